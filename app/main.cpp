@@ -1,0 +1,19 @@
+// Pelagor: program entry.
+#include "app/pelagorform.h"
+#include "mapview/kartenform.h"
+#include "platform/ordner.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName("Halvorix");
+    QCoreApplication::setApplicationName("Pelagor");
+    platform::initOrdner();
+    PelagorForm = new TPelagorForm;
+    KartenForm = new TKartenForm;
+    PelagorForm->setCentralWidget(KartenForm);
+    PelagorForm->showMaximized();
+    return app.exec();
+}

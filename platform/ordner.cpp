@@ -1,0 +1,164 @@
+#include "platform/ordner.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace platform {
+
+Ordner& ordner()
+{
+    static Ordner o;
+    return o;
+}
+
+QString mitSchraegstrich(const QString& folder)
+{
+    if (folder.isEmpty() || folder.endsWith('/'))
+        return folder;
+    return folder + '/';
+}
+
+void initOrdner()
+{
+    Ordner& o = ordner();
+    QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (docs.isEmpty())
+        docs = QDir::homePath();
+    QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty())
+        data = QDir::homePath() + "/.local/share";
+
+    o.Projektordner = mitSchraegstrich(QDir::cleanPath(docs + "/Pelagor"));
+    o.Datenordner = mitSchraegstrich(QDir::cleanPath(data + "/Halvorix/Pelagor"));
+    o.Trackordner = o.Projektordner + "Tracks/";
+    o.EncOrdner = o.Datenordner + "Enc_data/";
+    o.OsmOrdner = o.Datenordner + "Osm_data/";
+    o.Wetterordner = o.Datenordner + "Weather_data/";
+    o.Benutzerordner = o.Projektordner;
+    for (const QString& f : {o.Projektordner, o.Datenordner, o.Trackordner, o.EncOrdner, o.OsmOrdner, o.Wetterordner})
+        QDir().mkpath(f);
+}
+
+QString normalisierePfad(const QString& path)
+{
+    QString p = path.trimmed();
+    p.replace('\\', '/');
+    return p;
+}
+
+bool istAbsolut(const QString& path)
+{
+    QString p = normalisierePfad(path);
+    if (p.startsWith('/'))
+        return true;
+    return p.size() >= 2 && p[1] == ':' && p[0].isLetter();
+}
+
+QString loesePfad(const QString& base, const QString& path)
+{
+    QString p = normalisierePfad(path);
+    if (istAbsolut(p) || base.isEmpty())
+        return p;
+    return mitSchraegstrich(normalisierePfad(base)) + p;
+}
+
+QString findeOhneGross(const QString& folder, const QString& name)
+{
+    QDir d(folder);
+    if (QFileInfo::exists(d.filePath(name)))
+        return d.filePath(name);
+    const QStringList all = d.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString& e : all)
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return d.filePath(e);
+    return {};
+}
+
+QString endungGross(const QString& path)
+{
+    QString n = normalisierePfad(path);
+    int slash = int(n.lastIndexOf('/'));
+    int dot = int(n.lastIndexOf('.'));
+    if (dot <= slash)
+        return {};
+    return n.mid(dot).toUpper();
+}
+
+QStringList programmdatenOrdner()
+{
+    QStringList dirs;
+    dirs << QDir::currentPath();
+    const QString app = QCoreApplication::applicationDirPath();
+    if (!app.isEmpty()) {
+        dirs << app << QDir::cleanPath(app + "/../share/pelagor");
+    }
+    dirs << QStringLiteral(PELAGOR_SOURCE_DIR) + "/data";
+    return dirs;
+}
+
+QString findeProgrammdatei(const QString& relPath)
+{
+    const QString rel = normalisierePfad(relPath);
+    for (const QString& d : programmdatenOrdner()) {
+        // case-insensitive on the last component, as Windows would
+        QFileInfo fi(d + "/" + rel);
+        if (fi.exists())
+            return fi.absoluteFilePath();
+        QString hit = findeOhneGross(fi.absolutePath(), fi.fileName());
+        if (!hit.isEmpty())
+            return QFileInfo(hit).absoluteFilePath();
+    }
+    return {};
+}
+
+bool loeschenErlaubt(const QString& folder)
+{
+    const Ordner& o = ordner();
+    QString f = mitSchraegstrich(QDir::cleanPath(folder));
+    for (const QString& allowed : {o.Datenordner, o.EncOrdner, o.OsmOrdner}) {
+        if (allowed.isEmpty() || !QDir::isAbsolutePath(allowed))
+            continue;
+        if (!allowed.endsWith("/Halvorix/Pelagor/") && !allowed.endsWith("/Enc_data/") &&
+            !allowed.endsWith("/Osm_data/"))
+            continue;
+        if (f == mitSchraegstrich(QDir::cleanPath(allowed)))
+            return true;
+    }
+    return false;
+}
+
+int loescheMitMaske(const QString& folder, const QString& mask)
+{
+    if (!loeschenErlaubt(folder))
+        return 0;
+    QRegularExpression re(QRegularExpression::wildcardToRegularExpression(mask),
+                          QRegularExpression::CaseInsensitiveOption);
+    QDir d(folder);
+    int n = 0;
+    const QFileInfoList list = d.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& fi : list) {
+        if (fi.isSymLink() || !fi.isFile())
+            continue;
+        if (re.match(fi.fileName()).hasMatch() && QFile::remove(fi.absoluteFilePath()))
+            ++n;
+    }
+    return n;
+}
+
+bool schreibeSicher(const QString& path, const QByteArray& data)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (f.write(data) != data.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+} // namespace platform

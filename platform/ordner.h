@@ -1,0 +1,61 @@
+#pragma once
+// The program's folders and file-name rules. Folder variables end with "/".
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+struct Ordner {
+    QString Projektordner;  // documents + "/Pelagor/", later the current project's folder
+    QString Benutzerordner; // documents + "/Pelagor/", never changed after start
+    QString Trackordner;    // Benutzerordner + "Tracks/"
+    QString Datenordner;    // generic data location + "/Halvorix/Pelagor/"
+    QString EncOrdner;      // Datenordner + "Enc_data/"
+    QString OsmOrdner;      // Datenordner + "Osm_data/"
+    QString Wetterordner;   // Datenordner + "Weather_data/" or the setting
+};
+
+// The one set of folders of the running program.
+Ordner& ordner();
+
+// Fills the folders from QStandardPaths (documents; home folder when there is
+// none) and creates them with all missing parents.
+void initOrdner();
+
+// Appends "/" when missing.
+QString mitSchraegstrich(const QString& folder);
+
+// A path read from a project file, list file or record: "\" and "/" both
+// separate; a leading "/" makes it absolute, as do the Windows forms "C:\"
+// and "\\server" (those simply name files that do not exist here).
+QString normalisierePfad(const QString& path);
+bool istAbsolut(const QString& path);
+// Resolves `path` against `base` unless it is absolute.
+QString loesePfad(const QString& base, const QString& path);
+
+// Finds a file whose name matches `name` case-insensitively in `folder`
+// (as Windows would); returns the full path or an empty string.
+QString findeOhneGross(const QString& folder, const QString& name);
+
+// Extension of a file name in upper case, with the dot (".JPG"); empty when none.
+QString endungGross(const QString& path);
+
+// Files the program looks up in the current working folder (Help.txt,
+// Filter.csv, Default/...): the working folder first, then the installed
+// data folder, then the source tree's data. Returns an empty string when
+// nowhere to be found.
+QString findeProgrammdatei(const QString& relPath);
+QStringList programmdatenOrdner();
+
+// Deletes files matching the wildcard `mask` (case-insensitive) directly in
+// `folder`. Only inside Datenordner, EncOrdner or OsmOrdner (absolute and
+// ending as they do); links are not followed. Returns the number deleted.
+int loescheMitMaske(const QString& folder, const QString& mask);
+// True when `folder` is one of the folders where deleting by mask is allowed.
+bool loeschenErlaubt(const QString& folder);
+
+// Writes `data` to `path` through a temporary file and a rename, so that an
+// existing file is never left half-written. False on any failure.
+bool schreibeSicher(const QString& path, const QByteArray& data);
+
+} // namespace platform

@@ -1,0 +1,66 @@
+#include "platform/ressourcen.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QHash>
+
+namespace platform {
+
+namespace {
+const QHash<QString, QString>& index()
+{
+    static QHash<QString, QString> idx = [] {
+        QHash<QString, QString> h;
+        QDirIterator it(":/", QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString p = it.next();
+            if (p.startsWith(":/qt-project.org") || p.startsWith(":/qpdf"))
+                continue;
+            QString rel = p.mid(2).toLower();
+            h.insert(rel, p);
+            int dot = int(rel.lastIndexOf('.'));
+            int slash = int(rel.lastIndexOf('/'));
+            QString noExt = dot > slash ? rel.left(dot) : rel;
+            h.insert(noExt, p);
+            QString base = rel.mid(slash + 1);
+            h.insert(base, p);
+            int bdot = int(base.lastIndexOf('.'));
+            if (bdot > 0)
+                h.insert(base.left(bdot), p);
+        }
+        return h;
+    }();
+    return idx;
+}
+} // namespace
+
+QString ressourcenPfad(const QString& name)
+{
+    QString key = name.toLower();
+    if (key.startsWith(":/"))
+        key = key.mid(2);
+    return index().value(key);
+}
+
+bool hatRessource(const QString& name) { return !ressourcenPfad(name).isEmpty(); }
+
+QByteArray ladeRessource(const QString& name)
+{
+    QFile f(ressourcenPfad(name));
+    if (f.fileName().isEmpty() || !f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+QImage ladeBild(const QString& name)
+{
+    const QString p = ressourcenPfad(name);
+    if (p.isEmpty())
+        return {};
+    QImage img(p);
+    if (img.isNull())
+        return {};
+    return img.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+// The program's resources (symbols, cursors, sounds, the default background)
+// are compiled in under ":/". Names are looked up case-insensitively and
+// without regard to the file extension, as resource names were.
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace platform {
+
+// Full resource path (":/symbole/PIN.png") of a resource named `name`
+// ("pin", "symbole/Pin" or "PIN.png"), or an empty string.
+QString ressourcenPfad(const QString& name);
+bool hatRessource(const QString& name);
+QByteArray ladeRessource(const QString& name);
+// A picture resource as RGB32 (purple 0x800080 is the transparent colour when drawn).
+QImage ladeBild(const QString& name);
+
+} // namespace platform

@@ -1,0 +1,23 @@
+#!/bin/sh
+# Installs the Debian 12 packages that building, running and testing Pelagor
+# need, when any is missing. Runs apt-get as root (through sudo otherwise).
+set -eu
+PKGS="build-essential cmake ninja-build pkg-config git
+qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6-dev
+libqt6serialport6-dev qt6-multimedia-dev libgl-dev
+libjpeg62-turbo-dev zlib1g-dev fonts-liberation2
+googletest libgtest-dev libgmock-dev libbenchmark-dev
+xvfb xauth xdotool x11-utils imagemagick socat"
+missing=""
+for p in $PKGS; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+if [ -n "$missing" ]; then
+  echo "Installing:$missing"
+  SUDO=""
+  if [ "$(id -u)" != "0" ]; then SUDO="sudo"; fi
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+fi
