@@ -1,0 +1,258 @@
+#include "mapview/kartenzustand.h"
+
+#include <algorithm>
+#include <cmath>
+
+TKartenZustand Karte;
+
+// Several pixel values are thirds stored with ten significant digits; the
+// stored values are used, not the quotient.
+const TMasstabEintrag Masstabtabelle[MasstabAnzahl] = {
+    {200000000, 2, 30},
+    {150000000, 2.666666667, 30},
+    {100000000, 4, 30},
+    {75000000, 5.333333334, 20},
+    {50000000, 8, 15},
+    {30000000, 13.33333334, 10},
+    {20000000, 20, 5},
+    {15000000, 26.66666667, 5},
+    {10000000, 40, 2},
+    {7500000, 53.33333334, 2},
+    {5000000, 80, 1},
+    {3000000, 133.3333334, 1},
+    {2000000, 200, 0.5},
+    {1500000, 266.6666667, 0.5},
+    {1000000, 400, 0.3333333334},
+    {750000, 533.3333333, 0.25},
+    {500000, 800, 0.1666666667},
+    {300000, 1333.333333, 0.08333333334},
+    {200000, 2000, 0.06666666667},
+    {150000, 2666.666667, 0.03333333334},
+    {100000, 4000, 0.03333333334},
+    {75000, 5333.333333, 0.01666666667},
+    {50000, 8000, 0.01666666667},
+    {30000, 13333.33333, 0.008333333334},
+    {20000, 20000, 0.006666666667},
+    {15000, 26666.66667, 0.003333333334},
+    {10000, 40000, 0.003333333334},
+    {7500, 53333.33333, 0.001666666667},
+    {5000, 80000, 0.001666666667},
+    {3000, 133333.3333, 0.0008333333334},
+    {2000, 200000, 0.0006666666667},
+    {1500, 266666.6667, 0.0003333333334},
+    {1000, 400000, 0.0003333333334},
+    {750, 533333.3333, 0.0001666666667},
+    {500, 800000, 0.0001666666667},
+    {300, 1333333.333, 0.0000833333334},
+    {200, 2000000, 0.0000666666667},
+    {150, 2666666.667, 0.0000333333334},
+    {100, 4000000, 0.0000333333334},
+};
+
+namespace {
+constexpr double Pi = 3.141592653589793;
+
+double artanh(double x) { return 0.5 * std::log((1 + x) / (1 - x)); }
+
+int32_t pixelwert(double v)
+{
+    v = std::clamp(v, -1000000.0, 1000000.0);
+    return int32_t(std::nearbyint(v)); // halves to the even neighbour
+}
+} // namespace
+
+int32_t klemmeMasstab(long long m) { return int32_t(std::clamp<long long>(m, 0, MasstabAnzahl - 1)); }
+int32_t klemmeProjektion(long long p) { return int32_t(std::clamp<long long>(p, 0, 2)); }
+
+bool normiereLaenge(double& lon)
+{
+    if (!std::isfinite(lon))
+        return false;
+    lon = std::fmod(lon, 360.0);
+    if (lon > 180)
+        lon -= 360;
+    else if (lon < -180)
+        lon += 360;
+    return true;
+}
+
+void setprojektion()
+{
+    TKartenZustand& k = Karte;
+    k.Masstab = klemmeMasstab(k.Masstab);
+    if (!std::isfinite(k.Hochwert))
+        k.Hochwert = 0;
+    if (!std::isfinite(k.Rechtswert))
+        k.Rechtswert = 0;
+    if (k.Rechtswert > 180)
+        k.Rechtswert -= 360;
+    else if (k.Rechtswert < -180)
+        k.Rechtswert += 360;
+    normiereLaenge(k.Rechtswert); // values of any size end in -180..180
+    k.Masstabnenner = Masstabtabelle[k.Masstab].Nenner;
+    k.TabellenPixelProGrad = Masstabtabelle[k.Masstab].PixelProGrad;
+
+    if (std::fabs(k.Hochwert) > 80) { // polar view
+        if (k.Masstab > 8) {
+            k.Masstab = 8;
+            k.Masstabnenner = Masstabtabelle[8].Nenner;
+            k.TabellenPixelProGrad = Masstabtabelle[8].PixelProGrad;
+        }
+        k.Hochwert = k.Hochwert > 80 ? 90 : -90;
+        k.Rechtswert = 0;
+        k.PixelProGrad = k.TabellenPixelProGrad;
+        k.CosFaktor = 1;
+        return;
+    }
+    switch (k.Projektion) {
+    case 1:
+        k.PixelProGrad = k.TabellenPixelProGrad;
+        k.ProjektionsUrsprung = k.Hochwert;
+        k.CosFaktor = std::cos(k.Hochwert * Pi / 180);
+        break;
+    case 2:
+        k.PixelProGrad = k.TabellenPixelProGrad;
+        k.ProjektionsUrsprung = k.Hochwert;
+        k.CosFaktor = std::cos(k.FesteBreite);
+        break;
+    case 0: {
+        double phi = k.Hochwert * Pi / 180;
+        k.PixelProGrad = k.Masstab <= 8 ? k.TabellenPixelProGrad : k.TabellenPixelProGrad * std::cos(phi);
+        k.ProjektionsUrsprung = artanh(std::sin(phi)) * 180 / Pi;
+        k.CosFaktor = 1;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void geotopixel(double lat, double lon, int32_t& x, int32_t& y)
+{
+    TKartenZustand& k = Karte;
+    const double cx = k.KartenMitteX, cy = k.KartenMitteY, P = k.PixelProGrad;
+    double fx, fy;
+    if (!std::isfinite(lat) || !std::isfinite(lon)) {
+        x = y = -1000000;
+        return;
+    }
+    if (k.Hochwert > 80) {
+        double l = lon * Pi / 180, r = (90 - lat) * P * 2;
+        fx = cx + std::sin(l) * r;
+        fy = cy + std::cos(l) * r;
+    } else if (k.Hochwert < -80) {
+        double l = lon * Pi / 180, r = (lat + 90) * P * 2;
+        fx = cx + std::sin(l) * r;
+        fy = cy - std::cos(l) * r;
+    } else if (k.Projektion == 0) {
+        k.Drehwinkel = 0;
+        double la = std::clamp(lat, -85.0, 85.0);
+        double m = artanh(std::sin(la * Pi / 180)) * 180 / Pi;
+        fx = cx + (lon - k.Rechtswert) * k.CosFaktor * P;
+        fy = cy - (m - k.ProjektionsUrsprung) * P;
+    } else {
+        double dx = (lon - k.Rechtswert) * k.CosFaktor * P;
+        double dy = (lat - k.ProjektionsUrsprung) * P;
+        if (k.KursOben) {
+            double r = std::sqrt(dx * dx + dy * dy);
+            if (r > 0.01) {
+                double a = std::atan2(dx, dy) - k.Drehwinkel;
+                dx = r * std::sin(a);
+                dy = r * std::cos(a);
+            } else {
+                dx = dy = 0;
+            }
+        }
+        fx = cx + dx;
+        fy = cy - dy;
+    }
+    x = pixelwert(fx);
+    y = pixelwert(fy);
+}
+
+void geointtopixel(int32_t lat, int32_t lon, int32_t& x, int32_t& y)
+{
+    geotopixel(double(lat) / 10000000.0, double(lon) / 10000000.0, x, y);
+}
+
+namespace {
+double polwinkel(int32_t dx, int32_t dy)
+{
+    if (dx == 0 && dy == 0)
+        return 0;
+    if (dx == 0)
+        return dy < 0 ? 2 * Pi : Pi;
+    return std::atan2(double(dx), double(dy)) - Pi;
+}
+} // namespace
+
+void pixeltogeo(int32_t x, int32_t y, double& lat, double& lon)
+{
+    const TKartenZustand& k = Karte;
+    const int32_t cx = k.KartenMitteX, cy = k.KartenMitteY;
+    const double P = k.PixelProGrad;
+    if (k.Hochwert > 80) {
+        int32_t dy = cy - y, dx = cx - x;
+        double r = std::sqrt(double(dy) * dy + double(dx) * dx);
+        lat = 90 - r / P / 2;
+        lon = polwinkel(dx, dy) * 180 / Pi;
+    } else if (k.Hochwert < -80) {
+        int32_t dy = y - cy, dx = cx - x;
+        double r = std::sqrt(double(dy) * dy + double(dx) * dx);
+        lat = r / P / 2 - 90;
+        lon = polwinkel(dx, dy) * 180 / Pi;
+    } else if (k.Projektion == 0) {
+        double m = k.ProjektionsUrsprung + double(cy - y) / P;
+        lon = k.Rechtswert + double(x - cx) / k.CosFaktor / P;
+        lat = std::atan(std::sinh(m * Pi / 180)) * 180 / Pi;
+    } else {
+        double dy = cy - y, dx = x - cx;
+        if (k.KursOben) {
+            double r = std::sqrt(dy * dy + dx * dx);
+            if (r > 0.01) {
+                double a = std::atan2(dx, dy) + k.Drehwinkel;
+                dy = r * std::cos(a);
+                dx = r * std::sin(a);
+            } else {
+                dx = dy = 0;
+            }
+        }
+        lat = k.ProjektionsUrsprung + dy / P;
+        lon = k.Rechtswert + dx / k.CosFaktor / P;
+    }
+    lat = std::clamp(lat, -90.0, 90.0);
+    if (lon > 180)
+        lon -= 360;
+    else if (lon < -180)
+        lon += 360;
+}
+
+void getpeilung(double lat1, double lon1, double lat2, double lon2, double& peilung, double& distanz)
+{
+    peilung = 0;
+    distanz = 0;
+    if (!(lat1 > -85 && lat1 < 85 && lat2 > -85 && lat2 < 85))
+        return;
+    if (!std::isfinite(lon1) || !std::isfinite(lon2))
+        return;
+    double c = std::cos((lat1 + lat2) * Pi / 360);
+    double dphi = lat2 - lat1;
+    double dl = (lon2 - lon1) * c;
+    double d = std::sqrt(dphi * dphi + dl * dl) * 60;
+    if (d <= 0.00001)
+        return;
+    double b;
+    if (std::fabs(dl) < 0.00001)
+        b = dphi < 0 ? Pi : 2 * Pi;
+    else if (std::fabs(dphi) < 0.00001)
+        b = dl < 0 ? 4.71238898038469 : Pi / 2;
+    else {
+        b = std::atan(dl / dphi);
+        if (b < 0)
+            b += Pi;
+        if (dl < 0)
+            b += Pi;
+    }
+    peilung = b;
+    distanz = d;
+}

@@ -1,0 +1,3 @@
+#include "navigation/schiffzustand.h"
+
+TSchiffZustand Schiff;

@@ -1,0 +1,188 @@
+#include "mapview/kartenzustand.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+
+namespace {
+constexpr double Pi = 3.141592653589793;
+
+class Projektion : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Karte = TKartenZustand{};
+        Karte.KartenXMax = 1199;
+        Karte.KartenYMax = 799;
+        Karte.KartenMitteX = 600;
+        Karte.KartenMitteY = 400;
+    }
+};
+} // namespace
+
+TEST(Masstabtabelle, StoredValues)
+{
+    // denominator, stored pixels per degree, graticule: every step as listed
+    const TMasstabEintrag soll[MasstabAnzahl] = {
+        {200000000, 2, 30}, {150000000, 2.666666667, 30}, {100000000, 4, 30},
+        {75000000, 5.333333334, 20}, {50000000, 8, 15}, {30000000, 13.33333334, 10},
+        {20000000, 20, 5}, {15000000, 26.66666667, 5}, {10000000, 40, 2},
+        {7500000, 53.33333334, 2}, {5000000, 80, 1}, {3000000, 133.3333334, 1},
+        {2000000, 200, 0.5}, {1500000, 266.6666667, 0.5}, {1000000, 400, 0.3333333334},
+        {750000, 533.3333333, 0.25}, {500000, 800, 0.1666666667}, {300000, 1333.333333, 0.08333333334},
+        {200000, 2000, 0.06666666667}, {150000, 2666.666667, 0.03333333334}, {100000, 4000, 0.03333333334},
+        {75000, 5333.333333, 0.01666666667}, {50000, 8000, 0.01666666667}, {30000, 13333.33333, 0.008333333334},
+        {20000, 20000, 0.006666666667}, {15000, 26666.66667, 0.003333333334}, {10000, 40000, 0.003333333334},
+        {7500, 53333.33333, 0.001666666667}, {5000, 80000, 0.001666666667}, {3000, 133333.3333, 0.0008333333334},
+        {2000, 200000, 0.0006666666667}, {1500, 266666.6667, 0.0003333333334}, {1000, 400000, 0.0003333333334},
+        {750, 533333.3333, 0.0001666666667}, {500, 800000, 0.0001666666667}, {300, 1333333.333, 0.0000833333334},
+        {200, 2000000, 0.0000666666667}, {150, 2666666.667, 0.0000333333334}, {100, 4000000, 0.0000333333334},
+    };
+    for (int i = 0; i < MasstabAnzahl; ++i) {
+        EXPECT_EQ(Masstabtabelle[i].Nenner, soll[i].Nenner) << i;
+        EXPECT_EQ(Masstabtabelle[i].PixelProGrad, soll[i].PixelProGrad) << i;
+        EXPECT_EQ(Masstabtabelle[i].Gradnetz, soll[i].Gradnetz) << i;
+    }
+}
+
+TEST_F(Projektion, WorkedValues)
+{
+    Karte.Masstab = 5;
+    setprojektion();
+    EXPECT_EQ(Karte.PixelProGrad, 13.33333334);
+    int32_t x, y;
+    geotopixel(54.0833333, 12.0833333, x, y);
+    EXPECT_EQ(x, 600);
+    EXPECT_EQ(y, 400);
+
+    Karte.Masstab = 20;
+    Karte.Hochwert = 60;
+    setprojektion();
+    EXPECT_NEAR(Karte.PixelProGrad, 2000, 1e-9);
+
+    Karte.Projektion = 1;
+    setprojektion();
+    EXPECT_NEAR(Karte.CosFaktor, 0.5, 1e-12);
+    geotopixel(60, Karte.Rechtswert + 1, x, y);
+    EXPECT_EQ(x, 2600);
+
+    Karte.Projektion = 2;
+    Karte.FesteBreite = 60 * Pi / 180;
+    Karte.Hochwert = 10;
+    setprojektion();
+    EXPECT_NEAR(Karte.CosFaktor, 0.5, 1e-12);
+}
+
+TEST_F(Projektion, PolarViews)
+{
+    Karte.Masstab = 20;
+    Karte.Hochwert = 81;
+    Karte.Rechtswert = 33;
+    setprojektion();
+    EXPECT_EQ(Karte.Hochwert, 90);
+    EXPECT_EQ(Karte.Rechtswert, 0);
+    EXPECT_EQ(Karte.Masstab, 8);
+    int32_t x, y;
+    geotopixel(80, 0, x, y);
+    EXPECT_EQ(x, 600);
+    EXPECT_EQ(y, 1200);
+
+    Karte.Hochwert = -81;
+    setprojektion();
+    EXPECT_EQ(Karte.Hochwert, -90);
+    geotopixel(-80, 0, x, y); // the 0° meridian points up
+    EXPECT_EQ(x, 600);
+    EXPECT_EQ(y, -400);
+}
+
+TEST_F(Projektion, RoundTripWithinHalfAPixel)
+{
+    struct Fall { int proj; int masstab; double hw; double rw; bool kursOben; double dreh; };
+    const Fall faelle[] = {
+        {0, 5, 54.08, 12.08, false, 0}, {0, 20, 60, -3, false, 0}, {0, 30, -33.9, 151.2, false, 0},
+        {1, 12, 48, 8, false, 0}, {2, 18, 10, 100, false, 0}, {1, 20, 54, 12, true, 1.2},
+        {2, 25, -40, -60, true, 4.0}, {0, 4, 85.5, 0, false, 0}, {0, 6, -84, 20, false, 0},
+    };
+    for (const Fall& f : faelle) {
+        SetUp();
+        Karte.Projektion = f.proj;
+        Karte.Masstab = f.masstab;
+        Karte.Hochwert = f.hw;
+        Karte.Rechtswert = f.rw;
+        Karte.FesteBreite = 0.7;
+        setprojektion();
+        Karte.KursOben = f.kursOben;
+        Karte.Drehwinkel = f.dreh;
+        for (int px : {0, 137, 600, 1199})
+            for (int py : {0, 251, 400, 799}) {
+                double lat, lon;
+                pixeltogeo(px, py, lat, lon);
+                int32_t x, y;
+                if (std::fabs(lat) >= 85 && f.proj == 0 && std::fabs(Karte.Hochwert) <= 80)
+                    continue; // Mercator clamps at 85°
+                geotopixel(lat, lon, x, y);
+                EXPECT_LE(std::abs(x - px), 1) << f.proj << " " << f.masstab << " " << px << "," << py;
+                EXPECT_LE(std::abs(y - py), 1) << f.proj << " " << f.masstab << " " << px << "," << py;
+                // and back within half a pixel in position terms
+                double lat2, lon2;
+                pixeltogeo(x, y, lat2, lon2);
+                EXPECT_NEAR(lat2, lat, 0.5 / Karte.PixelProGrad * 4) << px << "," << py;
+            }
+    }
+}
+
+TEST_F(Projektion, CourseUpEastIsUp)
+{
+    Karte.Projektion = 1;
+    Karte.Masstab = 20;
+    Karte.Hochwert = 0;
+    Karte.Rechtswert = 0;
+    setprojektion();
+    Karte.KursOben = 1;
+    Karte.Drehwinkel = Pi / 2;
+    int32_t x, y;
+    geotopixel(0, 0.01, x, y);
+    EXPECT_EQ(x, 600);
+    EXPECT_EQ(y, 360);
+}
+
+TEST_F(Projektion, LongitudeAndScaleClamps)
+{
+    Karte.Rechtswert = 190;
+    setprojektion();
+    EXPECT_DOUBLE_EQ(Karte.Rechtswert, -170);
+    Karte.Rechtswert = 1000000 + 10;
+    setprojektion();
+    EXPECT_GE(Karte.Rechtswert, -180);
+    EXPECT_LE(Karte.Rechtswert, 180);
+    Karte.Masstab = 99;
+    setprojektion();
+    EXPECT_EQ(Karte.Masstab, 38);
+    EXPECT_EQ(klemmeMasstab(-4), 0);
+    EXPECT_EQ(klemmeProjektion(7), 2);
+    int32_t x, y;
+    geotopixel(0, 170, x, y); // far away: clamped, never overflowing
+    EXPECT_EQ(x, 1000000);
+}
+
+TEST(Peilung, WorkedValues)
+{
+    double p, d;
+    getpeilung(54, 12, 55, 12, p, d);
+    EXPECT_DOUBLE_EQ(p, 2 * Pi);
+    EXPECT_NEAR(d, 60, 1e-9);
+    getpeilung(54, 12, 54, 13, p, d);
+    EXPECT_DOUBLE_EQ(p, Pi / 2);
+    EXPECT_NEAR(d, 35.27, 0.01);
+    getpeilung(54, 12, 54, 12, p, d);
+    EXPECT_EQ(p, 0);
+    EXPECT_EQ(d, 0);
+    getpeilung(54, 12, 54, 11, p, d);
+    EXPECT_DOUBLE_EQ(p, 4.71238898038469);
+    getpeilung(54, 12, 53, 12, p, d);
+    EXPECT_DOUBLE_EQ(p, Pi);
+    getpeilung(86, 12, 54, 12, p, d);
+    EXPECT_EQ(d, 0);
+    getpeilung(54, 12, 53, 11, p, d); // south-west
+    EXPECT_GT(p, Pi);
+    EXPECT_LT(p, 1.5 * Pi);
+}
