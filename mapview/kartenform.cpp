@@ -7,3 +7,7 @@ TKartenForm::TKartenForm(QWidget* parent) : QWidget(parent)
     setObjectName("KartenForm");
     setWindowTitle("KartenForm");
 }
+
+void TKartenForm::neuzeichnen() {}
+void TKartenForm::initprojekt() {}
+void TKartenForm::setkartengroesse(bool) {}

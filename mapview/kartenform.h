@@ -6,6 +6,13 @@ class TKartenForm : public QWidget {
     Q_OBJECT
 public:
     explicit TKartenForm(QWidget* parent = nullptr);
+
+    // Full redraw of the screen map picture.
+    void neuzeichnen();
+    // Re-initialises the layer switches and the map picture after a project change; no redraw.
+    void initprojekt();
+    // Fits the map picture to the main window; no redraw.
+    void setkartengroesse(bool neueMitte);
 };
 
 extern TKartenForm* KartenForm;

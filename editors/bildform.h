@@ -1,0 +1,10 @@
+#pragma once
+#include <QDialog>
+
+class TBildForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TBildForm(QWidget* parent = nullptr);
+};
+
+extern TBildForm* BildForm;

@@ -1,0 +1,10 @@
+#pragma once
+#include <QDialog>
+
+class TSuchForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSuchForm(QWidget* parent = nullptr);
+};
+
+extern TSuchForm* SuchForm;

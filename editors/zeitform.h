@@ -1,0 +1,10 @@
+#pragma once
+#include <QDialog>
+
+class TZeitForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TZeitForm(QWidget* parent = nullptr);
+};
+
+extern TZeitForm* ZeitForm;

@@ -1,0 +1,10 @@
+#pragma once
+#include <QDialog>
+
+class TEcdisForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TEcdisForm(QWidget* parent = nullptr);
+};
+
+extern TEcdisForm* EcdisForm;

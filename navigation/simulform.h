@@ -1,0 +1,10 @@
+#pragma once
+#include <QDialog>
+
+class TSimulForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSimulForm(QWidget* parent = nullptr);
+};
+
+extern TSimulForm* SimulForm;

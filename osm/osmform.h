@@ -1,0 +1,10 @@
+#pragma once
+#include <QDialog>
+
+class TOsmForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TOsmForm(QWidget* parent = nullptr);
+};
+
+extern TOsmForm* OsmForm;

@@ -1,0 +1,10 @@
+#pragma once
+#include <QDialog>
+
+class TGridForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TGridForm(QWidget* parent = nullptr);
+};
+
+extern TGridForm* GridForm;
