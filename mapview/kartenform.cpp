@@ -11,3 +11,4 @@ TKartenForm::TKartenForm(QWidget* parent) : QWidget(parent)
 void TKartenForm::neuzeichnen() {}
 void TKartenForm::initprojekt() {}
 void TKartenForm::setkartengroesse(bool) {}
+void TKartenForm::FormCreate() {}

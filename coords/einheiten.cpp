@@ -1,0 +1,3 @@
+#include "coords/einheiten.h"
+
+int32_t Einheiten = 0;

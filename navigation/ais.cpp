@@ -1,0 +1,4 @@
+#include "navigation/ais.h"
+
+void parseais(const QByteArray&) {}
+void aisaltern() {}

@@ -1,0 +1,3 @@
+#include "mapview/kartenform.h"
+
+void TKartenForm::NavTimerTimer() {}
