@@ -1,0 +1,37 @@
+#pragma once
+// Reading XML without an XML parser: the file is taken piece by piece, each
+// piece ending at the next '>', and element or attribute texts are decoded
+// from their 8-bit form (character entities, then UTF-8).
+#include <QByteArray>
+#include <QString>
+
+class QIODevice;
+
+// Reads the next piece from the device's current position: every byte up to
+// and including the next '>' (or up to the end of the data), without control
+// characters (code below 32) and without leading blanks. A piece longer than
+// `capacity` bytes is cut there, but reading goes on up to the '>', so the
+// next call starts after it. At the end of the data the piece is empty.
+// Bytes are taken as they stand (no code page, no UTF-8 decoding).
+void readxmlelement(QIODevice& file, QByteArray& piece, int capacity = 255);
+inline QByteArray readxmlelement(QIODevice& file, int capacity = 255)
+{
+    QByteArray piece;
+    readxmlelement(file, piece, capacity);
+    return piece;
+}
+
+// The text of an attribute or element as Unicode: the entities &#34; &#35;
+// &#36; &#37; &#38; &#39; &lt; &gt; &quot; &apos; &amp; are resolved once
+// (case-sensitive; any other '&' stays as written), then the bytes are decoded
+// as UTF-8, each malformed sequence giving U+FFFD.
+QString decodexmltext(const QByteArray& text);
+
+namespace coords {
+
+// Strict UTF-8 decoding: a malformed or truncated sequence (stray continuation
+// byte, overlong form, surrogate, value above U+10FFFF, missing continuation)
+// gives one U+FFFD for its maximal valid prefix, as Unicode recommends.
+QString decodeUtf8Strict(const char* data, qsizetype len);
+
+} // namespace coords
