@@ -1,0 +1,153 @@
+#pragma once
+// The services the map window calls in other parts of the program: the
+// project data and editors, the ENC and OSM kernels, the map layers and the
+// information displays, the view control and the position sources.
+//
+// Each entry starts as a stand-in that draws nothing and finds nothing; the
+// subsystem that provides the service replaces it when it starts (usually
+// from a registration function called by the program entry, or from a static
+// initialiser in its own folder). Callers always call through this table, so
+// the map window never depends on whether a subsystem is built.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace platform { class Canvas; }
+using Leinwand = platform::Canvas;
+
+struct TDienste {
+    // --- Project data, import and editors ---------------------------------
+    std::function<void()> loaddaten = [] {};      // open and import `Projekt`
+    std::function<void()> loadliste = [] {};      // list `Projekt` without importing
+    std::function<void()> loaddefault = [] {};    // default background pictures
+    std::function<void(const QString&)> filterload = [](const QString&) {}; // layer tree
+    std::function<void(const QStringList&)> adddateien = [](const QStringList&) {}; // dropped files
+    // The project window's update timer (120 s).
+    std::function<bool()> updateTimerLaeuft = [] { return false; };
+    std::function<void(bool)> setUpdateTimer = [](bool) {};
+    std::function<void()> messAnzeigen = [] {};
+    std::function<void(double, double)> messSetposition = [](double, double) {};
+    std::function<void()> messSetpolyline = [] {};
+    std::function<void()> messSetpolygon = [] {};
+    std::function<void(Leinwand&)> messeintrag = [](Leinwand&) {};
+    std::function<bool()> messSichtbar = [] { return false; };
+    std::function<void(double, double)> punkteSetposition = [](double, double) {};
+    std::function<bool()> punkteSichtbar = [] { return false; };
+    std::function<void()> punkteFokusName = [] {};
+    std::function<void(const QString&)> punkteGeopos = [](const QString&) {};
+    std::function<void(double, double)> routeeSetposition = [](double, double) {};
+    std::function<void(int32_t, int32_t&, int32_t&)> zeichnetrack = [](int32_t, int32_t&, int32_t&) {};
+    std::function<bool()> videoSpielt = [] { return false; }; // PauseBitBtn enabled
+
+    // --- ENC chart kernel -------------------------------------------------
+    std::function<void()> encmakecat = [] {};
+    std::function<void(Leinwand&, int32_t)> encbasiseintrag = [](Leinwand&, int32_t) {};
+    std::function<void(Leinwand&, int32_t)> encbasiseintraghafen = [](Leinwand&, int32_t) {};
+    std::function<void(Leinwand&, int32_t)> encflaechen1eintrag = [](Leinwand&, int32_t) {};
+    std::function<void(Leinwand&, int32_t)> encflaechen3eintrag = [](Leinwand&, int32_t) {};
+    std::function<void(Leinwand&, int32_t)> enclinieneintrag = [](Leinwand&, int32_t) {};
+    std::function<void(Leinwand&, int32_t)> encpunkteeintrag = [](Leinwand&, int32_t) {};
+    std::function<void(Leinwand&)> enctiefeneintrag = [](Leinwand&) {};
+    std::function<void()> encres = [] {};
+    std::function<int32_t(int32_t, int32_t)> encgetidx = [](int32_t, int32_t) { return 0; };
+    std::function<QString(int32_t, int32_t)> encgethint = [](int32_t, int32_t) { return QString(); };
+    std::function<void(int32_t, int32_t&, int32_t&)> encanzeige = [](int32_t, int32_t&, int32_t&) {};
+    std::function<void(bool)> encsetfarben = [](bool) {};
+    std::function<void(bool)> encsetlicht = [](bool) {};
+    std::function<void(bool)> encsettext = [](bool) {};
+    std::function<void(bool)> encsetttw = [](bool) {};
+    std::function<void(bool, bool, bool, bool, bool, bool, bool)> encsetzellfilter =
+        [](bool, bool, bool, bool, bool, bool, bool) {};
+    std::function<void()> encdel = [] {};
+
+    // --- OSM vector maps --------------------------------------------------
+    std::function<void()> osmclean = [] {};
+    std::function<void()> osmmakecat = [] {};
+    std::function<void(Leinwand&)> osmwassereintrag = [](Leinwand&) {};
+    std::function<void(Leinwand&)> osmareaseintrag = [](Leinwand&) {};
+    std::function<void(Leinwand&)> osmlinieneintrag = [](Leinwand&) {};
+    std::function<void(Leinwand&)> osmpunkteeintrag = [](Leinwand&) {};
+    std::function<bool()> osmok = [] { return false; };
+    std::function<int32_t(int32_t, int32_t)> osmgetidx = [](int32_t, int32_t) { return 0; };
+    std::function<QString(int32_t, int32_t)> osmgethint = [](int32_t, int32_t) { return QString(); };
+    std::function<void(int32_t&, int32_t&, int32_t&)> osmanzeige = [](int32_t&, int32_t&, int32_t&) {};
+    std::function<void()> osmres = [] {};
+    std::function<void()> osmdel = [] {};
+
+    // --- Map layers (each draws onto the canvas it is given) ---------------
+    std::function<void(Leinwand&, int32_t)> zeichnebilder = [](Leinwand&, int32_t) {}; // level 1..3
+    std::function<void(Leinwand&, double, double)> zeichnegradnetz = [](Leinwand&, double, double) {};
+    std::function<void(Leinwand&)> zeichneutmgitter = [](Leinwand&) {};
+    std::function<void(Leinwand&)> zeichneroute = [](Leinwand&) {};
+    std::function<void(Leinwand&)> zeichnetracks = [](Leinwand&) {};
+    std::function<void(Leinwand&)> zeichnespur = [](Leinwand&) {};
+    std::function<void(Leinwand&)> zeichneeditroute = [](Leinwand&) {};
+    std::function<void(Leinwand&)> zeichnestrom = [](Leinwand&) {};
+    std::function<void(Leinwand&)> zeichnewind = [](Leinwand&) {};
+    std::function<void(Leinwand&)> zeichnepoi = [](Leinwand&) {};
+    std::function<void(Leinwand&)> zeichneinfo = [](Leinwand&) {};
+    std::function<void(Leinwand&)> zeichnefoto = [](Leinwand&) {};
+    std::function<void(Leinwand&)> zeichnevideopunkte = [](Leinwand&) {};
+    std::function<void(Leinwand&)> zeichneeditpunkt = [](Leinwand&) {};
+    std::function<void(Leinwand&)> zeichnewetter = [](Leinwand&) {};
+    std::function<void(Leinwand&)> zeichneaisziele = [](Leinwand&) {};
+    std::function<void(Leinwand&)> zeichneziel = [](Leinwand&) {};
+    std::function<bool()> zielAnzeigen = [] { return false; }; // ViewKursItem checked
+    std::function<void(Leinwand&, double, double)> zeichnekartenrand = [](Leinwand&, double, double) {};
+    std::function<void(Leinwand&)> zeichneschiff = [](Leinwand&) {};  // own ship, inverted
+    std::function<void(Leinwand&)> zeichnevideo = [](Leinwand&) {};   // moving video symbol
+    // The elevation band of a picture colour (legend), empty when none.
+    std::function<QString(uint32_t)> farbhoehentext = [](uint32_t) { return QString(); };
+    // Called by every full redraw, before the layers: the overlay drawings
+    // (own ship, moving video symbol ...) forget what they have drawn.
+    std::vector<std::function<void()>> vergissUeberlagerungen;
+
+    // --- Information displays on a click (index, click pixel by reference) --
+    std::function<void(int32_t, int32_t&, int32_t&)> zeigepoi = [](int32_t, int32_t&, int32_t&) {};
+    std::function<void(int32_t, int32_t&, int32_t&)> zeigeinfo = [](int32_t, int32_t&, int32_t&) {};
+    std::function<void(int32_t, int32_t&, int32_t&)> zeigefoto = [](int32_t, int32_t&, int32_t&) {};
+    std::function<void(int32_t, int32_t&, int32_t&)> zeigevideo = [](int32_t, int32_t&, int32_t&) {};
+    std::function<void(int32_t, int32_t&, int32_t&)> zeigeroutenpunkt = [](int32_t, int32_t&, int32_t&) {};
+    std::function<void(int32_t, int32_t&, int32_t&)> zeichneais = [](int32_t, int32_t&, int32_t&) {};
+    std::function<void(int32_t, int32_t, int32_t, int32_t&, int32_t&)> zeichnegridpoint =
+        [](int32_t, int32_t, int32_t, int32_t&, int32_t&) {};
+    std::function<void(int32_t, int32_t&, int32_t&)> showsynop = [](int32_t, int32_t&, int32_t&) {};
+    std::function<void(int32_t, int32_t&, int32_t&)> showmetar = [](int32_t, int32_t&, int32_t&) {};
+
+    // --- View control -------------------------------------------------------
+    // Stand-ins change the view state and redraw; the view-control code may
+    // replace them.
+    std::function<void()> zoomplus;
+    std::function<void()> zoomminus;
+    std::function<void(int32_t)> setmasstab;
+    std::function<void(int32_t)> setmitte;
+    std::function<void(int32_t)> scrollkarte;
+    std::function<void()> kopieren = [] {};
+
+    // --- Position sources, weather, help, main window ------------------------
+    std::function<void()> startnavigation = [] {};
+    std::function<void()> stopnavigation = [] {};
+    std::function<void(int32_t)> settidekal = [](int32_t) {};
+    std::function<void(const QString&)> loadhilfetext = [](const QString&) {};
+    std::function<void(int32_t)> showhilfe = [](int32_t) {};
+    std::function<void()> filterset = [] {};           // layer tree from the switches
+    std::function<void(bool)> editorMenues = [](bool) {}; // EditPunktItem/EditRouteItem enabled
+    std::function<void(const QString&)> masstabText = [](const QString&) {}; // MasstabComboBox
+    std::function<bool()> lalopanelSichtbar = [] { return false; };
+    std::function<void(const QString&, const QString&)> setKursZiel = [](const QString&, const QString&) {};
+
+    // --- Texts --------------------------------------------------------------
+    std::function<QString(double, double)> makeposition;
+    std::function<QString(double)> makebreite;
+    std::function<QString(double)> makelaenge;
+    std::function<QString(double)> formatkurs;
+    std::function<QString(double)> formatdistanz;
+    std::function<QString(double)> formatmasstab;
+
+    TDienste();
+};
+
+// The one table of the program.
+extern TDienste Dienste;
