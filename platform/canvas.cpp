@@ -1,0 +1,800 @@
+#include "platform/canvas.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// Values in a figure's mask: which of the figure's parts covers a pixel.
+constexpr uchar kNone = 0, kBrush = 1, kPen = 2, kGap = 3;
+
+// Dash patterns of 1-pixel pens, in pixels: on, off, on, off ...
+struct Pattern {
+    const int* runs;
+    int count;
+    int length;
+};
+constexpr int kDash[] = {18, 6};
+constexpr int kDot[] = {3, 3};
+constexpr int kDashDot[] = {9, 6, 3, 6};
+constexpr int kDashDotDot[] = {9, 3, 3, 3, 3, 3};
+
+const Pattern* patternFor(PenStyle s)
+{
+    static const Pattern dash{kDash, 2, 24}, dot{kDot, 2, 6}, dashDot{kDashDot, 4, 24},
+        dashDotDot{kDashDotDot, 6, 24};
+    switch (s) {
+    case PenStyle::Dash: return &dash;
+    case PenStyle::Dot: return &dot;
+    case PenStyle::DashDot: return &dashDot;
+    case PenStyle::DashDotDot: return &dashDotDot;
+    default: return nullptr;
+    }
+}
+
+// true when position `pos` of the pattern is "on".
+bool patternOn(const Pattern& p, std::int64_t pos)
+{
+    int r = int(((pos % p.length) + p.length) % p.length);
+    for (int i = 0; i < p.count; ++i) {
+        if (r < p.runs[i]) return (i % 2) == 0;
+        r -= p.runs[i];
+    }
+    return false;
+}
+
+// Hatch brushes: 8 x 8 patterns counted from the picture's origin.
+bool hatchOn(BrushStyle s, int x, int y)
+{
+    const int hx = x & 7, hy = y & 7;
+    switch (s) {
+    case BrushStyle::Horizontal: return hy == 0;
+    case BrushStyle::Vertical: return hx == 0;
+    case BrushStyle::FDiagonal: return ((x - y) & 7) == 0;
+    case BrushStyle::BDiagonal: return ((x + y) & 7) == 0;
+    case BrushStyle::Cross: return hx == 0 || hy == 0;
+    case BrushStyle::DiagCross: return ((x - y) & 7) == 0 || ((x + y) & 7) == 0;
+    default: return true;
+    }
+}
+
+inline QRgb applyMode(QRgb dst, QRgb src, PenMode mode)
+{
+    switch (mode) {
+    case PenMode::Copy: return src | 0xFF000000u;
+    case PenMode::Not: return (~dst & 0x00FFFFFFu) | 0xFF000000u;
+    case PenMode::Xor: return ((dst ^ src) & 0x00FFFFFFu) | 0xFF000000u;
+    case PenMode::NotXor: return (~(dst ^ src) & 0x00FFFFFFu) | 0xFF000000u;
+    }
+    return dst;
+}
+
+// Sutherland-Hodgman clipping of a polygon against an axis-parallel box.
+// Inside the box the odd-even filling of the result equals the original's.
+QPolygonF clipPolygon(const QPolygonF& in, const QRectF& box)
+{
+    QPolygonF poly = in;
+    for (int edge = 0; edge < 4 && !poly.isEmpty(); ++edge) {
+        auto inside = [&](const QPointF& p) {
+            switch (edge) {
+            case 0: return p.x() >= box.left();
+            case 1: return p.x() <= box.right();
+            case 2: return p.y() >= box.top();
+            default: return p.y() <= box.bottom();
+            }
+        };
+        auto cross = [&](const QPointF& a, const QPointF& b) {
+            double t;
+            switch (edge) {
+            case 0: t = (box.left() - a.x()) / (b.x() - a.x()); return QPointF(box.left(), a.y() + t * (b.y() - a.y()));
+            case 1: t = (box.right() - a.x()) / (b.x() - a.x()); return QPointF(box.right(), a.y() + t * (b.y() - a.y()));
+            case 2: t = (box.top() - a.y()) / (b.y() - a.y()); return QPointF(a.x() + t * (b.x() - a.x()), box.top());
+            default: t = (box.bottom() - a.y()) / (b.y() - a.y()); return QPointF(a.x() + t * (b.x() - a.x()), box.bottom());
+            }
+        };
+        QPolygonF out;
+        out.reserve(poly.size() + 4);
+        for (int i = 0; i < poly.size(); ++i) {
+            const QPointF& cur = poly[i];
+            const QPointF& prev = poly[(i + poly.size() - 1) % poly.size()];
+            const bool ci = inside(cur), pi = inside(prev);
+            if (ci) {
+                if (!pi) out << cross(prev, cur);
+                out << cur;
+            } else if (pi) {
+                out << cross(prev, cur);
+            }
+        }
+        poly = out;
+    }
+    return poly;
+}
+
+// Liang-Barsky clipping of a segment; false when nothing of it is in the box.
+bool clipSegment(double& x0, double& y0, double& x1, double& y1, const QRectF& box)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = x1 - x0, dy = y1 - y0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - box.left(), box.right() - x0, y0 - box.top(), box.bottom() - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+        } else {
+            const double t = q[i] / p[i];
+            if (p[i] < 0) {
+                if (t > t1) return false;
+                t0 = std::max(t0, t);
+            } else {
+                if (t < t0) return false;
+                t1 = std::min(t1, t);
+            }
+        }
+    }
+    const double nx0 = x0 + t0 * dx, ny0 = y0 + t0 * dy, nx1 = x0 + t1 * dx, ny1 = y0 + t1 * dy;
+    x0 = nx0; y0 = ny0; x1 = nx1; y1 = ny1;
+    return true;
+}
+
+QRectF grown(const QRect& r, double by)
+{
+    return QRectF(r.left() - by, r.top() - by, r.width() + 2 * by, r.height() + 2 * by);
+}
+
+int roundInt(double v)
+{
+    if (!(v > -2.0e9)) return -2000000000;
+    if (!(v < 2.0e9)) return 2000000000;
+    return int(std::floor(v + 0.5));
+}
+
+QImage asRgb32(const QImage& img)
+{
+    if (img.format() == QImage::Format_RGB32 || img.format() == QImage::Format_ARGB32) return img;
+    if (img.hasAlphaChannel()) return img.convertToFormat(QImage::Format_ARGB32);
+    return img.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+// A figure rendered as a map of which part (brush, pen, gap) covers each pixel,
+// so that every pixel is changed exactly once whatever the pen mode.
+struct Canvas::Mask {
+    QRect box; // picture coordinates, inclusive
+    QImage img; // Grayscale8, box-sized
+    explicit Mask(const QRect& b) : box(b), img(b.size(), QImage::Format_Grayscale8) { img.fill(0); }
+    void set(int x, int y, uchar v)
+    {
+        if (box.contains(x, y)) img.scanLine(y - box.top())[x - box.left()] = v;
+    }
+};
+
+QString systemFontFamily(const QString& name)
+{
+    const QString n = name.trimmed().toLower();
+    static const char* sans[] = {"arial", "ms sans serif", "microsoft sans serif", "tahoma", "verdana",
+                                 "segoe ui", "helvetica", "system", "small fonts", "ms shell dlg",
+                                 "ms shell dlg 2", "arial narrow", ""};
+    static const char* mono[] = {"courier new", "courier", "fixedsys", "lucida console", "terminal", "consolas"};
+    static const char* serif[] = {"times new roman", "times", "ms serif", "georgia"};
+    for (const char* s : sans) if (n == QLatin1String(s)) return QStringLiteral("Liberation Sans");
+    for (const char* s : mono) if (n == QLatin1String(s)) return QStringLiteral("Liberation Mono");
+    for (const char* s : serif) if (n == QLatin1String(s)) return QStringLiteral("Liberation Serif");
+    return name;
+}
+
+QFont toQFont(const Font& f)
+{
+    QFont q(systemFontFamily(f.name));
+    // Points at 96 dpi, rounded as the platform's MulDiv does.
+    const int pts = std::abs(f.size == 0 ? 8 : f.size);
+    q.setPixelSize(std::max(1, (pts * 96 + 36) / 72));
+    q.setBold(f.bold);
+    q.setItalic(f.italic);
+    q.setUnderline(f.underline);
+    q.setStrikeOut(f.strikeOut);
+    q.setStyleStrategy(QFont::NoAntialias);
+    q.setHintingPreference(QFont::PreferFullHinting);
+    return q;
+}
+
+Canvas::Canvas(QImage& image) : img_(&image)
+{
+    if (img_->format() != QImage::Format_RGB32) *img_ = img_->convertToFormat(QImage::Format_RGB32);
+}
+
+void Canvas::setClipRect(const Rect& r)
+{
+    clip_ = r;
+    hasClip_ = true;
+}
+
+void Canvas::clearClip()
+{
+    clip_ = Rect();
+    hasClip_ = false;
+}
+
+QRect Canvas::effectiveClip() const
+{
+    QRect r(0, 0, img_->width(), img_->height());
+    if (hasClip_) r = r.intersected(clip_.toQRect());
+    return r;
+}
+
+void Canvas::plot(int x, int y, TColor c, PenMode mode)
+{
+    QRgb* line = reinterpret_cast<QRgb*>(img_->scanLine(y));
+    line[x] = applyMode(line[x], toQRgb(c), mode);
+}
+
+bool Canvas::directFill() const
+{
+    return pen_.mode == PenMode::Copy &&
+           (brush_.style == BrushStyle::Solid || brush_.style == BrushStyle::Clear ||
+            (brush_.style == BrushStyle::Pattern && !brush_.bitmap.isNull()));
+}
+
+// One-pixel line from (x0,y0) to (x1,y1), without its end pixel unless
+// lastPixel. Steps along the major axis; only the steps inside the clip
+// rectangle are visited, so far coordinates cost nothing.
+void Canvas::drawLineRaw(int x0, int y0, int x1, int y1, bool lastPixel, Mask* mask)
+{
+    const QRect clip = effectiveClip();
+    const std::int64_t dx = std::int64_t(x1) - x0, dy = std::int64_t(y1) - y0;
+    const std::int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+    const bool xMajor = adx >= ady;
+    const std::int64_t n = xMajor ? adx : ady;
+    const std::int64_t steps = lastPixel ? n + 1 : n;
+    const int startPhase = phase_;
+    phase_ = int((phase_ + n) % 1440); // 1440 is a multiple of every pattern's length
+    if (steps <= 0 || clip.isEmpty()) return;
+
+    const Pattern* pat = pen_.style == PenStyle::Solid || pen_.style == PenStyle::InsideFrame
+                             ? nullptr : patternFor(pen_.style);
+    const bool opaqueGaps = brush_.style == BrushStyle::Solid;
+
+    // Range of steps whose major coordinate lies in the clip rectangle.
+    const std::int64_t m0 = xMajor ? x0 : y0;
+    const int ms = xMajor ? sx : sy;
+    const std::int64_t lo = xMajor ? clip.left() : clip.top();
+    const std::int64_t hi = xMajor ? clip.right() : clip.bottom();
+    std::int64_t ia, ib;
+    if (ms > 0) { ia = lo - m0; ib = hi - m0; }
+    else { ia = m0 - hi; ib = m0 - lo; }
+    ia = std::max<std::int64_t>(ia, 0);
+    ib = std::min<std::int64_t>(ib, steps - 1);
+    const std::int64_t major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+    const std::int64_t n0 = xMajor ? y0 : x0;
+    const int ns = xMajor ? sy : sx;
+    const std::int64_t nlo = xMajor ? clip.top() : clip.left();
+    const std::int64_t nhi = xMajor ? clip.bottom() : clip.right();
+    for (std::int64_t i = ia; i <= ib; ++i) {
+        // Minor offset = round(i * minor / major), halves away from the start.
+        std::int64_t off = 0;
+        if (major > 0) {
+            const __int128 num = __int128(2) * i * minor + major;
+            off = std::int64_t(num / (__int128(2) * major));
+        }
+        const std::int64_t nm = n0 + ns * off;
+        if (nm < nlo || nm > nhi) continue;
+        const int px = int(xMajor ? m0 + ms * i : nm);
+        const int py = int(xMajor ? nm : m0 + ms * i);
+        bool on = true;
+        if (pat) on = patternOn(*pat, startPhase + i);
+        if (mask) {
+            if (on) mask->set(px, py, kPen);
+            else if (opaqueGaps) mask->set(px, py, kGap);
+        } else {
+            if (on) plot(px, py, pen_.color, pen_.mode);
+            else if (opaqueGaps) plot(px, py, brush_.color, pen_.mode);
+        }
+    }
+}
+
+// Lines of a pen wider than one pixel: solid, round ends and joins.
+void Canvas::wideLines(const QVector<QPoint>& pts, bool closed, Mask* mask)
+{
+    const QRect clip = effectiveClip();
+    if (clip.isEmpty() || pts.isEmpty()) return;
+    const int w = pen_.width;
+    const QRectF box = grown(clip, w + 2);
+    QPainter p;
+    if (mask) {
+        p.begin(&mask->img);
+        p.translate(-mask->box.left(), -mask->box.top());
+        p.setPen(QPen(QColor(kPen, kPen, kPen), w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+    } else {
+        p.begin(img_);
+        p.setClipRect(clip);
+        p.setPen(QPen(toQColor(pen_.color), w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    }
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const int n = pts.size();
+    if (n == 1) {
+        p.drawPoint(pts[0]);
+        return;
+    }
+    // Unclipped runs go to QPainter as one polyline, so the joins are round.
+    QPolygonF run;
+    auto flush = [&] {
+        if (run.size() >= 2) p.drawPolyline(run);
+        run.clear();
+    };
+    const int segs = closed ? n : n - 1;
+    for (int i = 0; i < segs; ++i) {
+        double x0 = pts[i].x(), y0 = pts[i].y();
+        double x1 = pts[(i + 1) % n].x(), y1 = pts[(i + 1) % n].y();
+        const double ox0 = x0, oy0 = y0, ox1 = x1, oy1 = y1;
+        if (!clipSegment(x0, y0, x1, y1, box)) {
+            flush();
+            continue;
+        }
+        const bool startCut = x0 != ox0 || y0 != oy0;
+        const bool endCut = x1 != ox1 || y1 != oy1;
+        if (startCut) flush();
+        if (run.isEmpty()) run << QPointF(x0, y0);
+        run << QPointF(x1, y1);
+        if (endCut) flush();
+    }
+    flush();
+}
+
+void Canvas::lineTo(int x, int y)
+{
+    const QPoint from = pos_;
+    pos_ = QPoint(x, y);
+    if (pen_.style == PenStyle::Clear) return;
+    if (pen_.width > 1) {
+        QVector<QPoint> pts{from, pos_};
+        if (pen_.mode == PenMode::Copy) {
+            wideLines(pts, false, nullptr);
+        } else {
+            const QRect clip = effectiveClip();
+            QRect bb = QRect(from, pos_).normalized().adjusted(-pen_.width, -pen_.width, pen_.width, pen_.width);
+            Mask m(bb.intersected(clip));
+            if (m.box.isEmpty()) return;
+            wideLines(pts, false, &m);
+            applyMask(m);
+        }
+        return;
+    }
+    drawLineRaw(from.x(), from.y(), x, y, false, nullptr);
+}
+
+void Canvas::polyline(const QVector<QPoint>& points)
+{
+    if (points.isEmpty()) return;
+    if (pen_.style == PenStyle::Clear) {
+        pos_ = points.last();
+        return;
+    }
+    if (pen_.width > 1) {
+        if (pen_.mode == PenMode::Copy) {
+            wideLines(points, false, nullptr);
+        } else {
+            QRect bb = QPolygon(points).boundingRect().adjusted(-pen_.width, -pen_.width, pen_.width, pen_.width);
+            Mask m(bb.intersected(effectiveClip()));
+            if (!m.box.isEmpty()) {
+                wideLines(points, false, &m);
+                applyMask(m);
+            }
+        }
+        pos_ = points.last();
+        return;
+    }
+    phase_ = 0;
+    for (int i = 1; i < points.size(); ++i)
+        drawLineRaw(points[i - 1].x(), points[i - 1].y(), points[i].x(), points[i].y(), false, nullptr);
+    pos_ = points.last();
+}
+
+void Canvas::applyMask(const Mask& m)
+{
+    const QRect box = m.box.intersected(effectiveClip());
+    const QRgb penC = toQRgb(pen_.color), brushC = toQRgb(brush_.color);
+    const bool pattern = brush_.style == BrushStyle::Pattern && !brush_.bitmap.isNull();
+    const bool hatch = brush_.style != BrushStyle::Solid && brush_.style != BrushStyle::Clear &&
+                       brush_.style != BrushStyle::Pattern;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        const uchar* mv = m.img.constScanLine(y - m.box.top());
+        QRgb* line = reinterpret_cast<QRgb*>(img_->scanLine(y));
+        const QRgb* pline =
+            pattern ? reinterpret_cast<const QRgb*>(brush_.bitmap.constScanLine(y % brush_.bitmap.height())) : nullptr;
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const uchar v = mv[x - m.box.left()];
+            if (v == kNone) continue;
+            if (v == kPen) {
+                line[x] = applyMode(line[x], penC, pen_.mode);
+            } else if (v == kGap) {
+                line[x] = applyMode(line[x], brushC, pen_.mode);
+            } else if (v == kBrush) {
+                if (brush_.style == BrushStyle::Clear) continue;
+                if (pattern) line[x] = applyMode(line[x], pline[x % brush_.bitmap.width()], pen_.mode);
+                else if (!hatch || hatchOn(brush_.style, x, y)) line[x] = applyMode(line[x], brushC, pen_.mode);
+            }
+        }
+    }
+}
+
+void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& outline, bool closed)
+{
+    const QRect clip = effectiveClip();
+    if (clip.isEmpty()) return;
+    const bool hasFill = brush_.style != BrushStyle::Clear && !fill.isEmpty();
+    const bool hasPen = pen_.style != PenStyle::Clear && !outline.isEmpty();
+    if (!hasFill && !hasPen) return;
+    const QRectF fillBox = grown(clip, 2);
+
+    auto drawOutline = [&](Mask* m) {
+        if (!hasPen) return;
+        if (pen_.width > 1) {
+            wideLines(outline, closed, m);
+            return;
+        }
+        phase_ = 0;
+        const int n = outline.size();
+        if (n == 1) {
+            drawLineRaw(outline[0].x(), outline[0].y(), outline[0].x(), outline[0].y(), true, m);
+            return;
+        }
+        const int segs = closed ? n : n - 1;
+        for (int i = 0; i < segs; ++i) {
+            const QPoint& a = outline[i];
+            const QPoint& b = outline[(i + 1) % n];
+            drawLineRaw(a.x(), a.y(), b.x(), b.y(), false, m);
+        }
+    };
+    auto fillInto = [&](QPainter& p) {
+        for (const QPolygonF& poly : fill) {
+            const QPolygonF c = clipPolygon(poly, fillBox);
+            if (c.size() >= 3) p.drawPolygon(c, Qt::OddEvenFill);
+        }
+    };
+
+    if (directFill()) {
+        if (hasFill) {
+            QPainter p(img_);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setClipRect(clip);
+            p.setPen(Qt::NoPen);
+            if (brush_.style == BrushStyle::Pattern) p.setBrush(QBrush(brush_.bitmap));
+            else p.setBrush(toQColor(brush_.color));
+            fillInto(p);
+        }
+        drawOutline(nullptr);
+        return;
+    }
+
+    // Bounding box of the figure, limited to the clip rectangle.
+    QRectF bb;
+    for (const QPolygonF& poly : fill) bb = bb.united(poly.boundingRect());
+    if (!outline.isEmpty()) {
+        QPolygonF o;
+        for (const QPoint& pt : outline) o << QPointF(pt);
+        bb = bb.united(o.boundingRect());
+    }
+    bb = bb.adjusted(-pen_.width - 2, -pen_.width - 2, pen_.width + 2, pen_.width + 2).intersected(QRectF(clip));
+    if (bb.isEmpty()) return;
+    Mask m(bb.toAlignedRect().intersected(clip));
+    if (m.box.isEmpty()) return;
+    if (hasFill) {
+        QPainter p(&m.img);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.translate(-m.box.left(), -m.box.top());
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(kBrush, kBrush, kBrush));
+        fillInto(p);
+    }
+    drawOutline(&m);
+    applyMask(m);
+}
+
+void Canvas::polygon(const QVector<QPoint>& points)
+{
+    if (points.size() < 2) return;
+    QPolygonF f;
+    for (const QPoint& p : points) f << QPointF(p);
+    drawFigure({f}, points, true);
+}
+
+void Canvas::rectangle(int x1, int y1, int x2, int y2)
+{
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    if (x1 == x2 || y1 == y2) return;
+    // Without a pen the filled box is one pixel smaller, as on the platform.
+    const int shrink = pen_.style == PenStyle::Clear ? 1 : 0;
+    QPolygonF f;
+    f << QPointF(x1, y1) << QPointF(double(x2) - shrink, y1) << QPointF(double(x2) - shrink, double(y2) - shrink)
+      << QPointF(x1, double(y2) - shrink);
+    QVector<QPoint> o{{x1, y1}, {x2 - 1, y1}, {x2 - 1, y2 - 1}, {x1, y2 - 1}};
+    drawFigure({f}, o, true);
+}
+
+namespace {
+// Points of an elliptic arc in pixel-index space: the ellipse through the
+// pixels x1..x2-1, y1..y2-1, from parameter t0 over `span` radians
+// (counter-clockwise on the screen), about one point per pixel.
+QVector<QPointF> arcPoints(double cx, double cy, double rx, double ry, double t0, double span)
+{
+    const double perimeter = 2 * M_PI * std::sqrt((rx * rx + ry * ry) / 2) * (span / (2 * M_PI));
+    const int n = int(std::clamp(std::ceil(perimeter), 8.0, 20000.0));
+    QVector<QPointF> pts;
+    pts.reserve(n + 1);
+    for (int i = 0; i <= n; ++i) {
+        const double t = t0 + span * i / n;
+        pts << QPointF(cx + rx * std::cos(t), cy - ry * std::sin(t));
+    }
+    return pts;
+}
+
+QVector<QPoint> rounded(const QVector<QPointF>& in)
+{
+    QVector<QPoint> out;
+    out.reserve(in.size());
+    for (const QPointF& p : in) {
+        const QPoint q(roundInt(p.x()), roundInt(p.y()));
+        if (out.isEmpty() || out.last() != q) out << q;
+    }
+    return out;
+}
+
+QPolygonF shifted(const QVector<QPointF>& in)
+{
+    QPolygonF out;
+    out.reserve(in.size());
+    for (const QPointF& p : in) out << p + QPointF(0.5, 0.5);
+    return out;
+}
+} // namespace
+
+void Canvas::ellipse(int x1, int y1, int x2, int y2)
+{
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    if (x1 == x2 || y1 == y2) return;
+    const double rx = (double(x2) - x1 - 1) / 2, ry = (double(y2) - y1 - 1) / 2;
+    const double cx = x1 + rx, cy = y1 + ry;
+    QVector<QPointF> pts = arcPoints(cx, cy, rx, ry, 0, 2 * M_PI);
+    QVector<QPoint> o = rounded(pts);
+    if (o.size() > 1 && o.first() == o.last()) o.removeLast();
+    drawFigure({shifted(pts)}, o, true);
+}
+
+// kind 0 arc, 1 pie, 2 chord
+void Canvas::drawCurve(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int kind)
+{
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    if (x1 == x2 || y1 == y2) return;
+    const double rx = (double(x2) - x1 - 1) / 2, ry = (double(y2) - y1 - 1) / 2;
+    const double cx = x1 + rx, cy = y1 + ry;
+    auto param = [&](int px, int py) {
+        const double a = std::atan2(-(py - cy), px - cx);
+        return std::atan2(rx * std::sin(a), ry * std::cos(a));
+    };
+    const double t0 = param(x3, y3);
+    double span = param(x4, y4) - t0;
+    while (span <= 0) span += 2 * M_PI;
+    while (span > 2 * M_PI) span -= 2 * M_PI;
+    QVector<QPointF> pts = arcPoints(cx, cy, rx, ry, t0, span);
+    if (kind == 1) pts.prepend(QPointF(cx, cy));
+    QVector<QPoint> o = rounded(pts);
+    if (kind == 0) {
+        QVector<QPolygonF> none;
+        drawFigure(none, o, false);
+    } else {
+        drawFigure({shifted(pts)}, o, true);
+    }
+}
+
+void Canvas::arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    drawCurve(x1, y1, x2, y2, x3, y3, x4, y4, 0);
+}
+void Canvas::pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    drawCurve(x1, y1, x2, y2, x3, y3, x4, y4, 1);
+}
+void Canvas::chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    drawCurve(x1, y1, x2, y2, x3, y3, x4, y4, 2);
+}
+
+void Canvas::fillRect(const Rect& r)
+{
+    if (r.isEmpty() || brush_.style == BrushStyle::Clear) return;
+    const Pen saved = pen_;
+    pen_.style = PenStyle::Clear;
+    pen_.mode = PenMode::Copy;
+    QPolygonF f;
+    f << QPointF(r.left, r.top) << QPointF(r.right, r.top) << QPointF(r.right, r.bottom) << QPointF(r.left, r.bottom);
+    drawFigure({f}, {}, true);
+    pen_ = saved;
+}
+
+void Canvas::frameRect(const Rect& r)
+{
+    if (r.isEmpty()) return;
+    const Pen saved = pen_;
+    pen_ = Pen{brush_.color, 1, PenStyle::Solid, PenMode::Copy};
+    const Brush savedBrush = brush_;
+    brush_.style = BrushStyle::Clear;
+    QVector<QPoint> o{{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
+    drawFigure({}, o, true);
+    pen_ = saved;
+    brush_ = savedBrush;
+}
+
+void Canvas::textOut(int x, int y, const QString& text)
+{
+    const QRect clip = effectiveClip();
+    const QFont qf = toQFont(font_);
+    const QFontMetrics fm(qf);
+    const int w = fm.horizontalAdvance(text);
+    pos_ = QPoint(x + w, y);
+    if (clip.isEmpty() || text.isEmpty()) return;
+    const std::int64_t reach = std::int64_t(w) + fm.height() + 16;
+    if (x < -reach || y < -reach || std::int64_t(x) > std::int64_t(clip.right()) + reach ||
+        std::int64_t(y) > std::int64_t(clip.bottom()) + reach)
+        return;
+    QPainter p(img_);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setClipRect(clip);
+    p.setFont(qf);
+    if (font_.orientation != 0) {
+        p.translate(x, y);
+        p.rotate(-font_.orientation / 10.0);
+        p.translate(-x, -y);
+    }
+    if (brush_.style == BrushStyle::Solid) p.fillRect(QRect(x, y, w, fm.height()), toQColor(brush_.color));
+    p.setPen(toQColor(font_.color));
+    p.drawText(QPoint(x, y + fm.ascent()), text);
+}
+
+int Canvas::textWidth(const QString& text) const
+{
+    return QFontMetrics(toQFont(font_)).horizontalAdvance(text);
+}
+
+int Canvas::textHeight(const QString& text) const
+{
+    Q_UNUSED(text);
+    return QFontMetrics(toQFont(font_)).height();
+}
+
+QSize Canvas::textExtent(const QString& text) const
+{
+    return QSize(textWidth(text), textHeight(text));
+}
+
+TColor Canvas::pixel(int x, int y) const
+{
+    if (!effectiveClip().contains(x, y)) return clInvalid;
+    return fromQRgb(reinterpret_cast<const QRgb*>(img_->constScanLine(y))[x]);
+}
+
+void Canvas::setPixel(int x, int y, TColor c)
+{
+    if (!effectiveClip().contains(x, y)) return;
+    reinterpret_cast<QRgb*>(img_->scanLine(y))[x] = toQRgb(c);
+}
+
+namespace {
+// Nearest-neighbour copy of srcRect of `src` into `dest` of `target`, visiting
+// only the visible target pixels. mode 0 opaque, 1 leave out `key`
+// (and pixels of low alpha), 2 opaque but leave out low alpha.
+void blit(QImage& target, const QRect& clip, const Rect& dest, const QImage& srcIn, const Rect& srcRect,
+          int mode, QRgb key)
+{
+    if (dest.isEmpty() || srcRect.isEmpty() || srcIn.isNull() || clip.isEmpty()) return;
+    const QImage src = asRgb32(srcIn); // shares the data; a copy of target keeps the old pixels
+    const bool alpha = src.format() == QImage::Format_ARGB32;
+    const std::int64_t dw = dest.width(), dh = dest.height(), sw = srcRect.width(), sh = srcRect.height();
+    const int x0 = int(std::max<std::int64_t>(dest.left, clip.left()));
+    const int x1 = int(std::min<std::int64_t>(std::int64_t(dest.right) - 1, clip.right()));
+    const int y0 = int(std::max<std::int64_t>(dest.top, clip.top()));
+    const int y1 = int(std::min<std::int64_t>(std::int64_t(dest.bottom) - 1, clip.bottom()));
+    if (x0 > x1 || y0 > y1) return;
+    std::vector<int> sxs(size_t(x1 - x0 + 1));
+    for (int x = x0; x <= x1; ++x)
+        sxs[size_t(x - x0)] = int(srcRect.left + (std::int64_t(x) - dest.left) * sw / dw);
+    key &= 0x00FFFFFFu;
+    for (int y = y0; y <= y1; ++y) {
+        const std::int64_t sy = srcRect.top + (std::int64_t(y) - dest.top) * sh / dh;
+        if (sy < 0 || sy >= src.height()) continue;
+        const QRgb* sl = reinterpret_cast<const QRgb*>(src.constScanLine(int(sy)));
+        QRgb* tl = reinterpret_cast<QRgb*>(target.scanLine(y));
+        for (int x = x0; x <= x1; ++x) {
+            const int sx = sxs[size_t(x - x0)];
+            if (sx < 0 || sx >= src.width()) continue;
+            const QRgb s = sl[sx];
+            if (mode != 0 && alpha && qAlpha(s) < 128) continue;
+            if (mode == 1 && (s & 0x00FFFFFFu) == key) continue;
+            tl[x] = s | 0xFF000000u;
+        }
+    }
+}
+} // namespace
+
+void Canvas::copyRect(const Rect& destRect, const QImage& source, const Rect& srcRect)
+{
+    blit(*img_, effectiveClip(), destRect, source, srcRect, 0, 0);
+}
+
+void Canvas::draw(int x, int y, const QImage& picture)
+{
+    blit(*img_, effectiveClip(), Rect(x, y, x + picture.width(), y + picture.height()), picture,
+         Rect(0, 0, picture.width(), picture.height()), 2, 0);
+}
+
+void Canvas::drawTransparent(int x, int y, const QImage& picture, TColor transparent)
+{
+    blit(*img_, effectiveClip(), Rect(x, y, x + picture.width(), y + picture.height()), picture,
+         Rect(0, 0, picture.width(), picture.height()), 1, toQRgb(transparent));
+}
+
+void Canvas::stretchDraw(const Rect& dest, const QImage& picture, bool transparent, TColor transparentColor)
+{
+    blit(*img_, effectiveClip(), dest, picture, Rect(0, 0, picture.width(), picture.height()),
+         transparent ? 1 : 2, toQRgb(transparentColor));
+}
+
+void Canvas::floodFill(int x, int y, TColor c, FillStyle style)
+{
+    const QRect clip = effectiveClip();
+    if (!clip.contains(x, y) || brush_.style == BrushStyle::Clear) return;
+    const QRgb key = toQRgb(c) & 0x00FFFFFFu;
+    auto at = [&](int px, int py) {
+        return reinterpret_cast<const QRgb*>(img_->constScanLine(py))[px] & 0x00FFFFFFu;
+    };
+    auto match = [&](int px, int py) {
+        const QRgb v = at(px, py);
+        return style == FillStyle::Surface ? v == key : v != key;
+    };
+    if (!match(x, y)) return;
+    Mask m(clip);
+    auto seen = [&](int px, int py) -> uchar& {
+        return m.img.scanLine(py - clip.top())[px - clip.left()];
+    };
+    std::vector<QPoint> stack{QPoint(x, y)};
+    while (!stack.empty()) {
+        const QPoint s = stack.back();
+        stack.pop_back();
+        if (seen(s.x(), s.y()) || !match(s.x(), s.y())) continue;
+        int l = s.x(), r = s.x();
+        while (l > clip.left() && !seen(l - 1, s.y()) && match(l - 1, s.y())) --l;
+        while (r < clip.right() && !seen(r + 1, s.y()) && match(r + 1, s.y())) ++r;
+        for (int i = l; i <= r; ++i) seen(i, s.y()) = kBrush;
+        for (int ny : {s.y() - 1, s.y() + 1}) {
+            if (ny < clip.top() || ny > clip.bottom()) continue;
+            bool inRun = false;
+            for (int i = l; i <= r; ++i) {
+                const bool ok = !seen(i, ny) && match(i, ny);
+                if (ok && !inRun) stack.push_back(QPoint(i, ny));
+                inRun = ok;
+            }
+        }
+    }
+    const PenMode saved = pen_.mode;
+    pen_.mode = PenMode::Copy;
+    applyMask(m);
+    pen_.mode = saved;
+}
+
+} // namespace platform

@@ -1,0 +1,179 @@
+#pragma once
+// The drawing surface of the map picture and of export bitmaps.
+//
+// A Canvas draws on a QImage (RGB32) with the drawing rules the program's
+// painters are written for:
+//  - a line leaves out its end pixel; a rectangle's or ellipse's box leaves
+//    out its right and bottom edge (Rect right/bottom are exclusive);
+//  - 1-pixel pens draw the patterns dash 18/6, dot 3/3, dash-dot 9/6/3/6,
+//    dash-dot-dot 9/3/3/3/3/3; wider pens are solid with round ends;
+//  - pen modes copy, not (invert the destination), xor and not-xor; in the
+//    inverting modes every pixel of one figure is changed exactly once, so
+//    drawing the same figure twice restores the picture;
+//  - hatch brushes are aligned to the picture's origin and leave the pixels
+//    between their lines untouched; pattern brushes tile a bitmap from the
+//    origin; polygons fill odd-even;
+//  - text is placed by its top-left corner; its background is filled with
+//    the brush unless the brush is clear;
+//  - everything is clipped to the picture and the clip rectangle, and far
+//    coordinates are clipped before they reach QPainter.
+#include "platform/farbe.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QPolygonF>
+#include <QRect>
+#include <QString>
+#include <QVector>
+
+namespace platform {
+
+// A rectangle as the drawing calls take it: right and bottom are exclusive.
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    constexpr Rect() = default;
+    constexpr Rect(int l, int t, int r, int b) : left(l), top(t), right(r), bottom(b) {}
+    constexpr int width() const { return right - left; }
+    constexpr int height() const { return bottom - top; }
+    constexpr bool isEmpty() const { return right <= left || bottom <= top; }
+    QRect toQRect() const { return QRect(left, top, right - left, bottom - top); }
+    static Rect fromQRect(const QRect& r) { return Rect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()); }
+    bool operator==(const Rect&) const = default;
+};
+
+// Returned by Canvas::pixel outside the picture or the clip rectangle.
+constexpr TColor clInvalid = 0xFFFFFFFF;
+// The colour that drawTransparent and transparent stretchDraw leave out.
+constexpr TColor clTransparentDefault = clPurple;
+
+enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Clear, InsideFrame };
+enum class PenMode { Copy, Not, Xor, NotXor };
+enum class BrushStyle { Solid, Clear, Horizontal, Vertical, FDiagonal, BDiagonal, Cross, DiagCross, Pattern };
+enum class FillStyle { Surface, Border };
+
+struct Pen {
+    TColor color = clBlack;
+    int width = 1;
+    PenStyle style = PenStyle::Solid;
+    PenMode mode = PenMode::Copy;
+};
+
+struct Brush {
+    TColor color = clWhite;
+    BrushStyle style = BrushStyle::Solid;
+    QImage bitmap; // tile for BrushStyle::Pattern (setting it selects that style)
+    void setBitmap(const QImage& b)
+    {
+        bitmap = b.convertToFormat(QImage::Format_RGB32);
+        style = b.isNull() ? BrushStyle::Solid : BrushStyle::Pattern;
+    }
+};
+
+struct Font {
+    QString name = QStringLiteral("MS Sans Serif");
+    int size = 8; // points at 96 dpi
+    TColor color = clBlack;
+    bool bold = false, italic = false, underline = false, strikeOut = false;
+    int orientation = 0; // tenths of a degree, counter-clockwise
+};
+
+// Maps a font of the program's designs onto the fonts installed here
+// (Arial/MS Sans Serif -> Liberation Sans, Courier New -> Liberation Mono).
+QString systemFontFamily(const QString& name);
+// A QFont for `f`, pixel size from points at 96 dpi, no antialiasing.
+QFont toQFont(const Font& f);
+
+class Canvas {
+public:
+    // Draws on `image`, which is converted to RGB32 when it is not already.
+    explicit Canvas(QImage& image);
+
+    QImage& image() { return *img_; }
+    const QImage& image() const { return *img_; }
+    int width() const { return img_->width(); }
+    int height() const { return img_->height(); }
+
+    Pen& pen() { return pen_; }
+    Brush& brush() { return brush_; }
+    Font& font() { return font_; }
+    const Pen& pen() const { return pen_; }
+    const Brush& brush() const { return brush_; }
+    const Font& font() const { return font_; }
+
+    // Clip rectangle (in addition to the picture's bounds).
+    void setClipRect(const Rect& r);
+    void clearClip();
+    Rect clipRect() const { return clip_; }
+
+    // Lines.
+    QPoint penPos() const { return pos_; }
+    void moveTo(int x, int y) { pos_ = QPoint(x, y); }
+    void lineTo(int x, int y);
+    void polyline(const QVector<QPoint>& points);
+    // Figures drawn with the pen's outline and the brush's interior.
+    void polygon(const QVector<QPoint>& points);
+    void rectangle(int x1, int y1, int x2, int y2);
+    void rectangle(const Rect& r) { rectangle(r.left, r.top, r.right, r.bottom); }
+    void ellipse(int x1, int y1, int x2, int y2);
+    void ellipse(const Rect& r) { ellipse(r.left, r.top, r.right, r.bottom); }
+    // Arcs in the box x1..x2, y1..y2, counter-clockwise from the ray through
+    // (x3,y3) to the ray through (x4,y4).
+    void arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    void pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    void chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    // The brush alone, without outline.
+    void fillRect(const Rect& r);
+    // A one-pixel frame in the brush colour.
+    void frameRect(const Rect& r);
+
+    // Text.
+    void textOut(int x, int y, const QString& text);
+    int textWidth(const QString& text) const;
+    int textHeight(const QString& text) const;
+    QSize textExtent(const QString& text) const;
+
+    // Pixels.
+    TColor pixel(int x, int y) const;
+    void setPixel(int x, int y, TColor c);
+
+    // Copies srcRect of `source` into destRect (stretched when sizes differ).
+    void copyRect(const Rect& destRect, const QImage& source, const Rect& srcRect);
+    void copyRect(const Rect& destRect, const Canvas& source, const Rect& srcRect)
+    {
+        copyRect(destRect, source.image(), srcRect);
+    }
+    // Draws a picture at (x,y): opaque, or leaving out one colour.
+    void draw(int x, int y, const QImage& picture);
+    void drawTransparent(int x, int y, const QImage& picture, TColor transparent = clTransparentDefault);
+    // Draws a picture stretched into `dest`, clipped to the canvas.
+    void stretchDraw(const Rect& dest, const QImage& picture, bool transparent = false,
+                     TColor transparentColor = clTransparentDefault);
+
+    // Fills with the brush from (x,y): Surface fills the 4-connected area of
+    // colour `c`, Border fills up to pixels of colour `c`.
+    void floodFill(int x, int y, TColor c, FillStyle style = FillStyle::Surface);
+
+private:
+    struct Mask;
+    QRect effectiveClip() const;                    // inclusive pixel bounds, may be empty
+    void drawLineRaw(int x0, int y0, int x1, int y1, bool lastPixel, Mask* mask);
+    void wideLines(const QVector<QPoint>& pts, bool closed, Mask* mask);
+    // A figure: `fill` polygons (odd-even) with the brush, `outline` with the pen.
+    void drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& outline, bool closed);
+    void drawCurve(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int kind);
+    void applyMask(const Mask& m);
+    void plot(int x, int y, TColor c, PenMode mode);
+    bool directFill() const;
+
+    QImage* img_;
+    Pen pen_;
+    Brush brush_;
+    Font font_;
+    Rect clip_;
+    bool hasClip_ = false;
+    QPoint pos_;
+    int phase_ = 0; // position in the pen's dash pattern, carried from line to line
+};
+
+} // namespace platform

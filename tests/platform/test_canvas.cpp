@@ -1,0 +1,419 @@
+// Pixel probes of the drawing surface's rules.
+#include "platform/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QRandomGenerator>
+
+#include <functional>
+
+using namespace platform;
+
+namespace {
+
+QImage blank(int w = 40, int h = 30, TColor c = clWhite)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(toQColor(c));
+    return img;
+}
+
+QImage noise(int w, int h, quint32 seed)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    QRandomGenerator g(seed);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.setPixel(x, y, 0xFF000000u | (g.generate() & 0xFFFFFFu));
+    return img;
+}
+
+// Pixels that differ from `colour`, as a bounding box (x1,y1,x2,y2 inclusive).
+QRect changedBox(const QImage& img, TColor background)
+{
+    QRect r;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (fromQRgb(img.pixel(x, y)) != background) r = r.united(QRect(x, y, 1, 1));
+    return r;
+}
+
+int countColour(const QImage& img, TColor c)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) n += fromQRgb(img.pixel(x, y)) == c;
+    return n;
+}
+
+} // namespace
+
+TEST(Canvas, LineLeavesOutItsEndPixel)
+{
+    QImage img = blank();
+    Canvas c(img);
+    c.moveTo(2, 3);
+    c.lineTo(12, 3);
+    EXPECT_EQ(c.pixel(2, 3), clBlack);
+    EXPECT_EQ(c.pixel(11, 3), clBlack);
+    EXPECT_EQ(c.pixel(12, 3), clWhite);
+    EXPECT_EQ(c.penPos(), QPoint(12, 3));
+    // Diagonal the other way round: start set, end left out.
+    c.moveTo(20, 20);
+    c.lineTo(10, 10);
+    EXPECT_EQ(c.pixel(20, 20), clBlack);
+    EXPECT_EQ(c.pixel(11, 11), clBlack);
+    EXPECT_EQ(c.pixel(10, 10), clWhite);
+    // A polyline's joints are drawn once, its last point not at all.
+    QImage img2 = blank();
+    Canvas c2(img2);
+    c2.polyline({{1, 1}, {5, 1}, {5, 5}});
+    EXPECT_EQ(c2.pixel(5, 1), clBlack);
+    EXPECT_EQ(c2.pixel(5, 4), clBlack);
+    EXPECT_EQ(c2.pixel(5, 5), clWhite);
+    EXPECT_EQ(countColour(img2, clBlack), 8);
+}
+
+TEST(Canvas, PenStylePatterns)
+{
+    struct Case {
+        PenStyle style;
+        const char* expected; // '#' pen, '.' untouched, first 30 pixels of a horizontal line
+    };
+    const Case cases[] = {
+        {PenStyle::Solid, "##############################"},
+        {PenStyle::Dash, "##################......######"},
+        {PenStyle::Dot, "###...###...###...###...###..."},
+        {PenStyle::DashDot, "#########......###......######"},
+        {PenStyle::DashDotDot, "#########...###...###...######"},
+    };
+    for (const Case& k : cases) {
+        QImage img = blank(60, 3);
+        Canvas c(img);
+        c.brush().style = BrushStyle::Clear;
+        c.pen().style = k.style;
+        c.moveTo(0, 1);
+        c.lineTo(50, 1);
+        std::string got;
+        for (int x = 0; x < 30; ++x) got += c.pixel(x, 1) == clBlack ? '#' : '.';
+        EXPECT_EQ(got, k.expected) << int(k.style);
+    }
+    // With a solid brush the gaps take the brush colour (opaque background).
+    QImage img = blank(60, 3);
+    Canvas c(img);
+    c.brush().color = clRed;
+    c.pen().style = PenStyle::Dot;
+    c.moveTo(0, 1);
+    c.lineTo(10, 1);
+    EXPECT_EQ(c.pixel(1, 1), clBlack);
+    EXPECT_EQ(c.pixel(4, 1), clRed);
+}
+
+TEST(Canvas, RectangleAndEllipseLeaveOutRightAndBottom)
+{
+    QImage img = blank();
+    Canvas c(img);
+    c.brush().color = clRed;
+    c.rectangle(2, 3, 10, 8);
+    EXPECT_EQ(changedBox(img, clWhite), QRect(QPoint(2, 3), QPoint(9, 7)));
+    EXPECT_EQ(c.pixel(9, 7), clBlack);
+    EXPECT_EQ(c.pixel(5, 5), clRed);
+
+    QImage e = blank();
+    Canvas ce(e);
+    ce.brush().color = clRed;
+    ce.ellipse(4, 5, 25, 20);
+    EXPECT_EQ(changedBox(e, clWhite), QRect(QPoint(4, 5), QPoint(24, 19)));
+    EXPECT_EQ(ce.pixel(14, 12), clRed);  // inside
+    EXPECT_EQ(ce.pixel(4, 5), clWhite);  // corner of the box
+    EXPECT_EQ(ce.pixel(4, 12), clBlack); // leftmost point of the outline
+
+    // fillRect is the brush alone over the same box.
+    QImage f = blank();
+    Canvas cf(f);
+    cf.brush().color = clBlue;
+    cf.fillRect(Rect(1, 1, 4, 3));
+    EXPECT_EQ(countColour(f, clBlue), 6);
+    EXPECT_EQ(changedBox(f, clWhite), QRect(QPoint(1, 1), QPoint(3, 2)));
+}
+
+TEST(Canvas, InvertingModesRestoreThePictureWhenDrawnTwice)
+{
+    const QImage background = noise(64, 48, 7);
+    struct Figure {
+        const char* name;
+        std::function<void(Canvas&)> draw;
+    };
+    const Figure figures[] = {
+        {"line", [](Canvas& c) { c.moveTo(-5, 3); c.lineTo(70, 40); }},
+        {"dashed polyline", [](Canvas& c) { c.pen().style = PenStyle::DashDot; c.polyline({{1, 1}, {60, 5}, {3, 40}, {50, 44}}); }},
+        {"wide polyline", [](Canvas& c) { c.pen().width = 5; c.polyline({{1, 1}, {60, 5}, {3, 40}, {50, 44}}); }},
+        {"rectangle", [](Canvas& c) { c.rectangle(3, 4, 40, 30); }},
+        {"hatched polygon", [](Canvas& c) { c.brush().style = BrushStyle::DiagCross; c.polygon({{2, 2}, {60, 10}, {10, 45}, {50, 40}}); }},
+        {"ellipse", [](Canvas& c) { c.pen().width = 3; c.ellipse(5, 5, 60, 44); }},
+        {"pie", [](Canvas& c) { c.pie(5, 5, 60, 44, 60, 5, 5, 44); }},
+    };
+    for (PenMode mode : {PenMode::NotXor, PenMode::Not, PenMode::Xor}) {
+        for (const Figure& f : figures) {
+            QImage img = background;
+            Canvas c(img);
+            c.pen().mode = mode;
+            c.pen().color = 0x3377AA;
+            c.brush().color = 0x118822;
+            f.draw(c);
+            EXPECT_NE(img, background) << f.name;
+            f.draw(c);
+            EXPECT_EQ(img, background) << f.name << " mode " << int(mode);
+        }
+    }
+}
+
+TEST(Canvas, NotModeInvertsAndNotXorWithWhiteIsIdentityOfInversion)
+{
+    QImage img = blank(10, 10, 0x123456);
+    Canvas c(img);
+    c.pen().mode = PenMode::Not;
+    c.moveTo(0, 0);
+    c.lineTo(5, 0);
+    EXPECT_EQ(c.pixel(0, 0), 0xEDCBA9u);
+    c.pen().mode = PenMode::NotXor;
+    c.pen().color = clBlack; // not(black xor d) = not d
+    c.moveTo(0, 1);
+    c.lineTo(5, 1);
+    EXPECT_EQ(c.pixel(0, 1), 0xEDCBA9u);
+}
+
+TEST(Canvas, HatchBrushIsAlignedToTheOriginAndTransparentBetweenLines)
+{
+    QImage img = blank(32, 32, clBlue);
+    Canvas c(img);
+    c.pen().style = PenStyle::Clear;
+    c.brush().style = BrushStyle::Horizontal;
+    c.brush().color = clRed;
+    c.fillRect(Rect(3, 3, 30, 30));
+    for (int y = 3; y < 30; ++y) {
+        EXPECT_EQ(c.pixel(10, y), (y % 8 == 0) ? clRed : clBlue) << y;
+    }
+    // Pattern brush: tiles counted from the picture's origin.
+    QImage tile(2, 2, QImage::Format_RGB32);
+    tile.setPixel(0, 0, toQRgb(clLime)); tile.setPixel(1, 0, toQRgb(clBlack));
+    tile.setPixel(0, 1, toQRgb(clBlack)); tile.setPixel(1, 1, toQRgb(clLime));
+    QImage p = blank();
+    Canvas cp(p);
+    cp.brush().setBitmap(tile);
+    cp.fillRect(Rect(5, 5, 9, 9));
+    EXPECT_EQ(cp.pixel(5, 5), clLime); // tile (1,1)
+    EXPECT_EQ(cp.pixel(6, 6), clLime); // tile (0,0)
+    EXPECT_EQ(cp.pixel(5, 6), clBlack);
+    EXPECT_EQ(cp.pixel(6, 5), clBlack);
+}
+
+TEST(Canvas, PolygonFillsOddEven)
+{
+    // A five-pointed star: its centre is covered twice and stays empty.
+    QImage img = blank(100, 100);
+    Canvas c(img);
+    c.pen().style = PenStyle::Clear;
+    c.brush().color = clRed;
+    c.polygon({{50, 5}, {79, 95}, {2, 38}, {98, 38}, {21, 95}});
+    EXPECT_EQ(c.pixel(50, 55), clWhite);
+    EXPECT_EQ(c.pixel(50, 20), clRed);
+    EXPECT_EQ(c.pixel(15, 40), clRed);
+}
+
+TEST(Canvas, FarCoordinatesAreClippedQuickly)
+{
+    QImage img = blank(50, 50);
+    Canvas c(img);
+    QElapsedTimer t;
+    t.start();
+    c.moveTo(-2000000000, -2000000000);
+    c.lineTo(2000000000, 2000000000);
+    EXPECT_EQ(c.pixel(25, 25), clBlack);
+    EXPECT_EQ(c.pixel(25, 26), clWhite);
+    // A triangle around the whole picture fills all of it.
+    c.pen().style = PenStyle::Clear;
+    c.brush().color = clRed;
+    c.polygon({{-1000000000, -1000000000}, {1500000000, 0}, {0, 1500000000}});
+    EXPECT_EQ(countColour(img, clRed), 50 * 50);
+    // A circle of a million pixels' radius through the picture.
+    QImage e = blank(50, 50);
+    Canvas ce(e);
+    ce.brush().style = BrushStyle::Clear;
+    ce.ellipse(25 - 2000000, 10, 25 + 2000000, 10 + 4000000);
+    EXPECT_EQ(ce.pixel(25, 10), clBlack);
+    EXPECT_EQ(ce.pixel(25, 12), clWhite);
+    // Wide pen through the picture from far away.
+    QImage w = blank(50, 50);
+    Canvas cw(w);
+    cw.pen().width = 5;
+    cw.moveTo(-900000000, 25);
+    cw.lineTo(900000000, 25);
+    EXPECT_EQ(cw.pixel(0, 23), clBlack);
+    EXPECT_EQ(cw.pixel(49, 27), clBlack);
+    EXPECT_EQ(cw.pixel(10, 20), clWhite);
+    EXPECT_LT(t.elapsed(), 5000); // far from the time a pixel-by-pixel walk would take
+}
+
+TEST(Canvas, ClipRectangleLimitsEveryKindOfDrawing)
+{
+    QImage img = blank(40, 40);
+    Canvas c(img);
+    c.setClipRect(Rect(10, 10, 20, 20));
+    c.brush().color = clRed;
+    c.moveTo(0, 15);
+    c.lineTo(40, 15);
+    c.ellipse(0, 0, 40, 40);
+    c.font().size = 20;
+    c.textOut(0, 5, "MMMM");
+    c.setPixel(5, 5, clBlue);
+    EXPECT_EQ(c.pixel(5, 5), clInvalid);
+    EXPECT_EQ(changedBox(img, clWhite), QRect(QPoint(10, 10), QPoint(19, 19)));
+    c.clearClip();
+    EXPECT_EQ(c.pixel(5, 5), clWhite);
+    EXPECT_EQ(c.pixel(-1, 5), clInvalid);
+}
+
+TEST(Canvas, TextIsPlacedByItsTopLeftCorner)
+{
+    QImage img = blank(200, 60);
+    Canvas c(img);
+    c.brush().style = BrushStyle::Clear;
+    c.font().name = "Arial";
+    c.font().size = 12;
+    c.font().color = clNavy;
+    const int w = c.textWidth("Hallo"), h = c.textHeight("Hallo");
+    EXPECT_GT(w, 20);
+    EXPECT_EQ(h, QFontMetrics(toQFont(c.font())).height());
+    c.textOut(30, 10, "Hallo");
+    const QRect box = changedBox(img, clWhite);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_GE(box.left(), 30);
+    EXPECT_GE(box.top(), 10);
+    EXPECT_LE(box.right(), 30 + w);
+    EXPECT_LE(box.bottom(), 10 + h);
+    EXPECT_EQ(countColour(img, clNavy) + countColour(img, clWhite), 200 * 60); // no antialiasing
+    EXPECT_EQ(c.penPos(), QPoint(30 + w, 10));
+    // A solid brush fills the text's cell.
+    QImage o = blank(200, 60);
+    Canvas co(o);
+    co.brush().color = clYellow;
+    co.textOut(5, 5, "Hallo");
+    EXPECT_EQ(co.pixel(5, 5), clYellow);
+}
+
+TEST(Canvas, FontNamesMapToInstalledFamilies)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Arial", "Liberation Sans"}, {"MS Sans Serif", "Liberation Sans"},
+        {"courier new", "Liberation Mono"}, {"Times New Roman", "Liberation Serif"},
+        {"DejaVu Sans", "DejaVu Sans"}};
+    for (auto [in, out] : cases) EXPECT_EQ(systemFontFamily(in), out) << in;
+    Font f;
+    f.size = 9; // 9 pt at 96 dpi = 12 pixels
+    EXPECT_EQ(toQFont(f).pixelSize(), 12);
+    f.size = 8; // 10.67 -> 11
+    EXPECT_EQ(toQFont(f).pixelSize(), 11);
+}
+
+TEST(Canvas, TransparentAndStretchedPictures)
+{
+    QImage pic(4, 2, QImage::Format_RGB32);
+    pic.fill(toQColor(clPurple));
+    pic.setPixel(0, 0, toQRgb(clRed));
+    pic.setPixel(3, 1, toQRgb(clBlue));
+    QImage img = blank(20, 20, clGreen);
+    Canvas c(img);
+    c.drawTransparent(2, 3, pic);
+    EXPECT_EQ(c.pixel(2, 3), clRed);
+    EXPECT_EQ(c.pixel(5, 4), clBlue);
+    EXPECT_EQ(c.pixel(3, 3), clGreen);
+    EXPECT_EQ(countColour(img, clPurple), 0);
+    c.draw(10, 10, pic); // opaque
+    EXPECT_EQ(c.pixel(11, 10), clPurple);
+
+    // Stretched ten times, mostly outside the picture: nearest pixels, clipped.
+    QImage s = blank(20, 20, clGreen);
+    Canvas cs(s);
+    cs.stretchDraw(Rect(-30, -10, 10, 10), pic, true);
+    EXPECT_EQ(cs.pixel(0, 0), clBlue);     // source (3,1) covers x -0..9, y 0..9
+    EXPECT_EQ(cs.pixel(9, 9), clBlue);
+    EXPECT_EQ(cs.pixel(10, 0), clGreen);
+    EXPECT_EQ(cs.pixel(0, 10), clGreen);
+    QElapsedTimer t;
+    t.start();
+    cs.stretchDraw(Rect(-1000000000, -1000000000, 1000000000, 1000000000), pic);
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_EQ(countColour(s, clPurple), 400);
+}
+
+TEST(Canvas, CopyRectBetweenPictures)
+{
+    QImage src = noise(16, 16, 3);
+    QImage dst = blank(32, 32);
+    Canvas c(dst);
+    c.copyRect(Rect(10, 10, 18, 18), src, Rect(4, 4, 12, 12));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) ASSERT_EQ(dst.pixel(10 + x, 10 + y), src.pixel(4 + x, 4 + y));
+    EXPECT_EQ(c.pixel(18, 10), clWhite);
+    // Doubled in size.
+    c.copyRect(Rect(0, 0, 4, 4), src, Rect(0, 0, 2, 2));
+    EXPECT_EQ(dst.pixel(1, 1), src.pixel(0, 0));
+    EXPECT_EQ(dst.pixel(3, 2), src.pixel(1, 1));
+    // Within one picture, overlapping.
+    QImage same = noise(16, 16, 5);
+    const QImage before = same;
+    Canvas cs(same);
+    cs.copyRect(Rect(2, 0, 16, 16), cs, Rect(0, 0, 14, 16));
+    EXPECT_EQ(same.pixel(15, 7), before.pixel(13, 7));
+    EXPECT_EQ(same.pixel(2, 7), before.pixel(0, 7));
+}
+
+TEST(Canvas, FloodFillIsFourConnectedExactColourWithinClip)
+{
+    QImage img = blank(20, 20);
+    Canvas c(img);
+    // A diagonal wall: 4-connected filling does not pass between its pixels.
+    for (int i = 0; i < 20; ++i) c.setPixel(i, i, clBlack);
+    c.setPixel(15, 2, 0xFEFEFE); // a near-white pixel is not the same colour
+    c.brush().color = clRed;
+    c.floodFill(15, 1, clWhite);
+    EXPECT_EQ(c.pixel(19, 0), clRed);
+    EXPECT_EQ(c.pixel(1, 18), clWhite);
+    EXPECT_EQ(c.pixel(15, 2), 0xFEFEFEu);
+    EXPECT_EQ(countColour(img, clRed), 190 - 1);
+    // Border fill up to black, limited by the clip rectangle.
+    QImage b = blank(20, 20);
+    Canvas cb(b);
+    cb.pen().color = clBlack;
+    cb.brush().style = BrushStyle::Clear;
+    cb.rectangle(2, 2, 12, 12);
+    cb.setClipRect(Rect(0, 0, 8, 20));
+    cb.brush().style = BrushStyle::Solid;
+    cb.brush().color = clBlue;
+    cb.floodFill(5, 5, clBlack, FillStyle::Border);
+    EXPECT_EQ(cb.pixel(3, 3), clBlue);
+    EXPECT_EQ(cb.pixel(7, 7), clBlue);
+    cb.clearClip();
+    EXPECT_EQ(cb.pixel(9, 9), clWhite);
+    EXPECT_EQ(cb.pixel(1, 1), clWhite);
+}
+
+TEST(Canvas, ArcsRunCounterClockwiseFromStartToEndRay)
+{
+    // Quarter from the ray to the right (east) to the ray upwards (north).
+    QImage img = blank(41, 41);
+    Canvas c(img);
+    c.arc(0, 0, 41, 41, 40, 20, 20, 0);
+    EXPECT_EQ(c.pixel(34, 6), clBlack);   // north-east part of the circle
+    EXPECT_EQ(c.pixel(34, 34), clWhite);  // south-east untouched
+    EXPECT_EQ(c.pixel(6, 6), clWhite);
+    // Pie of the other three quarters: its inside in the south-west is filled.
+    QImage p = blank(41, 41);
+    Canvas cp(p);
+    cp.brush().color = clRed;
+    cp.pie(0, 0, 41, 41, 20, 0, 40, 20);
+    EXPECT_EQ(cp.pixel(10, 30), clRed);
+    EXPECT_EQ(cp.pixel(30, 10), clWhite);
+}
