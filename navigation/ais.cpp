@@ -1,4 +1,679 @@
 #include "navigation/ais.h"
 
-void parseais(const QByteArray&) {}
-void aisaltern() {}
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <numbers>
+
+#include "navigation/schiffzustand.h"
+#include "platform/zahlen.h"
+
+TAisZustand Ais;
+
+namespace ais {
+
+std::function<void(const Meldung&)> beobachter;
+std::function<void()> auswahlAbgelaufen;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Message layouts: which fields each message type carries, at which bit offset
+// (counted from 0 at the first bit of the message) and with which width.
+
+enum Feld : uint8_t {
+    fStatus, fRot, fSog, fGenau, fLon, fLat, fCog, fHeading, fSekunde,
+    fJahr, fMonat, fTag, fStunde, fMinute, fImo, fTyp, fMasse, fEta, fTiefgang,
+    fHoehe, fEpfd, fTeil,
+    fRufzeichen, fName, fZiel, // texts
+    FeldAnzahl
+};
+constexpr int ErsterText = fRufzeichen;
+
+enum class Art : uint8_t { Zahl, Vorzeichen, Text };
+
+struct Feldangabe {
+    Feld feld;
+    uint16_t bit;
+    uint8_t breite;
+    Art art = Art::Zahl;
+};
+
+struct Layout {
+    int typ;
+    int teil;            // part number of message 24, -1 for the others
+    int mindestbits;     // a shorter message is dropped
+    const Feldangabe* felder;
+    int anzahl;
+};
+
+constexpr Feldangabe klasseA[] = {
+    {fStatus, 38, 4}, {fRot, 42, 8}, {fSog, 50, 10}, {fGenau, 60, 1},
+    {fLon, 61, 28, Art::Vorzeichen}, {fLat, 89, 27, Art::Vorzeichen},
+    {fCog, 116, 12}, {fHeading, 128, 9}, {fSekunde, 137, 6},
+};
+constexpr Feldangabe basis[] = {
+    {fJahr, 38, 14}, {fMonat, 52, 4}, {fTag, 56, 5}, {fStunde, 61, 5},
+    {fMinute, 66, 6}, {fSekunde, 72, 6}, {fGenau, 78, 1},
+    {fLon, 79, 28, Art::Vorzeichen}, {fLat, 107, 27, Art::Vorzeichen},
+};
+constexpr Feldangabe statisch[] = {
+    {fImo, 40, 30}, {fRufzeichen, 70, 42, Art::Text}, {fName, 112, 120, Art::Text},
+    {fTyp, 232, 8}, {fMasse, 240, 30}, {fEta, 274, 20}, {fTiefgang, 294, 8},
+    {fZiel, 302, 120, Art::Text},
+};
+constexpr Feldangabe sar[] = {
+    {fHoehe, 38, 12}, {fSog, 50, 10}, {fGenau, 60, 1},
+    {fLon, 61, 28, Art::Vorzeichen}, {fLat, 89, 27, Art::Vorzeichen},
+    {fCog, 116, 12}, {fSekunde, 128, 6},
+};
+constexpr Feldangabe klasseB[] = {
+    {fSog, 46, 10}, {fGenau, 56, 1},
+    {fLon, 57, 28, Art::Vorzeichen}, {fLat, 85, 27, Art::Vorzeichen},
+    {fCog, 112, 12}, {fHeading, 124, 9}, {fSekunde, 133, 6},
+};
+constexpr Feldangabe klasseBErweitert[] = {
+    {fSog, 46, 10}, {fGenau, 56, 1},
+    {fLon, 57, 28, Art::Vorzeichen}, {fLat, 85, 27, Art::Vorzeichen},
+    {fCog, 112, 12}, {fHeading, 124, 9}, {fSekunde, 133, 6},
+    {fName, 143, 120, Art::Text}, {fTyp, 263, 8}, {fMasse, 271, 30}, {fEpfd, 301, 4},
+};
+constexpr Feldangabe statischBTeilA[] = {
+    {fTeil, 38, 2}, {fName, 40, 120, Art::Text},
+};
+constexpr Feldangabe statischBTeilB[] = {
+    {fTeil, 38, 2}, {fTyp, 40, 8}, {fRufzeichen, 90, 42, Art::Text}, {fMasse, 132, 30},
+};
+
+template <std::size_t N>
+constexpr int ende(const Feldangabe (&f)[N])
+{
+    int e = 0;
+    for (const auto& a : f) e = std::max(e, a.bit + a.breite);
+    return e;
+}
+
+#define AIS_LAYOUT(typ, teil, felder, minimum) Layout{typ, teil, minimum, felder, int(std::size(felder))}
+// Message 5 is 424 bits; some stations send 420 (without the last spare
+// bits), whose destination then ends in a blank: accepted.
+const Layout layouts[] = {
+    AIS_LAYOUT(1, -1, klasseA, ende(klasseA)),
+    AIS_LAYOUT(2, -1, klasseA, ende(klasseA)),
+    AIS_LAYOUT(3, -1, klasseA, ende(klasseA)),
+    AIS_LAYOUT(4, -1, basis, ende(basis)),
+    AIS_LAYOUT(5, -1, statisch, 420),
+    AIS_LAYOUT(9, -1, sar, ende(sar)),
+    AIS_LAYOUT(18, -1, klasseB, ende(klasseB)),
+    AIS_LAYOUT(19, -1, klasseBErweitert, ende(klasseBErweitert)),
+    AIS_LAYOUT(24, 0, statischBTeilA, ende(statischBTeilA)),
+    AIS_LAYOUT(24, 1, statischBTeilB, ende(statischBTeilB)),
+};
+#undef AIS_LAYOUT
+
+const Layout* findeLayout(int typ, int teil)
+{
+    for (const auto& l : layouts)
+        if (l.typ == typ && (l.teil < 0 || l.teil == teil)) return &l;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// The de-armoured message: 6-bit values, read most significant bit first;
+// bits beyond the end read as 0.
+
+constexpr int MaxNutzlast = 255;
+
+class Bits {
+public:
+    explicit Bits(const char* p, int n) : n_(n)
+    {
+        for (int i = 0; i < n; ++i) v_[i] = uint8_t(aiswert(p[i]));
+    }
+    int laenge() const { return n_ * 6; }
+    uint32_t lese(int bit, int breite) const
+    {
+        uint32_t r = 0;
+        while (breite > 0) {
+            const int c = bit / 6, innen = bit % 6;
+            const int nimm = std::min(6 - innen, breite);
+            const uint32_t wert = c < n_ ? v_[c] : 0;
+            r = (r << nimm) | ((wert >> (6 - innen - nimm)) & ((1u << nimm) - 1));
+            bit += nimm;
+            breite -= nimm;
+        }
+        return r;
+    }
+    int32_t leseVorzeichen(int bit, int breite) const
+    {
+        const uint32_t u = lese(bit, breite);
+        const uint32_t vorzeichen = 1u << (breite - 1);
+        return int32_t(u ^ vorzeichen) - int32_t(vorzeichen);
+    }
+
+private:
+    uint8_t v_[MaxNutzlast] = {};
+    int n_;
+};
+
+struct Werte {
+    int typ = 0;
+    int32_t mmsi = 0;
+    int32_t z[FeldAnzahl] = {};
+    QByteArray text[FeldAnzahl - ErsterText];
+
+    int32_t operator[](Feld f) const { return z[f]; }
+    const QByteArray& t(Feld f) const { return text[f - ErsterText]; }
+};
+
+void leseFelder(const Bits& b, const Layout& l, Werte& w)
+{
+    for (int i = 0; i < l.anzahl; ++i) {
+        const Feldangabe& f = l.felder[i];
+        switch (f.art) {
+        case Art::Zahl: w.z[f.feld] = int32_t(b.lese(f.bit, f.breite)); break;
+        case Art::Vorzeichen: w.z[f.feld] = b.leseVorzeichen(f.bit, f.breite); break;
+        case Art::Text: {
+            QByteArray& t = w.text[f.feld - ErsterText];
+            const int n = f.breite / 6;
+            t.resize(n);
+            for (int k = 0; k < n; ++k) t[k] = aiszeichen(int(b.lese(f.bit + 6 * k, 6)));
+            break;
+        }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The table.
+
+// The entry for an MMSI: the lowest-numbered match, else the lowest-numbered
+// free entry, else -1 (the report is dropped; entries are never displaced).
+int slot(int32_t mmsi)
+{
+    int treffer = -1, frei = -1;
+    for (int i = AisZielAnzahl - 1; i >= 0; --i) {
+        const int32_t m = Ais.AisZiele[i].Mmsi;
+        if (m == mmsi) treffer = i;
+        else if (m == 0) frei = i;
+    }
+    return treffer >= 0 ? treffer : frei;
+}
+
+int32_t zeitstempel(int32_t sekunde)
+{
+    return Schiff.GpsStunde * 10000 + Schiff.GpsMinute * 100 + sekunde;
+}
+
+void merkeAuswahl(int32_t mmsi)
+{
+    if (mmsi == Ais.AisAuswahlMmsi) Ais.AisAuswahlNeu = true;
+}
+
+template <typename F>
+void fuerJedesZiel(int32_t mmsi, F f)
+{
+    for (auto& z : Ais.AisZiele)
+        if (z.Mmsi == mmsi) f(z);
+}
+
+int klasseAPosition(const Werte& w)
+{
+    int32_t sog = w[fSog], cog = w[fCog], status = w[fStatus];
+    if (sog > 900) sog = 0;
+    if (status == 1 || status == 5 || status == 6) {
+        if (sog > 30) status = 15;
+        else sog = 0;
+    }
+    if (sog < 5) { sog = 0; cog = 0; }
+    const int i = slot(w.mmsi);
+    if (i < 0) return -1;
+    TAisZiel& z = Ais.AisZiele[i];
+    z.Mmsi = w.mmsi;
+    z.NavStatus = status;
+    z.Rot = w[fRot];
+    z.Sog = sog;
+    z.Accuracy = w[fGenau];
+    z.Lon = w[fLon];
+    z.Lat = w[fLat];
+    z.Cog = cog;
+    z.Heading = w[fHeading];
+    z.TimeStamp = zeitstempel(w[fSekunde]);
+    z.Altitude = 0;
+    z.TimeToLive = status == 2 ? AisLebensdauerLang : AisLebensdauer;
+    merkeAuswahl(w.mmsi);
+    return i;
+}
+
+bool gueltigeUhrzeit(const Werte& w)
+{
+    return w[fJahr] > 2000 && w[fMonat] >= 1 && w[fMonat] <= 12 && w[fTag] >= 1 && w[fTag] <= 31
+        && w[fStunde] < 24 && w[fMinute] < 60 && w[fSekunde] < 60;
+}
+
+int basisstation(const Werte& w)
+{
+    // The fields 24, 60 and 60 mean "not available": such a report leaves the
+    // receiver's clock alone rather than setting it to an impossible time.
+    if (gueltigeUhrzeit(w)) {
+        Schiff.GpsJahr = int16_t(w[fJahr]);
+        Schiff.GpsMonat = int16_t(w[fMonat]);
+        Schiff.GpsTag = int16_t(w[fTag]);
+        Schiff.GpsStunde = int16_t(w[fStunde]);
+        Schiff.GpsMinute = int16_t(w[fMinute]);
+        Schiff.GpsSekunde = int16_t(w[fSekunde]);
+    }
+    const int i = slot(w.mmsi);
+    if (i < 0) return -1;
+    TAisZiel& z = Ais.AisZiele[i];
+    z.Mmsi = w.mmsi;
+    z.NavStatus = 24;
+    z.Rot = 0;
+    z.Sog = 0;
+    z.Accuracy = w[fGenau];
+    z.Lon = w[fLon];
+    z.Lat = w[fLat];
+    z.Cog = 3600;
+    z.Heading = 511;
+    z.TimeStamp = 0;
+    z.Altitude = 0;
+    z.TimeToLive = AisLebensdauerLang;
+    return i;
+}
+
+int statischeDaten(const Werte& w)
+{
+    int erstes = -1;
+    for (int i = 0; i < AisZielAnzahl; ++i) {
+        TAisZiel& z = Ais.AisZiele[i];
+        if (z.Mmsi != w.mmsi) continue;
+        if (erstes < 0) erstes = i;
+        z.Imo = w[fImo];
+        z.CallSign.setze(w.t(fRufzeichen));
+        z.ShipName.setze(aisname(w.t(fName)));
+        z.ShipType = w[fTyp];
+        z.Dimensions = w[fMasse];
+        z.Eta = w[fEta];
+        z.Draught = w[fTiefgang];
+        z.Destination.setze(w.t(fZiel));
+    }
+    return erstes;
+}
+
+int sarFlugzeug(const Werte& w)
+{
+    const int i = slot(w.mmsi);
+    if (i < 0) return -1;
+    TAisZiel& z = Ais.AisZiele[i];
+    z.Mmsi = w.mmsi;
+    z.NavStatus = 29;
+    z.Rot = 0;
+    z.Sog = w[fSog] * 10;
+    z.Accuracy = w[fGenau];
+    z.Lon = w[fLon];
+    z.Lat = w[fLat];
+    z.Cog = w[fCog];
+    z.Heading = 511;
+    z.TimeStamp = zeitstempel(w[fSekunde]);
+    z.Altitude = w[fHoehe];
+    z.TimeToLive = AisLebensdauerSar;
+    merkeAuswahl(w.mmsi);
+    return i;
+}
+
+int klasseBPosition(const Werte& w)
+{
+    int32_t cog = w[fCog];
+    if (w[fSog] < 5) cog = 0;
+    const int i = slot(w.mmsi);
+    if (i < 0) return -1;
+    TAisZiel& z = Ais.AisZiele[i];
+    z.Mmsi = w.mmsi;
+    z.NavStatus = w.typ + 20;
+    z.Rot = 0;
+    z.Sog = w[fSog];
+    z.Accuracy = w[fGenau];
+    z.Lon = w[fLon];
+    z.Lat = w[fLat];
+    z.Cog = cog;
+    z.Heading = w[fHeading];
+    z.TimeStamp = zeitstempel(w[fSekunde]);
+    z.Imo = 0;
+    z.Eta = 0;
+    z.Draught = 0;
+    z.Destination.loesche();
+    if (w.typ == 19) {
+        z.ShipName.setze(aisname(w.t(fName)));
+        z.ShipType = w[fTyp];
+        z.Dimensions = w[fMasse];
+        z.Epfd = w[fEpfd];
+    }
+    z.TimeToLive = AisLebensdauer;
+    merkeAuswahl(w.mmsi);
+    return i;
+}
+
+int statischeDatenB(const Werte& w)
+{
+    int erstes = -1;
+    for (int i = 0; i < AisZielAnzahl; ++i) {
+        TAisZiel& z = Ais.AisZiele[i];
+        if (z.Mmsi != w.mmsi) continue;
+        if (erstes < 0) erstes = i;
+        if (w[fTeil] == 0) {
+            z.ShipName.setze(aisname(w.t(fName)));
+        } else {
+            z.ShipType = w[fTyp];
+            z.CallSign.setze(w.t(fRufzeichen));
+            z.Dimensions = w[fMasse];
+        }
+    }
+    return erstes;
+}
+
+// An own-ship report: a fix when the position is available.
+bool eigenePosition(const Werte& w)
+{
+    int32_t sog = w[fSog], cog = w[fCog];
+    if (sog > 900) sog = 0;
+    if (sog < 5) { sog = 0; cog = 0; }
+    if (w[fLat] >= 54000000 || w[fLon] >= 108000000) return false;
+    Schiff.Hochwertsh = w[fLat] / 600000.0;
+    Schiff.Rechtswertsh = w[fLon] / 600000.0;
+    Schiff.SchiffKurs = cog / 10.0 * std::numbers::pi / 180.0;
+    Schiff.SchiffGeschw = w.typ == 9 ? double(sog) : sog / 10.0;
+    // The report's second keeps an AIS-only feed moving: a fix is handled when
+    // the GPS second differs from the last handled one.
+    if (w[fSekunde] < 60) Schiff.GpsSekunde = int16_t(w[fSekunde]);
+    Schiff.PositionFrische = 100;
+    Schiff.NeuePosition = true;
+    return true;
+}
+
+// Decodes one complete message and applies it.
+void dekodiere(const char* nutzlast, int laenge, bool eigen)
+{
+    if (laenge > MaxNutzlast) laenge = MaxNutzlast;
+    const Bits b(nutzlast, laenge);
+    if (b.laenge() < 38) return;
+    Werte w;
+    w.typ = int(b.lese(0, 6));
+    w.mmsi = int32_t(b.lese(8, 30));
+    if (eigen) {
+        // Own reports: position reports only; 19 carries 18's position fields.
+        if (!(w.typ <= 3 && w.typ >= 1) && w.typ != 9 && w.typ != 18 && w.typ != 19) return;
+    }
+    const int teil = w.typ == 24 ? int(b.lese(38, 2)) : -1;
+    const Layout* l = findeLayout(eigen && w.typ == 19 ? 18 : w.typ, teil);
+    if (!l || b.laenge() < l->mindestbits) return;
+    leseFelder(b, *l, w);
+
+    Meldung m;
+    m.typ = w.typ;
+    m.teil = teil;
+    m.mmsi = w.mmsi;
+    m.eigen = eigen;
+    if (eigen) {
+        m.fix = eigenePosition(w);
+    } else {
+        switch (w.typ) {
+        case 1: case 2: case 3: m.slot = klasseAPosition(w); break;
+        case 4: m.slot = basisstation(w); break;
+        case 5: m.slot = statischeDaten(w); break;
+        case 9: m.slot = sarFlugzeug(w); break;
+        case 18: case 19: m.slot = klasseBPosition(w); break;
+        case 24: m.slot = statischeDatenB(w); break;
+        default: return;
+        }
+    }
+    if (beobachter) beobachter(m);
+}
+
+// ---------------------------------------------------------------------------
+// Multi-part messages: the parts of one sequence (same sequence identifier and
+// channel, same part count) are joined when they arrive complete and in order.
+// A part that does not continue a sequence is dropped with that sequence.
+
+struct Teilfolge {
+    bool aktiv = false;
+    QByteArray schluessel; // sequence identifier and channel
+    int anzahl = 0;
+    int naechster = 0;
+    uint64_t alter = 0;
+    QByteArray nutzlast;
+};
+constexpr int MaxFolgen = 8;
+Teilfolge folgen[MaxFolgen];
+uint64_t folgenZaehler = 0;
+
+Teilfolge* findeFolge(const QByteArray& schluessel)
+{
+    for (auto& f : folgen)
+        if (f.aktiv && f.schluessel == schluessel) return &f;
+    return nullptr;
+}
+
+Teilfolge& neueFolge(const QByteArray& schluessel)
+{
+    Teilfolge* f = findeFolge(schluessel);
+    if (!f) {
+        // A free place, else the oldest sequence gives way.
+        f = &folgen[0];
+        for (auto& g : folgen) {
+            if (!g.aktiv) { f = &g; break; }
+            if (g.alter < f->alter) f = &g;
+        }
+    }
+    f->aktiv = true;
+    f->schluessel = schluessel;
+    f->nutzlast.clear();
+    f->alter = ++folgenZaehler;
+    return *f;
+}
+
+// The field up to the next comma; `pos` moves past the comma.
+std::string_view feld(std::string_view s, std::size_t& pos)
+{
+    if (pos > s.size()) return {};
+    const std::size_t k = s.find(',', pos);
+    const std::size_t e = k == std::string_view::npos ? s.size() : k;
+    std::string_view f = s.substr(pos, e - pos);
+    pos = e + 1;
+    return f;
+}
+
+// A count field read as far as it holds digits.
+int zahl(std::string_view f)
+{
+    int n = 0;
+    for (char c : f) {
+        if (c < '0' || c > '9' || n > 9999) break;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+} // namespace
+
+void leereTabelle()
+{
+    Ais.AisZiele.fill(TAisZiel{});
+    vergissTeile();
+}
+
+void vergissTeile()
+{
+    for (auto& f : folgen) f = Teilfolge{};
+}
+
+int findeZiel(int32_t mmsi)
+{
+    if (mmsi <= 0) return -1;
+    for (int i = 0; i < AisZielAnzahl; ++i)
+        if (Ais.AisZiele[i].Mmsi == mmsi) return i;
+    return -1;
+}
+
+QByteArray beschreibe(const TAisZiel& z)
+{
+    using platform::strInt;
+    QByteArray s;
+    s += "mmsi=" + strInt(z.Mmsi);
+    s += " status=" + strInt(z.NavStatus);
+    s += " rot=" + strInt(z.Rot);
+    s += " sog=" + strInt(z.Sog);
+    s += " acc=" + strInt(z.Accuracy);
+    s += " lat=" + strInt(z.Lat);
+    s += " lon=" + strInt(z.Lon);
+    s += " cog=" + strInt(z.Cog);
+    s += " hdg=" + strInt(z.Heading);
+    s += " ts=" + strInt(z.TimeStamp);
+    s += " ttl=" + strInt(z.TimeToLive);
+    s += " imo=" + strInt(z.Imo);
+    s += " type=" + strInt(z.ShipType);
+    s += " dim=" + strInt((uint32_t(z.Dimensions) >> 21) & 0x1FF) + "," + strInt((z.Dimensions >> 12) & 0x1FF)
+        + "," + strInt((z.Dimensions >> 6) & 0x3F) + "," + strInt(z.Dimensions & 0x3F);
+    s += " eta=" + strInt((z.Eta >> 16) & 0xF) + "-" + strInt((z.Eta >> 11) & 0x1F) + "T"
+        + strInt((z.Eta >> 6) & 0x1F) + ":" + strInt(z.Eta & 0x3F);
+    s += " draught=" + strInt(z.Draught);
+    s += " epfd=" + strInt(z.Epfd);
+    s += " alt=" + strInt(z.Altitude);
+    s += " call=\"" + z.CallSign.text() + "\"";
+    s += " name=\"" + z.ShipName.text() + "\"";
+    s += " dest=\"" + z.Destination.text() + "\"";
+    return s;
+}
+
+} // namespace ais
+
+// ---------------------------------------------------------------------------
+
+int aiswert(char c)
+{
+    const int k = uint8_t(c);
+    if (k >= 48 && k <= 87) return k - 48;
+    if (k >= 96 && k <= 119) return k - 56;
+    return 0;
+}
+
+char aiszeichen(int v)
+{
+    if (v >= 1 && v <= 26) return char('a' + v - 1);
+    if (v >= 27 && v <= 30) return "[\\]^"[v - 27];
+    if (v >= 33 && v <= 63) return char(v);
+    return ' ';
+}
+
+QByteArray aisname(const QByteArray& name)
+{
+    QByteArray s = name.left(23);
+    const int n = int(std::min<qsizetype>(s.size(), 20));
+    for (int i = 0; i < n; ++i) {
+        const char c = s[i];
+        if (c >= 'a' && c <= 'z' && (i == 0 || uint8_t(s[i - 1]) < 'A')) s[i] = char(c - 'a' + 'A');
+    }
+    int laenge = 20;
+    for (int i = 1; i < n; ++i)
+        if (uint8_t(s[i]) > ' ') laenge = i + 1;
+    if (laenge > 20 || (laenge == 20 && n < 20)) laenge = int(std::min<qsizetype>(s.size(), 20));
+    return s.left(laenge);
+}
+
+QByteArray getschifftyp(int code, bool details)
+{
+    static const char* const klassen[10] = {
+        "AIS", "", "WIG", "Vessel", "HSC", "Vessel", "Passenger ship", "Cargo ship", "Tanker",
+        "Other types of ship",
+    };
+    static const char* const kategorie[10] = {
+        "", "Category X", "Category Y", "Category Z", "Category OS", "", "", "", "", "No add. information",
+    };
+    static const char* const fahrzeug[10] = {
+        "Fishing", "Towing", "Tow length>200m or breadth>25m)", "Engaged in dredging or underw.",
+        "Engaged in diving operations", "Engaged in military operations", "Sailing", "Pleasure craft", "", "",
+    };
+    static const char* const dienst[10] = {
+        "Pilot vessel", "Search and rescue vessel", "Tug", "Port tender", "Vessel, anti-poll. fac. or eq.",
+        "Law enforcement vessel", "Local vessel 1", "Local vessel 2", "Medical transport",
+        "Ship or aircraft of States",
+    };
+    if (code < 0) code = 0;
+    const int zehner = code / 10, einer = code % 10;
+    QByteArray klasse = zehner < 10 ? klassen[zehner] : "";
+    if (!details) return klasse;
+    QByteArray detail;
+    switch (zehner) {
+    case 0: break;
+    case 3: detail = fahrzeug[einer]; break;
+    case 5: klasse = dienst[einer]; break;
+    default: detail = kategorie[einer]; break;
+    }
+    return (klasse + ' ' + detail).left(63);
+}
+
+void parseais(const QByteArray& line)
+{
+    using namespace ais;
+    const std::string_view s(line.constData(), std::size_t(line.size()));
+    std::size_t pos = 0;
+    const std::string_view tag = feld(s, pos);
+    const bool eigen = tag == "!AIVDO";
+    if (!eigen && tag != "!AIVDM") return;
+    const int anzahl = zahl(feld(s, pos));
+    const int nummer = zahl(feld(s, pos));
+    const std::string_view kennung = feld(s, pos);
+    const std::string_view kanal = feld(s, pos);
+    std::string_view nutzlast = feld(s, pos);
+    if (nutzlast.size() > std::size_t(MaxNutzlast)) nutzlast = nutzlast.substr(0, MaxNutzlast);
+
+    if (eigen || anzahl <= 1) {
+        if (nummer > 1) return; // a later part of a one-part message: nonsense
+        dekodiere(nutzlast.data(), int(nutzlast.size()), eigen);
+        return;
+    }
+    if (nummer < 1 || nummer > anzahl) return;
+
+    QByteArray schluessel = QByteArray(kennung.data(), qsizetype(kennung.size())) + ','
+        + QByteArray(kanal.data(), qsizetype(kanal.size()));
+    if (nummer == 1) {
+        Teilfolge& f = neueFolge(schluessel);
+        f.anzahl = anzahl;
+        f.naechster = 2;
+        f.nutzlast.append(nutzlast.data(), qsizetype(nutzlast.size()));
+        return;
+    }
+    Teilfolge* f = findeFolge(schluessel);
+    if (!f) return; // no first part: dropped
+    if (f->anzahl != anzahl || f->naechster != nummer) {
+        *f = Teilfolge{}; // the sequence is broken: drop all of it
+        return;
+    }
+    f->nutzlast.append(nutzlast.data(), qsizetype(nutzlast.size()));
+    if (f->nutzlast.size() > MaxNutzlast) f->nutzlast.truncate(MaxNutzlast);
+    if (nummer < anzahl) {
+        ++f->naechster;
+        return;
+    }
+    const QByteArray ganz = f->nutzlast;
+    *f = Teilfolge{};
+    dekodiere(ganz.constData(), int(ganz.size()), false);
+}
+
+void aisaltern()
+{
+    for (int i = 0; i < AisZielAnzahl; ++i) {
+        TAisZiel& z = Ais.AisZiele[i];
+        if (z.Mmsi <= 0 || z.TimeToLive <= 0) continue;
+        if (--z.TimeToLive >= 5) continue;
+        z.Mmsi = 0;
+        z.ShipType = 0;
+        z.Imo = 0;
+        z.Dimensions = 0;
+        z.Epfd = 0;
+        z.Eta = 0;
+        z.Draught = 0;
+        z.ShipName.loesche();
+        z.CallSign.loesche();
+        z.Destination.loesche();
+        if (i == Ais.AisAuswahl && ais::auswahlAbgelaufen) ais::auswahlAbgelaufen();
+    }
+}
