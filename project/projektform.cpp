@@ -1,11 +1,531 @@
 #include "project/projektform.h"
 
+#include "mapview/kartenzustand.h"
+#include "platform/cp1252.h"
+#include "platform/datumzeit.h"
+#include "platform/ordner.h"
+#include "platform/zahlen.h"
+#include "project/datensaetze.h"
+#include "project/importgpx.h"
+#include "project/nachbarn.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <charconv>
+#include <cmath>
+
+QString Projekt;
+double Updatecount = 0;
 TProjektForm* ProjektForm = nullptr;
+
+namespace {
+
+constexpr int Aktualisierungsintervall = 120000;
+
+struct Schluessel {
+    const char* name;
+    int art;
+};
+// Keys of data lines, in the order they are looked up.
+constexpr Schluessel Schluesseltabelle[] = {
+    {"OSM1", 1}, {"OSM", 2},     {"GPX1", 3},   {"GPX", 4},  {"IMAGE1", 5}, {"IMAGE", 6},  {"VIDEO1", 7},
+    {"VIDEO", 7}, {"ENC1", 9},   {"ENC", 10},   {"KML1", 11}, {"HGT1", 13},  {"HGT", 14},
+};
+
+struct Endung {
+    const char* endung;
+    int art;
+};
+// Extensions of bare paths.
+constexpr Endung Endungstabelle[] = {
+    {".OSM", 1},  {".GPX", 3},  {".KML", 11}, {".HGT", 13}, {".BMP", 5},  {".PNG", 5},  {".JPG", 5},
+    {".JPEG", 5}, {".AVI", 7},  {".MPG", 7},  {".MPEG", 7}, {".WMV", 7},  {".MP4", 7},  {".MOV", 7},
+    {".MTS", 7},  {".000", 9},
+};
+
+int artDesSchluessels(const QString& key)
+{
+    const QString k = key.toUpper();
+    for (const Schluessel& s : Schluesseltabelle)
+        if (k == QLatin1String(s.name))
+            return s.art;
+    return 0;
+}
+
+int artDerEndung(const QString& path)
+{
+    const QString ext = platform::endungGross(path);
+    if (ext.isEmpty())
+        return 0;
+    for (const Endung& e : Endungstabelle)
+        if (ext == QLatin1String(e.endung))
+            return e.art;
+    if (ext == ".ZIP") {
+        // a seven-character tile name followed by .HGT.ZIP
+        const QString name = QFileInfo(path).fileName().toUpper();
+        if (name.indexOf(".HGT.ZIP") == 7)
+            return 13;
+    }
+    return 0;
+}
+
+QString ohneEndblanks(QString s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == ' ')
+        --n;
+    s.truncate(n);
+    return s;
+}
+
+bool istDatei(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+// The path a list item names: the text after its first "=", or the whole
+// item when it has no key.
+QString pfadDesEintrags(const QString& item)
+{
+    const qsizetype p = item.indexOf('=');
+    return p < 1 ? item : item.mid(p + 1);
+}
+
+bool gleichOhneGross(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+namespace project {
+
+bool leseProjektzeilen(const QString& path, QStringList& zeilen)
+{
+    zeilen.clear();
+    QFile f(path);
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray roh = f.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(roh);
+    if (utf8.hasError())
+        text = platform::fromCp1252(roh); // a project file written on Windows
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace('\r', '\n');
+    zeilen = text.split('\n');
+    if (!zeilen.isEmpty() && zeilen.last().isEmpty())
+        zeilen.removeLast();
+    return true;
+}
+
+QByteArray realText(double x)
+{
+    // Fifteen significant digits in the form " d.ddddddddddddddE+eeee".
+    if (!std::isfinite(x))
+        x = 0;
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 14);
+    std::string s(buf, r.ptr);
+    const auto e = s.find('e');
+    std::string mant = s.substr(0, e);
+    int exp = 0;
+    std::from_chars(s.data() + e + 1 + (s[e + 1] == '+' ? 1 : 0), s.data() + s.size(), exp);
+    char out[32];
+    std::snprintf(out, sizeof out, "%c%sE%c%04d", std::signbit(x) && x != 0 ? '-' : ' ', mant.c_str(),
+                  exp < 0 ? '-' : '+', std::abs(exp));
+    return QByteArray(out);
+}
+
+} // namespace project
+
+// Counts the running operations; when the outermost ends, runs what was
+// asked for in the meantime.
+class TProjektForm::Sperre {
+public:
+    explicit Sperre(TProjektForm& f) : f_(f) { ++f_.tiefe_; }
+    ~Sperre()
+    {
+        if (--f_.tiefe_ == 0)
+            f_.abarbeiten();
+    }
+
+private:
+    TProjektForm& f_;
+};
 
 TProjektForm::TProjektForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName("ProjektForm");
     setWindowTitle(QString::fromUtf8("Projekt"));
+    ListBox = new QListWidget(this);
+    ListBox->setObjectName("ListBox");
+    DateiListBox = new QListWidget(this);
+    DateiListBox->setObjectName("DateiListBox");
+    DateiListBox->hide();
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(ListBox);
+    UpdateTimer = new QTimer(this);
+    UpdateTimer->setObjectName("UpdateTimer");
+    UpdateTimer->setInterval(Aktualisierungsintervall);
+    connect(UpdateTimer, &QTimer::timeout, this, &TProjektForm::UpdateTimerTimer);
 }
 
-void TProjektForm::aktualisieren() {}
+TProjektForm::~TProjektForm() = default;
+
+QStringList TProjektForm::projektliste() const
+{
+    QStringList l;
+    for (int i = 0; i < ListBox->count(); ++i)
+        l << ListBox->item(i)->text();
+    return l;
+}
+
+void TProjektForm::timerNeu()
+{
+    Updatecount = getdateizeit();
+    UpdateTimer->setInterval(Aktualisierungsintervall);
+    UpdateTimer->start();
+}
+
+bool TProjektForm::spaeter(Auftragsart art, const QString& zeile)
+{
+    if (tiefe_ == 0)
+        return false;
+    for (const Auftrag& a : warteschlange_)
+        if (a.art == art && a.zeile == zeile)
+            return true;
+    warteschlange_.append({art, zeile});
+    return true;
+}
+
+void TProjektForm::abarbeiten()
+{
+    static bool laeuft = false;
+    if (laeuft)
+        return;
+    laeuft = true;
+    while (!warteschlange_.isEmpty()) {
+        const Auftrag a = warteschlange_.takeFirst();
+        Sperre s(*this);
+        switch (a.art) {
+        case Auftragsart::Laden: loaddatenJetzt(); break;
+        case Auftragsart::Liste: loadlisteJetzt(); break;
+        case Auftragsart::Speichern: saveprojJetzt(); break;
+        case Auftragsart::Aktualisieren: aktualisierenJetzt(); break;
+        case Auftragsart::Hinzufuegen: adddatenJetzt(a.zeile); break;
+        }
+    }
+    laeuft = false;
+}
+
+int TProjektForm::getzeilenart(QString& zeile)
+{
+    const QString normal = platform::normalisierePfad(zeile);
+    for (int i = 0; i < ListBox->count(); ++i) {
+        const QString item = ListBox->item(i)->text();
+        if (gleichOhneGross(item, zeile) || gleichOhneGross(item, normal))
+            return -1;
+    }
+    const qsizetype gleich = zeile.indexOf('=');
+    int art = 0;
+    if (gleich >= 1) {
+        const QString key = zeile.left(gleich).left(15);
+        const QString wert =
+            platform::loesePfad(platform::ordner().Projektordner, ohneEndblanks(zeile.mid(gleich + 1)));
+        if (istDatei(wert))
+            art = artDesSchluessels(key);
+        if (art > 0) {
+            const QString item = key + '=' + wert;
+            for (int i = 0; i < ListBox->count(); ++i)
+                if (gleichOhneGross(ListBox->item(i)->text(), item)) {
+                    zeile = wert;
+                    return -1; // the same file under the same key, written another way
+                }
+            ListBox->addItem(item);
+        }
+        zeile = wert;
+        return art;
+    }
+    if (istDatei(normal))
+        art = artDerEndung(normal);
+    if (art > 0) {
+        ListBox->addItem(normal);
+        zeile = normal;
+    }
+    return art;
+}
+
+void TProjektForm::adddaten(const QString& zeile)
+{
+    if (spaeter(Auftragsart::Hinzufuegen, zeile))
+        return;
+    Sperre s(*this);
+    adddatenJetzt(zeile);
+}
+
+void TProjektForm::adddatenJetzt(QString zeile)
+{
+    const bool warAn = UpdateTimer->isActive();
+    UpdateTimer->stop();
+    project::Nachbarn& n = project::nachbarn();
+    const int art = getzeilenart(zeile);
+    bool ok = true;
+    switch (art) {
+    case 1: n.osmload(zeile); break;
+    case 2: n.osmloadall(zeile); break;
+    case 3: importgpx(zeile); break;
+    case 4: importgpxordner(zeile); break;
+    case 5: ok = n.importbild(zeile); break;
+    case 6: ok = n.importbildordner(zeile); break;
+    case 7: {
+        QString pfad = zeile;
+        ok = n.importvideo(pfad);
+        if (ok && ListBox->count() > 0)
+            ListBox->item(ListBox->count() - 1)->setText(pfad);
+        break;
+    }
+    case 9: n.encload(zeile); break;
+    case 10: n.encloadall(zeile); break;
+    case 11: n.importkml(zeile); break;
+    case 13: n.importhgt(zeile); break;
+    case 14: n.importhgtordner(zeile); break;
+    default: break;
+    }
+    if (!ok && ListBox->count() > 0)
+        delete ListBox->takeItem(ListBox->count() - 1);
+    Updatecount = getdateizeit();
+    UpdateTimer->setInterval(Aktualisierungsintervall);
+    if (warAn)
+        UpdateTimer->start();
+}
+
+void TProjektForm::setzeKartenwert(const QString& zeile)
+{
+    const qsizetype gleich = zeile.indexOf('=');
+    if (gleich < 0)
+        return;
+    const QString key = zeile.left(gleich).left(15).toUpper();
+    const QString wert = ohneEndblanks(zeile.mid(gleich + 1));
+    const QByteArray w = wert.toLatin1();
+    project::Nachbarn& n = project::nachbarn();
+    project::Kartenwerte k = n.leseKartenwerte();
+    auto real = [&](double& ziel) {
+        double v = platform::val(w);
+        if (std::isfinite(v))
+            ziel = v;
+    };
+    auto ganz = [&](long long lo, long long hi) {
+        int code = 0;
+        long long v = platform::valInt(w, &code);
+        if (code != 0)
+            v = (long long)platform::val(w);
+        return std::clamp(v, lo, hi);
+    };
+    const bool wahr = wert == QLatin1String("TRUE");
+    if (key == "HOCHWERT") {
+        real(k.Hochwert);
+        k.Hochwert = std::clamp(k.Hochwert, -90.0, 90.0);
+    } else if (key == "RECHTSWERT") {
+        double v = k.Rechtswert;
+        real(v);
+        if (normiereLaenge(v))
+            k.Rechtswert = v;
+    } else if (key == "MASSTAB") {
+        k.Masstab = klemmeMasstab(ganz(-1000000, 1000000));
+    } else if (key == "LINIENWEITE") {
+        k.Linienweite = int32_t(ganz(1, 2));
+    } else if (key == "GRSYMBOLE") {
+        k.GrSymbole = wahr;
+    } else if (key == "GRAD") {
+        k.Grad = wahr;
+    } else if (key == "CLGRAD") {
+        k.ClGrad = uint32_t(ganz(0, 0xFFFFFF));
+    } else if (key == "CLROUTE") {
+        k.ClRoute = uint32_t(ganz(0, 0xFFFFFF));
+    } else if (key == "CLTRACK") {
+        k.ClTrack = uint32_t(ganz(0, 0xFFFFFF));
+    } else if (key == "HAFENWASSER") {
+        k.Hafenwassertiefe = wahr;
+    } else if (key == "TRANSPARENT") {
+        k.Transparent = wahr;
+    } else {
+        if (key == "ENC" && (wert.contains(".039") || wert.contains(".040")))
+            n.encloadliste(platform::loesePfad(platform::ordner().Projektordner, wert));
+        return;
+    }
+    n.setzeKartenwerte(k);
+}
+
+void TProjektForm::loaddaten()
+{
+    if (spaeter(Auftragsart::Laden))
+        return;
+    Sperre s(*this);
+    loaddatenJetzt();
+}
+
+void TProjektForm::loaddatenJetzt()
+{
+    UpdateTimer->stop();
+    project::Nachbarn& n = project::nachbarn();
+    n.setstandardfarben();
+    datdel();
+    n.encdel();
+    n.osmdel();
+    QStringList zeilen;
+    if (project::leseProjektzeilen(Projekt, zeilen)) {
+        for (const QString& z : zeilen) {
+            adddatenJetzt(z);
+            setzeKartenwert(z);
+        }
+        n.initprojekt();
+        n.filterload();
+    }
+    timerNeu();
+}
+
+void TProjektForm::loadliste()
+{
+    if (spaeter(Auftragsart::Liste))
+        return;
+    Sperre s(*this);
+    loadlisteJetzt();
+}
+
+void TProjektForm::loadlisteJetzt()
+{
+    UpdateTimer->stop();
+    QStringList zeilen;
+    if (project::leseProjektzeilen(Projekt, zeilen))
+        for (QString z : zeilen)
+            getzeilenart(z);
+    timerNeu();
+}
+
+void TProjektForm::saveproj()
+{
+    if (spaeter(Auftragsart::Speichern))
+        return;
+    Sperre s(*this);
+    saveprojJetzt();
+}
+
+void TProjektForm::saveprojJetzt()
+{
+    UpdateTimer->stop();
+    if (!Projekt.isEmpty()) {
+        const QFileInfo fi(Projekt);
+        const project::Kartenwerte k = project::nachbarn().leseKartenwerte();
+        auto b = [](bool v) { return QByteArray(v ? "TRUE" : "FALSE"); };
+        QByteArray out;
+        auto zeile = [&out](const QByteArray& z) { out += z + "\r\n"; };
+        zeile("Ordner=" + platform::mitSchraegstrich(fi.absolutePath()).toUtf8());
+        zeile("Projekt=" + fi.fileName().toUtf8());
+        for (int i = 0; i < ListBox->count(); ++i)
+            zeile(ListBox->item(i)->text().toUtf8());
+        zeile("Hochwert=" + project::realText(k.Hochwert));
+        zeile("Rechtswert=" + project::realText(k.Rechtswert));
+        zeile("Masstab=" + QByteArray::number(k.Masstab));
+        zeile("Linienweite=" + QByteArray::number(k.Linienweite));
+        zeile("GrSymbole=" + b(k.GrSymbole));
+        zeile("Grad=" + b(k.Grad));
+        zeile("ClGrad=" + QByteArray::number(k.ClGrad));
+        zeile("ClRoute=" + QByteArray::number(k.ClRoute));
+        zeile("ClTrack=" + QByteArray::number(k.ClTrack));
+        zeile("Hafenwasser=" + b(k.Hafenwassertiefe));
+        zeile("Transparent=" + b(k.Transparent));
+        if (platform::schreibeSicher(Projekt, out)) {
+            project::nachbarn().initprojekt();
+            project::nachbarn().filterload();
+        } else {
+            project::nachbarn().meldung(QStringLiteral("Error write data"));
+        }
+    }
+    timerNeu();
+}
+
+void TProjektForm::datdel()
+{
+    const QString d = platform::ordner().Datenordner;
+    const QDir dir(d);
+    if (platform::loeschenErlaubt(d)) {
+        const QFileInfoList alle = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QFileInfo& fi : alle) {
+            if (fi.fileName() == QLatin1String("Bildrahmen1.dat") || fi.isSymLink())
+                continue;
+            const QString ext = platform::endungGross(fi.fileName());
+            if (ext == ".DAT" || ext == ".TXT")
+                QFile::remove(fi.absoluteFilePath());
+        }
+    }
+    ListBox->clear();
+    Updatecount = 0;
+}
+
+void TProjektForm::alldel()
+{
+    platform::loescheMitMaske(platform::ordner().Datenordner, "*");
+    ListBox->clear();
+}
+
+void TProjektForm::aktualisieren()
+{
+    if (spaeter(Auftragsart::Aktualisieren))
+        return;
+    Sperre s(*this);
+    aktualisierenJetzt();
+}
+
+void TProjektForm::aktualisierenJetzt()
+{
+    UpdateTimer->stop();
+    QStringList zeilen;
+    if (project::leseProjektzeilen(Projekt, zeilen)) {
+        datdel();
+        for (const QString& z : zeilen)
+            adddatenJetzt(z);
+    }
+    project::nachbarn().zeichnekarte();
+    hide();
+    timerNeu();
+}
+
+double TProjektForm::getdateizeit() const
+{
+    double summe = 0;
+    for (int i = 0; i < ListBox->count(); ++i) {
+        const QFileInfo fi(pfadDesEintrags(ListBox->item(i)->text()));
+        if (fi.isFile())
+            summe += platform::fromQDateTime(fi.lastModified().toLocalTime());
+    }
+    return summe;
+}
+
+void TProjektForm::UpdateTimerTimer()
+{
+    if (beschaeftigt())
+        return; // the running operation restarts the timer when it ends
+    UpdateTimer->stop();
+    const double s = getdateizeit();
+    if (s != Updatecount)
+        aktualisieren();
+    UpdateTimer->start();
+}
+
+void TProjektForm::loaddefault()
+{
+    if (QFileInfo::exists(project::arbeitsdatei(project::bildrahmenDat(1))))
+        return;
+    const QString ordner = platform::findeProgrammdatei("Default");
+    if (ordner.isEmpty() || !QFileInfo(ordner).isDir())
+        return;
+    project::nachbarn().importbildordner(ordner + "/Welt.jpg");
+}

@@ -1,0 +1,29 @@
+#pragma once
+// GPX files and position logs into the working files: routes to Route.dat,
+// tracks to Track.dat, waypoints to Poi.dat, Info.dat, Foto.dat or Video.dat
+// by their symbol. A file whose extension is not ".gpx" is read as a
+// position log of man-overboard lines and becomes one track.
+#include <QByteArray>
+#include <QString>
+
+// Appends the contents of one GPX file (or position log) to the working files.
+void importgpx(const QString& path);
+// Imports every GPX file of the folder of `path`, in descending
+// case-insensitive name order; true when the folder held one.
+bool importgpxordner(const QString& path);
+// A GPX or EXIF time text ("2021-06-30T14:05:09Z", "2021:06:30 14:05:09")
+// as a date-time: the fixed fields year 1-4, month 6-7, day 9-10, hour 12-13,
+// minute 15-16, second 18-19; fractions are ignored, an explicit zone offset
+// ("+02:00") is taken back to UTC. 0 when the fields form no valid time.
+double parsegpxzeit(const QByteArray& text);
+
+namespace project {
+// The longest number at the start of a text (blanks skipped, "." decimal
+// point, optional exponent); 0 when it does not begin with one.
+double zahlVorn(const QByteArray& text);
+// The position-log reading of one line: false when the line is skipped.
+struct Logpunkt {
+    double zeit = 0, breite = 0, laenge = 0, hoehe = -20000, kurs = 0, geschw = 0;
+};
+bool logzeileLesen(const QByteArray& zeile, Logpunkt& p);
+} // namespace project
