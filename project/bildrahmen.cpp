@@ -150,7 +150,7 @@ bool bildordnerMitWeltdatei(const QString& bild)
     });
     for (auto it = liste.rbegin(); it != liste.rend(); ++it)
         bildMitWeltdatei(it->second);
-    return !liste.isEmpty();
+    return !liste.empty();
 }
 
 } // namespace project

@@ -2,7 +2,6 @@
 
 #include "app/hinweisform.h"
 #include "mapview/kartenform.h"
-#include "mapview/kartenzustand.h"
 #include "project/bildrahmen.h"
 
 #include <QApplication>
@@ -11,38 +10,10 @@
 
 namespace project {
 
-Kartenwerte& kartenwerteVorgabe()
-{
-    static Kartenwerte k;
-    return k;
-}
-
 namespace {
 
 void setzeVorgaben(Nachbarn& n)
 {
-    n.leseKartenwerte = [] {
-        Kartenwerte k = kartenwerteVorgabe();
-        k.Hochwert = Karte.Hochwert;
-        k.Rechtswert = Karte.Rechtswert;
-        k.Masstab = Karte.Masstab;
-        return k;
-    };
-    n.setzeKartenwerte = [](const Kartenwerte& k) {
-        kartenwerteVorgabe() = k;
-        Karte.Hochwert = k.Hochwert;
-        Karte.Rechtswert = k.Rechtswert;
-        Karte.Masstab = klemmeMasstab(k.Masstab);
-    };
-    n.setstandardfarben = [] {
-        Kartenwerte& k = kartenwerteVorgabe();
-        const Kartenwerte standard;
-        k.ClGrad = standard.ClGrad;
-        k.ClRoute = standard.ClRoute;
-        k.ClTrack = standard.ClTrack;
-        k.Transparent = false;
-        k.Hafenwassertiefe = false;
-    };
     n.initprojekt = [] {
         if (KartenForm)
             KartenForm->initprojekt();
@@ -51,7 +22,6 @@ void setzeVorgaben(Nachbarn& n)
         if (KartenForm)
             KartenForm->neuzeichnen();
     };
-    n.filterload = [] {};
     n.meldung = [](const QString& text) {
         if (qobject_cast<QApplication*>(QCoreApplication::instance()) &&
             QGuiApplication::platformName() != QLatin1String("offscreen"))
@@ -76,11 +46,9 @@ void setzeVorgaben(Nachbarn& n)
     };
     n.osmload = [](const QString&) {};
     n.osmloadall = [](const QString&) {};
-    n.osmdel = [] {};
     n.encload = [](const QString&) {};
     n.encloadall = [](const QString&) {};
     n.encloadliste = [](const QString&) {};
-    n.encdel = [] {};
     // Until the picture importer is wired in: pictures with a world file are
     // placed; anything else keeps its line (nothing is dropped from the
     // user's project for lack of an importer).
@@ -113,7 +81,6 @@ Nachbarn& nachbarn()
 void nachbarnZuruecksetzen()
 {
     setzeVorgaben(nachbarn());
-    kartenwerteVorgabe() = Kartenwerte();
 }
 
 } // namespace project

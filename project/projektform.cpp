@@ -1,5 +1,7 @@
 #include "project/projektform.h"
 
+#include "mapview/dienste.h"
+#include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
 #include "platform/cp1252.h"
 #include "platform/datumzeit.h"
@@ -17,10 +19,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <type_traits>
 
-QString Projekt;
-double Updatecount = 0;
 TProjektForm* ProjektForm = nullptr;
 
 namespace {
@@ -176,9 +178,30 @@ TProjektForm::TProjektForm(QWidget* parent) : QDialog(parent)
     UpdateTimer->setObjectName("UpdateTimer");
     UpdateTimer->setInterval(Aktualisierungsintervall);
     connect(UpdateTimer, &QTimer::timeout, this, &TProjektForm::UpdateTimerTimer);
+
+    // What the map window calls of the project.
+    Dienste.loaddaten = [this] { loaddaten(); };
+    Dienste.loadliste = [this] { loadliste(); };
+    Dienste.loaddefault = [this] { loaddefault(); };
+    Dienste.updateTimerLaeuft = [this] { return UpdateTimer->isActive(); };
+    Dienste.setUpdateTimer = [this](bool an) {
+        if (!an)
+            UpdateTimer->stop();
+        else if (!beschaeftigt())
+            UpdateTimer->start(Aktualisierungsintervall);
+    };
 }
 
-TProjektForm::~TProjektForm() = default;
+TProjektForm::~TProjektForm()
+{
+    Dienste.loaddaten = [] {};
+    Dienste.loadliste = [] {};
+    Dienste.loaddefault = [] {};
+    Dienste.updateTimerLaeuft = [] { return false; };
+    Dienste.setUpdateTimer = [](bool) {};
+    if (ProjektForm == this)
+        ProjektForm = nullptr;
+}
 
 QStringList TProjektForm::projektliste() const
 {
@@ -190,7 +213,7 @@ QStringList TProjektForm::projektliste() const
 
 void TProjektForm::timerNeu()
 {
-    Updatecount = getdateizeit();
+    Einst.Updatecount = getdateizeit();
     UpdateTimer->setInterval(Aktualisierungsintervall);
     UpdateTimer->start();
 }
@@ -301,7 +324,7 @@ void TProjektForm::adddatenJetzt(QString zeile)
     }
     if (!ok && ListBox->count() > 0)
         delete ListBox->takeItem(ListBox->count() - 1);
-    Updatecount = getdateizeit();
+    Einst.Updatecount = getdateizeit();
     UpdateTimer->setInterval(Aktualisierungsintervall);
     if (warAn)
         UpdateTimer->start();
@@ -315,53 +338,56 @@ void TProjektForm::setzeKartenwert(const QString& zeile)
     const QString key = zeile.left(gleich).left(15).toUpper();
     const QString wert = ohneEndblanks(zeile.mid(gleich + 1));
     const QByteArray w = wert.toLatin1();
-    project::Nachbarn& n = project::nachbarn();
-    project::Kartenwerte k = n.leseKartenwerte();
-    auto real = [&](double& ziel) {
-        double v = platform::val(w);
-        if (std::isfinite(v))
-            ziel = v;
+    // A malformed number leaves the value as it is; every value is held in
+    // its range.
+    auto real = [&](double& ziel, double lo, double hi) {
+        int code = 0;
+        double v = platform::val(w, &code);
+        if (code != 0)
+            v = project::zahlVorn(w);
+        if (std::isfinite(v) && (code == 0 || v != 0))
+            ziel = std::clamp(v, lo, hi);
     };
-    auto ganz = [&](long long lo, long long hi) {
+    auto ganz = [&](auto& ziel, long long lo, long long hi) {
         int code = 0;
         long long v = platform::valInt(w, &code);
-        if (code != 0)
-            v = (long long)platform::val(w);
-        return std::clamp(v, lo, hi);
+        if (code != 0) {
+            const double d = project::zahlVorn(w);
+            if (!std::isfinite(d) || (d == 0 && !w.trimmed().startsWith('0')))
+                return;
+            v = (long long)std::clamp(d, -1e15, 1e15);
+        }
+        ziel = std::remove_reference_t<decltype(ziel)>(std::clamp(v, lo, hi));
     };
-    const bool wahr = wert == QLatin1String("TRUE");
+    const uint8_t wahr = wert == QLatin1String("TRUE") ? 1 : 0;
     if (key == "HOCHWERT") {
-        real(k.Hochwert);
-        k.Hochwert = std::clamp(k.Hochwert, -90.0, 90.0);
+        real(Karte.Hochwert, -90.0, 90.0);
     } else if (key == "RECHTSWERT") {
-        double v = k.Rechtswert;
-        real(v);
+        double v = Karte.Rechtswert;
+        real(v, -1e9, 1e9);
         if (normiereLaenge(v))
-            k.Rechtswert = v;
+            Karte.Rechtswert = v;
     } else if (key == "MASSTAB") {
-        k.Masstab = klemmeMasstab(ganz(-1000000, 1000000));
+        ganz(Karte.Masstab, 0, MasstabAnzahl - 1);
     } else if (key == "LINIENWEITE") {
-        k.Linienweite = int32_t(ganz(1, 2));
+        ganz(Einst.Linienweite, 1, 2);
     } else if (key == "GRSYMBOLE") {
-        k.GrSymbole = wahr;
+        Einst.GrSymbole = wahr;
     } else if (key == "GRAD") {
-        k.Grad = wahr;
+        Einst.Grad = wahr;
     } else if (key == "CLGRAD") {
-        k.ClGrad = uint32_t(ganz(0, 0xFFFFFF));
+        ganz(Farben.ClGrad, 0, 0xFFFFFF);
     } else if (key == "CLROUTE") {
-        k.ClRoute = uint32_t(ganz(0, 0xFFFFFF));
+        ganz(Farben.ClRoute, 0, 0xFFFFFF);
     } else if (key == "CLTRACK") {
-        k.ClTrack = uint32_t(ganz(0, 0xFFFFFF));
+        ganz(Farben.ClTrack, 0, 0xFFFFFF);
     } else if (key == "HAFENWASSER") {
-        k.Hafenwassertiefe = wahr;
+        Einst.Hafenwassertiefe = wahr;
     } else if (key == "TRANSPARENT") {
-        k.Transparent = wahr;
-    } else {
-        if (key == "ENC" && (wert.contains(".039") || wert.contains(".040")))
-            n.encloadliste(platform::loesePfad(platform::ordner().Projektordner, wert));
-        return;
+        Einst.Transparent = wahr;
+    } else if (key == "ENC" && (wert.contains(".039") || wert.contains(".040"))) {
+        project::nachbarn().encloadliste(platform::loesePfad(platform::ordner().Projektordner, wert));
     }
-    n.setzeKartenwerte(k);
 }
 
 void TProjektForm::loaddaten()
@@ -376,18 +402,18 @@ void TProjektForm::loaddatenJetzt()
 {
     UpdateTimer->stop();
     project::Nachbarn& n = project::nachbarn();
-    n.setstandardfarben();
+    setstandardfarben();
     datdel();
-    n.encdel();
-    n.osmdel();
+    Dienste.encdel();
+    Dienste.osmdel();
     QStringList zeilen;
-    if (project::leseProjektzeilen(Projekt, zeilen)) {
+    if (project::leseProjektzeilen(Einst.Projekt, zeilen)) {
         for (const QString& z : zeilen) {
             adddatenJetzt(z);
             setzeKartenwert(z);
         }
         n.initprojekt();
-        n.filterload();
+        Dienste.filterload(QString());
     }
     timerNeu();
 }
@@ -404,7 +430,7 @@ void TProjektForm::loadlisteJetzt()
 {
     UpdateTimer->stop();
     QStringList zeilen;
-    if (project::leseProjektzeilen(Projekt, zeilen))
+    if (project::leseProjektzeilen(Einst.Projekt, zeilen))
         for (QString z : zeilen)
             getzeilenart(z);
     timerNeu();
@@ -421,9 +447,8 @@ void TProjektForm::saveproj()
 void TProjektForm::saveprojJetzt()
 {
     UpdateTimer->stop();
-    if (!Projekt.isEmpty()) {
-        const QFileInfo fi(Projekt);
-        const project::Kartenwerte k = project::nachbarn().leseKartenwerte();
+    if (!Einst.Projekt.isEmpty()) {
+        const QFileInfo fi(Einst.Projekt);
         auto b = [](bool v) { return QByteArray(v ? "TRUE" : "FALSE"); };
         QByteArray out;
         auto zeile = [&out](const QByteArray& z) { out += z + "\r\n"; };
@@ -431,20 +456,20 @@ void TProjektForm::saveprojJetzt()
         zeile("Projekt=" + fi.fileName().toUtf8());
         for (int i = 0; i < ListBox->count(); ++i)
             zeile(ListBox->item(i)->text().toUtf8());
-        zeile("Hochwert=" + project::realText(k.Hochwert));
-        zeile("Rechtswert=" + project::realText(k.Rechtswert));
-        zeile("Masstab=" + QByteArray::number(k.Masstab));
-        zeile("Linienweite=" + QByteArray::number(k.Linienweite));
-        zeile("GrSymbole=" + b(k.GrSymbole));
-        zeile("Grad=" + b(k.Grad));
-        zeile("ClGrad=" + QByteArray::number(k.ClGrad));
-        zeile("ClRoute=" + QByteArray::number(k.ClRoute));
-        zeile("ClTrack=" + QByteArray::number(k.ClTrack));
-        zeile("Hafenwasser=" + b(k.Hafenwassertiefe));
-        zeile("Transparent=" + b(k.Transparent));
-        if (platform::schreibeSicher(Projekt, out)) {
+        zeile("Hochwert=" + project::realText(Karte.Hochwert));
+        zeile("Rechtswert=" + project::realText(Karte.Rechtswert));
+        zeile("Masstab=" + QByteArray::number(Karte.Masstab));
+        zeile("Linienweite=" + QByteArray::number(Einst.Linienweite));
+        zeile("GrSymbole=" + b(Einst.GrSymbole));
+        zeile("Grad=" + b(Einst.Grad));
+        zeile("ClGrad=" + QByteArray::number(Farben.ClGrad));
+        zeile("ClRoute=" + QByteArray::number(Farben.ClRoute));
+        zeile("ClTrack=" + QByteArray::number(Farben.ClTrack));
+        zeile("Hafenwasser=" + b(Einst.Hafenwassertiefe));
+        zeile("Transparent=" + b(Einst.Transparent));
+        if (platform::schreibeSicher(Einst.Projekt, out)) {
             project::nachbarn().initprojekt();
-            project::nachbarn().filterload();
+            Dienste.filterload(QString());
         } else {
             project::nachbarn().meldung(QStringLiteral("Error write data"));
         }
@@ -467,7 +492,7 @@ void TProjektForm::datdel()
         }
     }
     ListBox->clear();
-    Updatecount = 0;
+    Einst.Updatecount = 0;
 }
 
 void TProjektForm::alldel()
@@ -488,7 +513,7 @@ void TProjektForm::aktualisierenJetzt()
 {
     UpdateTimer->stop();
     QStringList zeilen;
-    if (project::leseProjektzeilen(Projekt, zeilen)) {
+    if (project::leseProjektzeilen(Einst.Projekt, zeilen)) {
         datdel();
         for (const QString& z : zeilen)
             adddatenJetzt(z);
@@ -515,7 +540,7 @@ void TProjektForm::UpdateTimerTimer()
         return; // the running operation restarts the timer when it ends
     UpdateTimer->stop();
     const double s = getdateizeit();
-    if (s != Updatecount)
+    if (s != Einst.Updatecount)
         aktualisieren();
     UpdateTimer->start();
 }

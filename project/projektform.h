@@ -1,18 +1,14 @@
 #pragma once
 // The project window: the project list, the project file, loading, saving,
-// refreshing and watching the listed files.
+// refreshing and watching the listed files. The current project file is
+// Einst.Projekt, its folder ordner().Projektordner, the change stamp
+// Einst.Updatecount (mapview/einstellungen.h).
 #include <QDialog>
 #include <QString>
 #include <QStringList>
 
 class QListWidget;
 class QTimer;
-
-// Full path of the current project file; empty means none.
-extern QString Projekt;
-// Change stamp of the project: the sum of the listed files' modification
-// date-times after the project's own last change.
-extern double Updatecount;
 
 class TProjektForm : public QDialog {
     Q_OBJECT
@@ -36,19 +32,19 @@ public:
     // Lists one data line and imports it by its kind.
     void adddaten(const QString& zeile);
 
-    // Opens `Projekt` as a new project and imports everything it lists.
+    // Opens the project file as a new project and imports everything it lists.
     void loaddaten();
-    // Rebuilds the project list from `Projekt` without importing.
+    // Rebuilds the project list from the project file without importing.
     void loadliste();
     // Imports the default background pictures when Bildrahmen1.dat is missing.
     void loaddefault();
-    // Writes the project file `Projekt`.
+    // Writes the project file.
     void saveproj();
     // Deletes the imported working files (not Bildrahmen1.dat), clears the list.
     void datdel();
     // Deletes every file of the data folder, clears the list.
     void alldel();
-    // Re-imports every line of `Projekt`, redraws and hides this window.
+    // Re-imports every line of the project file, redraws and hides this window.
     void aktualisieren();
     // Sum of the modification date-times of the listed files.
     double getdateizeit() const;
