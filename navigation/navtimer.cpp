@@ -1,3 +1,7 @@
 #include "mapview/kartenform.h"
+#include "navigation/neuerfix.h"
 
-void TKartenForm::NavTimerTimer() {}
+void TKartenForm::NavTimerTimer()
+{
+    navigation::navTick(navigation::navTimer());
+}

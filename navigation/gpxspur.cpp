@@ -1,0 +1,115 @@
+#include "navigation/gpxspur.h"
+
+#include "navigation/navtexte.h"
+#include "navigation/schiffzustand.h"
+#include "platform/ordner.h"
+#include "platform/zahlen.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+
+QString GpxTrackdatei;
+
+namespace navigation {
+
+namespace {
+const QByteArray Zeilenende = "\r\n";
+
+QByteArray z2(int v)
+{
+    return zahl2(v).toLatin1();
+}
+
+bool anhaengen(const QByteArray& text)
+{
+    if (!gpxOffen())
+        return false;
+    QFile f(GpxTrackdatei);
+    // Append only to a recording that still exists: never create a file here.
+    if (!f.exists() || !f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const bool ok = f.write(text) == text.size();
+    f.close();
+    return ok;
+}
+} // namespace
+
+QString gpxKeineAufnahme()
+{
+    return platform::ordner().Trackordner + "Track.gpx";
+}
+
+bool gpxOffen()
+{
+    return !GpxTrackdatei.isEmpty() && GpxTrackdatei != gpxKeineAufnahme();
+}
+
+QString gpxDateiname(const QString& ordner, const QDateTime& t)
+{
+    const QString stamm = ordner + "Tr" + t.toString("yyyyMMddHHmm");
+    QString name = stamm + ".gpx";
+    for (int i = 2; QFileInfo::exists(name) && i < 1000; ++i)
+        name = stamm + "-" + QString::number(i) + ".gpx";
+    return name;
+}
+
+bool gpxkopf(const QDateTime& lokaleZeit)
+{
+    const QString ordner = platform::ordner().Trackordner;
+    for (int versuch = 0; versuch < 5; ++versuch) {
+        const QString name = gpxDateiname(ordner, lokaleZeit);
+        QFile f(name);
+        // NewOnly: an existing file is never truncated, even when it appeared
+        // between the name check and the open.
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(name))
+                continue;
+            GpxTrackdatei = gpxKeineAufnahme();
+            return false;
+        }
+        const QByteArray datei = QFileInfo(name).fileName().toUtf8();
+        QByteArray k;
+        k += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>" + Zeilenende;
+        k += "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"" + Zeilenende;
+        k += "     version=\"1.1\" creator=\"Pelagorix https://www.halvorix.de\"" + Zeilenende;
+        k += "     xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"" + Zeilenende;
+        k += "     xsi:schemaLocation=\"http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd\">" + Zeilenende;
+        k += " <metadata>" + Zeilenende;
+        k += "  <name>\"" + datei + "\"</name>" + Zeilenende;
+        k += " </metadata>" + Zeilenende;
+        k += " <trk>" + Zeilenende;
+        k += "  <trkseg>" + Zeilenende;
+        const bool ok = f.write(k) == k.size();
+        f.close();
+        GpxTrackdatei = name;
+        return ok;
+    }
+    GpxTrackdatei = gpxKeineAufnahme();
+    return false;
+}
+
+void gpxfuss()
+{
+    if (gpxOffen() && QFileInfo::exists(GpxTrackdatei))
+        anhaengen("  </trkseg>" + Zeilenende + " </trk>" + Zeilenende + "</gpx>");
+    GpxTrackdatei = gpxKeineAufnahme();
+}
+
+} // namespace navigation
+
+void addgpxpunkt()
+{
+    using namespace navigation;
+    const TSchiffZustand& s = Schiff;
+    QByteArray p;
+    p += "   <trkpt lat=\"" + platform::strFixed(s.Hochwertsh, 9, 7) + "\" lon=\"" +
+         platform::strFixed(s.Rechtswertsh, 9, 7) + "\">" + Zeilenende;
+    p += "    <time>" + QByteArray::number(s.GpsJahr).rightJustified(4, '0') + "-" + z2(s.GpsMonat) + "-" + z2(s.GpsTag) + "T" +
+         z2(s.GpsStunde) + ":" + z2(s.GpsMinute) + ":" + z2(s.GpsSekunde) + "Z</time>" + Zeilenende;
+    if (s.SchiffGeschw > 0.4)
+        p += "    <desc>course=" + platform::strFixed(s.SchiffKurs * 180.0 / M_PI, 3, 1) + " speed=" +
+             platform::strFixed(s.SchiffGeschw / 2.0, 3, 1) + "</desc>" + Zeilenende;
+    p += "   </trkpt>" + Zeilenende;
+    anhaengen(p);
+}

@@ -1,0 +1,152 @@
+#include "navigation/navanzeige.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSoundEffect>
+#include <QUrl>
+#include <QWidget>
+
+namespace navigation {
+
+namespace {
+struct Eintrag {
+    QPointer<QObject> w;
+    qint64 gesucht = -1; // time of the last unsuccessful search
+};
+
+QHash<QByteArray, Eintrag>& cache()
+{
+    static QHash<QByteArray, Eintrag> c;
+    return c;
+}
+
+QElapsedTimer& uhr()
+{
+    static QElapsedTimer t;
+    if (!t.isValid())
+        t.start();
+    return t;
+}
+} // namespace
+
+QObject* objekt(const char* objectName)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    Eintrag& e = cache()[QByteArray(objectName)];
+    if (e.w)
+        return e.w;
+    // A search walks every window: repeat an unsuccessful one at most every 0.5 s.
+    const qint64 jetzt = uhr().elapsed();
+    if (e.gesucht >= 0 && jetzt - e.gesucht < 500)
+        return nullptr;
+    const QString name = QString::fromLatin1(objectName);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == name) {
+            e.w = top;
+            break;
+        }
+        if (QObject* w = top->findChild<QObject*>(name)) {
+            e.w = w;
+            break;
+        }
+    }
+    e.gesucht = e.w ? -1 : jetzt;
+    return e.w;
+}
+
+QWidget* control(const char* objectName)
+{
+    return qobject_cast<QWidget*>(objekt(objectName));
+}
+
+bool istSichtbar(const char* objectName)
+{
+    QWidget* w = control(objectName);
+    return w && w->isVisible();
+}
+
+void setzeText(const char* objectName, const QString& text)
+{
+    if (QObject* w = objekt(objectName))
+        w->setProperty("text", text);
+}
+
+QString leseText(const char* objectName)
+{
+    QObject* w = objekt(objectName);
+    return w ? w->property("text").toString() : QString();
+}
+
+void setzeSchriftfarbe(const char* objectName, platform::TColor farbe)
+{
+    if (QWidget* w = control(objectName)) {
+        QPalette p = w->palette();
+        const QColor c = platform::toQColor(farbe);
+        p.setColor(QPalette::WindowText, c);
+        p.setColor(QPalette::Text, c);
+        p.setColor(QPalette::ButtonText, c);
+        w->setPalette(p);
+    }
+}
+
+void zeige(const char* objectName, bool sichtbar)
+{
+    if (QObject* w = objekt(objectName))
+        w->setProperty("visible", sichtbar);
+}
+
+void aktiviere(const char* objectName, bool an)
+{
+    if (QObject* w = objekt(objectName))
+        w->setProperty("enabled", an);
+}
+
+bool istAngehakt(const char* objectName)
+{
+    QObject* w = objekt(objectName);
+    return w && w->property("checked").toBool();
+}
+
+Meldung& meldungsfunktion()
+{
+    static Meldung m = [](const QString& text) {
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+            QMessageBox::warning(nullptr, QCoreApplication::applicationName(), text);
+    };
+    return m;
+}
+
+void meldung(const QString& text)
+{
+    if (meldungsfunktion())
+        meldungsfunktion()(text);
+}
+
+Signalton& signaltonfunktion()
+{
+    static Signalton s = [] {
+        static QSoundEffect* effekt = nullptr;
+        if (!effekt) {
+            effekt = new QSoundEffect(QCoreApplication::instance());
+            effekt->setSource(QUrl("qrc:/sounds/alarm.wav"));
+        }
+        if (effekt->status() == QSoundEffect::Error || effekt->status() == QSoundEffect::Null)
+            QApplication::beep();
+        else
+            effekt->play();
+    };
+    return s;
+}
+
+void signalton()
+{
+    if (signaltonfunktion())
+        signaltonfunktion()();
+}
+
+} // namespace navigation

@@ -1,0 +1,316 @@
+#include "navigation/neuerfix.h"
+
+#include "mapview/eigenschiff.h"
+#include "mapview/kartenform.h"
+#include "mapview/kartenzustand.h"
+#include "navigation/ais.h"
+#include "navigation/gpxspur.h"
+#include "navigation/navanzeige.h"
+#include "navigation/naveinstellungen.h"
+#include "navigation/navtexte.h"
+#include "navigation/quellen.h"
+#include "navigation/schiffzustand.h"
+#include "platform/zahlen.h"
+
+#include <QDateTime>
+#include <QListWidget>
+#include <QTimer>
+#include <cmath>
+
+namespace navigation {
+
+namespace {
+
+void standardSetmitte(int)
+{
+    Karte.Hochwert = Schiff.Hochwertsh;
+    Karte.Rechtswert = Schiff.Rechtswertsh;
+    setprojektion();
+    if (kartenAnbindung().zeichnekarte)
+        kartenAnbindung().zeichnekarte();
+}
+
+KartenAnbindung standardAnbindung()
+{
+    KartenAnbindung a;
+    a.zeichnekarte = [] {
+        if (KartenForm)
+            KartenForm->neuzeichnen();
+    };
+    a.setmitte = standardSetmitte;
+    a.mausPosition = [](double&, double&) { return false; };
+    a.linieAktiv = [] { return false; };
+    a.kartenBild = []() -> QImage* { return nullptr; };
+    a.bildGeaendert = [] {
+        if (KartenForm)
+            KartenForm->update();
+    };
+    a.wassertiefe = [](double, double) { return 200000.0; };
+    a.aisAuswahl = [] {};
+    a.statuszeile = [](int panel, const QString& text) {
+        const QByteArray name = "StatusPanel" + QByteArray::number(panel);
+        setzeText(name.constData(), text);
+    };
+    return a;
+}
+
+// A number from the first `n` characters of a mask text; false when it does
+// not read cleanly.
+bool maskenZahl(const QString& text, int n, double& wert)
+{
+    int code = 0;
+    wert = platform::val(text.left(n).toLatin1(), &code);
+    return code == 0;
+}
+
+QListWidget* wegpunktListe()
+{
+    if (QWidget* k = control("KursForm"))
+        return k->findChild<QListWidget*>("ListBox");
+    return nullptr;
+}
+
+bool kursBox(const char* name)
+{
+    if (QWidget* k = control("KursForm"))
+        if (QObject* b = k->findChild<QObject*>(name))
+            return b->property("checked").toBool();
+    return false;
+}
+
+void kursfenster()
+{
+    NavEinstellungen& e = navEinstellungen();
+    TSchiffZustand& s = Schiff;
+    setzeText("SchiffBrtLabel", breiteText(s.Hochwertsh));
+    setzeText("SchiffLngLabel", laengeText(s.Rechtswertsh));
+    setzeText("SchiffKLabel", kursText(s.SchiffKurs));
+    setzeText("SchiffVLabel", geschwText(s.SchiffGeschw));
+    setzeText("ZeitLabel", zahl2(s.GpsStunde) + ":" + zahl2(s.GpsMinute) + ":" + zahl2(s.GpsSekunde) + " Z");
+    double b = 0, d = 0;
+    getpeilung(s.Hochwertsh, s.Rechtswertsh, e.Hochwertzi, e.Rechtswertzi, b, d);
+    setzeText("ZielEntLabel", distanzText(d));
+    setzeText("ZielRLabel", kursText(b));
+
+    QString zeit = "xx:xx:xx s";
+    double abweichung = 0;
+    if (s.SchiffGeschw > 1 && s.ZielEntfernung >= d) {
+        zeit = zeitdauerText(d * 3600.0 / s.SchiffGeschw);
+        abweichung = s.SchiffKurs - b;
+        if (abweichung < -M_PI)
+            abweichung += 2 * M_PI;
+        if (abweichung > M_PI)
+            abweichung -= 2 * M_PI;
+        abweichung = abweichung * 180.0 / M_PI;
+        setzeSchriftfarbe("PfeilEdit", platform::clRed);
+        double alarm = 0;
+        if (istAngehakt("AlarmCheckBox") && maskenZahl(leseText("AlarmMaskEdit"), 3, alarm) && alarm >= d)
+            signalton();
+    } else {
+        setzeSchriftfarbe("PfeilEdit", platform::clGray);
+    }
+
+    if (QListWidget* liste = wegpunktListe(); liste && liste->currentRow() >= 0) {
+        double wechsel = 0;
+        if (maskenZahl(leseText("NeuerkursMaskEdit"), 4, wechsel) && wechsel >= d) {
+            int zeile = liste->currentRow();
+            zeile = kursBox("GegenkursCheckBox") ? zeile - 1 : zeile + 1;
+            if (zeile < 0 || zeile >= liste->count())
+                zeile = -1;
+            liste->setCurrentRow(zeile);
+            if (zeile >= 0) {
+                const QByteArray eintrag = liste->item(zeile)->text().toLatin1();
+                if (eintrag.startsWith(' ')) {
+                    e.Hochwertzi = maskeZuGrad(eintrag.mid(0, 13));
+                    e.Rechtswertzi = maskeZuGrad(eintrag.mid(16, 13));
+                    setzeText("ZBreiteMaskEdit", breiteText(e.Hochwertzi));
+                    setzeText("ZLaengeMaskEdit", laengeText(e.Rechtswertzi));
+                    if (kartenAnbindung().zeichnekarte)
+                        kartenAnbindung().zeichnekarte();
+                    signalton();
+                } else {
+                    liste->setCurrentRow(-1);
+                }
+            }
+        }
+    }
+    s.ZielEntfernung = d;
+    setzeText("ZielZeitLabel", zeit);
+    if (QWidget* k = control("KursForm"))
+        if (QObject* bar = k->findChild<QObject*>("TrackBar"))
+            bar->setProperty("value", int(std::clamp<long long>(platform::roundEven(abweichung), -45, 45)));
+}
+
+bool nahe(int a, int b) { return std::abs(a - b) <= 50; }
+bool zwischen(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+// The sector boxes of the look-ahead mode on north-up maps.
+int sektorCode(int s, int x, int y)
+{
+    const TKartenZustand& k = Karte;
+    const int xm = k.KartenXMax, ym = k.KartenYMax;
+    const bool xMitte = nahe(x, k.KartenMitteX), yMitte = nahe(y, k.KartenMitteY);
+    const bool xLinks = zwischen(x, 30, 100), xRechts = zwischen(x, xm - 100, xm - 30);
+    const bool yOben = zwischen(y, 30, 100), yUnten = zwischen(y, ym - 100, ym - 30);
+    struct Sektor { int von, bis; bool ok; int code; };
+    const Sektor tabelle[] = {
+        {34, 36, xMitte && yUnten, 101}, {0, 2, xMitte && yUnten, 101},
+        {3, 6, xLinks && yUnten, 102},   {7, 11, xLinks && yMitte, 103},
+        {12, 15, xLinks && yOben, 104},  {16, 20, xMitte && yOben, 105},
+        {21, 24, xRechts && yOben, 106}, {25, 29, xRechts && yMitte, 107},
+        {30, 33, xRechts && yUnten, 108},
+    };
+    for (const Sektor& t : tabelle)
+        if (s >= t.von && s <= t.bis)
+            return t.ok ? 0 : t.code;
+    return 0;
+}
+
+void folgen()
+{
+    TKartenZustand& k = Karte;
+    const TSchiffZustand& s = Schiff;
+    const NavEinstellungen& e = navEinstellungen();
+    auto& a = kartenAnbindung();
+    int32_t x = 0, y = 0;
+    geotopixel(s.Hochwertsh, s.Rechtswertsh, x, y);
+    k.KursOben = 0;
+    if (!(x > -32000 && x < 32000 && y > -32000 && y < 32000))
+        return;
+    auto mitte = [&a](int code) {
+        if (a.setmitte)
+            a.setmitte(code);
+    };
+    const bool ausMitte = !nahe(x, k.KartenMitteX) || !nahe(y, k.KartenMitteY);
+    if (kursBox("SchiffnordCheckBox")) {
+        if (ausMitte)
+            mitte(2);
+    } else if (kursBox("VorausCheckBox")) {
+        if (s.SchiffGeschw < e.PfGeschw) {
+            if (ausMitte)
+                mitte(2);
+        } else if (k.Masstab > 19 && k.Projektion > 0) {
+            const int w = int(platform::roundEven(s.SchiffKurs * 180.0 / M_PI));
+            k.KursOben = (w >= 4 && w <= 356) ? 1 : 0;
+            if (!nahe(x, k.KartenMitteX) || y < k.KartenYMax - 100 || y > k.KartenYMax - 30 ||
+                std::abs(w - Schiff.LetzterDrehwinkel) > 1) {
+                mitte(3);
+                Schiff.LetzterDrehwinkel = w;
+            }
+        } else {
+            const int sek = int(platform::roundEven(s.SchiffKurs * 18.0 / M_PI));
+            if (const int code = sektorCode(sek, x, y))
+                mitte(code);
+        }
+    } else if (kursBox("TrueMotionCheckBox")) {
+        if (x < 100 || x > k.KartenXMax - 100 || y < 100 || y > k.KartenYMax - 100)
+            mitte(2);
+    }
+}
+
+} // namespace
+
+KartenAnbindung& kartenAnbindung()
+{
+    static KartenAnbindung a = standardAnbindung();
+    return a;
+}
+
+std::function<void()>& aisStoppFunktion()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+QTimer* navTimer()
+{
+    return KartenForm ? KartenForm->findChild<QTimer*>("NavTimer") : nullptr;
+}
+
+void setzeGpsUhrLokal()
+{
+    const QDateTime t = QDateTime::currentDateTime();
+    Schiff.GpsJahr = int16_t(t.date().year());
+    Schiff.GpsMonat = int16_t(t.date().month());
+    Schiff.GpsTag = int16_t(t.date().day());
+    Schiff.GpsStunde = int16_t(t.time().hour());
+    Schiff.GpsMinute = int16_t(t.time().minute());
+    Schiff.GpsSekunde = int16_t(t.time().second());
+}
+
+void navTick(QTimer* timer)
+{
+    if (timer)
+        timer->stop();
+    TSchiffZustand& s = Schiff;
+    if (s.PositionFrische > 0)
+        --s.PositionFrische;
+    NavQuellen::instanz().pollen(timer);
+
+    if (s.NeuePosition && s.GpsSekunde != s.LetzteSekunde) {
+        updateposition();
+        if (s.Hochwertsh != s.LetzteHochwertsh || s.Rechtswertsh != s.LetzteRechtswertsh) {
+            zeichneschiff();
+            s.LetzteHochwertsh = s.Hochwertsh;
+            s.LetzteRechtswertsh = s.Rechtswertsh;
+        }
+        s.LetzteSekunde = s.GpsSekunde;
+        s.NeuePosition = false;
+    }
+
+    if (kartenAnbindung().aisAuswahl)
+        kartenAnbindung().aisAuswahl();
+
+    const int sekunde = QTime::currentTime().second();
+    if (sekunde != s.LetzteUhrSekunde) {
+        aisaltern();
+        if (timer) {
+            int tag = timer->property("Tag").toInt();
+            if (tag > 0) {
+                --tag;
+                timer->setProperty("Tag", tag);
+                if (tag == 1 && kartenAnbindung().zeichnekarte)
+                    kartenAnbindung().zeichnekarte();
+            }
+        }
+        if (s.PositionFrische > 90) {
+            for (const char* n : {"LaLoPanel", "KursPanel", "GeschwPanel"})
+                setzeSchriftfarbe(n, platform::clBlack);
+        } else if (s.PositionFrische < 10) {
+            for (const char* n : {"LaLoPanel", "KursPanel", "GeschwPanel", "TiefePanel"})
+                setzeSchriftfarbe(n, platform::clGray);
+        }
+        s.LetzteUhrSekunde = sekunde;
+    }
+    if (timer)
+        timer->start();
+}
+
+} // namespace navigation
+
+void updateposition()
+{
+    using namespace navigation;
+    TSchiffZustand& s = Schiff;
+    auto& a = kartenAnbindung();
+    setzeText("LaLoPanel", positionText(s.Hochwertsh, s.Rechtswertsh));
+    setzeText("KursPanel", kursText(s.SchiffKurs));
+    setzeText("GeschwPanel", geschwText(s.SchiffGeschw));
+
+    double mlat = 0, mlon = 0;
+    if (a.mausPosition && a.mausPosition(mlat, mlon) && !(a.linieAktiv && a.linieAktiv())) {
+        double b = 0, d = 0;
+        getpeilung(s.Hochwertsh, s.Rechtswertsh, mlat, mlon, b, d);
+        if (a.statuszeile) {
+            a.statuszeile(2, kursText(b));
+            a.statuszeile(3, distanzText(d));
+        }
+    }
+    if (istSichtbar("KursForm"))
+        kursfenster();
+    folgen();
+    if (s.GpsSekunde / 10 != s.GpxSlot) {
+        addgpxpunkt();
+        s.GpxSlot = s.GpsSekunde / 10;
+    }
+}

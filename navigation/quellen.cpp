@@ -1,0 +1,264 @@
+#include "navigation/quellen.h"
+
+#include "mapview/kartenform.h"
+#include "mapview/kartenzustand.h"
+#include "navigation/gpxspur.h"
+#include "navigation/navanzeige.h"
+#include "navigation/naveinstellungen.h"
+#include "navigation/navtexte.h"
+#include "navigation/neuerfix.h"
+#include "navigation/nmeaparser.h"
+#include "navigation/schiffzustand.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkDatagram>
+#include <QRandomGenerator>
+#include <QSerialPort>
+#include <QSerialPortInfo>
+#include <QTimer>
+#include <QUdpSocket>
+#include <algorithm>
+
+namespace navigation {
+
+namespace {
+void simulatorStandard(bool zeigen)
+{
+    zeige("SimulForm", zeigen);
+}
+} // namespace
+
+SimulatorSchalter& simulatorSchalter()
+{
+    static SimulatorSchalter s = simulatorStandard;
+    return s;
+}
+
+QStringList seriellePorts()
+{
+    QStringList usb, andere;
+    for (const QSerialPortInfo& p : QSerialPortInfo::availablePorts()) {
+        const QString n = p.portName();
+        if (n.startsWith("ttyUSB") || n.startsWith("ttyACM"))
+            usb << p.systemLocation();
+        else
+            andere << p.systemLocation();
+    }
+    std::sort(usb.begin(), usb.end());
+    std::sort(andere.begin(), andere.end());
+    return usb + andere;
+}
+
+QString comGeraet(int n)
+{
+    const QString direkt = navEinstellungen().ComGeraet;
+    if (!direkt.isEmpty())
+        return direkt;
+    const QStringList ports = seriellePorts();
+    return n >= 1 && n <= ports.size() ? ports[n - 1] : QString();
+}
+
+NavQuellen& NavQuellen::instanz()
+{
+    static NavQuellen* q = new NavQuellen;
+    return *q;
+}
+
+NavQuellen::NavQuellen() = default;
+
+bool NavQuellen::oeffneSeriell(const QString& geraet)
+{
+    schliesseSeriell();
+    if (geraet.isEmpty())
+        return false;
+    auto* port = new QSerialPort(this);
+    port->setPortName(geraet);
+    port->setReadBufferSize(16384);
+    if (!port->open(QIODevice::ReadWrite)) {
+        delete port;
+        return false;
+    }
+    // 8N1 with CTS output flow control, DTR and RTS raised; devices that do
+    // not support a setting (pseudo-terminals) keep running without it.
+    port->setBaudRate(qint32(navEinstellungen().Baud));
+    port->setDataBits(QSerialPort::Data8);
+    port->setParity(QSerialPort::NoParity);
+    port->setStopBits(QSerialPort::OneStop);
+    port->setRequestToSend(true);
+    port->setDataTerminalReady(true);
+    port->setFlowControl(QSerialPort::HardwareControl);
+    port->clearError();
+    m_port = port;
+    return true;
+}
+
+void NavQuellen::schliesseSeriell()
+{
+    if (m_port) {
+        m_port->close();
+        delete m_port;
+    }
+}
+
+bool NavQuellen::seriellOffen() const
+{
+    return m_port && m_port->isOpen();
+}
+
+bool NavQuellen::starteUdp(quint16 port, QString* fehler)
+{
+    stoppeUdp();
+    auto* udp = new QUdpSocket(this);
+    if (!udp->bind(QHostAddress::AnyIPv4, port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+        if (fehler)
+            *fehler = "UDP-Port " + QString::number(port) + ": " + udp->errorString();
+        delete udp;
+        return false;
+    }
+    connect(udp, &QUdpSocket::readyRead, this, &NavQuellen::NavIdUDPServerUDPRead);
+    m_udp = udp;
+    return true;
+}
+
+void NavQuellen::stoppeUdp()
+{
+    if (m_udp) {
+        m_udp->close();
+        delete m_udp;
+    }
+}
+
+bool NavQuellen::udpAktiv() const
+{
+    return m_udp && m_udp->state() == QAbstractSocket::BoundState;
+}
+
+quint16 NavQuellen::udpPort() const
+{
+    return m_udp ? m_udp->localPort() : 0;
+}
+
+void NavQuellen::NavIdUDPServerUDPRead()
+{
+    while (m_udp && m_udp->hasPendingDatagrams()) {
+        const QNetworkDatagram d = m_udp->receiveDatagram();
+        for (const QByteArray& zeile : teileDatagramm(d.data()))
+            parsenmea(zeile);
+    }
+}
+
+void NavQuellen::pollen(QTimer* timer)
+{
+    const NavEinstellungen& e = navEinstellungen();
+    if (e.Com >= 1 && e.Com <= 99) {
+        if (!seriellOffen())
+            return;
+        if (m_port->error() != QSerialPort::NoError)
+            m_port->clearError();
+        const QByteArray daten = m_port->read(4096);
+        m_sammler.fuettere(daten, [](const QByteArray& z) { parsenmea(z); });
+    } else if (e.Com == 102) {
+        if (e.Navdat.isEmpty() || !QFileInfo::exists(e.Navdat))
+            return;
+        QFile f(e.Navdat);
+        if (!f.open(QIODevice::ReadOnly)) {
+            if (timer)
+                timer->setInterval(100 + int(QRandomGenerator::global()->bounded(50)));
+            return;
+        }
+        const QByteArray anfang = f.read(4096);
+        f.close();
+        if (anfang.isEmpty())
+            return;
+        qsizetype ende = anfang.size();
+        for (qsizetype i = 0; i < anfang.size(); ++i)
+            if (anfang[i] == '\r' || anfang[i] == '\n') {
+                ende = i;
+                break;
+            }
+        parsenmea(anfang.left(qMin<qsizetype>(ende, 255)));
+    }
+}
+
+} // namespace navigation
+
+void stopnavigation()
+{
+    using namespace navigation;
+    NavEinstellungen& e = navEinstellungen();
+    Schiff.NeuePosition = false;
+    Karte.KursOben = 0;
+    Karte.Drehwinkel = 0;
+    if (aisStoppFunktion())
+        aisStoppFunktion()();
+
+    QTimer* timer = navTimer();
+    const bool timerLief = timer && timer->isActive();
+    if (timer)
+        timer->stop();
+    NavQuellen& q = NavQuellen::instanz();
+    q.stoppeUdp();
+    q.schliesseSeriell();
+    if (e.Com > 0)
+        gpxfuss();
+    GpxTrackdatei = gpxKeineAufnahme();
+
+    aktiviere("EditNavItem", true);
+    aktiviere("EditMOBItem", false);
+    aktiviere("ViewKursItem", false);
+    for (const char* n : {"MOBToolButton", "LaLoPanel", "KursPanel", "GeschwPanel", "TiefePanel"})
+        zeige(n, false);
+    setzeText("NavStringEdit", QString());
+    setzeText("MagvarEdit", QString());
+    if (simulatorSchalter())
+        simulatorSchalter()(false);
+    zeige("KursForm", false);
+    zeige("AisForm", false);
+    if (timer && timerLief)
+        timer->start();
+}
+
+void startnavigation()
+{
+    using namespace navigation;
+    stopnavigation();
+    NavEinstellungen& e = navEinstellungen();
+    NavQuellen& q = NavQuellen::instanz();
+    q.sammler().beginne("X");
+    Schiff.LetzteSekunde = 99;
+    if (Schiff.GpsJahr == 0)
+        setzeGpsUhrLokal();
+
+    if (e.Com >= 1 && e.Com <= 99) {
+        const QString geraet = comGeraet(e.Com);
+        if (!q.oeffneSeriell(geraet)) {
+            const QString name = geraet.isEmpty() ? "COM" + QString::number(e.Com) : geraet;
+            e.Com = 0;
+            meldung("COM-Fehler " + name);
+        }
+    } else if (e.Com == 101) {
+        QString fehler;
+        if (!q.starteUdp(quint16(e.Udpport & 0xFFFF), &fehler)) {
+            meldung(fehler);
+            return;
+        }
+    } else if (e.Com == 103) {
+        if (simulatorSchalter())
+            simulatorSchalter()(true);
+    }
+
+    if (e.Com > 0) {
+        aktiviere("EditMOBItem", true);
+        aktiviere("ViewKursItem", true);
+        zeige("MOBToolButton", true);
+        aktiviere("MOBToolButton", true);
+        for (const char* n : {"LaLoPanel", "KursPanel", "GeschwPanel"})
+            zeige(n, true);
+        setzeText("ZBreiteMaskEdit", breiteText(e.Hochwertzi));
+        setzeText("ZLaengeMaskEdit", laengeText(e.Rechtswertzi));
+        zeige("KursForm", true);
+        updateposition();
+        gpxkopf();
+    }
+}

@@ -1,0 +1,108 @@
+// navlog: feeds a receiver log (a file, or standard input with "-" or no
+// argument) line by line through the program's line assembler and sentence
+// parser, and prints the own-ship state after each accepted fix, one line
+// each, for comparison with other decoders:
+//
+//   fix line=<n> kind=<RMC|GGA|MOB|A|B|C|AIS> time=<yyyy-mm-ddThh:mm:ssZ>
+//       lat=<deg> lon=<deg> course=<deg> speed=<kn>
+//
+// Options: --datagram  treat each input line as one UDP datagram (the
+//                      datagram splitter instead of the serial assembler).
+#include "navigation/nmeaparser.h"
+#include "navigation/schiffzustand.h"
+#include "navigation/zeilen.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+namespace {
+
+// Fixed-point text without the C library's locale.
+std::string fest(double v, int dez)
+{
+    const double f = std::pow(10.0, dez);
+    const long long n = std::llround(std::fabs(v) * f);
+    std::string ganz = std::to_string(n / (long long)f);
+    std::string rest = std::to_string(n % (long long)f);
+    while ((int)rest.size() < dez)
+        rest = "0" + rest;
+    return (v < 0 && n != 0 ? "-" : "") + ganz + (dez ? "." + rest : "");
+}
+
+std::string z(int v, int breite)
+{
+    std::string s = std::to_string(v);
+    while ((int)s.size() < breite)
+        s = "0" + s;
+    return s;
+}
+
+void druckeFix(long zeile, navigation::Zeilenart art)
+{
+    const TSchiffZustand& s = Schiff;
+    std::cout << "fix line=" << zeile << " kind=" << navigation::artName(art) << " time=" << z(s.GpsJahr, 4) << '-'
+              << z(s.GpsMonat, 2) << '-' << z(s.GpsTag, 2) << 'T' << z(s.GpsStunde, 2) << ':' << z(s.GpsMinute, 2)
+              << ':' << z(s.GpsSekunde, 2) << "Z lat=" << fest(s.Hochwertsh, 7) << " lon=" << fest(s.Rechtswertsh, 7)
+              << " course=" << fest(s.SchiffKurs * 180.0 / M_PI, 2) << " speed=" << fest(s.SchiffGeschw, 3) << '\n';
+}
+
+// AIS entries changed by a line: printed here once the AIS table reports them.
+void druckeAisAenderungen(long /*zeile*/) {}
+
+void verarbeite(long zeile, const QByteArray& satz)
+{
+    Schiff.NeuePosition = false;
+    const navigation::Zeilenart art = navigation::parsezeile(satz);
+    if (Schiff.NeuePosition)
+        druckeFix(zeile, art);
+    if (art == navigation::Zeilenart::Ais)
+        druckeAisAenderungen(zeile);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bool datagramm = false;
+    const char* datei = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--datagram") == 0)
+            datagramm = true;
+        else if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
+            std::cout << "usage: navlog [--datagram] [file|-]\n";
+            return 0;
+        } else
+            datei = argv[i];
+    }
+    std::ifstream f;
+    std::istream* ein = &std::cin;
+    if (datei && std::strcmp(datei, "-") != 0) {
+        f.open(datei, std::ios::binary);
+        if (!f) {
+            std::cerr << "navlog: cannot open " << datei << '\n';
+            return 1;
+        }
+        ein = &f;
+    }
+    Schiff.NeuePosition = false;
+    navigation::Zeilensammler sammler;
+    sammler.beginne(QByteArray());
+    std::string text;
+    long nr = 0;
+    while (std::getline(*ein, text)) {
+        ++nr;
+        QByteArray roh(text.data(), qsizetype(text.size()));
+        roh += '\n';
+        if (datagramm) {
+            for (const QByteArray& z : navigation::teileDatagramm(roh))
+                verarbeite(nr, z);
+        } else {
+            sammler.fuettere(roh, [nr](const QByteArray& z) { verarbeite(nr, z); });
+        }
+    }
+    return 0;
+}
