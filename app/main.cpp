@@ -1,6 +1,7 @@
 // Pelagor: program entry.
 #include "app/pelagorform.h"
 #include "mapview/kartenform.h"
+#include "navigation/anmeldung.h"
 #include "platform/ordner.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName("Halvorix");
     QCoreApplication::setApplicationName("Pelagor");
     platform::initOrdner();
+    navigation::anmelden();
     PelagorForm = new TPelagorForm;
     KartenForm = new TKartenForm;
     PelagorForm->setCentralWidget(KartenForm);

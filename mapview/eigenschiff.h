@@ -2,9 +2,10 @@
 // The own ship on the map picture: its symbol (drawn inverted over the
 // finished picture, so that drawing it again erases it), the trail of
 // positions and the target marker of the course window.
-#include <QImage>
 #include <QPoint>
 #include <cstdint>
+
+namespace platform { class Canvas; }
 
 // The figure currently drawn inverted on the map picture.
 struct TSchiffFigur {
@@ -27,12 +28,15 @@ void spurLeeren();
 
 // Draws the own-ship symbol on the screen map picture (erasing the previous
 // figure), records the position in the trail and updates the depth panel.
+// Without a map picture only the trail and the depth panel are updated.
 void zeichneschiff();
-// The same on a given picture (the screen picture is found through the map
-// window's connection).
-void zeichneschiff(QImage* bild);
+// The same on the canvas of the screen map picture (end of a screen redraw).
+void zeichneschiff(platform::Canvas& c);
 
 // The trail as dots (a layer of the full redraw).
-void zeichnespur(QImage& bild);
+void zeichnespur(platform::Canvas& c);
 // The target marker (a layer of the full redraw).
-void zeichneziel(QImage& bild);
+void zeichneziel(platform::Canvas& c);
+
+// A full redraw starts from a fresh picture: no figure is on it any more.
+void vergissSchiff();

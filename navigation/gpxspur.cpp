@@ -1,5 +1,6 @@
 #include "navigation/gpxspur.h"
 
+#include "coords/wertetexte.h"
 #include "navigation/navtexte.h"
 #include "navigation/schiffzustand.h"
 #include "platform/ordner.h"
@@ -103,13 +104,13 @@ void addgpxpunkt()
     using namespace navigation;
     const TSchiffZustand& s = Schiff;
     QByteArray p;
-    p += "   <trkpt lat=\"" + platform::strFixed(s.Hochwertsh, 9, 7) + "\" lon=\"" +
-         platform::strFixed(s.Rechtswertsh, 9, 7) + "\">" + Zeilenende;
+    p += "   <trkpt lat=\"" + formatreal97(s.Hochwertsh) + "\" lon=\"" +
+         formatreal97(s.Rechtswertsh) + "\">" + Zeilenende;
     p += "    <time>" + QByteArray::number(s.GpsJahr).rightJustified(4, '0') + "-" + z2(s.GpsMonat) + "-" + z2(s.GpsTag) + "T" +
          z2(s.GpsStunde) + ":" + z2(s.GpsMinute) + ":" + z2(s.GpsSekunde) + "Z</time>" + Zeilenende;
     if (s.SchiffGeschw > 0.4)
-        p += "    <desc>course=" + platform::strFixed(s.SchiffKurs * 180.0 / M_PI, 3, 1) + " speed=" +
-             platform::strFixed(s.SchiffGeschw / 2.0, 3, 1) + "</desc>" + Zeilenende;
+        p += "    <desc>course=" + formatreal31(s.SchiffKurs * 180.0 / M_PI) + " speed=" +
+             formatreal31(s.SchiffGeschw / 2.0) + "</desc>" + Zeilenende;
     p += "   </trkpt>" + Zeilenende;
     anhaengen(p);
 }

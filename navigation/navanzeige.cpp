@@ -59,6 +59,11 @@ QObject* objekt(const char* objectName)
     return e.w;
 }
 
+void vergissControls()
+{
+    cache().clear();
+}
+
 QWidget* control(const char* objectName)
 {
     return qobject_cast<QWidget*>(objekt(objectName));

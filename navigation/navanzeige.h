@@ -18,6 +18,9 @@ namespace navigation {
 QObject* objekt(const char* objectName);
 QWidget* control(const char* objectName);
 
+// Forgets the controls found so far (windows were replaced).
+void vergissControls();
+
 bool istSichtbar(const char* objectName);
 void setzeText(const char* objectName, const QString& text);
 QString leseText(const char* objectName);

@@ -1,31 +1,14 @@
 #include "navigation/navtexte.h"
 
-#include "coords/einheiten.h"
+#include "coords/wertetexte.h"
+#include "mapview/dienste.h"
+#include "platform/cp1252.h"
 #include "platform/zahlen.h"
 
 #include <cmath>
 
 namespace navigation {
 
-namespace {
-
-QString grad()
-{
-    return QString(QChar(0xB0));
-}
-
-// Degrees and minutes with three decimals, minutes never shown as 60.
-void gradMinuten(double v, int& g, double& m)
-{
-    v = std::fabs(v);
-    g = int(std::floor(v));
-    m = (v - g) * 60.0;
-    if (platform::roundEven(m * 1000.0) >= 60000) {
-        ++g;
-        m = 0;
-    }
-}
-} // namespace
 
 double zahlVorn(const QByteArray& t)
 {
@@ -80,72 +63,50 @@ double maskeZuGrad(const QByteArray& text)
 
 QString zahl2(int v)
 {
-    QString s = QString::number(v);
-    return s.size() < 2 ? "0" + s : s;
+    return QString::fromLatin1(formatzahl2(v));
 }
 
 QString breiteText(double lat)
 {
-    int g; double m;
-    gradMinuten(lat, g, m);
-    QString s = " " + zahl2(g) + grad() + platform::strFixedQ(m, 6, 3).replace(' ', '0') + " " + (lat < 0 ? "S" : "N");
-    return s;
+    return Dienste.makebreite(lat);
 }
 
 QString laengeText(double lon)
 {
-    int g; double m;
-    gradMinuten(lon, g, m);
-    QString gs = QString::number(g);
-    while (gs.size() < 3)
-        gs = (gs.size() == 2 ? " " : "0") + gs;
-    return gs + grad() + platform::strFixedQ(m, 6, 3).replace(' ', '0') + " " + (lon < 0 ? "W" : "E");
+    return Dienste.makelaenge(lon);
 }
 
 QString positionText(double lat, double lon)
 {
-    return breiteText(lat).trimmed() + "  " + laengeText(lon).trimmed();
+    return Dienste.makeposition(lat, lon);
 }
 
 QString kursText(double kursRad)
 {
-    double g = kursRad * 180.0 / M_PI;
-    while (g < 0) g += 360;
-    while (g >= 360) g -= 360;
-    return platform::strFixedQ(g, 5, 1).trimmed() + grad();
+    return platform::fromCp1252(formatkurs(kursRad));
 }
 
 QString geschwText(double knoten)
 {
-    if (Einheiten == 0)
-        return platform::strFixedQ(knoten, 4, 1).trimmed() + " kn";
-    return platform::strFixedQ(knoten * 1.852, 4, 1).trimmed() + " km/h";
+    return platform::fromCp1252(formatgeschw(knoten));
 }
 
 QString distanzText(double sm)
 {
-    if (Einheiten == 0)
-        return platform::strFixedQ(sm, 5, 2).trimmed() + " sm";
-    return platform::strFixedQ(sm * 1.852, 5, 2).trimmed() + " km";
+    return platform::fromCp1252(formatdistanz(sm));
 }
 
 QString zeitdauerText(double sekunden)
 {
-    if (!std::isfinite(sekunden) || sekunden < 0)
-        return "xx:xx:xx s";
-    long long s = platform::roundEven(sekunden);
-    const long long h = s / 3600;
-    s %= 3600;
-    return zahl2(int(h)) + ":" + zahl2(int(s / 60)) + ":" + zahl2(int(s % 60)) + " s";
+    return platform::fromCp1252(formatzeitdauer(sekunden));
 }
 
 QString wassertiefeText(double dm)
 {
-    if (dm == 65535)
-        return "Land";
-    if (dm > 100000)
+    // No depth area under the point: no number at all, never a stale or raw value.
+    if (!(dm >= 0) || dm > 100000)
         return "--";
-    return platform::strFixedQ(dm / 10.0, 4, 1).trimmed() + "m";
+    return platform::fromCp1252(formatwassertiefe(int32_t(dm)));
 }
 
 } // namespace navigation

@@ -2,6 +2,7 @@
 
 #include "mapview/eigenschiff.h"
 #include "mapview/kartenform.h"
+#include "mapview/dienste.h"
 #include "mapview/kartenzustand.h"
 #include "navigation/ais.h"
 #include "navigation/gpxspur.h"
@@ -21,15 +22,6 @@ namespace navigation {
 
 namespace {
 
-void standardSetmitte(int)
-{
-    Karte.Hochwert = Schiff.Hochwertsh;
-    Karte.Rechtswert = Schiff.Rechtswertsh;
-    setprojektion();
-    if (kartenAnbindung().zeichnekarte)
-        kartenAnbindung().zeichnekarte();
-}
-
 KartenAnbindung standardAnbindung()
 {
     KartenAnbindung a;
@@ -37,7 +29,10 @@ KartenAnbindung standardAnbindung()
         if (KartenForm)
             KartenForm->neuzeichnen();
     };
-    a.setmitte = standardSetmitte;
+    a.setmitte = [](int code) {
+        if (Dienste.setmitte)
+            Dienste.setmitte(code);
+    };
     a.mausPosition = [](double&, double&) { return false; };
     a.linieAktiv = [] { return false; };
     a.kartenBild = []() -> QImage* { return nullptr; };

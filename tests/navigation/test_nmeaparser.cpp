@@ -1,0 +1,251 @@
+#include "navtest.h"
+
+#include "navigation/nmeaparser.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+
+using navigation::Zeilenart;
+using navtest::satz;
+
+namespace {
+
+constexpr double Grad = M_PI / 180.0;
+
+class Parser : public ::testing::Test {
+protected:
+    void SetUp() override { navtest::schiffZuruecksetzen(); }
+};
+
+TEST_F(Parser, RmcSetsClockPositionCourseSpeedAndFlag)
+{
+    const QByteArray z = satz("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230324,003.1,W");
+    EXPECT_EQ(navigation::parsezeile(z), Zeilenart::Rmc);
+    EXPECT_EQ(Schiff.GpsStunde, 12);
+    EXPECT_EQ(Schiff.GpsMinute, 35);
+    EXPECT_EQ(Schiff.GpsSekunde, 19);
+    EXPECT_EQ(Schiff.GpsTag, 23);
+    EXPECT_EQ(Schiff.GpsMonat, 3);
+    EXPECT_EQ(Schiff.GpsJahr, 2024);
+    EXPECT_NEAR(Schiff.Hochwertsh, 48 + 7.038 / 60, 1e-12);
+    EXPECT_NEAR(Schiff.Rechtswertsh, 11 + 31.0 / 60, 1e-12);
+    EXPECT_DOUBLE_EQ(Schiff.SchiffGeschw, 22.4);
+    EXPECT_NEAR(Schiff.SchiffKurs, 84.4 * Grad, 1e-12);
+    EXPECT_EQ(Schiff.PositionFrische, 100);
+    EXPECT_TRUE(Schiff.NeuePosition);
+}
+
+TEST_F(Parser, SouthWestTalkersAndTwoDigitYears)
+{
+    for (const char* talker : {"GP", "GN", "II"}) {
+        navtest::schiffZuruecksetzen();
+        parsenmea(satz(QByteArray(talker) + "RMC,000001,A,0530.0000,S,00330.0000,W,5.0,180.0,010194,,"));
+        EXPECT_TRUE(Schiff.NeuePosition) << talker;
+        EXPECT_NEAR(Schiff.Hochwertsh, -5.5, 1e-12) << talker;
+        EXPECT_NEAR(Schiff.Rechtswertsh, -3.5, 1e-12) << talker;
+        EXPECT_EQ(Schiff.GpsJahr, 2094) << talker;
+        EXPECT_NEAR(Schiff.SchiffKurs, M_PI, 1e-12) << talker;
+    }
+    // Longitudes of 100 degrees and more keep their hundreds digit.
+    parsenmea(satz("GPRMC,000001,A,0000.0000,N,17959.9999,E,0,0,010124,,"));
+    EXPECT_NEAR(Schiff.Rechtswertsh, 179 + 59.9999 / 60, 1e-12);
+    EXPECT_DOUBLE_EQ(Schiff.Hochwertsh, 1e-10); // an exact zero reads as 1e-10
+}
+
+TEST_F(Parser, LinesThatChangeNothing)
+{
+    const QByteArray gut = satz("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230324,003.1,W");
+    QByteArray falsch = gut;
+    falsch[falsch.size() - 1] = falsch.back() == '0' ? '1' : '0';
+    const struct {
+        const char* was;
+        QByteArray zeile;
+    } faelle[] = {
+        {"wrong checksum", falsch},
+        {"line end still attached", gut + "\r\n"},
+        {"other sentence type", satz("GPRMB,A,0.66,L,003,004,4917.24,N,12309.57,W,001.3,052.5,000.5,V")},
+        {"GGA with 20 characters after its prefix", satz("GPGGA,123519,4807.03,N")},
+        {"empty", QByteArray()},
+        {"garbage", QByteArray("hello world, nothing to see here")},
+        {"no checksum", QByteArray("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230324,003.1,W")},
+    };
+    for (const auto& f : faelle) {
+        navtest::schiffZuruecksetzen();
+        EXPECT_EQ(navigation::parsezeile(f.zeile), Zeilenart::Nichts) << f.was;
+        EXPECT_FALSE(Schiff.NeuePosition) << f.was;
+        EXPECT_EQ(Schiff.Hochwertsh, 11.0) << f.was;
+        EXPECT_EQ(Schiff.GpsSekunde, 9) << f.was;
+        EXPECT_EQ(Schiff.SchiffGeschw, 7.0) << f.was;
+    }
+}
+
+TEST_F(Parser, NoFixUpdatesOnlyTheClock)
+{
+    parsenmea(satz("GPRMC,101112,V,4807.038,N,01131.000,E,022.4,084.4,230324,,"));
+    EXPECT_FALSE(Schiff.NeuePosition);
+    EXPECT_EQ(Schiff.GpsStunde, 10);
+    EXPECT_EQ(Schiff.GpsSekunde, 12);
+    EXPECT_EQ(Schiff.Hochwertsh, 11.0);
+    EXPECT_EQ(Schiff.GpsJahr, 1999);
+
+    navtest::schiffZuruecksetzen();
+    parsenmea(satz("GPGGA,131415,4807.038,N,01131.000,E,0,08,0.9,545.4,M,46.9,M,,"));
+    EXPECT_FALSE(Schiff.NeuePosition);
+    EXPECT_EQ(Schiff.GpsStunde, 13);
+    EXPECT_EQ(Schiff.GpsSekunde, 15);
+    EXPECT_EQ(Schiff.Hochwertsh, 11.0);
+}
+
+TEST_F(Parser, GgaTakesPositionButKeepsCourseSpeedAndDate)
+{
+    parsenmea(satz("GPGGA,131415.50,4807.038,N,01131.000,W,1,08,0.9,545.4,M,46.9,M,,"));
+    EXPECT_TRUE(Schiff.NeuePosition);
+    EXPECT_NEAR(Schiff.Hochwertsh, 48 + 7.038 / 60, 1e-12);
+    EXPECT_NEAR(Schiff.Rechtswertsh, -(11 + 31.0 / 60), 1e-12);
+    EXPECT_EQ(Schiff.GpsSekunde, 15);
+    EXPECT_EQ(Schiff.SchiffGeschw, 7.0);
+    EXPECT_EQ(Schiff.SchiffKurs, 1.0);
+    EXPECT_EQ(Schiff.GpsJahr, 1999);
+}
+
+TEST_F(Parser, SlowSpeedZeroesTheCourse)
+{
+    // RMC and VTG alike: below 0.5 kn the course is 0; VTG takes no position.
+    parsenmea(satz("GPRMC,000001,A,4807.038,N,01131.000,E,0.4,123.0,010124,,"));
+    EXPECT_EQ(Schiff.SchiffKurs, 0.0);
+    EXPECT_DOUBLE_EQ(Schiff.SchiffGeschw, 0.4);
+
+    navtest::schiffZuruecksetzen();
+    EXPECT_EQ(navigation::parsezeile(satz("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K")), Zeilenart::Vtg);
+    EXPECT_NEAR(Schiff.SchiffKurs, 54.7 * Grad, 1e-12);
+    EXPECT_DOUBLE_EQ(Schiff.SchiffGeschw, 5.5);
+    EXPECT_FALSE(Schiff.NeuePosition);
+    EXPECT_EQ(Schiff.Hochwertsh, 11.0);
+
+    parsenmea(satz("GPVTG,054.7,T,034.4,M,000.4,N,000.7,K"));
+    EXPECT_EQ(Schiff.SchiffKurs, 0.0);
+}
+
+TEST_F(Parser, MinutesCountWithFourDecimals)
+{
+    parsenmea(satz("GPRMC,000001,A,4134.49821229,N,09345.03351845,W,0,0,010124,,"));
+    EXPECT_NEAR(Schiff.Hochwertsh, 41 + 34.4982 / 60, 1e-12);
+    EXPECT_NEAR(Schiff.Rechtswertsh, -(93 + 45.0335 / 60), 1e-12);
+}
+
+TEST_F(Parser, OnlyTheFirst127CharactersCount)
+{
+    // A sentence of exactly 127 characters followed by more text is read as
+    // those 127 characters; the same sentence one character longer fails.
+    QByteArray body = "GPRMC,000001,A,4807.038,N,01131.000,E,1.0,10.0,010124,";
+    body += QByteArray(127 - 4 - body.size(), '0');
+    const QByteArray z = satz(body);
+    ASSERT_EQ(z.size(), 127);
+    EXPECT_EQ(navigation::parsezeile(z + "XYZ"), Zeilenart::Rmc);
+    EXPECT_TRUE(Schiff.NeuePosition);
+
+    navtest::schiffZuruecksetzen();
+    EXPECT_EQ(navigation::parsezeile(satz(body + "0")), Zeilenart::Nichts);
+}
+
+TEST_F(Parser, ChecksumRule)
+{
+    const QByteArray gut = satz("GPGLL,4916.45,N,12311.12,W,225444,A");
+    ASSERT_TRUE(navigation::pruefsummeOk(gut));
+    QByteArray klein = gut;
+    klein.replace(klein.size() - 2, 2, klein.right(2).toLower());
+    EXPECT_TRUE(navigation::pruefsummeOk(klein)); // lower-case hex digits count too
+    EXPECT_FALSE(navigation::pruefsummeOk(gut.left(gut.size() - 3)));
+    EXPECT_FALSE(navigation::pruefsummeOk("$GPXX*zz")); // no hex digits give 0, the XOR is not 0
+}
+
+TEST_F(Parser, FixedColumnLines)
+{
+    const QByteArray deg(1, char(0xB0));
+    // The man-overboard line: ">" in column 21.
+    const QByteArray mob = navtest::spalten(70, {{1, "23.03.24"}, {12, "12"}, {14, ":"}, {15, "35"}, {17, ":"}, {18, "19"},
+                                                 {21, ">"}, {22, " 54" + deg + "05.000 N"}, {35, " / "},
+                                                 {38, "012" + deg + "30.000 W"}, {52, "084.4"}, {58, " 22.4kn"}});
+    EXPECT_EQ(navigation::parsezeile(mob), Zeilenart::Mob);
+    EXPECT_NEAR(Schiff.Hochwertsh, 54 + 5.0 / 60, 1e-12);
+    EXPECT_NEAR(Schiff.Rechtswertsh, -12.5, 1e-12);
+    EXPECT_NEAR(Schiff.SchiffKurs, 84.4 * Grad, 1e-12);
+    EXPECT_DOUBLE_EQ(Schiff.SchiffGeschw, 22.4);
+    EXPECT_EQ(Schiff.GpsStunde, 12);
+    EXPECT_EQ(Schiff.GpsSekunde, 19);
+    EXPECT_TRUE(Schiff.NeuePosition);
+
+    // Layout A: ":" at 3 and 6, "." at 15, 18, 30, 33.
+    const QByteArray a = navtest::spalten(70, {{1, "08:09:10"}, {12, "054.05.500 N"}, {27, "011.30.250 E"},
+                                               {51, "270.5"}, {61, "12.5"}});
+    navtest::schiffZuruecksetzen();
+    EXPECT_EQ(navigation::parsezeile(a), Zeilenart::LayoutA);
+    EXPECT_NEAR(Schiff.Hochwertsh, 54 + 5.5 / 60, 1e-12);
+    EXPECT_NEAR(Schiff.Rechtswertsh, 11 + 30.25 / 60, 1e-12);
+    EXPECT_NEAR(Schiff.SchiffKurs, 270.5 * Grad, 1e-12);
+    EXPECT_DOUBLE_EQ(Schiff.SchiffGeschw, 12.5);
+    EXPECT_EQ(Schiff.GpsMinute, 9);
+
+    // The same line with another character in column 30 is not recognised.
+    QByteArray a2 = a;
+    a2[29] = ',';
+    navtest::schiffZuruecksetzen();
+    EXPECT_EQ(navigation::parsezeile(a2), Zeilenart::Nichts);
+    EXPECT_FALSE(Schiff.NeuePosition);
+
+    // Layout B: no speed (set to 0), course of six characters from 53.
+    const QByteArray b = navtest::spalten(90, {{1, "01:02:03"}, {53, "090.00"}, {61, "054.10.000 S"}, {74, "150.20.000 E"}});
+    navtest::schiffZuruecksetzen();
+    EXPECT_EQ(navigation::parsezeile(b), Zeilenart::LayoutB);
+    EXPECT_NEAR(Schiff.Hochwertsh, -(54 + 10.0 / 60), 1e-12);
+    EXPECT_NEAR(Schiff.Rechtswertsh, 150 + 20.0 / 60, 1e-12);
+    EXPECT_EQ(Schiff.SchiffGeschw, 0.0);
+    EXPECT_NEAR(Schiff.SchiffKurs, M_PI / 2, 1e-12);
+
+    // Layout C: the clock from column 8.
+    const QByteArray c = navtest::spalten(100, {{1, "2024-03"}, {8, "21:22:23"}, {58, "001.01.000 N"}, {71, "002.02.000 W"},
+                                                {86, "010.00"}, {95, "03.5"}});
+    navtest::schiffZuruecksetzen();
+    EXPECT_EQ(navigation::parsezeile(c), Zeilenart::LayoutC);
+    EXPECT_EQ(Schiff.GpsStunde, 21);
+    EXPECT_EQ(Schiff.GpsSekunde, 23);
+    EXPECT_NEAR(Schiff.Hochwertsh, 1 + 1.0 / 60, 1e-12);
+    EXPECT_NEAR(Schiff.Rechtswertsh, -(2 + 2.0 / 60), 1e-12);
+    EXPECT_DOUBLE_EQ(Schiff.SchiffGeschw, 3.5);
+}
+
+TEST_F(Parser, EmptyFieldsNeverStopTheParser)
+{
+    parsenmea(satz("GPRMC,,A,,,,,,,,,"));
+    EXPECT_TRUE(Schiff.NeuePosition);
+    EXPECT_DOUBLE_EQ(Schiff.Hochwertsh, 1e-10);
+    EXPECT_DOUBLE_EQ(Schiff.Rechtswertsh, 1e-10);
+    EXPECT_EQ(Schiff.SchiffGeschw, 0.0);
+    EXPECT_EQ(Schiff.GpsStunde, 9); // an empty time field is not stored
+}
+
+TEST_F(Parser, ArbitraryBytesNeverCrash)
+{
+    // Every prefix of real sentences and a spread of byte values.
+    const QByteArray saetze[] = {
+        satz("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230324,003.1,W"),
+        satz("GPGGA,131415,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"),
+        satz("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K"),
+    };
+    for (const QByteArray& s : saetze)
+        for (int n = 0; n <= s.size(); ++n)
+            parsenmea(s.left(n));
+    quint32 x = 12345;
+    for (int i = 0; i < 2000; ++i) {
+        QByteArray z;
+        const int n = int((x = x * 1103515245 + 12345) >> 16) % 140;
+        for (int k = 0; k < n; ++k)
+            z += char((x = x * 1103515245 + 12345) >> 16);
+        if (i % 3 == 0 && !z.isEmpty())
+            z[0] = '$';
+        parsenmea(z);
+    }
+    SUCCEED();
+}
+
+} // namespace

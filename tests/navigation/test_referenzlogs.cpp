@@ -1,0 +1,151 @@
+// The receiver logs of other systems through navlog, compared with gpsd's
+// decodes of the same sentences.
+#include "tests/common/testutil.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <cmath>
+
+namespace {
+
+struct Fix {
+    QString art, zeit;
+    double lat = 0, lon = 0, kurs = 0, geschw = 0;
+};
+
+QMap<int, Fix> navlog(const QString& log)
+{
+    QProcess p;
+    p.start(testutil::tool("navlog"), {log});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0);
+    QMap<int, Fix> fixe;
+    static const QRegularExpression re(
+        "^fix line=(\\d+) kind=(\\S+) time=(\\S+) lat=(\\S+) lon=(\\S+) course=(\\S+) speed=(\\S+)$");
+    for (const QByteArray& z : p.readAllStandardOutput().split('\n')) {
+        const auto m = re.match(QString::fromLatin1(z));
+        if (!m.hasMatch())
+            continue;
+        Fix f{m.captured(2), m.captured(3), m.captured(4).toDouble(), m.captured(5).toDouble(),
+              m.captured(6).toDouble(), m.captured(7).toDouble()};
+        fixe.insert(m.captured(1).toInt(), f);
+    }
+    return fixe;
+}
+
+QList<QByteArray> zeilen(const QString& pfad)
+{
+    QFile f(pfad);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << pfad.toStdString();
+    QList<QByteArray> z = f.readAll().split('\n');
+    for (QByteArray& l : z)
+        l = l.trimmed();
+    return z;
+}
+
+// gpsd's position reports: time of day in seconds, date, values.
+struct Tpv {
+    double sekunde = -1;
+    QString datum;
+    QJsonObject o;
+};
+
+QList<Tpv> positionsberichte(const QList<QByteArray>& chk)
+{
+    QList<Tpv> t;
+    for (const QByteArray& z : chk) {
+        if (!z.startsWith('{'))
+            continue;
+        const QJsonObject o = QJsonDocument::fromJson(z).object();
+        if (o.value("class").toString() != "TPV" || !o.contains("lat") || !o.contains("time"))
+            continue;
+        const QString zeit = o.value("time").toString(); // 2011-06-01T13:07:11.000Z
+        Tpv p;
+        p.datum = zeit.left(10);
+        p.sekunde = zeit.mid(11, 2).toInt() * 3600 + zeit.mid(14, 2).toInt() * 60 + zeit.mid(17, 6).toDouble();
+        p.o = o;
+        t << p;
+    }
+    return t;
+}
+
+// Time of day of a sentence's time field (hhmmss.ss), -1 when none.
+double satzSekunde(const QByteArray& satz)
+{
+    const QByteArray f = satz.split(',').value(1);
+    if (f.size() < 6)
+        return -1;
+    return f.left(2).toInt() * 3600 + f.mid(2, 2).toInt() * 60 + f.mid(4).toDouble();
+}
+
+class Referenzlog : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Referenzlog, FixesMatchGpsd)
+{
+    const QString rel = QString("nmea/gpsd/") + GetParam();
+    REQUIRE_TESTDATA(rel);
+    const QString log = testutil::testdata(rel);
+    const QMap<int, Fix> fixe = navlog(log);
+    const QList<QByteArray> logZeilen = zeilen(log);
+    const QList<Tpv> tpvs = positionsberichte(zeilen(log + ".chk"));
+
+    int verglichen = 0, rmcVerglichen = 0;
+    for (auto it = fixe.begin(); it != fixe.end(); ++it) {
+        const Fix& f = it.value();
+        if (f.art != "RMC" && f.art != "GGA")
+            continue;
+        const QByteArray satz = logZeilen.value(it.key() - 1);
+        const double sek = satzSekunde(satz);
+        const Tpv* ref = nullptr;
+        for (const Tpv& t : tpvs)
+            if (std::fabs(t.sekunde - sek) < 0.0005 && (f.art != "RMC" || t.datum == f.zeit.left(10))) {
+                ref = &t;
+                break;
+            }
+        if (!ref)
+            continue; // gpsd reports no fix for this sentence's time
+        const std::string wo = satz.toStdString();
+        const QJsonObject& o = ref->o;
+        EXPECT_EQ(f.zeit.mid(11, 8), o.value("time").toString().mid(11, 8)) << wo;
+        // Minutes count with four decimals: at most 1e-4 minute off.
+        EXPECT_NEAR(f.lat, o.value("lat").toDouble(), 1.7e-6) << wo;
+        EXPECT_NEAR(f.lon, o.value("lon").toDouble(), 1.7e-6) << wo;
+        if (f.art == "RMC") {
+            if (o.contains("speed")) {
+                const double kn = o.value("speed").toDouble() / (1852.0 / 3600.0);
+                EXPECT_NEAR(f.geschw, kn, 0.003) << wo;
+            }
+            if (f.geschw < 0.5)
+                EXPECT_EQ(f.kurs, 0.0) << wo; // below 0.5 kn the course is 0
+            else if (o.contains("track"))
+                EXPECT_NEAR(f.kurs, o.value("track").toDouble(), 0.006) << wo;
+            ++rmcVerglichen;
+        }
+        ++verglichen;
+    }
+    // A log whose RMC sentences all report no fix (status V) gives no RMC fix.
+    bool gueltigesRmc = false;
+    for (const QByteArray& z : logZeilen)
+        gueltigesRmc |= z.mid(3, 4) == "RMC," && z.split(',').value(2) == "A";
+    if (gueltigesRmc) {
+        EXPECT_GT(rmcVerglichen, 0);
+    } else {
+        for (const Fix& f : fixe)
+            EXPECT_NE(f.art, "RMC");
+    }
+    std::printf("%s: %d fixes compared (%d RMC)\n", GetParam(), verglichen, rmcVerglichen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gpsd, Referenzlog,
+                         ::testing::Values("saab-r4.log", "GPSmap-76S.log", "ait250.log", "garmin48.log",
+                                           "nmea-fuzzy-cases.log", "sirfstarv-nmea.log", "ublox-f9p-hpnmea.log"),
+                         [](const auto& info) {
+                             QString n = QString(info.param).section('.', 0, 0);
+                             return n.replace('-', '_').toStdString();
+                         });
+
+} // namespace
