@@ -119,10 +119,11 @@ TEST_P(Referenzlog, FixesMatchGpsd)
                 const double kn = o.value("speed").toDouble() / (1852.0 / 3600.0);
                 EXPECT_NEAR(f.geschw, kn, 0.003) << wo;
             }
-            if (f.geschw < 0.5)
+            if (f.geschw < 0.5) {
                 EXPECT_EQ(f.kurs, 0.0) << wo; // below 0.5 kn the course is 0
-            else if (o.contains("track"))
+            } else if (o.contains("track")) {
                 EXPECT_NEAR(f.kurs, o.value("track").toDouble(), 0.006) << wo;
+            }
             ++rmcVerglichen;
         }
         ++verglichen;
