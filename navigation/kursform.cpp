@@ -1,9 +1,346 @@
 #include "navigation/kursform.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSlider>
+
+#include "mapview/dienste.h"
+#include "mapview/einstellungen.h"
+#include "mapview/kartenform.h"
+#include "mapview/kartenzustand.h"
+#include "platform/canvas.h"
+#include "platform/cp1252.h"
+#include "platform/zahlen.h"
+
 TKursForm* KursForm = nullptr;
+
+namespace {
+
+void karteNeu()
+{
+    if (KartenForm) KartenForm->neuzeichnen();
+}
+
+QFont schrift(const char* name, int punkte, bool fett)
+{
+    platform::Font f;
+    f.name = QString::fromLatin1(name);
+    f.size = punkte;
+    f.bold = fett;
+    return platform::toQFont(f);
+}
+
+void tipp(QWidget* w, const QString& hint)
+{
+    w->setToolTip(hint);
+    w->setStatusTip(hint);
+}
+
+// One coordinate of the mask layout DDD°MM.mmm H: degrees from characters
+// 1-3, minutes from 5-11; negative for S and W; 1e-10 when nothing reads.
+double maskenwert(const QString& text)
+{
+    QByteArray t = platform::toCp1252(text).left(15);
+    if (t.size() < 15) t = t.leftJustified(15, ' ');
+    if (t[0] != '1') t[0] = ' ';
+    if (t[10] < '0' || t[10] > '9') t[10] = '0';
+    bool ok1 = false, ok2 = false;
+    const double grad = platform::toDouble(t.mid(0, 3).trimmed().toStdString(), &ok1);
+    const double minuten = platform::toDouble(t.mid(4, 7).trimmed().toStdString(), &ok2);
+    double v = ok1 && ok2 ? grad + minuten / 60.0 : 0;
+    if (t.contains('N') || t.contains('S')) {
+        if (v > 91) v = 91;
+    }
+    if (v > 181) v = 181;
+    if (t.contains('S') || t.contains('W')) v = -v;
+    return v == 0 ? 1e-10 : v;
+}
+
+QLabel* etikett(QWidget* eltern, const char* name, const QString& text, int x, int y, const QString& hint = {})
+{
+    auto* l = new QLabel(text, eltern);
+    l->setObjectName(name);
+    l->move(x, y);
+    if (!hint.isEmpty()) tipp(l, hint);
+    return l;
+}
+
+} // namespace
 
 TKursForm::TKursForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName("KursForm");
     setWindowTitle(QString::fromUtf8("Kurs"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                   | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(schrift("MS Sans Serif", 8, true));
+    tipp(this, QString::fromUtf8("Zieldaten übernehmen"));
+    move(543, 407);
+    setFixedSize(408, 183);
+
+    // Deviation between course and bearing.
+    KursabwGroupBox = new QGroupBox("Kursabweichung", this);
+    KursabwGroupBox->setObjectName("KursabwGroupBox");
+    tipp(KursabwGroupBox, "Abweichung vom Zielkurs");
+    KursabwGroupBox->setGeometry(0, 0, 408, 72);
+    const struct { const char* name; const char* text; int x; const char* hint; } skala[] = {
+        {"LabelB3", "45° |", 5, "Abweichung 45° backbord"}, {"LabelB2", "30° |", 65, "Abweichung 30° backbord"},
+        {"LabelB1", "15° |", 125, "Abweichung 15° backbord"}, {"Label0", "  0° |", 185, "Keine Abweichung"},
+        {"LabelS1", "15° |", 245, "Abweichung 15° steuerbord"}, {"LabelS2", "30° |", 305, "Abweichung 30° steuerbord"},
+        {"LabelS3", "45° |", 365, "Abweichung 45° steuerbord"},
+    };
+    QLabel** labels[] = {&LabelB3, &LabelB2, &LabelB1, &Label0, &LabelS1, &LabelS2, &LabelS3};
+    for (int i = 0; i < 7; ++i)
+        *labels[i] = etikett(KursabwGroupBox, skala[i].name, QString::fromUtf8(skala[i].text), skala[i].x, 14,
+                             QString::fromUtf8(skala[i].hint));
+    TrackBar = new QSlider(Qt::Horizontal, KursabwGroupBox);
+    TrackBar->setObjectName("TrackBar");
+    TrackBar->setRange(-45, 45);
+    TrackBar->setTickInterval(5);
+    TrackBar->setTickPosition(QSlider::TicksAbove);
+    TrackBar->setFocusPolicy(Qt::NoFocus);
+    TrackBar->setGeometry(4, 28, 400, 22);
+    PfeilEdit = new QLineEdit("   |", KursabwGroupBox);
+    PfeilEdit->setObjectName("PfeilEdit");
+    PfeilEdit->setGeometry(192, 50, 10, 20);
+    PfeilEdit->setReadOnly(true);
+    PfeilEdit->setEnabled(false);
+    PfeilEdit->setFrame(false);
+    {
+        QFont f = schrift("Arial", 10, true);
+        f.setPixelSize(13);
+        PfeilEdit->setFont(f);
+        QPalette p = PfeilEdit->palette();
+        p.setColor(QPalette::Disabled, QPalette::Text, Qt::red);
+        p.setColor(QPalette::Disabled, QPalette::Base, Qt::red);
+        p.setColor(QPalette::Base, Qt::red);
+        PfeilEdit->setPalette(p);
+        PfeilEdit->setAutoFillBackground(true);
+    }
+
+    // The own ship.
+    SchiffGroupBox = new QGroupBox("Schiff", this);
+    SchiffGroupBox->setObjectName("SchiffGroupBox");
+    tipp(SchiffGroupBox, "Position des Schiffes");
+    SchiffGroupBox->setGeometry(0, 74, 200, 109);
+    SchiffBrtLabel = etikett(SchiffGroupBox, "SchiffBrtLabel", QString::fromUtf8(" 54°00.000 N"), 8, 18);
+    SchiffLngLabel = etikett(SchiffGroupBox, "SchiffLngLabel", QString::fromUtf8(" 12°00.000 E"), 8, 36);
+    SchiffKLabel = etikett(SchiffGroupBox, "SchiffKLabel", QString::fromUtf8("360°"), 110, 18);
+    SchiffVLabel = etikett(SchiffGroupBox, "SchiffVLabel", "10kn", 150, 18);
+    ZeitLabel = etikett(SchiffGroupBox, "ZeitLabel", "12:00:00 Z", 110, 36, "Zeit (zulu)");
+    SchiffnordCheckBox = new QCheckBox("&Nord", SchiffGroupBox);
+    SchiffnordCheckBox->setObjectName("SchiffnordCheckBox");
+    SchiffnordCheckBox->setGeometry(8, 58, 60, 18);
+    VorausCheckBox = new QCheckBox("&Voraus", SchiffGroupBox);
+    VorausCheckBox->setObjectName("VorausCheckBox");
+    VorausCheckBox->setGeometry(68, 58, 70, 18);
+    TrueMotionCheckBox = new QCheckBox("&TM", SchiffGroupBox);
+    TrueMotionCheckBox->setObjectName("TrueMotionCheckBox");
+    TrueMotionCheckBox->setGeometry(140, 58, 50, 18);
+    WPNButton = new QPushButton("&WPN", SchiffGroupBox);
+    WPNButton->setObjectName("WPNButton");
+    tipp(WPNButton, "Wegpunktnavigation");
+    WPNButton->setGeometry(8, 80, 60, 22);
+
+    // The target.
+    ZielGroupBox = new QGroupBox("Ziel", this);
+    ZielGroupBox->setObjectName("ZielGroupBox");
+    tipp(ZielGroupBox, "Position des Zielpunktes");
+    ZielGroupBox->setGeometry(204, 74, 204, 109);
+    // The edit masks: the other toolkit's optional digit "9" is "0" here.
+    ZBreiteMaskEdit = new QLineEdit(ZielGroupBox);
+    ZBreiteMaskEdit->setObjectName("ZBreiteMaskEdit");
+    ZBreiteMaskEdit->setInputMask(QString::fromUtf8(" 00°00.000 >a;_"));
+    ZBreiteMaskEdit->setMaxLength(12);
+    tipp(ZBreiteMaskEdit, QString::fromUtf8("Eingabe Breite ( dd°mm.mmmm N/S)"));
+    ZBreiteMaskEdit->setGeometry(6, 16, 100, 20);
+    ZLaengeMaskEdit = new QLineEdit(ZielGroupBox);
+    ZLaengeMaskEdit->setObjectName("ZLaengeMaskEdit");
+    ZLaengeMaskEdit->setInputMask(QString::fromUtf8("#00°00.000 >a;_"));
+    ZLaengeMaskEdit->setMaxLength(12);
+    tipp(ZLaengeMaskEdit, QString::fromUtf8("Eingabe Länge  (ddd°mm.mmmm E/W)"));
+    ZLaengeMaskEdit->setGeometry(6, 38, 100, 20);
+    ZielRLabel = etikett(ZielGroupBox, "ZielRLabel", QString::fromUtf8("360°"), 112, 18);
+    ZielEntLabel = etikett(ZielGroupBox, "ZielEntLabel", "10sm", 150, 18);
+    ZielZeitLabel = etikett(ZielGroupBox, "ZielZeitLabel", "00:00:00 s", 112, 40,
+                            QString::fromUtf8("Zeit bis zum Überlaufen des Zielpunktes"));
+    OKButton = new QPushButton("&OK", ZielGroupBox);
+    OKButton->setObjectName("OKButton");
+    tipp(OKButton, QString::fromUtf8("Zielkoordinaten übernehmen"));
+    OKButton->setGeometry(6, 60, 48, 22);
+    KarteButton = new QPushButton("&Karte", ZielGroupBox);
+    KarteButton->setObjectName("KarteButton");
+    tipp(KarteButton, "Zielkoordinaten aus der Karte entnehmen");
+    KarteButton->setGeometry(58, 60, 48, 22);
+    AlarmCheckBox = new QCheckBox("&Alarm", ZielGroupBox);
+    AlarmCheckBox->setObjectName("AlarmCheckBox");
+    tipp(AlarmCheckBox, "Alarm ein/aus");
+    AlarmCheckBox->setGeometry(6, 86, 60, 18);
+    AlarmMaskEdit = new QLineEdit(ZielGroupBox);
+    AlarmMaskEdit->setObjectName("AlarmMaskEdit");
+    AlarmMaskEdit->setInputMask("0.0 sm;_");
+    AlarmMaskEdit->setText("0.5 sm");
+    tipp(AlarmMaskEdit, "Alarmentfernung zum Zielpunkt");
+    AlarmMaskEdit->setGeometry(70, 84, 60, 20);
+
+    // Waypoint navigation, below the visible part of the window.
+    WegpunktnavGroupBox = new QGroupBox("Wegpunktnavigation", this);
+    WegpunktnavGroupBox->setObjectName("WegpunktnavGroupBox");
+    WegpunktnavGroupBox->setGeometry(0, 184, 408, 150);
+    ListBox = new QListWidget(WegpunktnavGroupBox);
+    ListBox->setObjectName("ListBox");
+    ListBox->setFont(schrift("Courier New", 8, false));
+    tipp(ListBox, "Wegpunkte");
+    ListBox->setGeometry(6, 16, 270, 128);
+    GegenkursCheckBox = new QCheckBox("&Gegenkurs", WegpunktnavGroupBox);
+    GegenkursCheckBox->setObjectName("GegenkursCheckBox");
+    tipp(GegenkursCheckBox, "Route (Wegpunktliste) in Gegenrichtung befahren");
+    GegenkursCheckBox->setGeometry(282, 16, 120, 18);
+    EntfernungLabel = etikett(WegpunktnavGroupBox, "EntfernungLabel", "&Entfernung:", 282, 38);
+    NeuerkursMaskEdit = new QLineEdit(WegpunktnavGroupBox);
+    NeuerkursMaskEdit->setObjectName("NeuerkursMaskEdit");
+    NeuerkursMaskEdit->setInputMask("0.00 sm;_");
+    NeuerkursMaskEdit->setText("0.20 sm");
+    tipp(NeuerkursMaskEdit, QString::fromUtf8("Entfernung zum Zielpunkt für die Kursänderung"));
+    NeuerkursMaskEdit->setGeometry(282, 56, 70, 20);
+    EntfernungLabel->setBuddy(NeuerkursMaskEdit);
+    VerkleinernButton = new QPushButton("&Verkleinern", WegpunktnavGroupBox);
+    VerkleinernButton->setObjectName("VerkleinernButton");
+    tipp(VerkleinernButton, "Kursfenster verkleinern");
+    VerkleinernButton->setGeometry(282, 82, 100, 22);
+    AbbrButton = new QPushButton("A&bbr.", WegpunktnavGroupBox);
+    AbbrButton->setObjectName("AbbrButton");
+    tipp(AbbrButton, "Wegpunktnavigation abbrechen");
+    AbbrButton->setGeometry(282, 108, 100, 22);
+
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+    ZBreiteMaskEdit->installEventFilter(this);
+    ZLaengeMaskEdit->installEventFilter(this);
+    for (QCheckBox* b : {SchiffnordCheckBox, VorausCheckBox, TrueMotionCheckBox}) {
+        b->installEventFilter(this);
+        // Keyboard toggling keeps the boxes exclusive as well.
+        connect(b, &QCheckBox::clicked, this, [this, b] { folgeboxGedrueckt(b); });
+    }
+    connect(VorausCheckBox, &QCheckBox::clicked, this, [this] { VorausCheckBoxMouseUp(); });
+    connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
+    connect(KarteButton, &QPushButton::clicked, this, [this] { KarteButtonClick(); });
+    connect(TrackBar, &QSlider::valueChanged, this, [this] { TrackBarChange(); });
+    connect(ListBox, &QListWidget::itemClicked, this, [this] { ListBoxClick(); });
+    connect(VerkleinernButton, &QPushButton::clicked, this, [this] { VerkleinernButtonClick(); });
+    connect(AbbrButton, &QPushButton::clicked, this, [this] { AbbrButtonClick(); });
+    // The alarm and change distances and the counter-course box are settings.
+    connect(AlarmMaskEdit, &QLineEdit::textChanged, this, [](const QString& t) { Einst.Alarm = t; });
+    connect(NeuerkursMaskEdit, &QLineEdit::textChanged, this, [](const QString& t) { Einst.NKurs = t; });
+    connect(GegenkursCheckBox, &QCheckBox::toggled, this, [](bool b) { Einst.GKurs = b ? 1 : 0; });
+
+    Dienste.setKursZiel = [this](const QString& breite, const QString& laenge) {
+        ZBreiteMaskEdit->setText(breite);
+        ZLaengeMaskEdit->setText(laenge);
+    };
+    zielAusKarte = [] {};
+    ZBreiteMaskEdit->setFocus();
+}
+
+void TKursForm::OKButtonClick()
+{
+    Einst.Hochwertzi = maskenwert(ZBreiteMaskEdit->text());
+    Einst.Rechtswertzi = maskenwert(ZLaengeMaskEdit->text());
+    karteNeu();
+}
+
+void TKursForm::KarteButtonClick()
+{
+    if (zielAusKarte) zielAusKarte();
+}
+
+void TKursForm::TrackBarChange()
+{
+    PfeilEdit->move(TrackBar->value() * 4 + 192, PfeilEdit->y());
+}
+
+void TKursForm::ListBoxClick()
+{
+    QListWidgetItem* item = ListBox->currentItem();
+    if (!item) return;
+    const QString t = item->text();
+    if (!t.startsWith(' ')) return;
+    Einst.Hochwertzi = maskenwert(t.mid(0, 13));
+    Einst.Rechtswertzi = maskenwert(t.mid(16, 13));
+    ZBreiteMaskEdit->setText(Dienste.makebreite(Einst.Hochwertzi));
+    ZLaengeMaskEdit->setText(Dienste.makelaenge(Einst.Rechtswertzi));
+    karteNeu();
+}
+
+void TKursForm::VerkleinernButtonClick()
+{
+    WPNButton->setFocus();
+    setFixedSize(width(), 210);
+}
+
+void TKursForm::AbbrButtonClick()
+{
+    ListBox->setCurrentRow(-1);
+    ListBox->clearSelection();
+    WPNButton->setFocus();
+    setFixedSize(width(), 210);
+}
+
+void TKursForm::folgeboxGedrueckt(QCheckBox* box)
+{
+    for (QCheckBox* b : {SchiffnordCheckBox, VorausCheckBox, TrueMotionCheckBox})
+        if (b != box) b->setChecked(false);
+}
+
+void TKursForm::VorausCheckBoxMouseUp()
+{
+    if (!VorausCheckBox->isChecked()) Karte.KursOben = 0;
+    karteNeu();
+}
+
+bool TKursForm::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            if (o == ZBreiteMaskEdit) {
+                ZLaengeMaskEdit->setFocus();
+                return true;
+            }
+            if (o == ZLaengeMaskEdit) {
+                // Enter takes the typed target.
+                OKButton->setFocus();
+                OKButtonClick();
+                return true;
+            }
+        }
+    }
+    if (e->type() == QEvent::MouseButtonPress) {
+        if (auto* b = qobject_cast<QCheckBox*>(o)) folgeboxGedrueckt(b);
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TKursForm::showEvent(QShowEvent* e)
+{
+    // The stored distances and counter-course state (read with the settings).
+    if (!Einst.Alarm.isEmpty() && AlarmMaskEdit->text() != Einst.Alarm) AlarmMaskEdit->setText(Einst.Alarm);
+    if (!Einst.NKurs.isEmpty() && NeuerkursMaskEdit->text() != Einst.NKurs) NeuerkursMaskEdit->setText(Einst.NKurs);
+    if (Einst.GKurs >= 0) GegenkursCheckBox->setChecked(Einst.GKurs == 1);
+    QDialog::showEvent(e);
+}
+
+void TKursForm::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F1) {
+        Dienste.showhilfe(11000);
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return;
+    QDialog::keyPressEvent(e);
 }
