@@ -172,6 +172,30 @@ const Texttag Texttags[] = {
     {"<link>", Textzustand::Link},         {"<url>", Textzustand::Link},
 };
 
+// The kind of a waypoint from its symbol. The program's own symbols ("PoI",
+// "Foto", "Video", "Info") and their usual spellings choose the file by
+// their first word; the symbols of GPS devices ("Flag, Blue", "Medical
+// Facility", "Man Overboard" ...) are points of interest, not photos or
+// videos.
+int symbolArt(const QByteArray& sym)
+{
+    QByteArray wort = sym.trimmed().toUpper();
+    for (qsizetype i = 0; i < wort.size(); ++i)
+        if (wort[i] == ' ' || wort[i] == ',' || wort[i] == ';' || wort[i] == '_' || wort[i] == '-') {
+            wort.truncate(i);
+            break;
+        }
+    static const std::pair<const char*, int> Woerter[] = {
+        {"FOTO", 2},  {"FOTOS", 2}, {"PHOTO", 2},       {"PHOTOS", 2}, {"VIDEO", 3},     {"VIDEOS", 3},
+        {"MOVIE", 3}, {"FILM", 3},  {"INFO", 4},        {"INFOS", 4},  {"INFORMATION", 4}, {"TAFEL", 4},
+        {"INFOTAFEL", 4},
+    };
+    for (const auto& [w, art] : Woerter)
+        if (wort == w)
+            return art;
+    return 1;
+}
+
 bool istNamenszeichen(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ':' ||
@@ -251,6 +275,10 @@ public:
             // a waypoint's time is its own, never one read before it
             punktdaten_ = false;
             zeit_ = TTrackSatz::zeitsatz(0, 0, 0);
+            if (selbstschliessend(el)) { // a waypoint without content is complete
+                schreibeWegpunkt();
+                imWegpunkt_ = false;
+            }
             return;
         }
         if (el.startsWith("<rtept")) {
@@ -409,21 +437,7 @@ private:
             zeit_.W3 = project::zahlVorn(c) * 1.944;
             punktdaten_ = true;
             break;
-        case Textzustand::Sym: {
-            const char a = c.isEmpty() ? ' ' : char(QChar::toUpper(uchar(c[0])));
-            const char b = c.size() < 2 ? ' ' : char(QChar::toUpper(uchar(c[1])));
-            if (a == 'F')
-                wegpunktArt_ = 2;
-            else if (a == 'I' || a == 'T')
-                wegpunktArt_ = 4;
-            else if (a == 'M' || a == 'V')
-                wegpunktArt_ = 3;
-            else if (a == 'P')
-                wegpunktArt_ = b == 'H' ? 2 : 1;
-            else
-                wegpunktArt_ = 1;
-            break;
-        }
+        case Textzustand::Sym: wegpunktArt_ = symbolArt(c); break;
         case Textzustand::Link: link_ = c; break;
         case Textzustand::Keiner: break;
         }

@@ -1,0 +1,224 @@
+// GPX import and position logs into the working files.
+#include "projekttest.h"
+
+#include "platform/datumzeit.h"
+#include "project/importgpx.h"
+
+#include <QListWidget>
+#include <cmath>
+
+namespace {
+
+using project::leseObjektDatei;
+using project::leseTrackDatei;
+
+struct GpxTest : ProjektTest {
+    QString gpx(const QString& name, const QByteArray& inhalt) { return datei(name, inhalt); }
+    static std::vector<int> arten(const std::vector<TTrackSatz>& s)
+    {
+        std::vector<int> a;
+        for (const auto& x : s)
+            a.push_back(x.Art);
+        return a;
+    }
+};
+
+TEST(GpxZeit, FixedFieldsZoneAndInvalidTexts)
+{
+    const double t = platform::encodeDateTime(2021, 6, 30, 14, 5, 9);
+    struct Fall {
+        const char* text;
+        double erwartet;
+    };
+    const Fall faelle[] = {
+        {"2021-06-30T14:05:09Z", t},
+        {"2021:06:30 14:05:09", t},                        // EXIF form
+        {"2021-06-30T14:05:09.873Z", t},                   // fraction ignored
+        {"2021-06-30T16:05:09+02:00", t},                  // zone offset back to UTC
+        {"2021-06-30T13:35:09.5-00:30", t},
+        {"2021-06-30T14:05:09", t},                        // no zone: as written
+        {"1901-12-13T20:45:52.2073437Z", platform::encodeDateTime(1901, 12, 13, 20, 45, 52)},
+        {"2021-13-30T14:05:09Z", 0},                       // month 13
+        {"2021-06-30T14:05:60Z", 0},                       // second 60
+        {"2021-02-30T14:05:09Z", 0},
+        {"", 0},
+        {"2021-06-30", 0},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_NEAR(parsegpxzeit(f.text), f.erwartet, 1e-9) << f.text;
+}
+
+TEST_F(GpxTest, TrackPointsTimesCoursesSegmentsAndTexts)
+{
+    const QString p = gpx("t.gpx", R"(<?xml version="1.0"?>
+<gpx version="1.0"><time>2020-01-01T00:00:00Z</time>
+<trk><name>Ein Track mit einem sehr langen Namen von 40</name><cmt>c</cmt>
+<trkseg>
+<trkpt lat="54.1" lon="10.2"/>
+<trkpt lat="54.2" lon="10.3"><ele>12.5</ele></trkpt>
+<trkpt
+   lon="10.4"
+   lat='54.3'><ele>3</ele><time>2021-06-30T14:05:09Z</time><course>90</course><speed>2.0</speed></trkpt>
+<trkpt lat="54.4" lon="10.5"><desc>course=90.0 speed=2.0</desc><name>Punktname</name></trkpt>
+<trkpt lat="54.5" lon="10.6"><desc>course=-10</desc></trkpt>
+</trkseg><trkseg><trkpt lat="-1.5" lon="-2.5"><time>2021-06-30T14:05:10Z</time></trkpt></trkseg>
+<desc>Beschreibung</desc>
+</trk></gpx>)");
+    importgpx(p);
+    const auto t = leseTrackDatei(dat(project::TrackDat));
+    EXPECT_EQ(arten(t), (std::vector<int>{1, 1, 1, 2, 1, 2, 1, 2, 9, 1, 2, 9, 3, 4, 5, 0}));
+    ASSERT_EQ(t.size(), 16u);
+    EXPECT_EQ(t[0].breite(), 54.1);
+    EXPECT_EQ(t[0].hoehe(), -20000.0) << "self-closing point";
+    EXPECT_EQ(t[1].hoehe(), 12.5) << "elevation only: no time record";
+    EXPECT_EQ(t[2].breite(), 54.3) << "attributes in any order, either quote";
+    EXPECT_EQ(t[2].laenge(), 10.4);
+    EXPECT_NEAR(t[3].zeit(), platform::encodeDateTime(2021, 6, 30, 14, 5, 9), 1e-9);
+    EXPECT_NEAR(t[3].kurs(), M_PI / 2, 1e-12);
+    EXPECT_NEAR(t[3].geschw(), 3.888, 1e-12);
+    EXPECT_EQ(t[5].zeit(), 0.0);
+    EXPECT_NEAR(t[5].kurs(), M_PI / 2, 1e-12) << "course= in a description";
+    EXPECT_NEAR(t[5].geschw(), 3.888, 1e-12);
+    EXPECT_NEAR(t[7].kurs(), 10 * M_PI / 180, 1e-12) << "the minus sign is not taken";
+    EXPECT_EQ(t[9].breite(), -1.5);
+    EXPECT_EQ(t[12].Text, QByteArray("Ein Track mit einem sehr la")) << "cut to 27, a point's name is not the track's";
+    EXPECT_EQ(t[13].Text, QByteArray("c"));
+    EXPECT_EQ(t[14].Text, QByteArray("Beschreibung"));
+    EXPECT_FALSE(QFile::exists(dat(project::RouteDat))) << "an empty Route.dat is deleted";
+}
+
+TEST_F(GpxTest, RoutesKeepTheirOwnNames)
+{
+    const QString p = gpx("r.gpx", R"(<gpx><rte><name>Heimweg</name>
+<rtept lat="1" lon="2"><name>#001</name><ele>7</ele></rtept>
+<rtept lat="3" lon="4"/>
+</rte><rte><rtept lat="5" lon="6"><name>#003</name></rtept></rte></gpx>)");
+    importgpx(p);
+    const auto r = leseTrackDatei(dat(project::RouteDat));
+    EXPECT_EQ(arten(r), (std::vector<int>{1, 1, 3, 0, 1, 0}));
+    ASSERT_EQ(r.size(), 6u);
+    EXPECT_EQ(r[0].hoehe(), 7.0);
+    EXPECT_EQ(r[1].hoehe(), -20000.0);
+    EXPECT_EQ(r[2].Text, QByteArray("Heimweg"));
+    EXPECT_FALSE(QFile::exists(dat(project::TrackDat)));
+}
+
+TEST_F(GpxTest, WaypointsGoToTheFileOfTheirSymbol)
+{
+    datei("Daten/bilder/a.jpg");
+    const QString p = gpx("Daten/w.gpx", R"(<gpx version="1.1"><metadata><time>2019-01-01T00:00:00Z</time>
+<link href="http://example.org"/></metadata>
+<wpt lat="54.5" lon="10.25"><name>ohne Symbol</name></wpt>
+<wpt lat="1" lon="1"><sym>Photo</sym><link href="bilder/a.jpg"><text>x</text></link></wpt>
+<wpt lat="2" lon="2"><sym>Pin</sym><cmt>A</cmt><desc>B</desc><ele>5</ele></wpt>
+<wpt lat="3" lon="3"><sym>Tafel</sym><desc>B</desc><link href="./a.jpg"/></wpt>
+<wpt lat="4" lon="4"><sym>Video</sym><time>2021-06-30T14:05:09Z</time><link href="www.example.org/x"/></wpt>
+<wpt lat="5" lon="5"><sym>Flag, Blue</sym></wpt>
+<wpt lat="6" lon="6"><sym>Medical Facility</sym><cmt>A</cmt></wpt>
+<wpt lon="7" lat="8"><name>)" + QByteArray(80, 'n') + R"(</name><sym>Info</sym></wpt>
+</gpx>)");
+    importgpx(p);
+    const QString ordner = tmp.path() + "/Daten/";
+    const auto poi = leseObjektDatei(dat(project::PoiDat));
+    const auto foto = leseObjektDatei(dat(project::FotoDat));
+    const auto info = leseObjektDatei(dat(project::InfoDat));
+    const auto video = leseObjektDatei(dat(project::VideoDat));
+    ASSERT_EQ(poi.size(), 4u);
+    ASSERT_EQ(foto.size(), 1u);
+    ASSERT_EQ(info.size(), 2u);
+    ASSERT_EQ(video.size(), 1u);
+    // record numbers count within each file
+    for (std::size_t i = 0; i < poi.size(); ++i)
+        EXPECT_EQ(poi[i].Nummer, int(i));
+    EXPECT_EQ(info[1].Nummer, 1);
+    EXPECT_EQ(poi[0].Name, QByteArray("ohne Symbol"));
+    EXPECT_EQ(poi[0].Art, 1);
+    EXPECT_EQ(poi[0].MaxNenner, 1000000);
+    EXPECT_EQ(poi[0].Hoehe, -20000.0);
+    EXPECT_EQ(poi[0].Zeit, 0.0) << "a time read before the waypoint is not its time";
+    EXPECT_EQ(poi[0].Datei, QByteArray()) << "a link read before the waypoint is not its link";
+    EXPECT_EQ(poi[1].Text, QByteArray("A-B"));
+    EXPECT_EQ(poi[1].Hoehe, 5.0);
+    EXPECT_EQ(poi[2].Breite, 5.0) << "device symbols are points of interest";
+    EXPECT_EQ(poi[3].Text, QByteArray("A"));
+    EXPECT_EQ(foto[0].Art, 2);
+    EXPECT_EQ(foto[0].Datei, (ordner + "bilder/a.jpg").toUtf8());
+    EXPECT_EQ(info[0].Text, QByteArray("-B"));
+    EXPECT_EQ(info[0].Datei, (ordner + "a.jpg").toUtf8());
+    EXPECT_EQ(info[1].Name, QByteArray(63, 'n'));
+    EXPECT_EQ(info[1].Breite, 8.0);
+    EXPECT_EQ(info[1].Laenge, 7.0);
+    EXPECT_EQ(video[0].Art, 3);
+    EXPECT_EQ(video[0].Datei, QByteArray("http://www.example.org/x"));
+    EXPECT_NEAR(video[0].Zeit, platform::encodeDateTime(2021, 6, 30, 14, 5, 9), 1e-9);
+    EXPECT_FALSE(QFile::exists(dat(project::TrackDat)));
+    EXPECT_FALSE(QFile::exists(dat(project::RouteDat)));
+
+    // a second file continues the record numbers
+    importgpx(gpx("w2.gpx", "<gpx><wpt lat=\"9\" lon=\"9\"></wpt></gpx>"));
+    const auto poi2 = leseObjektDatei(dat(project::PoiDat));
+    ASSERT_EQ(poi2.size(), 5u);
+    EXPECT_EQ(poi2[4].Nummer, 4);
+}
+
+TEST_F(GpxTest, BrokenAndMissingFilesLeaveConsistentFiles)
+{
+    // an unclosed point is dropped by the next closing tag of another kind;
+    // a file cut in the middle of a tag ends the reading
+    importgpx(gpx("kaputt.gpx", "<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\"></trkseg><trkpt lat=\"3\" lon=\"4\"><ele>5"));
+    EXPECT_EQ(arten(leseTrackDatei(dat(project::TrackDat))), (std::vector<int>{9}));
+    importgpx(tmp.filePath("gibt-es-nicht.gpx"));
+    importgpx(gpx("leer.gpx", ""));
+    importgpx(gpx("binaer.gpx", QByteArray("\0\xff<<>>\"/>", 10).repeated(50)));
+    EXPECT_EQ(leseTrackDatei(dat(project::TrackDat)).size(), 1u);
+    EXPECT_FALSE(QFile::exists(dat(project::RouteDat)));
+}
+
+TEST_F(GpxTest, PositionLogBecomesOneOpenTrack)
+{
+    // columns: date 1-10, time 12-19, "> " 21-22, latitude 22-34, " / ",
+    // longitude 38-50, course 52-56 and speed 58-62, or first an elevation
+    // in 52-57 with "m " after it
+    auto zeile = [](const char* zeit, const QByteArray& lat, const QByteArray& lon, const QByteArray& rest) {
+        return "30.06.2021 " + QByteArray(zeit) + " >" + lat + " / " + lon + " " + rest + "\r\n";
+    };
+    const QByteArray log = zeile("14:05:09", " 54\xB0" "05.123' N", "010\xB0" "15.500' E", " 90.0   2.0") +
+                           zeile("14:05:19", " 54\xB0" "05.200' N", "010\xB0" "15.600' E", "  12.5m 180.0  10.0 km/h") +
+                           zeile("14:05:29", " 00\xB0" "00.000' N", "000\xB0" "00.000' E", " 90.0   2.0") +
+                           "Kopfzeile ohne Position\r\n" +
+                           zeile("14:05:39", " 54\xC2\xB0" "06.000' S", "010\xC2\xB0" "15.000' W", " 45.0   3.0 m/s");
+    importgpx(gpx("fahrt.txt", log));
+    const auto t = leseTrackDatei(dat(project::TrackDat));
+    EXPECT_EQ(arten(t), (std::vector<int>{1, 2, 1, 2, 1, 2})) << "no segment end, no end record";
+    ASSERT_EQ(t.size(), 6u);
+    EXPECT_NEAR(t[0].breite(), 54 + 5.123 / 60, 1e-12);
+    EXPECT_NEAR(t[0].laenge(), 10 + 15.5 / 60, 1e-12);
+    EXPECT_EQ(t[0].hoehe(), -20000.0);
+    EXPECT_NEAR(t[1].zeit(), platform::encodeDateTime(2021, 6, 30, 14, 5, 9), 1e-9);
+    EXPECT_NEAR(t[1].kurs(), M_PI / 2, 1e-12);
+    EXPECT_NEAR(t[1].geschw(), 2.0, 1e-12);
+    EXPECT_EQ(t[2].hoehe(), 12.5);
+    EXPECT_NEAR(t[3].kurs(), M_PI, 1e-12);
+    EXPECT_NEAR(t[3].geschw(), 5.4, 1e-12) << "km/h to knots";
+    EXPECT_NEAR(t[4].breite(), -(54 + 6.0 / 60), 1e-12) << "a log saved as UTF-8";
+    EXPECT_NEAR(t[4].laenge(), -(10 + 15.0 / 60), 1e-12);
+    EXPECT_NEAR(t[5].geschw(), 3.0 * 1.944, 1e-12) << "m/s to knots";
+}
+
+TEST_F(GpxTest, FolderImportRunsInDescendingNameOrder)
+{
+    gpx("ordner/b.gpx", "<gpx><wpt lat=\"2\" lon=\"0\"></wpt></gpx>");
+    const QString a = gpx("ordner/A.gpx", "<gpx><wpt lat=\"1\" lon=\"0\"></wpt></gpx>");
+    gpx("ordner/c.GPX", "<gpx><wpt lat=\"3\" lon=\"0\"></wpt></gpx>");
+    gpx("ordner/d.txt", "30.06.2021 14:05:09 > 54\xB0" "05.123' N / 010\xB0" "15.500' E  90.0   2.0\r\n");
+    EXPECT_TRUE(importgpxordner(a));
+    const auto poi = leseObjektDatei(dat(project::PoiDat));
+    ASSERT_EQ(poi.size(), 3u);
+    EXPECT_EQ(poi[0].Breite, 3.0);
+    EXPECT_EQ(poi[1].Breite, 2.0);
+    EXPECT_EQ(poi[2].Breite, 1.0);
+    EXPECT_FALSE(QFile::exists(dat(project::TrackDat)));
+    EXPECT_FALSE(importgpxordner(datei("leer/x.txt")));
+}
+
+} // namespace
