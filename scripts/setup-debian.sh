@@ -7,7 +7,8 @@ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6-dev
 libqt6serialport6-dev qt6-multimedia-dev libgl-dev
 libjpeg62-turbo-dev zlib1g-dev fonts-liberation2
 googletest libgtest-dev libgmock-dev libbenchmark-dev
-xvfb xauth xdotool x11-utils imagemagick socat"
+xvfb xauth xdotool x11-utils imagemagick socat
+geographiclib-tools"
 missing=""
 for p in $PKGS; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
