@@ -139,12 +139,18 @@ quint16 NavQuellen::udpPort() const
     return m_udp ? m_udp->localPort() : 0;
 }
 
+void NavQuellen::weiter(const QByteArray& zeile)
+{
+    ++m_zeilen;
+    parsenmea(zeile);
+}
+
 void NavQuellen::NavIdUDPServerUDPRead()
 {
     while (m_udp && m_udp->hasPendingDatagrams()) {
         const QNetworkDatagram d = m_udp->receiveDatagram();
         for (const QByteArray& zeile : teileDatagramm(d.data()))
-            parsenmea(zeile);
+            weiter(zeile);
     }
 }
 
@@ -157,7 +163,7 @@ void NavQuellen::pollen(QTimer* timer)
         if (m_port->error() != QSerialPort::NoError)
             m_port->clearError();
         const QByteArray daten = m_port->read(4096);
-        m_sammler.fuettere(daten, [](const QByteArray& z) { parsenmea(z); });
+        m_sammler.fuettere(daten, [this](const QByteArray& z) { weiter(z); });
     } else if (e.Com == 102) {
         if (e.Navdat.isEmpty() || !QFileInfo::exists(e.Navdat))
             return;
@@ -177,7 +183,7 @@ void NavQuellen::pollen(QTimer* timer)
                 ende = i;
                 break;
             }
-        parsenmea(anfang.left(qMin<qsizetype>(ende, 255)));
+        weiter(anfang.left(qMin<qsizetype>(ende, 255)));
     }
 }
 
@@ -260,5 +266,7 @@ void startnavigation()
         zeige("KursForm", true);
         updateposition();
         gpxkopf();
+        // The first handled fix writes a point, whatever its ten-second slot.
+        Schiff.GpxSlot = -1;
     }
 }

@@ -50,6 +50,8 @@ public:
     quint16 udpPort() const;
 
     Zeilensammler& sammler() { return m_sammler; }
+    // Lines handed to the parser so far (all sources).
+    quint64 zeilenGesamt() const { return m_zeilen; }
 
     // The UDP read handler: every pending datagram, every line of each.
     void NavIdUDPServerUDPRead();
@@ -59,6 +61,8 @@ private:
     QPointer<QSerialPort> m_port;
     QPointer<QUdpSocket> m_udp;
     Zeilensammler m_sammler;
+    quint64 m_zeilen = 0;
+    void weiter(const QByteArray& zeile);
 };
 
 } // namespace navigation

@@ -1,0 +1,157 @@
+#include "navtest.h"
+
+#include "navigation/gpxspur.h"
+#include "platform/ordner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+#include <cmath>
+
+namespace {
+
+QByteArray lies(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class Gpx : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::initOrdner();
+        QDir(ordner()).removeRecursively();
+        QDir().mkpath(ordner());
+        GpxTrackdatei = navigation::gpxKeineAufnahme();
+        navtest::schiffZuruecksetzen();
+    }
+    static QString ordner() { return platform::ordner().Trackordner; }
+    static QDateTime start() { return QDateTime(QDate(2024, 3, 23), QTime(12, 35, 40)); }
+    static void fix(double lat, double lon, double kursGrad, double kn, int sekunde)
+    {
+        Schiff.Hochwertsh = lat;
+        Schiff.Rechtswertsh = lon;
+        Schiff.SchiffKurs = kursGrad * M_PI / 180.0;
+        Schiff.SchiffGeschw = kn;
+        Schiff.GpsJahr = 2024;
+        Schiff.GpsMonat = 3;
+        Schiff.GpsTag = 23;
+        Schiff.GpsStunde = 11;
+        Schiff.GpsMinute = 5;
+        Schiff.GpsSekunde = int16_t(sekunde);
+    }
+};
+
+TEST_F(Gpx, RecordingHasTheExactLayout)
+{
+    ASSERT_TRUE(navigation::gpxkopf(start()));
+    EXPECT_EQ(GpxTrackdatei, ordner() + "Tr202403231235.gpx");
+    fix(54.0833333, 12.5, 84.4, 22.4, 0);
+    addgpxpunkt();
+    fix(-5.5, -3.5, 10, 0.4, 10); // 0.4 kn: no description
+    addgpxpunkt();
+    fix(1, 2, 0, 0.41, 20); // 0.41 kn: speed 0.2
+    addgpxpunkt();
+    const QString datei = GpxTrackdatei;
+    navigation::gpxfuss();
+    EXPECT_EQ(GpxTrackdatei, ordner() + "Track.gpx");
+
+    const QByteArray erwartet =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\r\n"
+        "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"\r\n"
+        "     version=\"1.1\" creator=\"Pelagorix https://www.halvorix.de\"\r\n"
+        "     xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\r\n"
+        "     xsi:schemaLocation=\"http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd\">\r\n"
+        " <metadata>\r\n"
+        "  <name>\"Tr202403231235.gpx\"</name>\r\n"
+        " </metadata>\r\n"
+        " <trk>\r\n"
+        "  <trkseg>\r\n"
+        "   <trkpt lat=\"54.0833333\" lon=\"12.5000000\">\r\n"
+        "    <time>2024-03-23T11:05:00Z</time>\r\n"
+        "    <desc>course=84.4 speed=11.2</desc>\r\n"
+        "   </trkpt>\r\n"
+        "   <trkpt lat=\"-5.5000000\" lon=\"-3.5000000\">\r\n"
+        "    <time>2024-03-23T11:05:10Z</time>\r\n"
+        "   </trkpt>\r\n"
+        "   <trkpt lat=\"1.0000000\" lon=\"2.0000000\">\r\n"
+        "    <time>2024-03-23T11:05:20Z</time>\r\n"
+        "    <desc>course=0.0 speed=0.2</desc>\r\n"
+        "   </trkpt>\r\n"
+        "  </trkseg>\r\n"
+        " </trk>\r\n"
+        "</gpx>";
+    EXPECT_EQ(lies(datei).toStdString(), erwartet.toStdString());
+}
+
+TEST_F(Gpx, ASecondStartInTheSameMinuteNeverOverwrites)
+{
+    ASSERT_TRUE(navigation::gpxkopf(start()));
+    fix(54, 12, 0, 0, 0);
+    addgpxpunkt();
+    const QString erste = GpxTrackdatei;
+    navigation::gpxfuss();
+    const QByteArray ersterInhalt = lies(erste);
+
+    ASSERT_TRUE(navigation::gpxkopf(start().addSecs(15)));
+    EXPECT_EQ(GpxTrackdatei, ordner() + "Tr202403231235-2.gpx");
+    navigation::gpxfuss();
+    navigation::gpxfuss(); // a second stop writes nothing more
+    ASSERT_TRUE(navigation::gpxkopf(start()));
+    EXPECT_EQ(GpxTrackdatei, ordner() + "Tr202403231235-3.gpx");
+    navigation::gpxfuss();
+
+    EXPECT_EQ(lies(erste), ersterInhalt);
+    EXPECT_TRUE(ersterInhalt.contains("<trkpt"));
+    EXPECT_EQ(lies(ordner() + "Tr202403231235-2.gpx").count("</gpx>"), 1);
+    EXPECT_FALSE(QFile::exists(ordner() + "Track.gpx"));
+}
+
+TEST_F(Gpx, NoRecordingNoWrites)
+{
+    // Points and footers without an open recording, or after its file was
+    // removed, create no file.
+    addgpxpunkt();
+    navigation::gpxfuss();
+    EXPECT_FALSE(QFile::exists(ordner() + "Track.gpx"));
+    ASSERT_TRUE(navigation::gpxkopf(start()));
+    const QString datei = GpxTrackdatei;
+    QFile::remove(datei);
+    addgpxpunkt();
+    navigation::gpxfuss();
+    EXPECT_FALSE(QFile::exists(datei));
+    EXPECT_TRUE(QDir(ordner()).entryList(QDir::Files).isEmpty());
+
+    // A tracks folder that cannot be written: no recording, no message.
+    QDir(ordner()).removeRecursively();
+    QFile sperre(ordner().chopped(1));
+    ASSERT_TRUE(sperre.open(QIODevice::WriteOnly)); // a file where the folder should be
+    sperre.close();
+    EXPECT_FALSE(navigation::gpxkopf(start()));
+    EXPECT_FALSE(navigation::gpxOffen());
+    addgpxpunkt();
+    QFile::remove(ordner().chopped(1));
+}
+
+TEST_F(Gpx, XmllintAcceptsTheRecording)
+{
+    const QString xmllint = QStandardPaths::findExecutable("xmllint");
+    if (xmllint.isEmpty())
+        GTEST_SKIP() << "xmllint not installed";
+    ASSERT_TRUE(navigation::gpxkopf(start()));
+    for (int i = 0; i < 3; ++i) {
+        fix(54 + i * 0.001, 12, 45, 6, i * 10);
+        addgpxpunkt();
+    }
+    const QString datei = GpxTrackdatei;
+    navigation::gpxfuss();
+    QProcess p;
+    p.start(xmllint, {"--noout", datei});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
+} // namespace

@@ -1,0 +1,320 @@
+// The position sources with real peers: UDP datagrams on loopback, a
+// pseudo-terminal as the serial port, a position file.
+#include "navtest.h"
+
+#include "mapview/einstellungen.h"
+#include "navigation/gpxspur.h"
+#include "navigation/navanzeige.h"
+#include "navigation/neuerfix.h"
+#include "navigation/quellen.h"
+#include "platform/ordner.h"
+#include "tests/common/testutil.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUdpSocket>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
+
+namespace {
+
+quint16 freierPort()
+{
+    QUdpSocket s;
+    s.bind(QHostAddress::LocalHost, 0);
+    return s.localPort();
+}
+
+// Runs the event loop until `fertig` holds or two seconds have passed.
+template <class F>
+bool warte(F fertig)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!fertig()) {
+        if (t.elapsed() > 2000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+struct Punkt {
+    QString zeit;
+    double lat, lon;
+};
+
+QList<Punkt> gpxPunkte(const QString& datei)
+{
+    QFile f(datei);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << datei.toStdString();
+    const QString text = QString::fromUtf8(f.readAll());
+    static const QRegularExpression re("<trkpt lat=\"([^\"]+)\" lon=\"([^\"]+)\">\\s*<time>([^<]+)</time>");
+    QList<Punkt> p;
+    for (auto it = re.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        p << Punkt{m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()};
+    }
+    return p;
+}
+
+QList<QByteArray> logZeilen(const QString& pfad)
+{
+    QFile f(pfad);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    QList<QByteArray> z;
+    for (QByteArray l : f.readAll().split('\n')) {
+        l = l.trimmed();
+        if (!l.isEmpty())
+            z << l + "\r\n";
+    }
+    return z;
+}
+
+class Quellen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::initOrdner();
+        QDir(platform::ordner().Trackordner).removeRecursively();
+        QDir().mkpath(platform::ordner().Trackordner);
+        Einst = TEinstellungen{};
+        navtest::schiffZuruecksetzen();
+        meldungen.clear();
+        navigation::meldungsfunktion() = [this](const QString& m) { meldungen << m; };
+        navigation::signaltonfunktion() = [] {};
+    }
+    void TearDown() override
+    {
+        stopnavigation();
+        Einst.Com = 0;
+        navigation::meldungsfunktion() = nullptr;
+    }
+    static QStringList aufnahmen()
+    {
+        return QDir(platform::ordner().Trackordner).entryList({"*.gpx"}, QDir::Files);
+    }
+    // Hands the log to `senden` line by line; after each line a timer tick
+    // handles what the parser took.
+    template <class F>
+    void speise(const QList<QByteArray>& zeilen, F senden)
+    {
+        auto& q = navigation::NavQuellen::instanz();
+        for (const QByteArray& z : zeilen) {
+            const quint64 vorher = q.zeilenGesamt();
+            senden(z);
+            ASSERT_TRUE(warte([&] {
+                navigation::navTick(nullptr);
+                return q.zeilenGesamt() > vorher;
+            })) << z.toStdString();
+        }
+    }
+    QStringList meldungen;
+};
+
+TEST_F(Quellen, UdpDatagramsMoveTheOwnShip)
+{
+    const quint16 port = freierPort();
+    Einst.Com = 101;
+    Einst.Udpport = port;
+    startnavigation();
+    ASSERT_TRUE(meldungen.isEmpty()) << meldungen.join("; ").toStdString();
+    ASSERT_TRUE(navigation::NavQuellen::instanz().udpAktiv());
+
+    // One datagram with several sentences: none is lost.
+    QUdpSocket sender;
+    const QByteArray d = navtest::satz("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K") + "\r\n" +
+                         navtest::satz("GPGGA,101010,5000.000,N,00800.000,E,1,08,0.9,545.4,M,46.9,M,,") + "\r\n" +
+                         navtest::satz("GPRMC,101011,A,5001.000,N,00801.000,E,6.0,90.0,010611,,") + "\r\n";
+    const quint64 vorher = navigation::NavQuellen::instanz().zeilenGesamt();
+    sender.writeDatagram(d, QHostAddress::LocalHost, port);
+    ASSERT_TRUE(warte([&] { return navigation::NavQuellen::instanz().zeilenGesamt() >= vorher + 3; }));
+    EXPECT_NEAR(Schiff.Hochwertsh, 50 + 1.0 / 60, 1e-9);
+    EXPECT_NEAR(Schiff.Rechtswertsh, 8 + 1.0 / 60, 1e-9);
+    EXPECT_EQ(Schiff.GpsSekunde, 11);
+    EXPECT_TRUE(Schiff.NeuePosition);
+    navigation::navTick(nullptr);
+    EXPECT_FALSE(Schiff.NeuePosition);
+    EXPECT_EQ(Schiff.LetzteSekunde, 11);
+
+    stopnavigation();
+    EXPECT_FALSE(navigation::NavQuellen::instanz().udpAktiv());
+}
+
+TEST_F(Quellen, UdpPortInUseIsReportedAndNothingStarts)
+{
+    QUdpSocket besetzt;
+    ASSERT_TRUE(besetzt.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress));
+    Einst.Com = 101;
+    Einst.Udpport = besetzt.localPort();
+    startnavigation();
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].contains(QString::number(besetzt.localPort())));
+    EXPECT_FALSE(navigation::NavQuellen::instanz().udpAktiv());
+    EXPECT_TRUE(aufnahmen().isEmpty());
+}
+
+TEST_F(Quellen, SerialPortThatCannotOpen)
+{
+    const struct {
+        int com;
+        QString geraet, meldung;
+    } faelle[] = {
+        {5, "/dev/pelagor-gibt-es-nicht", "COM-Fehler /dev/pelagor-gibt-es-nicht"},
+        {99, "", "COM-Fehler COM99"},
+    };
+    for (const auto& f : faelle) {
+        meldungen.clear();
+        Einst.Com = f.com;
+        Einst.ComGeraet = f.geraet;
+        startnavigation();
+        EXPECT_EQ(meldungen, QStringList{f.meldung});
+        EXPECT_EQ(Einst.Com, 0);
+        EXPECT_TRUE(aufnahmen().isEmpty());
+    }
+}
+
+TEST_F(Quellen, OffStartsNothing)
+{
+    Einst.Com = 0;
+    startnavigation();
+    EXPECT_TRUE(meldungen.isEmpty());
+    EXPECT_TRUE(aufnahmen().isEmpty());
+    EXPECT_FALSE(navigation::gpxOffen());
+}
+
+TEST_F(Quellen, PositionFileFollowsItsFirstLine)
+{
+    QTemporaryDir dir;
+    const QString datei = dir.path() + "/pos.txt";
+    auto schreibe = [&](const QByteArray& erste) {
+        QFile f(datei);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(erste + "\r\n" + navtest::satz("GPRMC,000000,A,0100.000,S,00100.000,W,0,0,010101,,") + "\r\n");
+    };
+    Einst.Com = 102;
+    Einst.Navdat = datei;
+    startnavigation();
+    navigation::navTick(nullptr); // no file yet: nothing happens
+    EXPECT_EQ(Schiff.Hochwertsh, 11.0);
+
+    schreibe(navtest::satz("GPRMC,120001,A,5400.000,N,01000.000,E,5.0,45.0,230324,,"));
+    navigation::navTick(nullptr);
+    EXPECT_NEAR(Schiff.Hochwertsh, 54.0, 1e-12);
+    EXPECT_EQ(Schiff.LetzteSekunde, 1);
+    EXPECT_FALSE(Schiff.NeuePosition);
+
+    // The same line again: the fix waits (same GPS second), nothing is handled.
+    navigation::navTick(nullptr);
+    EXPECT_TRUE(Schiff.NeuePosition);
+
+    schreibe(navtest::satz("GPRMC,120002,A,5400.500,N,01000.000,E,5.0,45.0,230324,,"));
+    navigation::navTick(nullptr);
+    EXPECT_NEAR(Schiff.Hochwertsh, 54.0 + 0.5 / 60, 1e-12);
+    EXPECT_EQ(Schiff.LetzteSekunde, 2);
+    EXPECT_FALSE(Schiff.NeuePosition);
+}
+
+// A receiver log through a source; returns the points of its recording.
+class Empfaengerlog : public Quellen {
+protected:
+    QList<Punkt> aufzeichnen(const std::function<void(const QList<QByteArray>&)>& lauf, bool ohneAis = false)
+    {
+        QList<QByteArray> zeilen = logZeilen(testutil::testdata("nmea/gpsd/saab-r4.log"));
+        if (ohneAis)
+            zeilen.removeIf([](const QByteArray& z) { return z.startsWith('!'); });
+        lauf(zeilen);
+        const QString datei = GpxTrackdatei;
+        stopnavigation();
+        return gpxPunkte(datei);
+    }
+};
+
+TEST_F(Empfaengerlog, UdpRecordingEqualsGpsdFixes)
+{
+    REQUIRE_TESTDATA("nmea/gpsd/saab-r4.log.chk");
+    const quint16 port = freierPort();
+    Einst.Com = 101;
+    Einst.Udpport = port;
+    const QList<Punkt> punkte = aufzeichnen([&](const QList<QByteArray>& zeilen) {
+        startnavigation();
+        ASSERT_TRUE(navigation::gpxOffen());
+        QUdpSocket sender;
+        speise(zeilen, [&](const QByteArray& z) { sender.writeDatagram(z, QHostAddress::LocalHost, port); });
+    }, true); // gpsd's position reports come from the NMEA sentences; AIS own-ship reports carry only the second
+    ASSERT_GE(punkte.size(), 2);
+
+    // Every point is a fix that gpsd decoded at that time of day.
+    QFile chk(testutil::testdata("nmea/gpsd/saab-r4.log.chk"));
+    ASSERT_TRUE(chk.open(QIODevice::ReadOnly));
+    QMap<QString, QJsonObject> tpv; // hh:mm:ss -> report with a position
+    for (const QByteArray& z : chk.readAll().split('\n')) {
+        const QJsonObject o = QJsonDocument::fromJson(z).object();
+        if (o.value("class") == "TPV" && o.contains("lat"))
+            tpv.insert(o.value("time").toString().mid(11, 8), o);
+    }
+    for (int i = 0; i < punkte.size(); ++i) {
+        const Punkt& p = punkte[i];
+        ASSERT_TRUE(tpv.contains(p.zeit.mid(11, 8))) << p.zeit.toStdString();
+        const QJsonObject& o = tpv[p.zeit.mid(11, 8)];
+        EXPECT_NEAR(p.lat, o.value("lat").toDouble(), 1.8e-6) << p.zeit.toStdString();
+        EXPECT_NEAR(p.lon, o.value("lon").toDouble(), 1.8e-6) << p.zeit.toStdString();
+        if (i > 0) { // the first fix (a GGA) comes before any date in the log
+            EXPECT_EQ(p.zeit.left(10), o.value("time").toString().left(10));
+        }
+    }
+    // One point per ten-second slot.
+    for (int i = 1; i < punkte.size(); ++i)
+        EXPECT_NE(punkte[i].zeit.mid(17, 1), punkte[i - 1].zeit.mid(17, 1));
+}
+
+TEST_F(Empfaengerlog, SerialPseudoTerminalGivesTheSameFixes)
+{
+    REQUIRE_TESTDATA("nmea/gpsd/saab-r4.log");
+    int master = -1, slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+
+    Einst.Com = 1;
+    Einst.ComGeraet = QString::fromLocal8Bit(name);
+    Einst.Baud = 4800;
+    const QList<Punkt> seriell = aufzeichnen([&](const QList<QByteArray>& zeilen) {
+        startnavigation();
+        ASSERT_TRUE(meldungen.isEmpty()) << meldungen.join("; ").toStdString();
+        ASSERT_TRUE(navigation::NavQuellen::instanz().seriellOffen());
+        // The first partial line after opening is never a sentence.
+        speise({"\r\n"}, [&](const QByteArray& z) { ASSERT_EQ(::write(master, z.constData(), z.size()), z.size()); });
+        speise(zeilen, [&](const QByteArray& z) { ASSERT_EQ(::write(master, z.constData(), z.size()), z.size()); });
+    });
+    ::close(slave);
+    ::close(master);
+
+    Einst = TEinstellungen{};
+    navtest::schiffZuruecksetzen();
+    const quint16 port = freierPort();
+    Einst.Com = 101;
+    Einst.Udpport = port;
+    const QList<Punkt> udp = aufzeichnen([&](const QList<QByteArray>& zeilen) {
+        startnavigation();
+        QUdpSocket sender;
+        speise(zeilen, [&](const QByteArray& z) { sender.writeDatagram(z, QHostAddress::LocalHost, port); });
+    });
+    ASSERT_GE(seriell.size(), 2);
+    ASSERT_EQ(seriell.size(), udp.size());
+    for (int i = 0; i < udp.size(); ++i) {
+        EXPECT_EQ(seriell[i].zeit.mid(11), udp[i].zeit.mid(11));
+        EXPECT_EQ(seriell[i].lat, udp[i].lat);
+        EXPECT_EQ(seriell[i].lon, udp[i].lon);
+    }
+}
+
+} // namespace
