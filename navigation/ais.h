@@ -26,8 +26,14 @@ struct AisKurztext {
     {
         Laenge = uint8_t(t.size() < N ? t.size() : N);
         std::memcpy(Zeichen, t.constData(), Laenge);
+        std::memset(Zeichen + Laenge, 0, std::size_t(N - Laenge));
     }
-    void loesche() { Laenge = 0; }
+    bool operator==(const AisKurztext&) const = default;
+    void loesche()
+    {
+        Laenge = 0;
+        std::memset(Zeichen, 0, N);
+    }
 };
 
 // One target. Positions in 1/10000 minute, speed in 0.1 kn, course in 0.1°.
@@ -53,6 +59,8 @@ struct TAisZiel {
     AisKurztext<7> CallSign;
     AisKurztext<23> ShipName;
     AisKurztext<23> Destination;
+
+    bool operator==(const TAisZiel&) const = default;
 };
 
 // Per-target colour of the name flags on the map.

@@ -20,6 +20,7 @@
 #include "mapview/kartenzustand.h"
 #include "navigation/ais.h"
 #include "navigation/aistexte.h"
+#include "navigation/neuerfix.h"
 #include "platform/canvas.h"
 #include "platform/einstellungen.h"
 #include "platform/sicheroeffnen.h"
@@ -155,6 +156,16 @@ TAisForm::TAisForm(QWidget* parent) : QDialog(parent)
     mapview::aisebeneAnmelden();
     Dienste.zeichneais = [this](int32_t i, int32_t& x, int32_t& y) { zeichneais(i, x, y); };
     ais::auswahlAbgelaufen = [this] { hide(); };
+    // The map window's timer refreshes the selected target; stopping the
+    // position source switches the layer off and drops the selection.
+    navigation::kartenAnbindung().aisAuswahl = [] { aisauswahlneu(); };
+    navigation::aisStoppFunktion() = [] {
+        Ebenen.AisEin = 0;
+        Ais.AisFolgen = false;
+        Ais.AisAuswahlNeu = false;
+        Ais.AisAuswahl = -1;
+        Ais.AisAuswahlMmsi = -1;
+    };
 }
 
 void TAisForm::zeichneais(int x, int32_t& px, int32_t& py)

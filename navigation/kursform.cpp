@@ -10,13 +10,13 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include "coords/geostring.h"
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenform.h"
 #include "mapview/kartenzustand.h"
 #include "platform/canvas.h"
 #include "platform/cp1252.h"
-#include "platform/zahlen.h"
 
 TKursForm* KursForm = nullptr;
 
@@ -42,24 +42,10 @@ void tipp(QWidget* w, const QString& hint)
     w->setStatusTip(hint);
 }
 
-// One coordinate of the mask layout DDD°MM.mmm H: degrees from characters
-// 1-3, minutes from 5-11; negative for S and W; 1e-10 when nothing reads.
+// One coordinate of a mask text (8-bit, as the mask reader takes it).
 double maskenwert(const QString& text)
 {
-    QByteArray t = platform::toCp1252(text).left(15);
-    if (t.size() < 15) t = t.leftJustified(15, ' ');
-    if (t[0] != '1') t[0] = ' ';
-    if (t[10] < '0' || t[10] > '9') t[10] = '0';
-    bool ok1 = false, ok2 = false;
-    const double grad = platform::toDouble(t.mid(0, 3).trimmed().toStdString(), &ok1);
-    const double minuten = platform::toDouble(t.mid(4, 7).trimmed().toStdString(), &ok2);
-    double v = ok1 && ok2 ? grad + minuten / 60.0 : 0;
-    if (t.contains('N') || t.contains('S')) {
-        if (v > 91) v = 91;
-    }
-    if (v > 181) v = 181;
-    if (t.contains('S') || t.contains('W')) v = -v;
-    return v == 0 ? 1e-10 : v;
+    return parsemaske(platform::toCp1252(text));
 }
 
 QLabel* etikett(QWidget* eltern, const char* name, const QString& text, int x, int y, const QString& hint = {})

@@ -6,12 +6,16 @@
 //   fix line=<n> kind=<RMC|GGA|MOB|A|B|C|AIS> time=<yyyy-mm-ddThh:mm:ssZ>
 //       lat=<deg> lon=<deg> course=<deg> speed=<kn>
 //
+// and the AIS table entries each line changes (see druckeAisAenderungen).
+//
 // Options: --datagram  treat each input line as one UDP datagram (the
 //                      datagram splitter instead of the serial assembler).
+#include "navigation/ais.h"
 #include "navigation/nmeaparser.h"
 #include "navigation/schiffzustand.h"
 #include "navigation/zeilen.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -50,12 +54,28 @@ void druckeFix(long zeile, navigation::Zeilenart art)
               << " course=" << fest(s.SchiffKurs * 180.0 / M_PI, 2) << " speed=" << fest(s.SchiffGeschw, 3) << '\n';
 }
 
-// AIS entries changed by a line: printed here once the AIS table reports them.
-void druckeAisAenderungen(long /*zeile*/) {}
+// The AIS table as it was before the line, to print the entries it changed:
+//
+//   ais line=<n> slot=<i> mmsi=<n> status=<n> rot=<n> sog=<0.1 kn> acc=<0|1>
+//       lat=<1/10000'> lon=<1/10000'> cog=<0.1°> hdg=<°> ts=<hhmmss> ttl=<s>
+//       imo=<n> type=<n> dim=<bow,stern,port,starboard> eta=<m-dTh:m>
+//       draught=<0.1 m> epfd=<n> alt=<m> call="..." name="..." dest="..."
+std::array<TAisZiel, AisZielAnzahl> aisVorher;
+
+void druckeAisAenderungen(long zeile)
+{
+    for (int i = 0; i < AisZielAnzahl; ++i) {
+        const TAisZiel& z = Ais.AisZiele[std::size_t(i)];
+        if (z == aisVorher[std::size_t(i)])
+            continue;
+        std::cout << "ais line=" << zeile << " slot=" << i << ' ' << ais::beschreibe(z).toStdString() << '\n';
+    }
+}
 
 void verarbeite(long zeile, const QByteArray& satz)
 {
     Schiff.NeuePosition = false;
+    aisVorher = Ais.AisZiele;
     const navigation::Zeilenart art = navigation::parsezeile(satz);
     if (Schiff.NeuePosition)
         druckeFix(zeile, art);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cmath>
@@ -223,4 +224,24 @@ TEST(AisReferenz, LibaisTypeExamples)
     EXPECT_EQ(getroffen, gesamt);
     EXPECT_GE(gesamt, 6);
     aistest::frisch();
+}
+
+TEST(AisReferenz, LogToolPrintsChangedEntries)
+{
+    REQUIRE_TESTDATA("nmea/gpsd/ait250.log");
+    QProcess p;
+    p.start(testutil::tool("navlog"), {testutil::testdata("nmea/gpsd/ait250.log")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QList<QByteArray> aus = p.readAllStandardOutput().split('\n');
+    int ais = 0, eigen = 0;
+    for (const QByteArray& l : aus) {
+        ais += l.startsWith("ais line=");
+        eigen += l.startsWith("fix ") && l.contains("kind=AIS");
+    }
+    EXPECT_GT(ais, 10);
+    EXPECT_GT(eigen, 5); // own-ship fixes from !AIVDO
+    // A class A report: the entry in table units, as the line changed it.
+    EXPECT_TRUE(aus.contains("ais line=16 slot=0 mmsi=258774000 status=0 rot=12 sog=124 acc=0 lat=31492809 "
+                             "lon=2656698 cog=3030 hdg=310 ts=194903 ttl=600 imo=0 type=0 dim=0,0,0,0 "
+                             "eta=0-0T0:0 draught=0 epfd=0 alt=0 call=\"\" name=\"\" dest=\"\""));
 }
