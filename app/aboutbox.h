@@ -1,10 +1,75 @@
 #pragma once
+// The about box. Shown modally it is the information dialog; hidden, which it
+// is for the rest of the run, it is the program's message window: other
+// processes (a second start of Pelagor, PelagorGerfa, any tool) reach it
+// through the local socket named from its caption "Info " + program name.
+#include "platform/infofenster.h"
+
 #include <QDialog>
+
+#include <cstdint>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QFrame;
 
 class TAboutBox : public QDialog {
     Q_OBJECT
 public:
     explicit TAboutBox(QWidget* parent = nullptr);
+
+    // Sets the caption and opens the message window under it.
+    void FormCreate();
+
+    // WM_INFOBEFEHL: 99 to the front, 100 re-read the project, 101 re-read and
+    // re-initialise the map; other codes do nothing.
+    void infobefehl(int64_t wParam);
+    // WM_INFOPOSITION: centre the map on latitude/longitude x 1,000,000 and
+    // show the search mark there for one redraw. False (nothing changed) for
+    // a position outside +-90 degrees of latitude.
+    bool infoposition(int32_t wParam, int32_t lParam);
+
+    // What the commands do; set by default to the program's windows, replaced
+    // in tests.
+    std::function<void()> vorneAktion;
+    std::function<void()> aktualisierenAktion;  // re-read the project files
+    std::function<void()> initprojektAktion;    // re-initialise layers and map picture
+    std::function<void()> neuzeichnenAktion;    // full redraw of the map
+
+    platform::InfoServer& infoServer() { return server_; }
+    // True while a project refresh runs.
+    bool aktualisiertGerade() const { return laeuft_; }
+
+    QFrame* Panel1 = nullptr;
+    QLabel* HalvImage = nullptr;
+    QLabel* ProductName = nullptr;
+    QLabel* Version = nullptr;
+    QLabel* Halvorix1Label = nullptr;
+    QLabel* Halvorix2Label = nullptr;
+    QLabel* HalvLabel = nullptr;
+    QLabel* OSM1Label = nullptr;
+    QLabel* OSM2Label = nullptr;
+    QLabel* OSM3Label = nullptr;
+    QLabel* WGS84Label = nullptr;
+    QPushButton* OKBitBtn = nullptr;
+
+    static const char* const kHerstellerSeite;
+    static const char* const kOsmSeite;
+    static const char* const kLizenzSeite;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void aktualisiere(bool neuladen);
+    bool empfange(const platform::InfoNachricht& n);
+
+    platform::InfoServer server_;
+    bool laeuft_ = false;
+    bool nachlauf_ = false;
+    bool nachlaufNeuladen_ = false;
 };
 
 extern TAboutBox* AboutBox;

@@ -1,9 +1,41 @@
 #include "app/hinweisform.h"
 
+#include <QLabel>
+#include <QVBoxLayout>
+
 THinweisForm* HinweisForm = nullptr;
 
-THinweisForm::THinweisForm(QWidget* parent) : QDialog(parent)
+THinweisForm::THinweisForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName("HinweisForm");
     setWindowTitle(QString::fromUtf8("Notice"));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    QFont f("Liberation Sans");
+    f.setPixelSize(13);
+    f.setBold(true);
+    setFont(f);
+
+    auto label = [this](const char* name, const char* text) {
+        auto* l = new QLabel(QString::fromUtf8(text), this);
+        l->setObjectName(name);
+        l->setAlignment(Qt::AlignCenter);
+        l->setTextFormat(Qt::PlainText);
+        return l;
+    };
+    HinweisLabel = label("HinweisLabel", "Loading...");
+    DateinamenLabel = label("DateinamenLabel", "Filenamen");
+    DateinamenLabel->setFixedWidth(177);
+    WartenLabel = label("WartenLabel", "...please wait");
+
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(4, 4, 4, 4);
+    l->setSpacing(2);
+    l->addWidget(HinweisLabel, 0, Qt::AlignHCenter);
+    l->addWidget(DateinamenLabel, 0, Qt::AlignHCenter);
+    l->addWidget(WartenLabel, 0, Qt::AlignHCenter);
+    resize(192, 73);
 }

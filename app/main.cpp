@@ -1,8 +1,7 @@
 // Pelagor: program entry.
+#include "app/formulare.h"
 #include "app/pelagorform.h"
-#include "mapview/kartenform.h"
 #include "navigation/anmeldung.h"
-#include "platform/ordner.h"
 
 #include <QApplication>
 
@@ -11,11 +10,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("Halvorix");
     QCoreApplication::setApplicationName("Pelagor");
-    platform::initOrdner();
+    // The subsystems hand their services to the map window before any window exists.
     navigation::anmelden();
-    PelagorForm = new TPelagorForm;
-    KartenForm = new TKartenForm;
-    PelagorForm->setCentralWidget(KartenForm);
-    PelagorForm->showMaximized();
+    // The main window alone ends the program (through its quit dialog).
+    app.setQuitOnLastWindowClosed(false);
+    if (!app::erzeugeFormulare()) return 0; // a running instance came to the front
+    PelagorForm->show();
     return app.exec();
 }

@@ -1,16 +1,16 @@
 // PelagorGerfa: the world-file editor.
+#include "app/aboutbox.h"
+#include "gerfa/gerfaform.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("Halvorix");
     QCoreApplication::setApplicationName("Pelagor");
-    QMainWindow w;
-    w.setObjectName("GerfaForm");
-    w.setWindowTitle("PelagorGerfa");
-    w.resize(800, 600);
-    w.show();
+    GerfaForm = new TGerfaForm;
+    AboutBox = new TAboutBox;
+    GerfaForm->show();
     return app.exec();
 }

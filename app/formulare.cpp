@@ -1,0 +1,87 @@
+#include "app/formulare.h"
+
+#include "app/aboutbox.h"
+#include "app/hilfeform.h"
+#include "app/hinweisform.h"
+#include "app/jnform.h"
+#include "app/pelagorform.h"
+#include "app/versionform.h"
+#include "editors/achtungform.h"
+#include "editors/bildform.h"
+#include "editors/messform.h"
+#include "editors/punkteform.h"
+#include "editors/routeaform.h"
+#include "editors/routeeform.h"
+#include "editors/suchform.h"
+#include "editors/trackform.h"
+#include "editors/videoform.h"
+#include "editors/zeitform.h"
+#include "editors/zentrform.h"
+#include "enc/ecdisaform.h"
+#include "enc/ecdisform.h"
+#include "mapview/hqform.h"
+#include "mapview/kartenform.h"
+#include "mapview/legendeform.h"
+#include "navigation/aisform.h"
+#include "navigation/kursform.h"
+#include "navigation/simulform.h"
+#include "osm/osmaform.h"
+#include "osm/osmform.h"
+#include "project/projektform.h"
+#include "weather/gridform.h"
+#include "weather/tidekalform.h"
+#include "weather/wetterform.h"
+
+namespace app {
+
+QStringList formularReihenfolge()
+{
+    return {"PelagorForm", "ProjektForm", "HinweisForm", "LegendeForm", "BildForm",   "VideoForm",
+            "WetterForm",  "TrackForm",   "ZentrForm",   "SuchForm",    "MessForm",   "TidekalForm",
+            "SimulForm",   "KursForm",    "PunkteForm",  "RouteeForm",  "AchtungForm", "HilfeForm",
+            "AboutBox",    "VersionForm", "JNForm",      "ZeitForm",    "RouteAForm", "HQForm",
+            "AisForm",     "GridForm",    "EcdisForm",   "EcdisaForm",  "OsmForm",    "OsmaForm",
+            "KartenForm"};
+}
+
+bool erzeugeFormulare()
+{
+    PelagorForm = new TPelagorForm;
+    if (PelagorForm->andereInstanzGefunden()) return false;
+    ProjektForm = new TProjektForm;
+    HinweisForm = new THinweisForm;
+    LegendeForm = new TLegendeForm;
+    BildForm = new TBildForm;
+    VideoForm = new TVideoForm;
+    WetterForm = new TWetterForm;
+    TrackForm = new TTrackForm;
+    ZentrForm = new TZentrForm;
+    SuchForm = new TSuchForm;
+    MessForm = new TMessForm;
+    TidekalForm = new TTidekalForm;
+    SimulForm = new TSimulForm;
+    KursForm = new TKursForm;
+    PunkteForm = new TPunkteForm;
+    RouteeForm = new TRouteeForm;
+    AchtungForm = new TAchtungForm;
+    HilfeForm = new THilfeForm;
+    AboutBox = new TAboutBox;
+    VersionForm = new TVersionForm;
+    JNForm = new TJNForm;
+    ZeitForm = new TZeitForm;
+    RouteAForm = new TRouteAForm;
+    HQForm = new THQForm;
+    AisForm = new TAisForm;
+    GridForm = new TGridForm;
+    EcdisForm = new TEcdisForm;
+    EcdisaForm = new TEcdisaForm;
+    OsmForm = new TOsmForm;
+    OsmaForm = new TOsmaForm;
+    // The map window fills the main window (its one, maximised child).
+    KartenForm = new TKartenForm;
+    PelagorForm->setCentralWidget(KartenForm);
+    KartenForm->FormCreate();
+    return true;
+}
+
+} // namespace app

@@ -1,0 +1,16 @@
+#pragma once
+// The program's windows, created once at start in their fixed order: every
+// window's creation may use the ones created before it; the map window comes
+// last and sets up the others.
+#include <QStringList>
+
+namespace app {
+
+// Objectnames of the forms in the order of their creation.
+QStringList formularReihenfolge();
+
+// Creates the 31 forms. False when the main window's creation found a
+// running instance and this start is to end with status 0.
+bool erzeugeFormulare();
+
+} // namespace app

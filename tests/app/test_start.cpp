@@ -1,0 +1,271 @@
+// Start-up: the windows and their order, the single-instance hand-over, the
+// quit dialog, the download program; end to end with the real program.
+#include "app/aboutbox.h"
+#include "app/formulare.h"
+#include "app/hinweisform.h"
+#include "app/jnform.h"
+#include "app/pelagorform.h"
+#include "mapview/einstellungen.h"
+#include "mapview/kartenform.h"
+#include "platform/infofenster.h"
+#include "platform/ordner.h"
+#include "tests/common/testutil.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+template <class F>
+bool warteBis(F done, int ms = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+QString programm()
+{
+    return QStringLiteral(PELAGOR_BIN_DIR) + "/Pelagor";
+}
+
+QProcessEnvironment offscreen()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
+
+QStringList gespeicherteSchluessel()
+{
+    QSettings s(QSettings::IniFormat, QSettings::UserScope, "Halvorix", "Pelagor");
+    return s.allKeys();
+}
+
+} // namespace
+
+TEST(Start, CreatesAllWindowsWithTheMapWindowInTheMainWindow)
+{
+    ASSERT_TRUE(app::erzeugeFormulare());
+    const QStringList namen = app::formularReihenfolge();
+    ASSERT_EQ(namen.size(), 31);
+    EXPECT_EQ(namen.first(), "PelagorForm");
+    EXPECT_EQ(namen.last(), "KartenForm");
+    QSet<QString> gefunden;
+    for (QWidget* w : QApplication::allWidgets())
+        if (namen.contains(w->objectName())) gefunden.insert(w->objectName());
+    EXPECT_EQ(gefunden.size(), 31);
+    EXPECT_EQ(PelagorForm->centralWidget(), KartenForm);
+    EXPECT_EQ(PelagorForm->ToolBar->height(), 30);
+    EXPECT_EQ(PelagorForm->StatusBar->height(), 19);
+    EXPECT_EQ(PelagorForm->windowTitle(), "Pelagorix");
+
+    // The folders exist, end with "/", and the user folder is documents + "Pelagor/".
+    const platform::Ordner& o = platform::ordner();
+    for (const QString& f : {o.Projektordner, o.Benutzerordner, o.Trackordner, o.Datenordner, o.EncOrdner,
+                             o.OsmOrdner}) {
+        EXPECT_TRUE(f.endsWith('/')) << f.toStdString();
+        EXPECT_TRUE(QDir(f).exists()) << f.toStdString();
+    }
+    EXPECT_EQ(o.Benutzerordner, o.Projektordner);
+    EXPECT_TRUE(o.Benutzerordner.endsWith("/Pelagor/"));
+    EXPECT_EQ(o.Trackordner, o.Benutzerordner + "Tracks/");
+    EXPECT_TRUE(o.Datenordner.startsWith(QDir::homePath())) << "no folder outside the user's home";
+    EXPECT_TRUE(o.Datenordner.endsWith("/Halvorix/Pelagor/"));
+
+    // The message window opened under "Info " + this program's name.
+    EXPECT_EQ(AboutBox->windowTitle(), platform::eigenerInfoFensterTitel());
+    EXPECT_TRUE(platform::infoFensterLaeuft(AboutBox->windowTitle()));
+}
+
+TEST(Start, ActivationFlagFollowsTheMainWindow)
+{
+    TPelagorForm f(QStringList{"Pelagor", "/S"});
+    HauptfensterAktiv = 0;
+    f.show();
+    f.activateWindow();
+    warteBis([&] { return f.isActiveWindow(); }, 2000);
+    if (!f.isActiveWindow()) GTEST_SKIP() << "the platform gives no window activation";
+    EXPECT_EQ(HauptfensterAktiv, 1);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    warteBis([&] { return !f.isActiveWindow(); }, 2000);
+    EXPECT_EQ(HauptfensterAktiv, 0);
+}
+
+TEST(Start, QuitDialogNoKeepsRunningAndWritesNothingYesSaves)
+{
+    TPelagorForm f(QStringList{"Pelagor", "Projekt.txt"});
+    PelagorForm = &f;
+    JNForm = new TJNForm;
+    ProgrammBereit = 1;
+    const QStringList vorher = gespeicherteSchluessel();
+    ASSERT_TRUE(vorher.isEmpty());
+
+    bool canClose = true;
+    QTimer::singleShot(50, [] { JNForm->NeinBitBtn->click(); });
+    f.FormCloseQuery(canClose);
+    EXPECT_FALSE(canClose);
+    EXPECT_EQ(ProgrammBereit, 1);
+    EXPECT_TRUE(gespeicherteSchluessel().isEmpty());
+
+    // Closing the dialog by its close box is not a yes either.
+    QTimer::singleShot(50, [] { JNForm->reject(); });
+    f.FormCloseQuery(canClose);
+    EXPECT_FALSE(canClose);
+
+    f.showMaximized();
+    QTimer::singleShot(50, [] { JNForm->JaBitBtn->click(); });
+    f.FormCloseQuery(canClose);
+    EXPECT_TRUE(canClose);
+    EXPECT_EQ(ProgrammBereit, 0);
+    EXPECT_FALSE(f.isMaximized());
+    EXPECT_FALSE(gespeicherteSchluessel().isEmpty());
+    delete JNForm;
+    JNForm = nullptr;
+    PelagorForm = nullptr;
+}
+
+TEST(Start, DialogsCarryTheirControls)
+{
+    TJNForm jn;
+    THinweisForm hinweis;
+    struct Case {
+        QWidget* form;
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {&jn, "EndeLabel", "Das Programm beenden ?"},
+        {&jn, "JaBitBtn", "&Ja"},
+        {&jn, "NeinBitBtn", "&Nein"},
+        {&hinweis, "HinweisLabel", "Loading..."},
+        {&hinweis, "DateinamenLabel", "Filenamen"},
+        {&hinweis, "WartenLabel", "...please wait"},
+    };
+    for (const Case& k : cases) {
+        QWidget* w = k.form->findChild<QWidget*>(k.name);
+        ASSERT_NE(w, nullptr) << k.name;
+        const QString text = qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text()
+                                                      : qobject_cast<QPushButton*>(w)->text();
+        EXPECT_EQ(text, QString::fromUtf8(k.text)) << k.name;
+    }
+    EXPECT_TRUE(jn.NeinBitBtn->isDefault());
+    EXPECT_EQ(jn.windowTitle(), "Achtung");
+    EXPECT_EQ(hinweis.windowTitle(), "Notice");
+    EXPECT_EQ(hinweis.DateinamenLabel->width(), 177);
+}
+
+TEST(Start, DownloadProgramIsFoundStartedAndAskedToQuit)
+{
+    EXPECT_EQ(app::downloaderArgumente(true), QStringList());
+    EXPECT_EQ(app::downloaderArgumente(false), QStringList{"/Synop"});
+
+    QTemporaryDir bin;
+    const QByteArray altPath = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8());
+    EXPECT_EQ(app::downloaderProgramm(), QString()); // not installed
+    QFile f(bin.filePath("PelagorDl"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nexit 0\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(app::downloaderProgramm(), bin.filePath("PelagorDl"));
+    qputenv("PATH", altPath);
+
+    // Quit request: frame 0x0012, 0, 0 on the socket "Pelagor-Download".
+    EXPECT_FALSE(app::downloaderLaeuft());
+    EXPECT_FALSE(app::beendeDownloader());
+    QLocalServer dl;
+    QLocalServer::removeServer(app::kDownloaderName);
+    ASSERT_TRUE(dl.listen(app::kDownloaderName));
+    QByteArray empfangen;
+    QObject::connect(&dl, &QLocalServer::newConnection, [&] {
+        QLocalSocket* s = dl.nextPendingConnection();
+        QObject::connect(s, &QLocalSocket::readyRead, [&, s] { empfangen += s->readAll(); });
+    });
+    EXPECT_TRUE(app::beendeDownloader());
+    ASSERT_TRUE(warteBis([&] { return empfangen.size() >= 12; }));
+    EXPECT_EQ(empfangen.toHex(), QByteArray("120000000000000000000000"));
+}
+
+// With a running instance (here the test plays it), a start without any
+// parameter hands over and ends with 0; a start with a parameter runs.
+TEST(Start, SecondStartWithoutParametersHandsOverAndEnds)
+{
+    std::vector<platform::InfoNachricht> empfangen;
+    platform::InfoServer erster;
+    ASSERT_TRUE(erster.starte(app::kInfoFensterPelagor, [&](const platform::InfoNachricht& n) {
+        empfangen.push_back(n);
+        return true;
+    }));
+
+    QProcess zweiter;
+    zweiter.setProcessEnvironment(offscreen());
+    zweiter.start(programm(), {});
+    ASSERT_TRUE(zweiter.waitForStarted(5000));
+    ASSERT_TRUE(warteBis([&] { return zweiter.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_EQ(zweiter.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(zweiter.exitCode(), 0);
+    ASSERT_EQ(empfangen.size(), 1u);
+    EXPECT_EQ(empfangen[0].nachricht, platform::WM_INFOBEFEHL);
+    EXPECT_EQ(empfangen[0].wParam, platform::INFO_VORNE);
+
+    QProcess mitProjekt;
+    mitProjekt.setProcessEnvironment(offscreen());
+    mitProjekt.start(programm(), {QDir::temp().filePath("kein-projekt.txt")});
+    ASSERT_TRUE(mitProjekt.waitForStarted(5000));
+    warteBis([&] { return mitProjekt.state() == QProcess::NotRunning; }, 1500);
+    EXPECT_EQ(mitProjekt.state(), QProcess::Running) << mitProjekt.readAllStandardError().toStdString();
+    EXPECT_EQ(empfangen.size(), 1u);
+    mitProjekt.kill();
+    mitProjekt.waitForFinished(5000);
+}
+
+// The real program: a second start brings it to the front and ends; a
+// position message moves its map centre.
+TEST(Start, RunningProgramTakesMessagesFromOtherProcesses)
+{
+    QProcess erster;
+    erster.setProcessEnvironment(offscreen());
+    erster.setProcessChannelMode(QProcess::MergedChannels);
+    erster.start(programm(), {});
+    ASSERT_TRUE(erster.waitForStarted(5000));
+    ASSERT_TRUE(warteBis([] { return platform::infoFensterLaeuft(app::kInfoFensterPelagor); }, 15000))
+        << erster.readAll().toStdString();
+
+    QProcess zweiter;
+    zweiter.setProcessEnvironment(offscreen());
+    zweiter.start(programm(), {});
+    ASSERT_TRUE(zweiter.waitForFinished(10000));
+    EXPECT_EQ(zweiter.exitCode(), 0);
+
+    QProcess send;
+    send.start(testutil::tool("infosend"), {"0x8191", "54500000", "10250000"});
+    ASSERT_TRUE(send.waitForFinished(10000));
+    EXPECT_EQ(send.exitCode(), 0);
+    QByteArray ausgabe;
+    EXPECT_TRUE(warteBis([&] {
+        ausgabe += erster.readAll();
+        return ausgabe.contains("map centre 54.500000 10.250000");
+    }));
+    EXPECT_EQ(erster.state(), QProcess::Running);
+    erster.kill();
+    erster.waitForFinished(5000);
+}
