@@ -1,5 +1,6 @@
 #include "project/importgpx.h"
 
+#include "coords/geostring.h"
 #include "coords/xmldatei.h"
 #include "platform/datumzeit.h"
 #include "platform/ordner.h"
@@ -54,33 +55,6 @@ double datumzeit(int jahr, int monat, int tag, int stunde, int minute, int sekun
     return d + platform::encodeTime(stunde, minute, sekunde);
 }
 
-// A fixed-mask position text ("  54°05.1234' N"): degrees in characters 1-3
-// (the first counts only as "1"), minutes with decimals in 5-11 (11 read as
-// "0" unless a digit), the hemisphere letter after them. 0 when unreadable,
-// an exact 0 as 1e-10.
-double maskeLesen(QByteArray t)
-{
-    t = t.left(15);
-    while (t.size() < 11)
-        t += ' ';
-    if (t[0] != '1')
-        t[0] = ' ';
-    if (t[10] < '0' || t[10] > '9')
-        t[10] = '0';
-    int c1 = 0, c2 = 0;
-    const double grad = platform::val(t.mid(0, 3), &c1);
-    const double minuten = platform::val(t.mid(4, 7), &c2);
-    double v = (c1 == 0 && c2 == 0) ? grad + minuten / 60.0 : 0;
-    const bool ns = t.contains('N') || t.contains('S');
-    if (v > 91 && ns)
-        v = 91;
-    if (v > 181)
-        v = 181;
-    if (t.contains('S') || t.contains('W'))
-        v = -v;
-    return v == 0 ? 1e-10 : v;
-}
-
 } // namespace
 
 bool logzeileLesen(const QByteArray& zeileIn, Logpunkt& p)
@@ -92,8 +66,8 @@ bool logzeileLesen(const QByteArray& zeileIn, Logpunkt& p)
         return false;
     p = Logpunkt();
     p.zeit = datumzeit(feld(z, 7, 4), feld(z, 4, 2), feld(z, 1, 2), feld(z, 12, 2), feld(z, 15, 2), feld(z, 18, 2));
-    p.breite = maskeLesen(z.mid(21, 13));
-    p.laenge = maskeLesen(z.mid(37, 13));
+    p.breite = parsemaske(z.mid(21, 13));
+    p.laenge = parsemaske(z.mid(37, 13));
     p.hoehe = -20000;
     if (z.size() >= 58 && z[57] == 'm') {
         p.hoehe = zahlVorn(z.mid(51, 6));
