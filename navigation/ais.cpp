@@ -93,22 +93,26 @@ constexpr int ende(const Feldangabe (&f)[N])
     return e;
 }
 
-#define AIS_LAYOUT(typ, teil, felder, minimum) Layout{typ, teil, minimum, felder, int(std::size(felder))}
+template <std::size_t N>
+constexpr Layout layout(int typ, int teil, const Feldangabe (&felder)[N], int minimum)
+{
+    return Layout{typ, teil, minimum, felder, int(N)};
+}
+
 // Message 5 is 424 bits; some stations send 420 (without the last spare
 // bits), whose destination then ends in a blank: accepted.
 const Layout layouts[] = {
-    AIS_LAYOUT(1, -1, klasseA, ende(klasseA)),
-    AIS_LAYOUT(2, -1, klasseA, ende(klasseA)),
-    AIS_LAYOUT(3, -1, klasseA, ende(klasseA)),
-    AIS_LAYOUT(4, -1, basis, ende(basis)),
-    AIS_LAYOUT(5, -1, statisch, 420),
-    AIS_LAYOUT(9, -1, sar, ende(sar)),
-    AIS_LAYOUT(18, -1, klasseB, ende(klasseB)),
-    AIS_LAYOUT(19, -1, klasseBErweitert, ende(klasseBErweitert)),
-    AIS_LAYOUT(24, 0, statischBTeilA, ende(statischBTeilA)),
-    AIS_LAYOUT(24, 1, statischBTeilB, ende(statischBTeilB)),
+    layout(1, -1, klasseA, ende(klasseA)),
+    layout(2, -1, klasseA, ende(klasseA)),
+    layout(3, -1, klasseA, ende(klasseA)),
+    layout(4, -1, basis, ende(basis)),
+    layout(5, -1, statisch, 420),
+    layout(9, -1, sar, ende(sar)),
+    layout(18, -1, klasseB, ende(klasseB)),
+    layout(19, -1, klasseBErweitert, ende(klasseBErweitert)),
+    layout(24, 0, statischBTeilA, ende(statischBTeilA)),
+    layout(24, 1, statischBTeilB, ende(statischBTeilB)),
 };
-#undef AIS_LAYOUT
 
 const Layout* findeLayout(int typ, int teil)
 {

@@ -16,12 +16,14 @@
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenform.h"
+#include "coords/geostring.h"
 #include "mapview/aislayer.h"
 #include "mapview/kartenzustand.h"
 #include "navigation/ais.h"
 #include "navigation/aistexte.h"
 #include "navigation/neuerfix.h"
 #include "platform/canvas.h"
+#include "platform/cp1252.h"
 #include "platform/einstellungen.h"
 #include "platform/sicheroeffnen.h"
 
@@ -196,7 +198,8 @@ void TAisForm::listeais(int x)
     Ais.AisAuswahlMmsi = z.Mmsi;
     Ais.AisMmsiText = QByteArray::number(z.Mmsi);
     ListBox->clear();
-    ListBox->addItems(ais::detailzeilen(z, Dienste.makebreite(ais::breite(z)), Dienste.makelaenge(ais::laenge(z))));
+    ListBox->addItems(ais::detailzeilen(z, platform::fromCp1252(makebreite(ais::breite(z))),
+                                        platform::fromCp1252(makelaenge(ais::laenge(z)))));
 }
 
 void TAisForm::copyais()

@@ -48,6 +48,14 @@ double maskenwert(const QString& text)
     return parsemaske(platform::toCp1252(text));
 }
 
+// The longitude mask takes a digit or sign in its first place: a longitude
+// text below 100° starts with a blank there, written as "0".
+QString laengenmaske(QString t)
+{
+    if (t.startsWith(' ')) t[0] = '0';
+    return t;
+}
+
 QLabel* etikett(QWidget* eltern, const char* name, const QString& text, int x, int y, const QString& hint = {})
 {
     auto* l = new QLabel(text, eltern);
@@ -227,7 +235,7 @@ TKursForm::TKursForm(QWidget* parent) : QDialog(parent)
 
     Dienste.setKursZiel = [this](const QString& breite, const QString& laenge) {
         ZBreiteMaskEdit->setText(breite);
-        ZLaengeMaskEdit->setText(laenge);
+        ZLaengeMaskEdit->setText(laengenmaske(laenge));
     };
     zielAusKarte = [] {};
     ZBreiteMaskEdit->setFocus();
@@ -258,8 +266,8 @@ void TKursForm::ListBoxClick()
     if (!t.startsWith(' ')) return;
     Einst.Hochwertzi = maskenwert(t.mid(0, 13));
     Einst.Rechtswertzi = maskenwert(t.mid(16, 13));
-    ZBreiteMaskEdit->setText(Dienste.makebreite(Einst.Hochwertzi));
-    ZLaengeMaskEdit->setText(Dienste.makelaenge(Einst.Rechtswertzi));
+    ZBreiteMaskEdit->setText(platform::fromCp1252(makebreite(Einst.Hochwertzi)));
+    ZLaengeMaskEdit->setText(laengenmaske(platform::fromCp1252(makelaenge(Einst.Rechtswertzi))));
     karteNeu();
 }
 

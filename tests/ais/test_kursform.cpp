@@ -95,8 +95,8 @@ TEST_F(Kursfenster, WaypointListSetsTheTarget)
     form->ListBoxClick();
     EXPECT_NEAR(Einst.Hochwertzi, 54.5, 1e-12);
     EXPECT_NEAR(Einst.Rechtswertzi, 10.75, 1e-12);
-    EXPECT_TRUE(form->ZBreiteMaskEdit->text().contains("54"));
-    EXPECT_TRUE(form->ZLaengeMaskEdit->text().contains("10"));
+    EXPECT_EQ(form->ZBreiteMaskEdit->text(), QString::fromUtf8(" 54°30.000 N"));
+    EXPECT_EQ(form->ZLaengeMaskEdit->text(), QString::fromUtf8("010°45.000 E"));
 }
 
 TEST_F(Kursfenster, DeviationArrowFollowsTheBar)
@@ -138,7 +138,7 @@ TEST_F(Kursfenster, SettingsAndMapPick)
     EXPECT_TRUE(form->GegenkursCheckBox->isChecked());
 
     // A position picked on the map is written into both masks.
-    Dienste.setKursZiel(QString::fromUtf8(" 54°05.000 N"), QString::fromUtf8("012°10.000 E"));
+    Dienste.setKursZiel(QString::fromUtf8(" 54°05.000 N"), QString::fromUtf8(" 12°10.000 E"));
     EXPECT_EQ(form->ZBreiteMaskEdit->text(), QString::fromUtf8(" 54°05.000 N"));
     EXPECT_EQ(form->ZLaengeMaskEdit->text(), QString::fromUtf8("012°10.000 E"));
 
