@@ -1,7 +1,7 @@
 #include "navigation/navtexte.h"
 
 #include "coords/wertetexte.h"
-#include "mapview/dienste.h"
+#include "coords/geostring.h"
 #include "platform/cp1252.h"
 #include "platform/zahlen.h"
 
@@ -38,27 +38,7 @@ int ganzzahl(const QByteArray& t, bool* ok)
 
 double maskeZuGrad(const QByteArray& text)
 {
-    QByteArray s = text.left(15);
-    if (s.isEmpty())
-        return 1e-10;
-    if (s[0] != '1')
-        s[0] = ' ';
-    if (s.size() >= 11 && !(s[10] >= '0' && s[10] <= '9'))
-        s[10] = '0';
-    int c1 = 0, c2 = 0;
-    double g = platform::val(s.mid(0, 3), &c1);
-    double m = platform::val(s.mid(4, 7), &c2);
-    double v = (c1 == 0 && c2 == 0) ? g + m / 60.0 : 0.0;
-    const bool ns = s.contains('N') || s.contains('S');
-    if (ns && v > 91)
-        v = 91;
-    if (v > 181)
-        v = 181;
-    if (s.contains('S') || s.contains('W'))
-        v = -v;
-    if (v == 0)
-        v = 1e-10;
-    return v;
+    return parsemaske(text);
 }
 
 QString zahl2(int v)
@@ -68,17 +48,17 @@ QString zahl2(int v)
 
 QString breiteText(double lat)
 {
-    return Dienste.makebreite(lat);
+    return platform::fromCp1252(makebreite(lat));
 }
 
 QString laengeText(double lon)
 {
-    return Dienste.makelaenge(lon);
+    return platform::fromCp1252(makelaenge(lon));
 }
 
 QString positionText(double lat, double lon)
 {
-    return Dienste.makeposition(lat, lon);
+    return platform::fromCp1252(makeposition(lat, lon));
 }
 
 QString kursText(double kursRad)

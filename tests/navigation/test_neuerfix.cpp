@@ -1,0 +1,304 @@
+// What a new fix causes on the navigation timer: handling at most once per
+// GPS second, the course window, the distance alarm, waypoint stepping,
+// follow modes and the GPX points.
+#include "navtest.h"
+
+#include "mapview/eigenschiff.h"
+#include "mapview/einstellungen.h"
+#include "mapview/kartenzustand.h"
+#include "navigation/gpxspur.h"
+#include "navigation/kursform.h"
+#include "navigation/navanzeige.h"
+#include "navigation/neuerfix.h"
+#include "platform/ordner.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSlider>
+#include <gtest/gtest.h>
+#include <cmath>
+
+namespace {
+
+constexpr double Grad = M_PI / 180.0;
+
+class NeuerFix : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::initOrdner();
+        Einst = TEinstellungen{};
+        navtest::schiffZuruecksetzen();
+        Schiff.LetzteSekunde = 99;
+        Schiff.ZielEntfernung = 0;
+        Karte = TKartenZustand{};
+        Karte.Hochwert = 54;
+        Karte.Rechtswert = 10;
+        Karte.Masstab = 12;
+        Karte.KartenXMax = 800;
+        Karte.KartenYMax = 600;
+        Karte.KartenMitteX = 400;
+        Karte.KartenMitteY = 300;
+        setprojektion();
+        spurLeeren();
+        beeps = 0;
+        navigation::signaltonfunktion() = [this] { ++beeps; };
+        mitten.clear();
+        alteAnbindung = navigation::kartenAnbindung();
+        navigation::kartenAnbindung().setmitte = [this](int code) { mitten << code; };
+        navigation::kartenAnbindung().zeichnekarte = [] {};
+        form = new TKursForm;
+        form->show();
+        navigation::vergissControls();
+    }
+    void TearDown() override
+    {
+        delete form;
+        navigation::vergissControls();
+        navigation::kartenAnbindung() = alteAnbindung;
+        navigation::signaltonfunktion() = nullptr;
+    }
+    template <class T>
+    T* ctl(const char* name) { return form->findChild<T*>(name); }
+
+    // A fix as the parser leaves it.
+    static void fix(double lat, double lon, double kursGrad, double kn, int sekunde)
+    {
+        Schiff.Hochwertsh = lat;
+        Schiff.Rechtswertsh = lon;
+        Schiff.SchiffKurs = kursGrad * Grad;
+        Schiff.SchiffGeschw = kn;
+        Schiff.GpsStunde = 12;
+        Schiff.GpsMinute = 0;
+        Schiff.GpsSekunde = int16_t(sekunde);
+        Schiff.PositionFrische = 100;
+        Schiff.NeuePosition = true;
+    }
+    static void ziel(double lat, double lon)
+    {
+        Einst.Hochwertzi = lat;
+        Einst.Rechtswertzi = lon;
+    }
+
+    TKursForm* form = nullptr;
+    int beeps = 0;
+    QList<int> mitten;
+    navigation::KartenAnbindung alteAnbindung;
+};
+
+TEST_F(NeuerFix, AtMostOneFixPerGpsSecond)
+{
+    fix(54, 10, 0, 0, 5);
+    navigation::navTick(nullptr);
+    EXPECT_FALSE(Schiff.NeuePosition);
+    EXPECT_EQ(Schiff.LetzteSekunde, 5);
+    EXPECT_EQ(SpurPos, 1); // the symbol was drawn once
+
+    fix(54.001, 10, 0, 0, 5); // same second: waits
+    navigation::navTick(nullptr);
+    EXPECT_TRUE(Schiff.NeuePosition);
+    EXPECT_EQ(SpurPos, 1);
+    EXPECT_EQ(ctl<QLabel>("ZeitLabel")->text(), "12:00:05 Z");
+
+    fix(54.002, 10, 0, 0, 6); // the next second is handled with its own values
+    navigation::navTick(nullptr);
+    EXPECT_FALSE(Schiff.NeuePosition);
+    EXPECT_EQ(SpurPos, 2);
+    EXPECT_EQ(SpurPuffer[1].Breite, 54.002);
+    EXPECT_EQ(ctl<QLabel>("ZeitLabel")->text(), "12:00:06 Z");
+
+    // The same position again: panels updated, no symbol drawn.
+    fix(54.002, 10, 0, 0, 7);
+    navigation::navTick(nullptr);
+    EXPECT_EQ(SpurPos, 2);
+    EXPECT_EQ(ctl<QLabel>("ZeitLabel")->text(), "12:00:07 Z");
+    EXPECT_EQ(Schiff.PositionFrische, 99); // one tick since the fix
+}
+
+TEST_F(NeuerFix, TimeToTargetDeviationAndAlarm)
+{
+    ziel(54.5, 10); // due north
+    ctl<QCheckBox>("AlarmCheckBox")->setChecked(true);
+    ctl<QLineEdit>("AlarmMaskEdit")->setText("0.5 sm");
+
+    // First fix after start: the distance of the previous fix is 0, no time.
+    fix(54, 10, 2, 5, 1);
+    updateposition();
+    EXPECT_EQ(ctl<QLabel>("ZielZeitLabel")->text(), "xx:xx:xx s");
+    EXPECT_NEAR(Schiff.ZielEntfernung, 30, 0.2);
+
+    // Approaching at 5 kn, course 2° against bearing 0° (358° vs 2° below).
+    fix(54.1, 10, 2, 5, 2);
+    updateposition();
+    EXPECT_NE(ctl<QLabel>("ZielZeitLabel")->text(), "xx:xx:xx s");
+    EXPECT_EQ(ctl<QSlider>("TrackBar")->value(), 2);
+    EXPECT_EQ(beeps, 0);
+
+    // Inside the alarm distance: one beep per handled fix.
+    fix(54.5 - 0.4 / 60, 10, 358, 5, 3);
+    updateposition();
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(ctl<QSlider>("TrackBar")->value(), -2);
+    fix(54.5 - 0.3 / 60, 10, 358, 5, 4);
+    updateposition();
+    EXPECT_EQ(beeps, 2);
+
+    // Too slow: no time, bar at 0, no alarm.
+    fix(54.5 - 0.2 / 60, 10, 358, 0.9, 5);
+    updateposition();
+    EXPECT_EQ(ctl<QLabel>("ZielZeitLabel")->text(), "xx:xx:xx s");
+    EXPECT_EQ(ctl<QSlider>("TrackBar")->value(), 0);
+    EXPECT_EQ(beeps, 2);
+
+    // An alarm distance that does not read as a number: no alarm.
+    ctl<QLineEdit>("AlarmMaskEdit")->setText("x.5 sm");
+    fix(54.5 - 0.1 / 60, 10, 358, 5, 6);
+    updateposition();
+    EXPECT_EQ(beeps, 2);
+}
+
+TEST_F(NeuerFix, DeviationWrapsAroundNorth)
+{
+    const struct { double kurs, peilungZiel, abw; } faelle[] = {{358, 2, -4}, {2, 358, 4}, {90, 45, 45}, {10, 100, -45}};
+    for (const auto& f : faelle) {
+        // The target lies 10 nm away in the given bearing.
+        const double lat = 54, lon = 10;
+        ziel(lat + std::cos(f.peilungZiel * Grad) * 10 / 60,
+             lon + std::sin(f.peilungZiel * Grad) * 10 / 60 / std::cos(lat * Grad));
+        Schiff.ZielEntfernung = 100;
+        fix(lat, lon, f.kurs, 5, 1);
+        updateposition();
+        EXPECT_EQ(ctl<QSlider>("TrackBar")->value(), f.abw) << f.kurs << " " << f.peilungZiel;
+    }
+}
+
+TEST_F(NeuerFix, WaypointStepping)
+{
+    auto* liste = ctl<QListWidget>("ListBox");
+    // Latitude in characters 1-13, longitude in 17-29.
+    const QString g(QChar(0xB0));
+    liste->clear();
+    liste->addItem(" 54" + g + "00.000 N    010" + g + "00.000 E  WP1");
+    liste->addItem(" 54" + g + "30.000 N    010" + g + "30.000 E  WP2");
+    liste->addItem("Kommentar");
+    liste->setCurrentRow(0);
+    ctl<QLineEdit>("NeuerkursMaskEdit")->setText("0.20 sm");
+    ziel(54, 10);
+
+    fix(54 + 0.1 / 60, 10, 0, 3, 1); // 0.1 nm from the first waypoint: go on to the second
+    updateposition();
+    EXPECT_EQ(liste->currentRow(), 1);
+    EXPECT_NEAR(Einst.Hochwertzi, 54.5, 1e-9);
+    EXPECT_NEAR(Einst.Rechtswertzi, 10.5, 1e-9);
+    EXPECT_EQ(beeps, 1);
+
+    fix(54.5, 10.5, 0, 3, 2); // at the second: the next entry is no waypoint
+    updateposition();
+    EXPECT_EQ(liste->currentRow(), -1);
+    EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(NeuerFix, FollowModes)
+{
+    // North: recentre when the ship is more than 50 px from the centre.
+    ctl<QCheckBox>("SchiffnordCheckBox")->setChecked(true);
+    fix(54, 10, 0, 5, 1);
+    updateposition();
+    EXPECT_TRUE(mitten.isEmpty());
+    int32_t x, y;
+    double lat, lon;
+    pixeltogeo(400, 300 - 60, lat, lon);
+    fix(lat, lon, 0, 5, 2);
+    updateposition();
+    EXPECT_EQ(mitten, QList<int>{2});
+
+    // Ahead on a north-up Mercator map at 340°: the ship belongs near the bottom edge.
+    ctl<QCheckBox>("SchiffnordCheckBox")->setChecked(false);
+    ctl<QCheckBox>("VorausCheckBox")->setChecked(true);
+    mitten.clear();
+    fix(54, 10, 340, 5, 3);
+    updateposition();
+    EXPECT_EQ(mitten, QList<int>{101});
+    mitten.clear();
+    pixeltogeo(400, 600 - 50, lat, lon); // inside its box: no recentring
+    fix(lat, lon, 340, 5, 4);
+    updateposition();
+    EXPECT_TRUE(mitten.isEmpty());
+    fix(54, 10, 90, 5, 5); // east: left edge
+    updateposition();
+    EXPECT_EQ(mitten, QList<int>{103});
+
+    // Ahead, course-up: scale step above 19 and a cosine projection.
+    Karte.Masstab = 20;
+    Karte.Projektion = 1;
+    setprojektion();
+    mitten.clear();
+    Schiff.LetzterDrehwinkel = 2;
+    pixeltogeo(400, 600 - 50, lat, lon);
+    fix(lat, lon, 2, 5, 6);
+    updateposition();
+    EXPECT_EQ(Karte.KursOben, 0); // below 4°
+    EXPECT_TRUE(mitten.isEmpty());
+    fix(lat, lon, 5, 5, 7); // the course changed by more than 1°
+    updateposition();
+    EXPECT_EQ(Karte.KursOben, 1);
+    EXPECT_EQ(mitten, QList<int>{3});
+    EXPECT_EQ(Schiff.LetzterDrehwinkel, 5);
+
+    // True motion: only near the edges; far outside the map nothing follows.
+    ctl<QCheckBox>("VorausCheckBox")->setChecked(false);
+    ctl<QCheckBox>("TrueMotionCheckBox")->setChecked(true);
+    Karte.Masstab = 12;
+    Karte.Projektion = 0;
+    setprojektion();
+    mitten.clear();
+    pixeltogeo(150, 300, lat, lon);
+    fix(lat, lon, 0, 5, 8);
+    updateposition();
+    EXPECT_TRUE(mitten.isEmpty());
+    pixeltogeo(90, 300, lat, lon);
+    fix(lat, lon, 0, 5, 9);
+    updateposition();
+    EXPECT_EQ(mitten, QList<int>{2});
+    mitten.clear();
+    Karte.Masstab = 25;
+    setprojektion();
+    fix(-60, -170, 0, 5, 10);
+    geotopixel(-60, -170, x, y);
+    ASSERT_TRUE(std::abs(x) >= 32000 || std::abs(y) >= 32000);
+    updateposition();
+    EXPECT_TRUE(mitten.isEmpty());
+}
+
+TEST_F(NeuerFix, GpxPointPerTenSecondSlot)
+{
+    QDir(platform::ordner().Trackordner).removeRecursively();
+    QDir().mkpath(platform::ordner().Trackordner);
+    ASSERT_TRUE(navigation::gpxkopf());
+    const QString datei = GpxTrackdatei;
+    Schiff.GpxSlot = -1;
+    auto punkte = [&] {
+        QFile f(datei);
+        return f.open(QIODevice::ReadOnly) ? int(f.readAll().count("<trkpt")) : -1;
+    };
+    const struct { int sekunde, punkte; } folge[] = {
+        {9, 1},  // the first fix of a recording
+        {10, 2}, // 12:00:09 then 12:00:10: a new slot
+        {15, 2}, {19, 2}, {20, 3},
+        {20, 3}, // 60 s later at the same second: same slot, no point
+    };
+    int i = 0;
+    for (const auto& f : folge) {
+        fix(54 + i * 0.001, 10, 0, 5, f.sekunde);
+        Schiff.GpsMinute = int16_t(i++);
+        updateposition();
+        EXPECT_EQ(punkte(), f.punkte) << "second " << f.sekunde;
+    }
+    navigation::gpxfuss();
+}
+
+} // namespace
