@@ -1,5 +1,7 @@
 #include "navigation/navanzeige.h"
 
+#include "platform/ressourcen.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -138,7 +140,9 @@ Signalton& signaltonfunktion()
         static QSoundEffect* effekt = nullptr;
         if (!effekt) {
             effekt = new QSoundEffect(QCoreApplication::instance());
-            effekt->setSource(QUrl("qrc:/sounds/alarm.wav"));
+            const QString pfad = platform::ressourcenPfad("sounds/alarm.wav"); // ":/sounds/alarm.wav"
+            if (!pfad.isEmpty())
+                effekt->setSource(QUrl("qrc" + pfad));
         }
         if (effekt->status() == QSoundEffect::Error || effekt->status() == QSoundEffect::Null)
             QApplication::beep();

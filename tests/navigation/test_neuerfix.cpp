@@ -11,6 +11,7 @@
 #include "navigation/navanzeige.h"
 #include "navigation/neuerfix.h"
 #include "platform/ordner.h"
+#include "platform/ressourcen.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -301,4 +302,12 @@ TEST_F(NeuerFix, GpxPointPerTenSecondSlot)
     navigation::gpxfuss();
 }
 
+} // namespace
+
+namespace {
+TEST(Alarmton, OwnSoundIsBuiltIn)
+{
+    EXPECT_FALSE(platform::ressourcenPfad("sounds/alarm.wav").isEmpty());
+    EXPECT_GT(platform::ladeRessource("sounds/alarm.wav").size(), 1000);
+}
 } // namespace
