@@ -238,7 +238,6 @@ TKursForm::TKursForm(QWidget* parent) : QDialog(parent)
         ZLaengeMaskEdit->setText(laengenmaske(laenge));
     };
     zielAusKarte = [] {};
-    ZBreiteMaskEdit->setFocus();
 }
 
 void TKursForm::OKButtonClick()
@@ -327,6 +326,7 @@ void TKursForm::showEvent(QShowEvent* e)
     if (!Einst.NKurs.isEmpty() && NeuerkursMaskEdit->text() != Einst.NKurs) NeuerkursMaskEdit->setText(Einst.NKurs);
     if (Einst.GKurs >= 0) GegenkursCheckBox->setChecked(Einst.GKurs == 1);
     QDialog::showEvent(e);
+    ZBreiteMaskEdit->setFocus();
 }
 
 void TKursForm::keyPressEvent(QKeyEvent* e)

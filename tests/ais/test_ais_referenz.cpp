@@ -42,7 +42,12 @@ bool unterstuetzt(int typ)
 }
 
 long long ganz(const QJsonValue& v) { return v.toVariant().toLongLong(); }
-int zehntel(const QJsonValue& v) { return int(std::lround(v.toDouble() * 10)); }
+
+// gpsd writes unscaled decodes ("scaled":false) in the table's own units:
+// positions in 1/10000 minute, speed in 0.1 kn, course in 0.1°, draught in 0.1 m.
+bool skaliert = true;
+int zehntel(const QJsonValue& v) { return int(std::lround(v.toDouble() * (skaliert ? 10 : 1))); }
+double zehntausendstelMinute(const QJsonValue& v) { return v.toDouble() * (skaliert ? 600000 : 1); }
 
 // Texts: the table keeps the decoded characters (letters in lower case,
 // names with capitals at word starts, "@" as blank); others trim the blanks.
@@ -54,7 +59,8 @@ QByteArray vergleichstext(QByteArray t)
 }
 QByteArray referenztext(const QJsonValue& v)
 {
-    QByteArray t = v.toString().toLatin1().replace('@', ' ').toLower();
+    // The table's alphabet writes both "@" (0) and "_" (31) as blanks.
+    QByteArray t = v.toString().toLatin1().replace('@', ' ').replace('_', ' ').toLower();
     while (t.endsWith(' ')) t.chop(1);
     return t;
 }
@@ -77,10 +83,11 @@ int32_t eta(const QJsonValue& v)
 void vergleiche(const QJsonObject& r, const TAisZiel& z, int typ, int grad, bool sarZehntel)
 {
     SCOPED_TRACE(testing::Message() << "type " << typ << " mmsi " << ganz(r["mmsi"]));
+    skaliert = !r.contains("scaled") || r["scaled"].toBool();
     EXPECT_EQ(z.Mmsi, ganz(r["mmsi"]));
     auto position = [&] {
-        EXPECT_NEAR(z.Lat, r["lat"].toDouble() * 600000, grad);
-        EXPECT_NEAR(z.Lon, r["lon"].toDouble() * 600000, grad);
+        EXPECT_NEAR(z.Lat, zehntausendstelMinute(r["lat"]), grad);
+        EXPECT_NEAR(z.Lon, zehntausendstelMinute(r["lon"]), grad);
         EXPECT_EQ(z.Accuracy, r["accuracy"].toBool() ? 1 : 0);
     };
     auto sekunde = [&] {
@@ -120,7 +127,7 @@ void vergleiche(const QJsonObject& r, const TAisZiel& z, int typ, int grad, bool
     case 9:
         position();
         // The field counts whole knots; libais scales it as tenths.
-        EXPECT_EQ(z.Sog, (sarZehntel ? zehntel(r["speed"]) : int(std::lround(r["speed"].toDouble()))) * 10);
+        EXPECT_EQ(z.Sog, (sarZehntel && skaliert ? zehntel(r["speed"]) : int(std::lround(r["speed"].toDouble()))) * 10);
         EXPECT_EQ(z.Cog, zehntel(r["course"]));
         EXPECT_EQ(z.Altitude, ganz(r["alt"]));
         EXPECT_EQ(z.NavStatus, 29);
@@ -244,4 +251,17 @@ TEST(AisReferenz, LogToolPrintsChangedEntries)
     EXPECT_TRUE(aus.contains("ais line=16 slot=0 mmsi=258774000 status=0 rot=12 sog=124 acc=0 lat=31492809 "
                              "lon=2656698 cog=3030 hdg=310 ts=194903 ttl=600 imo=0 type=0 dim=0,0,0,0 "
                              "eta=0-0T0:0 draught=0 epfd=0 alt=0 call=\"\" name=\"\" dest=\"\""));
+}
+
+TEST(AisReferenz, GpsdLiveCaptures)
+{
+    // Live captures with gpsd's unscaled decodes interleaved with the sentences.
+    for (const char* log : {"ais/gpsd/ais-raw-messages.log", "ais/gpsd/ais-18-27.log"}) {
+        REQUIRE_TESTDATA(log);
+        SCOPED_TRACE(log);
+        const auto [getroffen, gesamt] = pruefeLog(testutil::testdata(log), testutil::testdata(QString(log) + ".chk"), 0, false);
+        EXPECT_EQ(getroffen, gesamt);
+        EXPECT_GT(gesamt, 5);
+    }
+    aistest::frisch();
 }
