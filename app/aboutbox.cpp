@@ -184,6 +184,21 @@ void TAboutBox::infobefehl(int64_t wParam)
 // lets events through) is remembered and run once more afterwards.
 void TAboutBox::aktualisiere(bool neuladen)
 {
+    // Before the map window has finished its creation (it loads the project
+    // itself) and after the quit dialog, a refresh waits.
+    if (!ProgrammBereit) {
+        wartetNeuladen_ = wartetNeuladen_ || neuladen;
+        if (!wartet_) {
+            wartet_ = true;
+            QTimer::singleShot(kWarteMs, this, [this] {
+                wartet_ = false;
+                const bool nl = wartetNeuladen_;
+                wartetNeuladen_ = false;
+                aktualisiere(nl);
+            });
+        }
+        return;
+    }
     if (laeuft_) {
         nachlauf_ = true;
         nachlaufNeuladen_ = nachlaufNeuladen_ || neuladen;

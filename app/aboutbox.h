@@ -70,6 +70,9 @@ private:
     bool laeuft_ = false;
     bool nachlauf_ = false;
     bool nachlaufNeuladen_ = false;
+    bool wartet_ = false;          // a refresh waits for the program to be ready
+    bool wartetNeuladen_ = false;
+    static constexpr int kWarteMs = 500;
 };
 
 extern TAboutBox* AboutBox;

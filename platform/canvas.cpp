@@ -531,8 +531,14 @@ namespace {
 // (counter-clockwise on the screen), about one point per pixel.
 QVector<QPointF> arcPoints(double cx, double cy, double rx, double ry, double t0, double span)
 {
+    // About one point per pixel for figures of normal size; for huge ones
+    // (range rings at a large scale) chords whose sagitta stays below a
+    // quarter pixel: angle step 2 sqrt(2 * 0.25 / r).
+    const double r = std::max(std::abs(rx), std::abs(ry));
     const double perimeter = 2 * M_PI * std::sqrt((rx * rx + ry * ry) / 2) * (span / (2 * M_PI));
-    const int n = int(std::clamp(std::ceil(perimeter), 8.0, 20000.0));
+    double want = perimeter;
+    if (want > 2000) want = std::max(2000.0, span / (2 * std::sqrt(0.5 / std::max(r, 1.0))));
+    const int n = int(std::clamp(std::ceil(want), 8.0, 400000.0));
     QVector<QPointF> pts;
     pts.reserve(n + 1);
     for (int i = 0; i <= n; ++i) {

@@ -38,6 +38,7 @@ struct Zaehler {
 
 TEST(AboutBox, CommandsDispatchOnTheLow32BitsOfTheCode)
 {
+    ProgrammBereit = 1;
     struct Case {
         int64_t code;
         const char* folge;
@@ -57,6 +58,7 @@ TEST(AboutBox, CommandsDispatchOnTheLow32BitsOfTheCode)
 
 TEST(AboutBox, RefreshArrivingDuringARefreshRunsOnceMoreAfterwardsNeverNested)
 {
+    ProgrammBereit = 1;
     TAboutBox b;
     Zaehler z;
     z.an(b);
@@ -128,8 +130,24 @@ TEST(AboutBox, PositionCentresTheMapAndShowsTheMarkForOneRedraw)
     }
 }
 
+TEST(AboutBox, RefreshWaitsUntilTheProgramIsReady)
+{
+    ProgrammBereit = 0;
+    TAboutBox b;
+    Zaehler z;
+    z.an(b);
+    b.infobefehl(platform::INFO_AKTUALISIEREN);
+    b.infobefehl(platform::INFO_NEULADEN);
+    warteBis([] { return false; }, 700);
+    EXPECT_EQ(z.folge, "");
+    ProgrammBereit = 1;
+    EXPECT_TRUE(warteBis([&] { return !z.folge.empty(); }, 3000));
+    EXPECT_EQ(z.folge, "AI"); // both requests as one refresh
+}
+
 TEST(AboutBox, MessagesFromAnotherProcessReachTheHandlers)
 {
+    ProgrammBereit = 1;
     TAboutBox b;
     Zaehler z;
     z.an(b);

@@ -244,6 +244,15 @@ TEST(Canvas, FarCoordinatesAreClippedQuickly)
     ce.ellipse(25 - 2000000, 10, 25 + 2000000, 10 + 4000000);
     EXPECT_EQ(ce.pixel(25, 10), clBlack);
     EXPECT_EQ(ce.pixel(25, 12), clWhite);
+    // Radius 900 million: the top of the circle runs straight along row 10.
+    QImage g = blank(50, 50);
+    Canvas cg(g);
+    cg.brush().style = BrushStyle::Clear;
+    cg.ellipse(25 - 900000000, 10, 25 + 900000000 + 1, 10 + 1800000000 + 1);
+    for (int x = 0; x < 50; ++x) {
+        EXPECT_EQ(cg.pixel(x, 10), clBlack) << x;
+        EXPECT_EQ(cg.pixel(x, 11), clWhite) << x;
+    }
     // Wide pen through the picture from far away.
     QImage w = blank(50, 50);
     Canvas cw(w);
