@@ -231,10 +231,9 @@ bool TProjektForm::spaeter(Auftragsart art, const QString& zeile)
 
 void TProjektForm::abarbeiten()
 {
-    static bool laeuft = false;
-    if (laeuft)
+    if (abarbeitend_)
         return;
-    laeuft = true;
+    abarbeitend_ = true;
     while (!warteschlange_.isEmpty()) {
         const Auftrag a = warteschlange_.takeFirst();
         Sperre s(*this);
@@ -246,7 +245,7 @@ void TProjektForm::abarbeiten()
         case Auftragsart::Hinzufuegen: adddatenJetzt(a.zeile); break;
         }
     }
-    laeuft = false;
+    abarbeitend_ = false;
 }
 
 int TProjektForm::getzeilenart(QString& zeile)

@@ -75,6 +75,7 @@ private:
 
     class Sperre;
     int tiefe_ = 0;
+    bool abarbeitend_ = false;
     QList<Auftrag> warteschlange_;
 };
 

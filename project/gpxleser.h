@@ -1,0 +1,19 @@
+#pragma once
+// The reading half of the GPX import, without windows: GPX text read piece
+// by piece (no XML parser, nesting plays no part) and position logs of
+// man-overboard lines, appended to the working files.
+#include <QIODevice>
+#include <QString>
+
+namespace project {
+
+class SatzAnhaenger;
+
+// Routes to `route`, tracks to `track`, each waypoint to Poi.dat, Info.dat,
+// Foto.dat or Video.dat of Datenordner (opened and closed per waypoint).
+// `gpxPfad` is the file's path: relative links are read against its folder.
+void leseGpx(QIODevice& quelle, const QString& gpxPfad, SatzAnhaenger& route, SatzAnhaenger& track);
+// One point and one time record per readable log line.
+void lesePositionslog(QIODevice& quelle, SatzAnhaenger& track);
+
+} // namespace project
