@@ -15,12 +15,14 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPushButton>
 #include <QSvgRenderer>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -98,7 +100,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     Version->setToolTip(QString::fromUtf8("Version 2.0.0 vom 20.09.2020"));
     Halvorix1Label = neuesLabel(Panel1, "Halvorix1Label", "Halvorix");
     Halvorix2Label = neuesLabel(Panel1, "Halvorix2Label", "Software");
-    HalvLabel = linkLabel(Panel1, "HalvLabel", QString::fromLatin1(kHerstellerSeite), kHerstellerSeite);
+    HalvLabel = linkLabel(Panel1, "HalvLabel", QUrl(QString::fromLatin1(kHerstellerSeite)).host(), kHerstellerSeite);
+    HalvLabel->setToolTip(QString::fromLatin1(kHerstellerSeite));
     OSM1Label = neuesLabel(Panel1, "OSM1Label", QString::fromUtf8("© OpenStreetMap contributors, CC BY-SA"));
     OSM1Label->setToolTip(QString::fromUtf8(
         "OpenStreetMap is open data, licensed under the Creative Commons Attribution-ShareAlike 2.0 licence (CC BY-SA)"));
@@ -106,13 +109,21 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     OSM3Label = linkLabel(Panel1, "OSM3Label", "CC BY-SA", kLizenzSeite);
     WGS84Label = neuesLabel(Panel1, "WGS84Label", "WGS84");
 
+    // The logo on the left, product and maker beside it, the map data's
+    // attribution underneath.
+    auto* rechts = new QVBoxLayout;
+    rechts->setSpacing(1);
+    rechts->addStretch();
+    for (QLabel* l : {ProductName, Version, Halvorix1Label, Halvorix2Label, HalvLabel}) rechts->addWidget(l);
+    rechts->addStretch();
+    auto* oben = new QHBoxLayout;
+    oben->addWidget(HalvImage);
+    oben->addLayout(rechts, 1);
     auto* pl = new QVBoxLayout(Panel1);
-    pl->setContentsMargins(8, 6, 8, 6);
+    pl->setContentsMargins(6, 6, 6, 4);
     pl->setSpacing(1);
-    pl->addWidget(HalvImage, 0, Qt::AlignHCenter);
-    for (QLabel* l : {ProductName, Version, Halvorix1Label, Halvorix2Label, HalvLabel, OSM1Label, OSM2Label,
-                      OSM3Label, WGS84Label})
-        pl->addWidget(l);
+    pl->addLayout(oben);
+    for (QLabel* l : {OSM1Label, OSM2Label, OSM3Label, WGS84Label}) pl->addWidget(l);
     for (QLabel* l : {HalvImage, HalvLabel, OSM2Label, OSM3Label}) l->installEventFilter(this);
 
     OKBitBtn = new QPushButton(QString::fromUtf8("O&K"), this);
