@@ -4,6 +4,7 @@
 #include "mapview/kartenform.h"
 #include "mapview/dienste.h"
 #include "mapview/kartenzustand.h"
+#include "mapview/objektregister.h"
 #include "navigation/ais.h"
 #include "navigation/gpxspur.h"
 #include "navigation/navanzeige.h"
@@ -33,8 +34,15 @@ KartenAnbindung standardAnbindung()
         if (Dienste.setmitte)
             Dienste.setmitte(code);
     };
-    a.mausPosition = [](double&, double&) { return false; };
-    a.linieAktiv = [] { return false; };
+    a.mausPosition = [](double& lat, double& lon) {
+        lat = Maus.MausHochwert;
+        lon = Maus.MausRechtswert;
+        return true;
+    };
+    a.linieAktiv = [] {
+        return Maus.ZoomboxAktiv || Maus.MessLinieAktiv || Maus.GummibandPunkte.Gezeichnet1 ||
+               Maus.GummibandPunkte.Gezeichnet2;
+    };
     a.kartenBild = []() -> QImage* { return nullptr; };
     a.bildGeaendert = [] {
         if (KartenForm)

@@ -6,6 +6,7 @@
 #include "mapview/eigenschiff.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
+#include "mapview/objektregister.h"
 #include "navigation/gpxspur.h"
 #include "navigation/kursform.h"
 #include "navigation/navanzeige.h"
@@ -160,6 +161,27 @@ TEST_F(NeuerFix, TimeToTargetDeviationAndAlarm)
     fix(54.5 - 0.1 / 60, 10, 358, 5, 6);
     updateposition();
     EXPECT_EQ(beeps, 2);
+}
+
+TEST_F(NeuerFix, BearingAndDistanceToTheMouse)
+{
+    QMap<int, QString> panels;
+    navigation::kartenAnbindung().statuszeile = [&](int p, const QString& t) { panels[p] = t; };
+    Maus = TMausZustand{};
+    Maus.MausHochwert = 55;
+    Maus.MausRechtswert = 10;
+    fix(54, 10, 0, 0, 1);
+    updateposition();
+    const QString nord = panels.value(2); // due north
+    EXPECT_TRUE(nord == QString("000") + QChar(0xB0) || nord == QString("360") + QChar(0xB0)) << nord.toStdString();
+    EXPECT_TRUE(panels.value(3).contains("60")) << panels.value(3).toStdString();
+
+    // While a zoom box is drawn the panels belong to it.
+    panels.clear();
+    Maus.ZoomboxAktiv = 1;
+    updateposition();
+    EXPECT_TRUE(panels.isEmpty());
+    Maus = TMausZustand{};
 }
 
 TEST_F(NeuerFix, DeviationWrapsAroundNorth)
