@@ -6,6 +6,7 @@
 #include "mapview/kartenzustand.h"
 #include "mapview/objektregister.h"
 #include "navigation/ais.h"
+#include "navigation/aisform.h"
 #include "navigation/gpxspur.h"
 #include "navigation/navanzeige.h"
 #include "navigation/naveinstellungen.h"
@@ -49,7 +50,20 @@ KartenAnbindung standardAnbindung()
             KartenForm->update();
     };
     a.wassertiefe = [](double, double) { return 200000.0; };
-    a.aisAuswahl = [] {};
+    a.aisAuswahl = [] {
+        if (!Ais.AisAuswahlNeu || Ais.AisAuswahl < 0 || Ais.AisAuswahl >= AisZielAnzahl)
+            return;
+        if (AisForm)
+            AisForm->zeichneais(Ais.AisAuswahl);
+        if (Ais.AisFolgen) {
+            const TAisZiel& z = Ais.AisZiele[size_t(Ais.AisAuswahl)];
+            Karte.Hochwert = z.Lat / 600000.0;
+            Karte.Rechtswert = z.Lon / 600000.0;
+            if (kartenAnbindung().zeichnekarte)
+                kartenAnbindung().zeichnekarte();
+        }
+        Ais.AisAuswahlNeu = false;
+    };
     a.statuszeile = [](int panel, const QString& text) {
         const QByteArray name = "StatusPanel" + QByteArray::number(panel);
         setzeText(name.constData(), text);

@@ -2,6 +2,7 @@
 
 #include "mapview/kartenform.h"
 #include "mapview/kartenzustand.h"
+#include "navigation/ais.h"
 #include "navigation/gpxspur.h"
 #include "navigation/navanzeige.h"
 #include "navigation/naveinstellungen.h"
@@ -196,6 +197,11 @@ void stopnavigation()
     Schiff.NeuePosition = false;
     Karte.KursOben = 0;
     Karte.Drehwinkel = 0;
+    Ebenen.AisEin = 0;
+    Ais.AisFolgen = false;
+    Ais.AisAuswahlNeu = false;
+    Ais.AisAuswahl = -1;
+    Ais.AisAuswahlMmsi = -1;
     if (aisStoppFunktion())
         aisStoppFunktion()();
 

@@ -7,7 +7,9 @@
 #include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
 #include "mapview/objektregister.h"
+#include "navigation/ais.h"
 #include "navigation/gpxspur.h"
+#include "navigation/quellen.h"
 #include "navigation/kursform.h"
 #include "navigation/navanzeige.h"
 #include "navigation/neuerfix.h"
@@ -182,6 +184,33 @@ TEST_F(NeuerFix, BearingAndDistanceToTheMouse)
     updateposition();
     EXPECT_TRUE(panels.isEmpty());
     Maus = TMausZustand{};
+}
+
+TEST_F(NeuerFix, FollowedAisTargetAndStop)
+{
+    int neuZeichnen = 0;
+    navigation::kartenAnbindung().zeichnekarte = [&] { ++neuZeichnen; };
+    Ais.AisAuswahl = 3;
+    Ais.AisAuswahlMmsi = 211000000;
+    Ais.AisZiele[3].Lat = 54 * 600000 + 30000;
+    Ais.AisZiele[3].Lon = 11 * 600000;
+    Ais.AisFolgen = true;
+    Ais.AisAuswahlNeu = true;
+    navigation::navTick(nullptr);
+    EXPECT_DOUBLE_EQ(Karte.Hochwert, 54.05);
+    EXPECT_DOUBLE_EQ(Karte.Rechtswert, 11.0);
+    EXPECT_EQ(neuZeichnen, 1);
+    EXPECT_FALSE(Ais.AisAuswahlNeu);
+    navigation::navTick(nullptr); // nothing new: no redraw
+    EXPECT_EQ(neuZeichnen, 1);
+
+    Ebenen.AisEin = 1;
+    stopnavigation();
+    EXPECT_EQ(Ebenen.AisEin, 0);
+    EXPECT_FALSE(Ais.AisFolgen);
+    EXPECT_EQ(Ais.AisAuswahl, -1);
+    EXPECT_EQ(Ais.AisAuswahlMmsi, -1);
+    Ais = TAisZustand{};
 }
 
 TEST_F(NeuerFix, DeviationWrapsAroundNorth)
