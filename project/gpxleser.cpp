@@ -10,24 +10,27 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace project {
 
 double zahlVorn(const QByteArray& text)
 {
+    // the run-time reader takes whole texts only: shorten the text to the
+    // place where it stopped until what is left is a number
     QByteArray s = text;
-    for (;;) {
+    while (!s.isEmpty()) {
         int code = 0;
         const double v = platform::val(s, &code);
         if (code == 0)
             return std::isfinite(v) ? v : 0;
-        if (code <= 1 || code - 1 >= s.size() + 1)
+        const qsizetype bis = std::min<qsizetype>(code - 1, s.size() - 1);
+        if (bis <= 0)
             return 0;
-        s.truncate(code - 1);
-        if (s.trimmed().isEmpty())
-            return 0;
+        s.truncate(bis);
     }
+    return 0;
 }
 
 namespace {

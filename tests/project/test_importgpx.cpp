@@ -48,6 +48,17 @@ TEST(GpxZeit, FixedFieldsZoneAndInvalidTexts)
         EXPECT_NEAR(parsegpxzeit(f.text), f.erwartet, 1e-9) << f.text;
 }
 
+TEST(GpxZahl, LongestNumberAtTheStart)
+{
+    const std::pair<const char*, double> faelle[] = {
+        {"12.5", 12.5},   {"  12.5</ele>", 12.5}, {"-0.114380", -0.11438}, {"1e3x", 1000}, {"1e", 1},
+        {"1e+", 1},       {"abc", 0},             {"", 0},                 {"-", 0},       {".5", 0.5},
+        {"54,5", 54},     {"1.5.6", 1.5},         {"1e999", 0},            {"+7 ", 7},
+    };
+    for (const auto& [text, wert] : faelle)
+        EXPECT_DOUBLE_EQ(project::zahlVorn(text), wert) << text;
+}
+
 TEST_F(GpxTest, TrackPointsTimesCoursesSegmentsAndTexts)
 {
     const QString p = gpx("t.gpx", R"(<?xml version="1.0"?>
