@@ -5,6 +5,7 @@
 
 #include <QListWidget>
 #include <QProcess>
+#include <cmath>
 
 namespace {
 
@@ -84,6 +85,56 @@ TEST_F(Beispiel, SampleProjectImportsAndDumps)
     fehl.start(testutil::tool("datdump"), {tmp.filePath("fehlt.dat")});
     ASSERT_TRUE(fehl.waitForFinished(20000));
     EXPECT_EQ(fehl.exitCode(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Pictures placed by their world file (the importer used until the full
+// picture import is wired in).
+TEST_F(Beispiel, WorldFilePicturesBecomeFrames)
+{
+    struct Fall {
+        const char* name;
+        const char* welt;   // world file name
+        QByteArray inhalt;  // its lines
+        int ebene;
+        double sued, ost;
+        int32_t max, min;
+    };
+    const Fall faelle[] = {
+        {"luft.png", "luft.pgw", "0.0001\n0\n0\n-0.0001\n8.0\n54.0\n", 2, 53.95, 8.1, 200000, 10000},
+        {"KARTE_m.jpeg", "KARTE_m.JGW", "10\n0\n0\n-10\n8.0\n54.0\n", 3, 54.0 - 5000 / 111120.0,
+         8.0 + 10000 / std::cos(54.0 * M_PI / 180) / 111120.0, 179986, 8999},
+    };
+    for (const Fall& f : faelle) {
+        QImage img(1000, 500, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        ASSERT_TRUE(img.save(tmp.filePath(f.name)));
+        datei(f.welt, f.inhalt);
+        EXPECT_TRUE(project::nachbarn().importbild(tmp.filePath(f.name)));
+        const auto r = project::leseObjektDatei(dat(qPrintable(project::bildrahmenDat(f.ebene))));
+        ASSERT_EQ(r.size(), 1u) << f.name;
+        EXPECT_EQ(r[0].Art, f.ebene);
+        EXPECT_NEAR(r[0].Breite, f.sued, 1e-9) << f.name;
+        EXPECT_NEAR(r[0].Ost, f.ost, 1e-9) << f.name;
+        EXPECT_EQ(r[0].Nord, 54.0);
+        EXPECT_EQ(r[0].Laenge, 8.0);
+        EXPECT_EQ(r[0].MaxNenner, f.max) << f.name;
+        EXPECT_EQ(r[0].MinNenner, f.min) << f.name;
+        const QString bmp = platform::ordner().Datenordner + QFileInfo(f.name).completeBaseName() + ".bmp";
+        EXPECT_EQ(r[0].Datei, bmp.toUtf8());
+        EXPECT_EQ(QImage(bmp).size(), QSize(1000, 500));
+    }
+    // a world file with a decimal comma is no world file: nothing is written,
+    // and the line stays in the project until the photo import decides
+    datei("komma.png");
+    QImage(10, 10, QImage::Format_RGB32).save(tmp.filePath("komma.png"));
+    datei("komma.pgw", "0,0001\n0\n0\n-0,0001\n8.0\n54.0\n");
+    form->adddaten("Image1=komma.png");
+    EXPECT_EQ(form->ListBox->count(), 1);
+    EXPECT_EQ(project::leseObjektDatei(dat("Bildrahmen2.dat")).size(), 1u) << "only luft.png";
 }
 
 } // namespace
