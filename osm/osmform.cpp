@@ -1,9 +1,171 @@
 #include "osm/osmform.h"
 
+#include "osm/osmkonverter.h"
+#include "osm/osmsatz.h"
+#include "platform/ordner.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QScreen>
+#include <QThread>
+#include <QVBoxLayout>
+
 TOsmForm* OsmForm = nullptr;
+
+namespace osm {
+
+TOsmSchalter& osmSchalter()
+{
+    static TOsmSchalter s = [] {
+        TOsmSchalter t;
+        t.OsmKategorieAn.fill(true);
+        t.OsmKategorieAn[0] = false;
+        return t;
+    }();
+    return s;
+}
+
+void osmstartpruefung()
+{
+    const QString ordner = platform::ordner().OsmOrdner;
+    const QFileInfo katalog(ordner + OsmCatalogDatei);
+    if (katalog.exists()) {
+        const QDateTime datum = katalog.lastModified();
+        if (datum.isValid() && datum < QDateTime(QDate(2015, 8, 6), QTime(0, 0)))
+            platform::loescheMitMaske(ordner, "*.os*");
+    }
+    TOsmSchalter& s = osmSchalter();
+    s.OsmKategorieAn.fill(true);
+    s.OsmKategorieAn[0] = false;
+    s.OsmVorhanden = true;
+}
+
+bool osmkonvertiert(const QString& pfad)
+{
+    return QFileInfo::exists(platform::ordner().OsmOrdner + QFile::decodeName(osmCachename(pfad)) + ".osp");
+}
+
+namespace {
+
+bool laden(const QString& pfad, QString* fehler)
+{
+    if (osmkonvertiert(pfad)) {
+        QThread::msleep(50);
+        return true;
+    }
+    const OsmKonvertErgebnis e = osmconvert(pfad);
+    if (!e.ok) {
+        qWarning("OSM: %s", qPrintable(e.fehler));
+        if (fehler)
+            *fehler = e.fehler;
+    }
+    return e.ok;
+}
+
+QFileInfoList dateienMit(const QString& pfad, const QString& muster)
+{
+    QDir d = QFileInfo(pfad).absoluteDir();
+    return d.entryInfoList({muster}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+void ladeAlle(const QString& pfad, const std::function<void(const QString&)>& lade)
+{
+    // "*.osm" then "*.osmzip"; the name filter is case-insensitive as on
+    // Windows, and "*.osm" must not pick up the ".osmzip" files.
+    for (const QString& endung : {QStringLiteral(".osm"), QStringLiteral(".osmzip")})
+        for (const QFileInfo& fi : dateienMit(pfad, "*" + endung))
+            if (fi.suffix().compare(endung.mid(1), Qt::CaseInsensitive) == 0)
+                lade(fi.absoluteFilePath());
+}
+
+} // namespace
+
+bool osmload(const QString& pfad, QString* fehler)
+{
+    if (OsmForm)
+        return OsmForm->osmload(pfad, fehler);
+    return laden(pfad, fehler);
+}
+
+void osmloadall(const QString& pfad)
+{
+    if (OsmForm) {
+        OsmForm->osmloadall(pfad);
+        return;
+    }
+    ladeAlle(pfad, [](const QString& p) { laden(p, nullptr); });
+}
+
+void osmdel()
+{
+    platform::loescheMitMaske(platform::ordner().OsmOrdner, "*.os*");
+}
+
+bool osmok()
+{
+    return QFileInfo::exists(platform::ordner().OsmOrdner + OsmAttrsDatei);
+}
+
+} // namespace osm
 
 TOsmForm::TOsmForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName("OsmForm");
     setWindowTitle(QString::fromUtf8("Open Street Map"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    QFont f("Liberation Sans");
+    f.setPixelSize(13);
+    f.setBold(true);
+    setFont(f);
+    auto* lay = new QVBoxLayout(this);
+    HinweisLabel = new QLabel("Loading OSM-file...", this);
+    HinweisLabel->setObjectName("HinweisLabel");
+    HinweisLabel->setToolTip("Loading...");
+    DateinamenLabel = new QLabel("Filenamen", this);
+    DateinamenLabel->setObjectName("DateinamenLabel");
+    DateinamenLabel->setFixedWidth(378);
+    WartenLabel = new QLabel("...please wait", this);
+    WartenLabel->setObjectName("WartenLabel");
+    WartenLabel->setToolTip("...please wait");
+    lay->addWidget(HinweisLabel);
+    lay->addWidget(DateinamenLabel);
+    lay->addWidget(WartenLabel);
+    resize(394, 82);
+    FormCreate();
 }
+
+void TOsmForm::FormCreate()
+{
+    osm::osmstartpruefung();
+}
+
+bool TOsmForm::osmload(const QString& pfad, QString* fehler)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DateinamenLabel->setText(QFileInfo(pfad).fileName());
+    if (QScreen* s = QApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+    show();
+    repaint();
+    QCoreApplication::processEvents();
+    const bool ok = osm::laden(pfad, fehler);
+    hide();
+    QCoreApplication::processEvents();
+    QApplication::restoreOverrideCursor();
+    return ok;
+}
+
+void TOsmForm::osmloadall(const QString& pfad)
+{
+    osm::ladeAlle(pfad, [this](const QString& p) { osmload(p); });
+}
+
+void TOsmForm::osmdel() { osm::osmdel(); }
+bool TOsmForm::osmok() { return osm::osmok(); }

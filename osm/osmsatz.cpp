@@ -1,0 +1,275 @@
+#include "osm/osmsatz.h"
+
+#include "platform/bytecursor.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <cstring>
+
+namespace osm {
+
+namespace {
+
+void putLeer(QByteArray& out, char* (&p))
+{
+    const qsizetype n = out.size();
+    out.resize(n + OsmSatzGroesse);
+    p = out.data() + n;
+    std::memset(p, 0, OsmSatzGroesse);
+}
+
+} // namespace
+
+void putKopf(QByteArray& out, int kategorie, int subtyp, int32_t satz, int32_t maxMasstab)
+{
+    char* p;
+    putLeer(out, p);
+    platform::putI16(p, Kopf);
+    platform::putU16(p + 4, uint16_t(kategorie));
+    platform::putU16(p + 6, uint16_t(subtyp));
+    platform::putI32(p + 8, satz);
+    platform::putI32(p + 12, maxMasstab);
+}
+
+void putTextTeil(QByteArray& out, int16_t typ, const QByteArray& text)
+{
+    char* p;
+    putLeer(out, p);
+    platform::putI16(p, typ);
+    platform::putShortString(p + 2, OsmTextTeil, text);
+}
+
+void putTextTeile(QByteArray& out, int16_t typ, const QByteArray& text)
+{
+    const QByteArray t = text.left(127);
+    for (qsizetype i = 0; i < t.size(); i += OsmTextTeil)
+        putTextTeil(out, typ, t.mid(i, OsmTextTeil));
+}
+
+void putPunkt(QByteArray& out, int16_t typ, int32_t breite, int32_t laenge)
+{
+    char* p;
+    putLeer(out, p);
+    platform::putI16(p, typ);
+    platform::putI32(p + 4, breite);
+    platform::putI32(p + 8, laenge);
+}
+
+void putRingende(QByteArray& out, int32_t rolle)
+{
+    char* p;
+    putLeer(out, p);
+    platform::putI16(p, Ringende);
+    platform::putI32(p + 2, rolle);
+}
+
+void putObjektende(QByteArray& out)
+{
+    char* p;
+    putLeer(out, p);
+    platform::putI16(p, Objektende);
+}
+
+TOsmSatz leseOsmSatz(const char* p)
+{
+    platform::ByteCursor c(p, OsmSatzGroesse);
+    TOsmSatz s;
+    s.Typ = c.i16();
+    switch (s.Typ) {
+    case Kopf:
+        c.skip(2);
+        s.Kategorie = c.u16();
+        s.Subtyp = c.u16();
+        s.Satz = c.i32();
+        s.MaxMasstab = c.i32();
+        break;
+    case NameTeil:
+    case ZusatztextTeil:
+    case RefTeil:
+        s.Text = platform::getShortString(p + 2, OsmTextTeil);
+        break;
+    case Punkt:
+    case GrenzeSW:
+    case GrenzeNO:
+        c.skip(2);
+        s.Breite = c.i32();
+        s.Laenge = c.i32();
+        break;
+    case Ringende:
+        s.Rolle = c.i32();
+        break;
+    default:
+        break;
+    }
+    return s;
+}
+
+std::vector<TOsmSatz> leseOsmSaetze(const QByteArray& data)
+{
+    std::vector<TOsmSatz> v;
+    platform::ByteCursor c(data);
+    v.reserve(std::size_t(data.size() / OsmSatzGroesse));
+    while (c.remaining() >= std::size_t(OsmSatzGroesse))
+        v.push_back(leseOsmSatz(c.view(OsmSatzGroesse)));
+    return v;
+}
+
+QByteArray schreibeCatalogSatz(const TOsmCatalogSatz& k)
+{
+    QByteArray b(OsmCatalogSatzGroesse, '\0');
+    char* p = b.data();
+    platform::putShortString(p, 223, k.Name.left(127));
+    platform::putI32(p + 224, k.Satz);
+    platform::putI32(p + 228, k.MinBreite);
+    platform::putI32(p + 232, k.MaxBreite);
+    platform::putI32(p + 236, k.MinLaenge);
+    platform::putI32(p + 240, k.MaxLaenge);
+    platform::putI32(p + 244, k.MasstabMin);
+    platform::putI32(p + 248, k.MasstabMax);
+    return b;
+}
+
+std::vector<TOsmCatalogSatz> leseCatalog(const QByteArray& data)
+{
+    std::vector<TOsmCatalogSatz> v;
+    platform::ByteCursor c(data);
+    while (c.remaining() >= std::size_t(OsmCatalogSatzGroesse)) {
+        const char* p = c.view(OsmCatalogSatzGroesse);
+        TOsmCatalogSatz k;
+        k.Name = platform::getShortString(p, 223);
+        k.Satz = platform::getI32(p + 224);
+        k.MinBreite = platform::getI32(p + 228);
+        k.MaxBreite = platform::getI32(p + 232);
+        k.MinLaenge = platform::getI32(p + 236);
+        k.MaxLaenge = platform::getI32(p + 240);
+        k.MasstabMin = platform::getI32(p + 244);
+        k.MasstabMax = platform::getI32(p + 248);
+        v.push_back(k);
+    }
+    return v;
+}
+
+QByteArray attrSaetze(const QByteArray& text)
+{
+    const QByteArray t = text.left(255);
+    QByteArray out;
+    for (qsizetype i = 0; i < t.size(); i += OsmAttrTeil) {
+        const bool weiter = t.size() - i > OsmAttrTeil;
+        QByteArray rec(OsmAttrSatzGroesse, '\0');
+        const QByteArray teil = t.mid(i, OsmAttrTeil);
+        rec[0] = char(weiter ? 32 : teil.size());
+        std::memcpy(rec.data() + 1, teil.constData(), std::size_t(teil.size()));
+        out += rec;
+    }
+    return out;
+}
+
+QByteArray attrSatzKurz(const QByteArray& text)
+{
+    QByteArray rec(OsmAttrSatzGroesse, '\0');
+    platform::putShortString(rec.data(), OsmAttrTeil, text.left(OsmAttrTeil));
+    return rec;
+}
+
+namespace {
+
+// One text from record `i` on; `i` moves past its last record.
+QByteArray leseText(const QByteArray& data, int64_t& i)
+{
+    const int64_t n = data.size() / OsmAttrSatzGroesse;
+    QByteArray t;
+    while (i < n) {
+        const char* p = data.constData() + i * OsmAttrSatzGroesse;
+        int len = static_cast<unsigned char>(p[0]);
+        ++i;
+        if (len == 32) {
+            t.append(p + 1, OsmAttrTeil);
+            if (t.size() >= 4096) // a run without end: stop, never loop on
+                break;
+            continue;
+        }
+        if (len > OsmAttrTeil)
+            len = OsmAttrTeil;
+        t.append(p + 1, len);
+        break;
+    }
+    return t;
+}
+
+} // namespace
+
+QList<QByteArray> leseAttrBlock(const QByteArray& data, int64_t satz, int maxZeilen)
+{
+    QList<QByteArray> zeilen;
+    if (satz < 0)
+        return zeilen;
+    int64_t i = satz;
+    const int64_t n = data.size() / OsmAttrSatzGroesse;
+    while (i < n && zeilen.size() < maxZeilen) {
+        QByteArray t = leseText(data, i);
+        if (t == "**")
+            break;
+        zeilen.append(t);
+    }
+    return zeilen;
+}
+
+std::vector<AttrText> leseAttrAlle(const QByteArray& data)
+{
+    std::vector<AttrText> v;
+    int64_t i = 0;
+    const int64_t n = data.size() / OsmAttrSatzGroesse;
+    while (i < n) {
+        const int64_t start = i;
+        v.push_back({start, leseText(data, i)});
+    }
+    return v;
+}
+
+std::vector<std::pair<int32_t, int32_t>> leseHeliLauf(const QByteArray& data, int64_t satz, int maxPaare)
+{
+    std::vector<std::pair<int32_t, int32_t>> v;
+    if (satz < 0)
+        return v;
+    platform::ByteCursor c(data);
+    if (!c.seek(std::size_t(satz) * 4))
+        return v;
+    while (c.remaining() >= 8 && int(v.size()) < maxPaare) {
+        const int32_t a = c.i32();
+        const int32_t b = c.i32();
+        if (a == 0 && b == 0)
+            break;
+        v.emplace_back(a, b);
+    }
+    return v;
+}
+
+QByteArray osmBasisname(const QString& pfad)
+{
+    QByteArray name = QFile::encodeName(QFileInfo(pfad).fileName()).left(127);
+    const qsizetype punkt = name.lastIndexOf('.');
+    if (punkt >= 0)
+        name = name.left(punkt) + ".osx";
+    else
+        name += ".osx";
+    return name.left(name.lastIndexOf('.'));
+}
+
+QByteArray osmCachename(const QString& pfad)
+{
+    const QFileInfo fi(pfad);
+    QByteArray schluessel = QFile::encodeName(fi.absoluteFilePath());
+    schluessel += '|' + QByteArray::number(fi.size()) + '|'
+        + QByteArray::number(fi.lastModified().toMSecsSinceEpoch());
+    // FNV-1a, 32 bits: a short, stable code of the file's identity.
+    uint32_t h = 2166136261u;
+    for (char ch : schluessel) {
+        h ^= uint8_t(ch);
+        h *= 16777619u;
+    }
+    QByteArray code = QByteArray::number(h, 16).rightJustified(8, '0');
+    return osmBasisname(pfad).left(114) + '_' + code;
+}
+
+} // namespace osm

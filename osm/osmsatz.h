@@ -1,0 +1,113 @@
+#pragma once
+// The records of the OSM cache in OsmOrdner: the 16-byte geometry record of
+// the .osp/.osl/.osa/.osk files, the 256-byte catalogue record, the 32-byte
+// attribute text record, and the names of every cache file. Writers build
+// records byte by byte; readers go through platform::ByteCursor and never
+// trust a length or category taken from a file.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+namespace osm {
+
+// Kinds of TOsmSatz.
+enum TOsmSatzTyp : int16_t {
+    Kopf = 1,
+    NameTeil = 2,
+    ZusatztextTeil = 3,
+    RefTeil = 4,
+    Punkt = 5,
+    Ringende = 8,
+    Objektende = 9,
+    GrenzeSW = 11,
+    GrenzeNO = 12,
+};
+
+constexpr int OsmSatzGroesse = 16;
+constexpr int OsmCatalogSatzGroesse = 256;
+constexpr int OsmAttrSatzGroesse = 32;
+constexpr int OsmFilterGroesse = 160;
+constexpr int OsmTextTeil = 13;       // characters per Name/Zusatztext/Ref piece
+constexpr int OsmAttrTeil = 31;       // characters per attribute record
+
+// Decoded form of one 16-byte record (only the fields of its kind are used).
+struct TOsmSatz {
+    int16_t Typ = 0;
+    uint16_t Kategorie = 0;
+    uint16_t Subtyp = 0;
+    int32_t Satz = 0;
+    int32_t MaxMasstab = 0;
+    int32_t Breite = 0;
+    int32_t Laenge = 0;
+    int32_t Rolle = 0;
+    QByteArray Text; // pieces 2..4
+};
+
+// Appends the 16 bytes of each kind to `out`.
+void putKopf(QByteArray& out, int kategorie, int subtyp, int32_t satz, int32_t maxMasstab);
+void putTextTeil(QByteArray& out, int16_t typ, const QByteArray& text); // text of at most 13
+void putPunkt(QByteArray& out, int16_t typ, int32_t breite, int32_t laenge); // 5, 11, 12
+void putRingende(QByteArray& out, int32_t rolle);
+void putObjektende(QByteArray& out);
+// A Name or Zusatztext cut into pieces of 13 characters (at most 127 in all).
+void putTextTeile(QByteArray& out, int16_t typ, const QByteArray& text);
+
+// Reads every whole 16-byte record of a geometry file's content; a trailing
+// partial record is ignored, a text length byte above 13 is clamped.
+std::vector<TOsmSatz> leseOsmSaetze(const QByteArray& data);
+TOsmSatz leseOsmSatz(const char* p16);
+
+struct TOsmCatalogSatz {
+    QByteArray Name; // base name + ".osx"
+    int32_t Satz = 0;
+    int32_t MinBreite = 900000000;
+    int32_t MaxBreite = -900000000;
+    int32_t MinLaenge = 1800000000;
+    int32_t MaxLaenge = -1800000000;
+    int32_t MasstabMin = 1000000;
+    int32_t MasstabMax = 10;
+};
+QByteArray schreibeCatalogSatz(const TOsmCatalogSatz& c);
+std::vector<TOsmCatalogSatz> leseCatalog(const QByteArray& data);
+
+// One attribute text cut into 32-byte records (length 32 = continued).
+// An empty text gives no record; texts are cut to 255 characters.
+QByteArray attrSaetze(const QByteArray& text);
+// One record holding at most 31 characters (longer texts are cut).
+QByteArray attrSatzKurz(const QByteArray& text);
+
+// Reads the attribute texts from record `satz` on: each text joined from its
+// continued records, up to and including the "**" that ends the block (not
+// included in the result), or `maxZeilen` lines, or the end of the data.
+QList<QByteArray> leseAttrBlock(const QByteArray& data, int64_t satz, int maxZeilen = 1000);
+// All texts of the file, each with the number of its first record.
+struct AttrText { int64_t satz; QByteArray text; };
+std::vector<AttrText> leseAttrAlle(const QByteArray& data);
+
+// Highlight runs: the pairs from record `satz` on until the pair 0, 0.
+std::vector<std::pair<int32_t, int32_t>> leseHeliLauf(const QByteArray& data, int64_t satz, int maxPaare = 1 << 20);
+
+// File names (all directly in OsmOrdner).
+inline const char* OsmCatalogDatei = "Osmcatalog.osx";
+inline const char* OsmAttrsDatei = "Osmattrs.osx";
+inline const char* OsmHeliDatei = "Osmheli.osx";
+inline const char* OsmFilterDatei = "Osmfilter.osx";
+inline const char* OsmTempDatei = "Temp.osm";
+inline const char* OsmNodDatei = "Osmnod.osx";
+inline const char* OsmNolDatei = "Osmnol.osx";
+inline const char* OsmWayDatei = "Osmway.osx";
+
+// The base name of a source file: the file name cut to 127 characters, its
+// extension replaced by ".osx", and what stands before the last point.
+QByteArray osmBasisname(const QString& pfad);
+
+// The name under which a source's cache is kept: its base name and a short
+// code of its full path, size and modification time, so that two files of
+// one base name in different folders, or a file changed since, are told
+// apart. At most 123 characters (+ ".osx" = 127).
+QByteArray osmCachename(const QString& pfad);
+
+} // namespace osm

@@ -1,0 +1,109 @@
+#pragma once
+// The converter's working stores: node positions, the node references of
+// the ways and the way table. Each keeps one fixed block in memory and
+// spills full blocks to its working file in OsmOrdner as single records, so
+// memory stays bounded whatever the size of the source. Look-ups use a small
+// directory of the spilled blocks (smallest and largest id, sorted or not)
+// and binary search within a block, so they stay fast when the blocks live on
+// disk; with unique ids they find what a scan from the first block finds.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <cstdint>
+#include <list>
+#include <stdexcept>
+#include <vector>
+
+namespace osm {
+
+// A failing file operation of the converter.
+struct OsmDateiFehler : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A store of fixed-size entries that begin with an int64 id.
+class OsmIdSpeicher {
+public:
+    // `fuell`: the byte that empty entries hold.
+    OsmIdSpeicher(int eintragGroesse, int kapazitaet, const QString& datei);
+    ~OsmIdSpeicher();
+
+    int kapazitaet() const { return kap_; }
+    int64_t anzahl() const { return int64_t(gespillt_) * kap_ + zaehler_; }
+    int gespillt() const { return gespillt_; }
+
+    // The entry being filled (at the current count); `commit` moves on.
+    char* aktuell() { return block_.data() + qsizetype(zaehler_) * groesse_; }
+    void commit();
+    // Appends one entry (copies `groesse` bytes) and commits it.
+    void anhaengen(const char* eintrag);
+    // Writes the partial block to the file when blocks were spilled (once,
+    // when the source moves on to the next kind of element).
+    void teilblockSichern();
+    // The entry with this id (a copy of its bytes); false when none.
+    bool finde(int64_t id, QByteArray& eintrag);
+
+private:
+    struct BlockInfo {
+        int64_t min = INT64_MAX, max = INT64_MIN;
+        bool sortiert = true;
+        int64_t letzte = INT64_MIN;
+        int anzahl = 0;
+        void dazu(int64_t id)
+        {
+            if (anzahl > 0 && id <= letzte)
+                sortiert = false;
+            letzte = id;
+            if (id < min) min = id;
+            if (id > max) max = id;
+            ++anzahl;
+        }
+    };
+    struct Geladen {
+        int nr = -1;
+        QByteArray daten;
+        std::vector<std::pair<int64_t, int>> index; // for unsorted blocks
+    };
+    int64_t idAn(const QByteArray& b, int i) const;
+    bool sucheIn(const QByteArray& b, const BlockInfo& info, std::vector<std::pair<int64_t, int>>& index,
+                 int64_t id, int& pos);
+    void schreibeBlock(int nr);
+    void leereBlock();
+
+    int groesse_;
+    int kap_;
+    QByteArray block_;
+    int zaehler_ = 0;
+    int gespillt_ = 0;
+    bool teilGeschrieben_ = false; // the partial block is on disk at index gespillt_
+    BlockInfo memInfo_;
+    std::vector<std::pair<int64_t, int>> memIndex_;
+    bool memIndexGueltig_ = false;
+    std::vector<BlockInfo> verzeichnis_;
+    std::list<Geladen> cache_;
+    QFile datei_;
+};
+
+// The node references of the ways, addressed by global index.
+class OsmRefSpeicher {
+public:
+    OsmRefSpeicher(int kapazitaet, const QString& datei);
+    ~OsmRefSpeicher();
+    int64_t anzahl() const { return int64_t(gespillt_) * kap_ + zaehler_; }
+    void anhaengen(int64_t id);
+    void teilblockSichern();
+    // The ids from global index `von` to `bis` (both included); false when
+    // the range lies outside what was stored.
+    bool bereich(int64_t von, int64_t bis, std::vector<int64_t>& ids);
+
+private:
+    void schreibeBlock(int nr);
+    int kap_;
+    QByteArray block_;
+    int zaehler_ = 0;
+    int gespillt_ = 0;
+    bool teilGeschrieben_ = false;
+    QFile datei_;
+};
+
+} // namespace osm

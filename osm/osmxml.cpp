@@ -1,0 +1,199 @@
+#include "osm/osmxml.h"
+
+#include <cstring>
+
+namespace osm {
+
+namespace {
+
+constexpr qsizetype Block = 4 << 20;
+
+bool istLeer(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Position of `muster` in [von, bis), or -1.
+qsizetype finde(const char* d, qsizetype von, qsizetype bis, const char* muster)
+{
+    const qsizetype m = qsizetype(std::strlen(muster));
+    for (qsizetype i = von; i + m <= bis; ++i) {
+        const void* p = std::memchr(d + i, muster[0], std::size_t(bis - i));
+        if (!p)
+            return -1;
+        i = static_cast<const char*>(p) - d;
+        if (i + m <= bis && std::memcmp(d + i, muster, std::size_t(m)) == 0)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool OsmXmlTag::attr(std::string_view n, std::string_view& wert) const
+{
+    const char* p = attrs.data();
+    const char* e = p + attrs.size();
+    while (p < e) {
+        while (p < e && istLeer(*p))
+            ++p;
+        const char* ns = p;
+        while (p < e && *p != '=' && !istLeer(*p) && *p != '/' && *p != '>')
+            ++p;
+        const std::string_view name(ns, std::size_t(p - ns));
+        while (p < e && istLeer(*p))
+            ++p;
+        if (p >= e || *p != '=') {
+            if (name.empty())
+                ++p; // a stray character: step over it
+            continue;
+        }
+        ++p;
+        while (p < e && istLeer(*p))
+            ++p;
+        if (p >= e || (*p != '"' && *p != '\''))
+            return false; // unquoted value: nothing further is reliable
+        const char q = *p++;
+        const char* vs = p;
+        while (p < e && *p != q)
+            ++p;
+        if (p >= e)
+            return false; // no closing quote
+        if (name == n) {
+            wert = std::string_view(vs, std::size_t(p - vs));
+            return true;
+        }
+        ++p;
+    }
+    return false;
+}
+
+OsmXmlLeser::OsmXmlLeser(QIODevice* dev, qsizetype maxTag) : dev_(dev), maxTag_(maxTag) {}
+
+OsmXmlLeser::OsmXmlLeser(const QByteArray& daten) : puffer_(daten), eof_(true) {}
+
+bool OsmXmlLeser::nachladen()
+{
+    if (eof_ || !dev_)
+        return false;
+    if (pos_ > 0) {
+        puffer_.remove(0, pos_);
+        pos_ = 0;
+    }
+    const qsizetype alt = puffer_.size();
+    puffer_.resize(alt + Block);
+    const qint64 n = dev_->read(puffer_.data() + alt, Block);
+    if (n <= 0) {
+        puffer_.resize(alt);
+        eof_ = true;
+        if (n < 0)
+            fehler_ = true;
+        return false;
+    }
+    puffer_.resize(alt + qsizetype(n));
+    return true;
+}
+
+bool OsmXmlLeser::naechster(OsmXmlTag& tag)
+{
+    for (;;) {
+        const char* d = puffer_.constData();
+        const qsizetype n = puffer_.size();
+        const void* lt = pos_ < n ? std::memchr(d + pos_, '<', std::size_t(n - pos_)) : nullptr;
+        if (!lt) {
+            pos_ = n;
+            if (!nachladen())
+                return false;
+            continue;
+        }
+        const qsizetype s = static_cast<const char*>(lt) - d;
+        pos_ = s;
+        // Find the end of the construct that starts at s.
+        qsizetype ende = -1;     // index of the last character of the construct
+        bool vollstaendig = true;
+        if (s + 1 >= n) {
+            vollstaendig = false;
+        } else if (d[s + 1] == '!') {
+            if (n - s < 9 && !eof_) {
+                vollstaendig = false;
+            } else if (n - s >= 4 && std::memcmp(d + s, "<!--", 4) == 0) {
+                const qsizetype e = finde(d, s + 4, n, "-->");
+                if (e < 0) vollstaendig = false; else ende = e + 2;
+            } else if (n - s >= 9 && std::memcmp(d + s, "<![CDATA[", 9) == 0) {
+                const qsizetype e = finde(d, s + 9, n, "]]>");
+                if (e < 0) vollstaendig = false; else ende = e + 2;
+            } else {
+                const void* g = std::memchr(d + s, '>', std::size_t(n - s));
+                if (!g) vollstaendig = false; else ende = static_cast<const char*>(g) - d;
+            }
+            if (vollstaendig) {
+                pos_ = ende + 1;
+                continue;
+            }
+        } else if (d[s + 1] == '?') {
+            const qsizetype e = finde(d, s + 2, n, "?>");
+            if (e < 0) {
+                vollstaendig = false;
+            } else {
+                pos_ = e + 2;
+                continue;
+            }
+        } else {
+            // A start or end tag: '>' outside quotes ends it.
+            char q = 0;
+            for (qsizetype i = s + 1; i < n; ++i) {
+                const char c = d[i];
+                if (q) {
+                    if (c == q)
+                        q = 0;
+                } else if (c == '"' || c == '\'') {
+                    q = c;
+                } else if (c == '>') {
+                    ende = i;
+                    break;
+                } else if (c == '<' && i > s + 1) {
+                    // A '<' outside quotes: the tag was never closed. Treat
+                    // what came before as garbage and restart here.
+                    ende = -2;
+                    pos_ = i;
+                    break;
+                }
+            }
+            if (ende == -2)
+                continue;
+            if (ende < 0)
+                vollstaendig = false;
+        }
+        if (!vollstaendig) {
+            if (maxTag_ > 0 && n - s > maxTag_) {
+                fehler_ = true;
+                return false;
+            }
+            if (!nachladen())
+                return false; // a construct cut off by the end of the text
+            continue;
+        }
+        // Tag from s to ende (d[ende] == '>').
+        qsizetype i = s + 1;
+        tag.ende = false;
+        if (d[i] == '/') {
+            tag.ende = true;
+            ++i;
+        }
+        const qsizetype ns = i;
+        while (i < ende && !istLeer(d[i]) && d[i] != '/')
+            ++i;
+        tag.name = std::string_view(d + ns, std::size_t(i - ns));
+        qsizetype ae = ende;
+        tag.leer = false;
+        if (!tag.ende && ae > i && d[ae - 1] == '/') {
+            tag.leer = true;
+            --ae;
+        }
+        tag.attrs = std::string_view(d + i, std::size_t(ae - i));
+        pos_ = ende + 1;
+        return true;
+    }
+}
+
+} // namespace osm

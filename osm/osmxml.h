@@ -1,0 +1,57 @@
+#pragma once
+// A small streaming reader for OSM XML: it hands out the start and end tags
+// of the text one by one, whatever the line layout (several elements on one
+// line, one element over several lines, lines of any length). Attributes are
+// taken by name, in any order, with double or single quotes; their values
+// are the bytes as written (entities are not decoded). Comments, processing
+// instructions, CDATA sections and DOCTYPE declarations are skipped.
+#include <QByteArray>
+#include <QIODevice>
+#include <cstdint>
+#include <string_view>
+
+namespace osm {
+
+struct OsmXmlTag {
+    std::string_view name;   // element name
+    bool ende = false;       // "</name>"
+    bool leer = false;       // "<name .../>" (complete in itself)
+    std::string_view attrs;  // the text between the name and ">" or "/>"
+
+    // The value of attribute `n`; false when the tag has none.
+    bool attr(std::string_view n, std::string_view& wert) const;
+    QByteArray attr(std::string_view n) const
+    {
+        std::string_view w;
+        return attr(n, w) ? QByteArray(w.data(), qsizetype(w.size())) : QByteArray();
+    }
+    bool hat(std::string_view n) const
+    {
+        std::string_view w;
+        return attr(n, w);
+    }
+};
+
+class OsmXmlLeser {
+public:
+    // Reads from `dev` in blocks; a single tag may be at most `maxTag` bytes
+    // long (a longer one ends the reading with fehler() set).
+    explicit OsmXmlLeser(QIODevice* dev, qsizetype maxTag = 64 << 20);
+    // From a buffer in memory (the buffer must outlive the reader).
+    explicit OsmXmlLeser(const QByteArray& daten);
+
+    // The next tag; false at the end of the text (or on a read error).
+    bool naechster(OsmXmlTag& tag);
+    bool fehler() const { return fehler_; }
+
+private:
+    bool nachladen();
+    QIODevice* dev_ = nullptr;
+    QByteArray puffer_;
+    qsizetype pos_ = 0;
+    qsizetype maxTag_ = 0;
+    bool eof_ = false;
+    bool fehler_ = false;
+};
+
+} // namespace osm
