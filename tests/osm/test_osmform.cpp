@@ -1,0 +1,124 @@
+// Layer control: loading once, loading a folder, clearing and testing the
+// cache, the start-up purge and the draw switches.
+#include "osmtesthilfe.h"
+
+#include "osm/osmform.h"
+#include "platform/ordner.h"
+
+#include <QDirIterator>
+#include <QLabel>
+#include <QFileInfo>
+
+using namespace osmtest;
+
+namespace {
+
+class OsmFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::initOrdner();
+        cache = platform::ordner().OsmOrdner;
+        ASSERT_TRUE(QDir().mkpath(cache));
+        osm::osmdel();
+    }
+    void TearDown() override { osm::osmdel(); }
+    QStringList cachedateien() const
+    {
+        return QDir(cache).entryList({"*.os*"}, QDir::Files, QDir::Name);
+    }
+    QString cache;
+    QTemporaryDir quellen;
+};
+
+QByteArray bank(double lat)
+{
+    return osmDatei("  <node id=\"1\" lat=\"" + QByteArray::number(lat) + "\" lon=\"10\">\n"
+                    "    <tag k=\"amenity\" v=\"bench\"/>\n  </node>\n");
+}
+
+} // namespace
+
+TEST_F(OsmFormTest, ZweimalLadenKonvertiertEinmal)
+{
+    const QString q = quellen.path() + "/hafen.osm";
+    schreibe(q, bank(54));
+    EXPECT_FALSE(osm::osmok());
+    EXPECT_FALSE(osm::osmkonvertiert(q));
+    ASSERT_TRUE(osm::osmload(q));
+    EXPECT_TRUE(osm::osmok());
+    EXPECT_TRUE(osm::osmkonvertiert(q));
+    const QByteArray katalog = lies(cache + osm::OsmCatalogDatei);
+    ASSERT_TRUE(osm::osmload(q));
+    EXPECT_EQ(lies(cache + osm::OsmCatalogDatei), katalog) << "the second call converts nothing";
+
+    osm::osmdel();
+    EXPECT_FALSE(osm::osmok());
+    EXPECT_TRUE(cachedateien().isEmpty());
+}
+
+TEST_F(OsmFormTest, MitFensterUndFehlermeldung)
+{
+    TOsmForm form;
+    EXPECT_EQ(form.windowTitle(), "Open Street Map");
+    const QString q = quellen.path() + "/Reede.osm";
+    schreibe(q, bank(54));
+    EXPECT_TRUE(form.osmload(q));
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.DateinamenLabel->text(), "Reede.osm");
+    QString fehler;
+    EXPECT_FALSE(form.osmload(quellen.path() + "/nicht-da.osm", &fehler));
+    EXPECT_FALSE(fehler.isEmpty());
+}
+
+TEST_F(OsmFormTest, OrdnerLadenOsmVorOsmzip)
+{
+    schreibe(quellen.path() + "/b.osmzip", qCompress(bank(55)).mid(4)); // qCompress: 4-byte size + zlib stream
+    schreibe(quellen.path() + "/a.osm", bank(54));
+    schreibe(quellen.path() + "/c.txt", "nothing");
+    osm::osmloadall(quellen.path() + "/c.txt");
+    const auto k = osm::leseCatalog(lies(cache + osm::OsmCatalogDatei));
+    ASSERT_EQ(k.size(), 2u);
+    EXPECT_TRUE(k[0].Name.startsWith("a_"));
+    EXPECT_TRUE(k[1].Name.startsWith("b_"));
+    EXPECT_EQ(k[1].MaxBreite, 550000000);
+}
+
+TEST_F(OsmFormTest, StartpruefungLoeschtAltenCache)
+{
+    struct Fall { QDate datum; bool geloescht; };
+    const Fall faelle[] = {{QDate(2015, 8, 5), true}, {QDate(2015, 8, 6), false}};
+    for (const Fall& f : faelle) {
+        schreibe(quellen.path() + "/x.osm", bank(54));
+        ASSERT_TRUE(osm::osmload(quellen.path() + "/x.osm"));
+        QFile kat(cache + osm::OsmCatalogDatei);
+        ASSERT_TRUE(kat.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(kat.setFileTime(QDateTime(f.datum, QTime(0, 0)), QFileDevice::FileModificationTime));
+        kat.close();
+        osm::osmSchalter().OsmKategorieAn.fill(false);
+        osm::osmSchalter().OsmVorhanden = false;
+
+        osm::osmstartpruefung();
+        EXPECT_EQ(osm::osmok(), !f.geloescht) << f.datum.toString().toStdString();
+        EXPECT_EQ(cachedateien().isEmpty(), f.geloescht);
+        EXPECT_TRUE(osm::osmSchalter().OsmVorhanden);
+        EXPECT_FALSE(osm::osmSchalter().OsmKategorieAn[0]);
+        for (int i = 1; i < 160; ++i)
+            EXPECT_TRUE(osm::osmSchalter().OsmKategorieAn[std::size_t(i)]);
+        osm::osmdel();
+    }
+}
+
+TEST_F(OsmFormTest, LoeschenNurImCacheOrdner)
+{
+    // osmdel deletes "*.os*" in OsmOrdner only: other files there and files
+    // elsewhere stay
+    schreibe(cache + "notiz.txt", "bleibt");
+    schreibe(cache + "Temp.osm", "weg");
+    schreibe(quellen.path() + "/quelle.osm", bank(54));
+    osm::osmdel();
+    EXPECT_TRUE(QFileInfo::exists(cache + "notiz.txt"));
+    EXPECT_FALSE(QFileInfo::exists(cache + "Temp.osm"));
+    EXPECT_TRUE(QFileInfo::exists(quellen.path() + "/quelle.osm"));
+    QFile::remove(cache + "notiz.txt");
+}
