@@ -1,9 +1,216 @@
 #include "enc/ecdisform.h"
 
+#include "enc/encsaetze.h"
+#include "platform/bytecursor.h"
+#include "platform/ordner.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QtMath>
+
 TEcdisForm* EcdisForm = nullptr;
 
-TEcdisForm::TEcdisForm(QWidget* parent) : QDialog(parent)
+bool encpruefecache()
+{
+    const QString ordner = platform::mitSchraegstrich(platform::ordner().EncOrdner);
+    if (ordner.isEmpty()) return false;
+    int32_t gespeichert = 0;
+    QFile f(ordner + "Catalog.dat");
+    if (f.open(QIODevice::ReadOnly)) {
+        QByteArray satz = f.read(256);
+        if (satz.size() == 256) gespeichert = platform::getI32(satz.constData() + 240);
+    }
+    if (ordner.contains("XXXXXXXX")) return false;
+    if (gespeichert >= EncKernelDatum) return false;
+    encdel();
+    return true;
+}
+
+namespace {
+QPixmap aktivitaetsbild(int i)
+{
+    QPixmap p(31, 31);
+    p.fill(Qt::white);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing, false);
+    // a dial whose hand turns one twelfth per frame
+    g.setPen(QPen(QColor(0, 0, 128), 1));
+    g.drawEllipse(2, 2, 26, 26);
+    const double w = i * M_PI / 6.0;
+    g.setPen(QPen(QColor(0, 0, 128), 3));
+    g.drawLine(QPointF(15.5, 15.5), QPointF(15.5 + 11 * std::sin(w), 15.5 - 11 * std::cos(w)));
+    return p;
+}
+} // namespace
+
+TEcdisForm::TEcdisForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName("EcdisForm");
-    setWindowTitle(QString::fromUtf8("Notice"));
+    setFixedSize(214, 172);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    QFont f("Liberation Sans");
+    f.setPixelSize(13);
+    f.setBold(true);
+    setFont(f);
+
+    auto label = [&](const char* name, int x, int y, int w, int h) {
+        auto* l = new QLabel(this);
+        l->setObjectName(name);
+        l->setGeometry(x, y, w, h);
+        l->installEventFilter(this);
+        return l;
+    };
+    HinweisLabel = label("HinweisLabel", 8, 8, 120, 16);
+    DateinamenLabel = label("DateinamenLabel", 8, 28, 200, 16);
+    DateinamenLabel->setText("Dateiname");
+    WartenLabel = label("WartenLabel", 8, 48, 120, 16);
+    DateiProgressBar = new QProgressBar(this);
+    DateiProgressBar->setObjectName("DateiProgressBar");
+    DateiProgressBar->setGeometry(8, 72, 174, 16);
+    DateiProgressBar->setRange(0, 17);
+    DateiProgressBar->setTextVisible(false);
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName("ProgressBar");
+    ProgressBar->setGeometry(8, 96, 174, 16);
+    ProgressBar->setRange(0, 11);
+    ProgressBar->setTextVisible(false);
+    AbbrButton = new QPushButton(this);
+    AbbrButton->setObjectName("AbbrButton");
+    AbbrButton->setGeometry(24, 120, 75, 25);
+    connect(AbbrButton, &QPushButton::clicked, this, &TEcdisForm::AbbrButtonClick);
+    Image = label("Image", 120, 116, 31, 31);
+    for (int i = 0; i < 12; ++i) ImageList.push_back(aktivitaetsbild(i));
+    ListBox = new QListWidget(this);
+    ListBox->setObjectName("ListBox");
+    ListBox->setGeometry(0, 107, 214, 65);
+    ListBox->setSortingEnabled(true);
+    ListBox->hide();
+    SaveImage = label("SaveImage", 128, 8, 61, 61);
+    SaveImage->hide();
+    FormCreate();
+    enc::setzeAnzeige(this);
+}
+
+TEcdisForm::~TEcdisForm()
+{
+    if (enc::anzeige() == this) enc::setzeAnzeige(nullptr);
+}
+
+void TEcdisForm::FormCreate()
+{
+    encsethinweis("View of ENC is not correct!");
+    encsethinweis(QString::fromUtf8("Die ENC-Darstellung kann fehlerhaft sein!"));
+    setWindowTitle("Hinweis");
+    HinweisLabel->setText("Lade Zelle...");
+    WartenLabel->setText("...bitte warten");
+    AbbrButton->setText("&Abbr.");
+    AbbrButton->setToolTip("Abbrechen");
+    AbbrButton->setStatusTip("Abbrechen");
+    EncKernelDatum = EncKernelDatumWert;
+    EncSammelimport = 0;
+    encpruefecache();
+}
+
+void TEcdisForm::AbbrButtonClick()
+{
+    EncAbbruch = 1;
+    AbbrButton->setEnabled(false);
+}
+
+void TEcdisForm::FormClick() { EncKlickfolge = 0; }
+void TEcdisForm::HinweisLabelClick() { EncKlickfolge = 1; }
+void TEcdisForm::DateinamenLabelClick()
+{
+    if (EncKlickfolge == 1) EncKlickfolge = 2;
+}
+void TEcdisForm::WartenLabelClick()
+{
+    if (EncKlickfolge != 2) return;
+    auto* box = new QMessageBox(QMessageBox::Information, "Hinweis",
+                                "Der ENC-Kern dieses Programms ist eine eigene Entwicklung der Pelagor-Autoren.",
+                                QMessageBox::Ok, this);
+    box->setObjectName("EncDankBox");
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+bool TEcdisForm::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress) {
+        if (o == HinweisLabel) HinweisLabelClick();
+        else if (o == DateinamenLabel) DateinamenLabelClick();
+        else if (o == WartenLabel) WartenLabelClick();
+        else if (o == Image) FormClick();
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TEcdisForm::mousePressEvent(QMouseEvent* e)
+{
+    FormClick();
+    QDialog::mousePressEvent(e);
+}
+
+void TEcdisForm::zelleBeginnt(const QString& zellname)
+{
+    if (!sanduhr_) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        sanduhr_ = true;
+    }
+    DateinamenLabel->setText(zellname);
+    ProgressBar->setValue(0);
+    if (!isVisible()) {
+        if (QScreen* s = QApplication::primaryScreen())
+            move(s->availableGeometry().center() - rect().center());
+        show();
+    }
+    repaint();
+}
+
+void TEcdisForm::aktivitaet(int bild)
+{
+    if (bild < 0 || bild > 11) return;
+    ProgressBar->setValue(bild);
+    Image->setPixmap(ImageList[std::size_t(bild)]);
+    Image->repaint();
+    ProgressBar->repaint();
+}
+
+void TEcdisForm::dateiFortschritt(int wert)
+{
+    DateiProgressBar->setValue(wert);
+    DateiProgressBar->repaint();
+}
+
+void TEcdisForm::abbruchFreigeben() { AbbrButton->setEnabled(true); }
+
+void TEcdisForm::zelleEndet()
+{
+    QCoreApplication::processEvents(); // here a click on Cancel is taken in
+    hide();
+    if (sanduhr_) {
+        QApplication::restoreOverrideCursor();
+        sanduhr_ = false;
+    }
+}
+
+void TEcdisForm::meldung(const QString& text)
+{
+    auto* box = new QMessageBox(QMessageBox::Information, "Hinweis", text, QMessageBox::Ok, parentWidget());
+    box->setObjectName("EncMeldungBox");
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::PlainText);
+    box->open();
 }

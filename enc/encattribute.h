@@ -1,0 +1,80 @@
+#pragma once
+// Attribute values of one feature and the value encoders that turn them into
+// the compact numbers of the object record.
+#include <QByteArray>
+#include <array>
+#include <cstdint>
+#include <utility>
+
+#include "enc/encsaetze.h"
+
+namespace enc {
+
+// The attribute slots of the feature being converted: texts of at most 127
+// characters addressed by attribute code, and the unbounded long texts.
+class EncAttributSatz {
+public:
+    void leeren();
+    // The slot of a code, nullptr when the code has none (long-text codes
+    // and codes outside the slot ranges).
+    QByteArray* slot(int code);
+    const QByteArray& s(int code) const;
+    // Long texts: 102 INFORM, 300 NINFOM, 159 TS_TSP, 160 TS_TSV, 162 T_HWLW,
+    // 165 T_TINT, 166 T_TSVL, 167 T_VAHC.
+    static bool istLangtext(int code);
+    QByteArray* lang(int code);
+    const QByteArray& l(int code) const;
+
+    int32_t massstab = EncImmer; // scale limit of the feature
+
+private:
+    std::array<QByteArray, 230> haupt_;
+    std::array<QByteArray, 5> national_;   // 301..305
+    std::array<QByteArray, 250> zusatz_;   // 20480..20729
+    std::array<QByteArray, 20> meta_;      // 22480..22499
+    std::array<QByteArray, 8> lang_;
+};
+
+// Number readers of the encoders.
+int64_t fuehrendeZahl(const QByteArray& t);          // leading [+-]digits, 0 when none
+bool reelleZahl(const QByteArray& t, double* x);      // the whole text one decimal number
+
+} // namespace enc
+
+// The value encoders (each reads the first 15 characters of its text;
+// encattrliste up to 127).
+uint8_t encattrbyte(const QByteArray& t);
+uint8_t encattrbyte2(const QByteArray& t);
+uint16_t encattrint(const QByteArray& t);
+uint8_t encattrpaar(const QByteArray& a, const QByteArray& b);
+uint16_t encattrkanal(const QByteArray& t);
+uint8_t encattrstrom(const QByteArray& t);
+uint8_t encattrfarbe(const QByteArray& t);
+uint16_t encattrwort10(const QByteArray& t);
+uint16_t encattrwinkel(const QByteArray& t);
+int32_t encattrganz(const QByteArray& t);
+int32_t encattrzehntel(const QByteArray& t);
+int32_t encattrdrei(const QByteArray& x1, const QByteArray& x2, const QByteArray& x3);
+int32_t encattrliste(const QByteArray& t);
+
+namespace enc {
+
+// Builds the object record of an object of `klasse`; returns it with its
+// display category (1..3; 0 or -1: not stored). `name` only tells whether the
+// object is named. In a letter-purpose cell every category above 1 becomes 1.
+std::pair<TEncPunktSatz, int> objektsatz(int klasse, int primitiv, int32_t satzId, const QByteArray& name,
+                                         const EncAttributSatz& at, bool buchstabenzweck);
+
+// The light record of a light object.
+TEncPunktSatz lichtsatz(const EncAttributSatz& at);
+
+// The seabed words of a seabed area (NATSUR list), at most 27 characters.
+QByteArray meeresboden(const EncAttributSatz& at);
+
+// Appends the group of one object (text records, then the object record) to
+// the point stream: light record when given, name piece, second text, slot
+// records with continuations, long texts, object record.
+void schreibeGruppe(QByteArray& strom, const TEncPunktSatz& objekt, const QByteArray& name,
+                    const QByteArray& zweittext, const EncAttributSatz& at, const TEncPunktSatz* licht);
+
+} // namespace enc

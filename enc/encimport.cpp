@@ -1,0 +1,523 @@
+#include "enc/encimport.h"
+
+#include "enc/enckonvert.h"
+#include "platform/cp1252.h"
+#include "platform/datumzeit.h"
+#include "platform/ordner.h"
+#include "platform/zahlen.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTime>
+#include <algorithm>
+
+int32_t EncKernelDatum = EncKernelDatumWert;
+int EncSammelimport = 0;
+int EncAbbruch = 0;
+QByteArray EncHinweistext = "Die ENC-Darstellung kann fehlerhaft sein!";
+
+double encKernelDatumZeit()
+{
+    return platform::encodeDate(EncKernelDatum / 10000, (EncKernelDatum / 100) % 100, EncKernelDatum % 100);
+}
+
+void encsethinweis(const QString& text) { EncHinweistext = platform::toCp1252(text).left(127); }
+
+namespace enc {
+
+namespace {
+EncAnzeige* g_anzeige = nullptr;
+Katalogwerte g_katalog;
+QStringList g_meldungen;
+std::function<void()> g_neueKarte;
+Konvertierungsbericht g_bericht;
+bool g_laeuft = false; // one conversion at a time
+int g_letztesBild = 99;
+
+const char* const Cachedateien[] = {"Flaechen.dat", "Flaechen1.dat", "Flaechen2.dat", "Flaechen3.dat",
+                                    "Linien.dat",   "Punkte.dat",    "Punkte3d.dat"};
+
+void aktivitaetsschritt(void*)
+{
+    int bild = QTime::currentTime().msec() / 84;
+    if (bild != g_letztesBild) {
+        g_letztesBild = bild;
+        if (g_anzeige) g_anzeige->aktivitaet(bild);
+    }
+}
+
+QString encOrdner() { return platform::mitSchraegstrich(platform::ordner().EncOrdner); }
+
+double dateizeit(const QString& pfad, bool* ok)
+{
+    QFileInfo fi(pfad);
+    if (!fi.exists()) { *ok = false; return 0; }
+    QDateTime t = fi.lastModified();
+    if (!t.isValid()) { *ok = false; return 0; }
+    *ok = true;
+    return platform::fromQDateTime(t.toLocalTime());
+}
+
+void setzeDateizeit(const QString& pfad, double zeit)
+{
+    // the file-date form of the platform starts in 1980
+    if (zeit < platform::encodeDate(1980, 1, 1)) return;
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadWrite)) return;
+    QDateTime t = platform::toQDateTime(zeit, Qt::LocalTime);
+    f.setFileTime(t, QFileDevice::FileModificationTime);
+}
+
+QString zellnameVon(const QString& datei)
+{
+    QString n = QFileInfo(platform::normalisierePfad(datei)).fileName();
+    int p = int(n.indexOf('.'));
+    return p < 0 ? QString() : n.left(p).left(255);
+}
+
+// ".001" and above: update files of a cell.
+bool istAktualisierungsname(const QString& datei)
+{
+    QString e = platform::endungGross(datei);
+    if (e.size() != 4) return false;
+    bool ok = false;
+    int n = e.mid(1).toInt(&ok);
+    return ok && e[1].isDigit() && e[2].isDigit() && e[3].isDigit() && n > 0;
+}
+
+bool schreibe(const QString& pfad, const QByteArray& daten)
+{
+    return platform::schreibeSicher(pfad, daten);
+}
+
+// The cell conversion itself; the caller holds the one-at-a-time guard.
+bool encloadIntern(const QString& file)
+{
+    const QString zelle = zellnameVon(file);
+    g_bericht = Konvertierungsbericht{};
+    if (zelle.isEmpty()) {
+        g_meldungen << QStringLiteral("%1: Dateiname ohne \".\", keine ENC-Zelle").arg(file);
+        return false;
+    }
+    if (istAktualisierungsname(file)) {
+        g_meldungen << QStringLiteral("%1: Aktualisierungsdatei, wird nicht als Basiszelle konvertiert").arg(file);
+        return false;
+    }
+    const QString ordner = encOrdner();
+    if (ordner.isEmpty() || !QDir::isAbsolutePath(ordner)) {
+        g_meldungen << QStringLiteral("Kein ENC-Ordner");
+        return false;
+    }
+
+    if (g_anzeige) g_anzeige->zelleBeginnt(zelle);
+    g_letztesBild = 99;
+    const QString zellordner = ordner + zelle + "/";
+    const bool ordnerNeu = !QFileInfo::exists(zellordner);
+    QDir().mkpath(zellordner);
+
+    bool ok = false;
+    double T = dateizeit(file, &ok);
+    if (!ok) T = 10.0;
+    double P = dateizeit(zellordner + "Punkte.dat", &ok);
+    P = ok ? P + 0.5 : 0;
+    double L = dateizeit(zellordner + "Linien.dat", &ok);
+    L = ok ? L + 0.5 : 0;
+    const double kernel = encKernelDatumZeit();
+
+    bool konvertiert = false;
+    if (T > P || kernel > L) {
+        static EncKonverter* k = new EncKonverter; // the tables are kept between cells
+        k->beginne(zelle);
+        k->aktivitaet = aktivitaetsschritt;
+        QFile f(file);
+        EncKonverter::Ergebnis erg;
+        if (f.open(QIODevice::ReadOnly)) {
+            erg = k->lese(&f);
+            f.close();
+        }
+        for (const QString& m : erg.meldungen) g_meldungen << zelle + ": " + m;
+        g_bericht = k->bericht;
+        if (erg.abgelehnt) {
+            if (ordnerNeu) QDir().rmdir(zellordner);
+        } else {
+            EncKonverter::Dateien d = k->abschliessen();
+            // Linien.dat marks a complete cache: it goes first and comes back last.
+            QFile::remove(zellordner + "Linien.dat");
+            bool gut = schreibe(zellordner + "Punkte3d.dat", d.punkte3d);
+            if (k->dreiFlaechen()) {
+                gut = gut && schreibe(zellordner + "Flaechen1.dat", d.flaechen1) &&
+                      schreibe(zellordner + "Flaechen2.dat", d.flaechen2) &&
+                      schreibe(zellordner + "Flaechen3.dat", d.flaechen3);
+            } else {
+                gut = gut && schreibe(zellordner + "Flaechen.dat", d.flaechen);
+            }
+            gut = gut && schreibe(zellordner + "Punkte.dat", d.punkte) && schreibe(zellordner + "Linien.dat", d.linien);
+            if (!gut) {
+                QFile::remove(zellordner + "Linien.dat");
+                g_meldungen << QStringLiteral("%1: Cache-Dateien konnten nicht geschrieben werden").arg(zelle);
+            } else {
+                setzeDateizeit(zellordner + "Punkte.dat", T);
+                setzeDateizeit(zellordner + "Linien.dat", kernel);
+                g_katalog = k->katalogwerte(zelle);
+                if (EncSammelimport == 0) {
+                    TCatalogSatz c;
+                    c.setName(platform::toCp1252(zelle).left(215));
+                    c.setGrenzen(g_katalog.sued, g_katalog.west, g_katalog.nord, g_katalog.ost);
+                    c.setKernelDatum(EncKernelDatum);
+                    c.setBand(g_katalog.band);
+                    QFile alt(ordner + "Catalog.dat");
+                    QByteArray inhalt;
+                    if (alt.open(QIODevice::ReadOnly)) {
+                        inhalt = alt.readAll();
+                        alt.close();
+                    }
+                    inhalt.truncate(inhalt.size() - inhalt.size() % 256);
+                    inhalt.append(c.b.data(), 256);
+                    schreibe(ordner + "Catalog.dat", inhalt);
+                }
+                konvertiert = true;
+                if (g_neueKarte) g_neueKarte();
+            }
+        }
+    }
+    if (g_anzeige) g_anzeige->zelleEndet();
+    return konvertiert;
+}
+
+struct Waechter {
+    bool frei;
+    Waechter() : frei(!g_laeuft)
+    {
+        if (frei) {
+            g_laeuft = true;
+            g_meldungen.clear();
+        }
+    }
+    ~Waechter()
+    {
+        if (frei) g_laeuft = false;
+    }
+};
+
+void zeigeMeldungen()
+{
+    if (g_anzeige && !g_meldungen.isEmpty()) g_anzeige->meldung(g_meldungen.join('\n'));
+}
+
+// Case-insensitive order of the sorted list: blanks before digits before letters.
+bool kleiner(const QByteArray& a, const QByteArray& b)
+{
+    const int n = int(std::min(a.size(), b.size()));
+    for (int i = 0; i < n; ++i) {
+        unsigned char x = uchar(a[i]), y = uchar(b[i]);
+        if (x >= 'a' && x <= 'z') x -= 32;
+        if (y >= 'a' && y <= 'z') y -= 32;
+        if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+}
+
+void einfuegen(std::vector<QByteArray>& liste, const QByteArray& zeile)
+{
+    auto it = std::upper_bound(liste.begin(), liste.end(), zeile, kleiner);
+    liste.insert(it, zeile);
+}
+
+QByteArray katalogzeile(const QByteArray& key, const QByteArray& name, int32_t s, int32_t w, int32_t n, int32_t o, int32_t band)
+{
+    return key + ' ' + name + " >" + encintfeld(s) + encintfeld(w) + encintfeld(n) + encintfeld(o) + ' ' +
+           platform::strInt(band);
+}
+
+void alteKatalogzeilen(std::vector<QByteArray>& liste)
+{
+    QFile f(encOrdner() + "Catalog.dat");
+    if (!f.open(QIODevice::ReadOnly)) return;
+    const QByteArray alles = f.readAll();
+    for (qsizetype p = 0; p + 256 <= alles.size(); p += 256) {
+        TCatalogSatz c;
+        std::memcpy(c.b.data(), alles.constData() + p, 256);
+        const QByteArray name = c.name();
+        einfuegen(liste, katalogzeile(encsortkey(name), name + ".000", c.sued(), c.west(), c.nord(), c.ost(), c.band()));
+    }
+}
+
+const QByteArray Endeintrag = "zzzzzzzz";
+
+int32_t spalteGanz(const QByteArray& rest, int von, int laenge)
+{
+    QByteArray t = rest.mid(von, laenge).trimmed();
+    int code = 0;
+    int v = platform::valInt(t, &code);
+    return code == 0 ? v : 0;
+}
+
+void mischenUndSchreiben(std::vector<QByteArray>& liste, bool grossschreiben)
+{
+    einfuegen(liste, Endeintrag);
+    einfuegen(liste, Endeintrag);
+    for (std::size_t i = 1; i < liste.size();) {
+        if (liste[i] == Endeintrag) break;
+        if (liste[i].mid(11, 8).toUpper() == liste[i - 1].mid(11, 8).toUpper()) {
+            liste.erase(liste.begin() + qsizetype(i - 1));
+        } else {
+            ++i;
+        }
+    }
+    QByteArray inhalt;
+    for (const QByteArray& z : liste) {
+        if (z == Endeintrag) break;
+        QByteArray zeile = z.mid(11);
+        int p = int(zeile.indexOf(" >"));
+        if (p < 0) continue;
+        QByteArray name = zeile.left(p);
+        int s = int(std::max(name.lastIndexOf('\\'), std::max(name.lastIndexOf('/'), name.lastIndexOf(':'))));
+        name = name.mid(s + 1);
+        int punkt = int(name.indexOf('.'));
+        if (punkt >= 0) name = name.left(punkt);
+        if (grossschreiben) name = name.toUpper();
+        const QByteArray rest = zeile.mid(p + 2);
+        TCatalogSatz c;
+        c.setName(name.left(215));
+        c.setGrenzen(spalteGanz(rest, 0, 12), spalteGanz(rest, 12, 12), spalteGanz(rest, 24, 12), spalteGanz(rest, 36, 12));
+        c.setKernelDatum(EncKernelDatum);
+        c.setBand(spalteGanz(rest, 49, 1));
+        inhalt.append(c.b.data(), 256);
+    }
+    schreibe(encOrdner() + "Catalog.dat", inhalt);
+}
+
+// Copies the exchange set's texts and pictures flat into EncOrdner.
+void hilfsdateienKopieren(const QString& ordner, bool ordnerImport)
+{
+    const QFileInfoList eintraege = QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::NoSort);
+    for (const QFileInfo& fi : eintraege) {
+        if (fi.isSymLink() || !fi.isFile()) continue;
+        const QString name = fi.fileName();
+        int p = int(name.lastIndexOf('.'));
+        if (p < 0) continue;
+        QString ext = name.mid(p);
+        if (ordnerImport) {
+            ext = ext.toUpper();
+            if (ext == ".IED" || ext == ".DAT") continue;
+        } else if (ext == ".ied" || ext == ".dat") {
+            continue;
+        }
+        if (ext.size() < 2 || ext[1] <= QChar('0')) continue;
+        enccopy(fi.filePath(), encOrdner() + name);
+    }
+}
+
+int rundeFortschritt(int m, int n) { return n > 0 ? int(platform::roundEven(17.0 * m / n)) : 0; }
+
+QString ordnerVon(const QString& file)
+{
+    QString p = platform::normalisierePfad(file);
+    int s = int(p.lastIndexOf('/'));
+    return s < 0 ? QStringLiteral("./") : p.left(s + 1);
+}
+
+} // namespace
+
+void setzeAnzeige(EncAnzeige* a) { g_anzeige = a; }
+EncAnzeige* anzeige() { return g_anzeige; }
+const Katalogwerte& letzteKatalogwerte() { return g_katalog; }
+const QStringList& letzteMeldungen() { return g_meldungen; }
+void setzeNeueKarteHook(std::function<void()> f) { g_neueKarte = std::move(f); }
+const Konvertierungsbericht& letzterBericht() { return g_bericht; }
+
+} // namespace enc
+
+using namespace enc;
+
+bool encload(const QString& file)
+{
+    Waechter w;
+    if (!w.frei) return false; // a conversion never starts inside another
+    bool r = encloadIntern(file);
+    zeigeMeldungen();
+    return r;
+}
+
+void encloadall(const QString& file)
+{
+    Waechter w;
+    if (!w.frei) return;
+    const QString ordner = ordnerVon(file);
+    EncSammelimport = 1;
+    EncAbbruch = 0;
+    if (g_anzeige) {
+        g_anzeige->abbruchFreigeben();
+        g_anzeige->dateiFortschritt(0);
+    }
+    hilfsdateienKopieren(ordner, true);
+    std::vector<QByteArray> liste;
+    alteKatalogzeilen(liste);
+    const QFileInfoList eintraege = QDir(ordner).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    auto istZelle = [](const QFileInfo& fi) {
+        const QString e = platform::endungGross(fi.fileName());
+        return e == ".000" || e == ".DAT";
+    };
+    const int n = int(std::count_if(eintraege.begin(), eintraege.end(), istZelle));
+    int m = 0;
+    for (const QFileInfo& fi : eintraege) {
+        if (EncAbbruch) break;
+        if (!istZelle(fi)) continue;
+        if (encloadIntern(fi.filePath())) {
+            ++m;
+            if (g_anzeige) g_anzeige->dateiFortschritt(rundeFortschritt(m, n));
+            const QByteArray name = platform::toCp1252(zellnameVon(fi.fileName()).toUpper());
+            const Katalogwerte& k = g_katalog;
+            einfuegen(liste, katalogzeile(encsortkey(name), name + ".000", k.sued, k.west, k.nord, k.ost, k.band));
+        }
+    }
+    mischenUndSchreiben(liste, true);
+    EncSammelimport = 0;
+    if (EncAbbruch) g_meldungen.prepend(platform::fromCp1252(EncHinweistext));
+    zeigeMeldungen();
+}
+
+void encloadliste(const QString& listfile)
+{
+    Waechter w;
+    if (!w.frei) return;
+    EncSammelimport = 1;
+    EncAbbruch = 0;
+    if (g_anzeige) {
+        g_anzeige->abbruchFreigeben();
+        g_anzeige->dateiFortschritt(0);
+    }
+    if (listfile.contains(".039") || listfile.contains(".040")) {
+        const QString ordner = ordnerVon(listfile);
+        std::vector<QByteArray> liste;
+        hilfsdateienKopieren(ordner, false);
+        alteKatalogzeilen(liste);
+        QFile f(platform::normalisierePfad(listfile));
+        if (f.open(QIODevice::ReadOnly)) {
+            while (!f.atEnd()) {
+                QByteArray zeile = f.readLine();
+                while (zeile.endsWith('\n') || zeile.endsWith('\r')) zeile.chop(1);
+                int p = int(zeile.indexOf(" >"));
+                if (p < 0) continue;
+                const QByteArray zelle = zeile.left(p);
+                if (!QFileInfo(ordner + platform::normalisierePfad(platform::fromCp1252(zelle))).isFile()) continue;
+                const QByteArray rest = zeile.mid(p + 2);
+                auto grad = [&](int von) {
+                    QByteArray t = rest.mid(von, 12).trimmed();
+                    bool ok = false;
+                    double v = platform::toDouble(std::string_view(t.constData(), std::size_t(t.size())), &ok);
+                    return ok ? int32_t(std::clamp<long long>(platform::roundEven(v * 10000000.0), INT32_MIN, INT32_MAX)) : 0;
+                };
+                einfuegen(liste, katalogzeile(encsortkey(zelle), zelle, grad(0), grad(12), grad(24), grad(36),
+                                              spalteGanz(rest, 49, 1)));
+            }
+        }
+        mischenUndSchreiben(liste, false);
+        // import in catalogue order; the old catalogue's cells take part too
+        std::vector<QByteArray> zeilen;
+        for (const QByteArray& z : liste) {
+            if (z == Endeintrag) break;
+            zeilen.push_back(z);
+        }
+        const int L = int(zeilen.size());
+        int i = 0;
+        for (const QByteArray& z : zeilen) {
+            if (EncAbbruch) break;
+            QByteArray zeile = z.mid(11);
+            int p = int(zeile.indexOf(" >"));
+            if (p >= 0) {
+                QString datei = ordner + platform::normalisierePfad(platform::fromCp1252(zeile.left(p)));
+                if (QFileInfo(datei).isFile()) encloadIntern(datei);
+            }
+            ++i;
+            if (g_anzeige) g_anzeige->dateiFortschritt(rundeFortschritt(i, L));
+        }
+        if (EncAbbruch) g_meldungen.prepend(platform::fromCp1252(EncHinweistext));
+    }
+    EncSammelimport = 0;
+    zeigeMeldungen();
+}
+
+void encdel()
+{
+    const QString ordner = encOrdner();
+    // only inside the chart cache folder of this program
+    if (!platform::loeschenErlaubt(ordner)) return;
+    const QFileInfoList eintraege = QDir(ordner).entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& fi : eintraege) {
+        if (fi.isSymLink()) {
+            QFile::remove(fi.absoluteFilePath()); // the link itself, never its target
+            continue;
+        }
+        if (fi.isDir()) {
+            if (fi.fileName().startsWith('.')) continue;
+            for (const char* n : Cachedateien) {
+                QFileInfo d(fi.absoluteFilePath() + "/" + n);
+                if (d.exists() || d.isSymLink()) QFile::remove(d.absoluteFilePath());
+            }
+            QDir().rmdir(fi.absoluteFilePath());
+        }
+    }
+    platform::loescheMitMaske(ordner, "*");
+}
+
+void enccopy(const QString& source, const QString& target)
+{
+    QFile q(source);
+    if (!q.open(QIODevice::ReadOnly)) return;
+    QSaveFile z(target);
+    if (!z.open(QIODevice::WriteOnly)) return;
+    char puffer[8192];
+    for (;;) {
+        qint64 n = q.read(puffer, sizeof puffer);
+        if (n <= 0) break;
+        if (z.write(puffer, n) != n) {
+            z.cancelWriting();
+            return;
+        }
+    }
+    const QDateTime t = QFileInfo(q).lastModified();
+    if (!z.commit()) return;
+    QFile f(target);
+    if (f.open(QIODevice::ReadWrite)) {
+        // two-second resolution of the platform's file dates
+        QDateTime g = t.addMSecs(-(t.toMSecsSinceEpoch() % 2000));
+        f.setFileTime(g, QFileDevice::FileModificationTime);
+    }
+}
+
+QByteArray encsortkey(const QByteArray& text)
+{
+    const char c = text.size() >= 3 ? text[2] : ' ';
+    QByteArray k(2, ' ');
+    if (c == 'B') {
+        k[0] = '6';
+        k[1] = '1';
+    } else if (uchar(c) > uchar('9')) {
+        char v = text.size() >= 4 ? text[3] : ' ';
+        if (v == '0') v = ':';
+        k[0] = char(uchar(v) + 16);
+        char gross = (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+        switch (gross) {
+        case 'A': k[1] = 'D'; break;
+        case 'C': k[1] = 'E'; break;
+        case 'E': k[1] = 'F'; break;
+        case 'I': k[1] = 'C'; break;
+        case 'L': k[1] = 'I'; break;
+        case 'M': k[1] = 'G'; break;
+        case 'N': k[1] = 'B'; break;
+        case 'R': k[1] = 'H'; break;
+        case 'S': k[1] = 'J'; break;
+        default: k[1] = 'A';
+        }
+    } else {
+        k[0] = c;
+        k[1] = '0';
+    }
+    return k + QByteArray(8, ' ');
+}
+
+QByteArray encintfeld(int32_t value) { return platform::strInt(value, 12); }

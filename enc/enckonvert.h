@@ -1,0 +1,117 @@
+#pragma once
+// The conversion of one S-57 cell into the cache streams: record decoding,
+// spatial record tables, feature geometry and the area streams.
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "enc/encattribute.h"
+#include "enc/encimport.h"
+#include "enc/encsaetze.h"
+#include "enc/iso8211.h"
+
+namespace enc {
+
+// Raw cell coordinates to 1e-7 degree and raw soundings to 0.0001 m:
+// raw x 10,000,000 / COMF and raw x 10,000 / SOMF, in 64-bit arithmetic,
+// rounded (halves away from zero) and kept within int32.
+int32_t skaliere(int64_t roh, int64_t zaehler, int64_t faktor);
+
+class EncKonverter {
+public:
+    struct Ergebnis {
+        bool gelesen = false;   // the cell was read (maybe only in part)
+        bool abgelehnt = false; // refused: nothing may be written
+        QStringList meldungen;
+    };
+
+    // Cell name (for the coverage label) and purpose flags are set first.
+    void beginne(const QString& zellname);
+    // Reads the whole cell.
+    Ergebnis lese(QIODevice* dev);
+    // Closing passes and the file contents in block order.
+    struct Dateien {
+        QByteArray punkte, punkte3d, linien, flaechen, flaechen1, flaechen2, flaechen3;
+    };
+    Dateien abschliessen();
+    Katalogwerte katalogwerte(const QString& zellname) const;
+
+    bool dreiFlaechen() const { return dreiFlaechen_; }
+    bool buchstabenzweck() const { return buchstabenzweck_; }
+    Konvertierungsbericht bericht;
+
+    // Hook for the activity step (before each record and spatial pointer).
+    void (*aktivitaet)(void*) = nullptr;
+    void* aktivitaetKontext = nullptr;
+
+private:
+    struct Pkt { int32_t y, x; };
+    struct Tief { int32_t y, x, z; };
+    struct Bereich { int32_t erster = 0, anzahl = 0; };
+    struct Kante { uint64_t anfang = 0, ende = 0; Bereich punkte; };
+
+    static uint64_t schluessel(int rcnm, int32_t rcid) { return (uint64_t(uint32_t(rcnm)) << 32) | uint32_t(rcid); }
+
+    // decoding
+    bool vektorsatz(const Iso8211Satz& s);
+    bool merkmalsatz(const Iso8211Satz& s);
+    bool datensatzkennung(const Iso8211Satz& s, Ergebnis& e);
+    bool parameter(const Iso8211Satz& s, Ergebnis& e);
+    bool attributfeld(platform::ByteCursor c);
+    bool nationalfeld(platform::ByteCursor c);
+    void attributAblegen(int code, const QByteArray& wert);
+
+    // geometry
+    int32_t lat(int32_t y) const { return skaliere(y, 10000000, comf_); }
+    int32_t tiefe(int32_t z) const { return skaliere(z, 10000, somf_); }
+    bool knotenpunkt(uint64_t key, Pkt& p) const;
+    void kantenpunkte(int32_t kanteId, std::vector<Pkt>& aus) const;
+    void fspt(int klasse, int prim, int grup, int ornt, int usag, int rcnm, int32_t rcid);
+    void polygon(int klasse, int grup, int ornt, int usag, int32_t rcid);
+    void punkt(int klasse, int prim, int rcnm, int32_t rcid);
+    void linie(int klasse, int prim, int grup, int32_t rcid);
+    void beschriftung(int klasse, int prim, int32_t rcid);
+    void flaechensatz(int key, const TEncVektorSatz& v);
+    void flaecheablegen(int key);
+    void enclinie(int kat, const TEncVektorSatz& v);
+    void encpunktsatz(int kat, const QByteArray& gruppe);
+    void flaechenfuegen(Dateien& d);
+    void abdeckung();
+
+    // state of the cell
+    QByteArray zellname_;
+    bool buchstabenzweck_ = false, dreiFlaechen_ = false;
+    int64_t comf_ = 10000000, somf_ = 10;
+    int nall_ = 1;
+    int32_t grenzeMinY_, grenzeMaxY_, grenzeMinX_, grenzeMaxX_;
+    int band_ = 0;
+
+    std::vector<Pkt> pool_;
+    std::vector<Tief> tiefenpool_;
+    std::unordered_map<uint64_t, int32_t> knoten_;     // node -> pool index
+    std::unordered_map<uint64_t, Bereich> tiefen_;     // node -> soundings
+    std::unordered_map<int32_t, Kante> kanten_;        // edge id -> nodes and points
+
+    // feature state
+    EncAttributSatz at_;
+    int flaechenschluessel_ = 0;
+    int32_t polygonwert_ = 0;
+    bool ersteKante_ = true, mitLoechern_ = false;
+    double sumY_ = 0, sumX_ = 0;
+    int zaehl_ = 0;
+    Pkt zweiter_{0, 0};
+
+    // streams
+    std::array<QByteArray, 3> P_, L_;
+    QByteArray tiefenstrom_, arbeit_;
+    std::array<QByteArray, 85> mitLoch_;
+    QByteArray ohne1_, ohne2bis80_, ohne81_, ohne82_, ohne83_, ohne84_;
+
+    std::vector<Pkt> tmp_;
+};
+
+} // namespace enc

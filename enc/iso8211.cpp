@@ -1,0 +1,151 @@
+#include "enc/iso8211.h"
+
+#include <QIODevice>
+#include <cstring>
+
+namespace enc {
+
+namespace {
+constexpr char FT = 0x1E;
+constexpr int Leaderlaenge = 24;
+// Sanity bound for one record: far above any S-57 record (cells are limited
+// to a few megabytes), low enough that a garbled length cannot ask for an
+// absurd allocation.
+constexpr qint64 Hoechstlaenge = 256LL * 1024 * 1024;
+} // namespace
+
+int iso8211Zahl(const char* p, int n)
+{
+    int i = 0;
+    while (i < n && p[i] == ' ') ++i;
+    if (i == n) return -1;
+    long long v = 0;
+    for (; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9') return -1;
+        v = v * 10 + (p[i] - '0');
+        if (v > 2000000000LL) return -1;
+    }
+    return int(v);
+}
+
+const Iso8211Feld* Iso8211Satz::feld(const char* tag) const
+{
+    for (const Iso8211Feld& f : felder_)
+        if (std::memcmp(f.tag, tag, 4) == 0) return &f;
+    return nullptr;
+}
+
+bool Iso8211Leser::lese(char* ziel, qint64 n)
+{
+    qint64 got = 0;
+    while (got < n) {
+        qint64 r = dev_->read(ziel + got, n - got);
+        if (r <= 0) break;
+        got += r;
+    }
+    pos_ += got;
+    return got == n;
+}
+
+Iso8211Leser::Ergebnis Iso8211Leser::fehler(const QString& m)
+{
+    meldung_ = m;
+    return Ergebnis::Fehler;
+}
+
+Iso8211Leser::Ergebnis Iso8211Leser::naechster(Iso8211Satz& satz)
+{
+    satz.felder_.clear();
+    QByteArray& d = satz.daten_;
+    const qint64 start = pos_;
+    d.resize(Leaderlaenge);
+    {
+        qint64 vor = pos_;
+        bool voll = lese(d.data(), Leaderlaenge);
+        if (!voll) {
+            if (pos_ - vor < 5) return Ergebnis::Ende;
+            return fehler(QStringLiteral("Datei endet im Satzkopf bei Byte %1").arg(start));
+        }
+    }
+    const char* L = d.constData();
+    const int satzlaenge = iso8211Zahl(L, 5);
+    const int basis = iso8211Zahl(L + 12, 5);
+    const int wLen = L[20] - '0', wPos = L[21] - '0', wTag = L[23] - '0';
+    if (satzlaenge < 0)
+        return fehler(QStringLiteral("Satzlaenge ist keine Zahl bei Byte %1").arg(start));
+    if (satzlaenge != 0 && satzlaenge < Leaderlaenge)
+        return fehler(QStringLiteral("Satzlaenge %1 zu klein bei Byte %2").arg(satzlaenge).arg(start));
+    const bool kopfOk = basis > Leaderlaenge && wLen >= 1 && wLen <= 9 && wPos >= 1 && wPos <= 9 &&
+                        wTag == 4 && (satzlaenge == 0 || basis <= satzlaenge);
+
+    if (satzlaenge == 0) {
+        // Length not given (records above 99,999 bytes): the directory tells
+        // where the record ends.
+        if (!kopfOk)
+            return fehler(QStringLiteral("Satz ohne Laenge mit ungueltigem Kopf bei Byte %1").arg(start));
+        if (basis > Hoechstlaenge) return fehler(QStringLiteral("Basisadresse zu gross bei Byte %1").arg(start));
+        d.resize(basis);
+        if (!lese(d.data() + Leaderlaenge, basis - Leaderlaenge))
+            return fehler(QStringLiteral("Datei endet im Verzeichnis bei Byte %1").arg(start));
+    } else {
+        d.resize(satzlaenge);
+        if (!lese(d.data() + Leaderlaenge, satzlaenge - Leaderlaenge)) {
+            // A file that ends inside a record: the bytes read still count.
+            d.resize(int(pos_ - start));
+            if (!kopfOk || d.size() < basis) return fehler(QStringLiteral("Datei endet im Satz bei Byte %1").arg(start));
+        }
+        if (!kopfOk) {
+            ++uebersprungen_;
+            return Ergebnis::Uebersprungen;
+        }
+    }
+
+    // Directory: entries of tag, length and position up to the field terminator.
+    const int eintrag = wTag + wLen + wPos;
+    const int verzEnde = basis - 1; // the directory's field terminator
+    if (d.constData()[verzEnde] != FT || (verzEnde - Leaderlaenge) % eintrag != 0) {
+        if (satzlaenge == 0) return fehler(QStringLiteral("Verzeichnis ungueltig bei Byte %1").arg(start));
+        ++uebersprungen_;
+        return Ergebnis::Uebersprungen;
+    }
+    const int anzahl = (verzEnde - Leaderlaenge) / eintrag;
+    qint64 ende = basis;
+    satz.felder_.reserve(std::size_t(anzahl));
+    bool gut = true;
+    for (int i = 0; i < anzahl; ++i) {
+        const char* e = d.constData() + Leaderlaenge + i * eintrag;
+        int len = iso8211Zahl(e + wTag, wLen);
+        int pos = iso8211Zahl(e + wTag + wLen, wPos);
+        if (len < 0 || pos < 0) { gut = false; break; }
+        Iso8211Feld f;
+        std::memcpy(f.tag, e, 4);
+        f.pos = basis + pos;
+        f.len = len;
+        if (qint64(f.pos) + len > ende) ende = qint64(f.pos) + len;
+        satz.felder_.push_back(f);
+    }
+    if (!gut) {
+        if (satzlaenge == 0) return fehler(QStringLiteral("Verzeichnis ungueltig bei Byte %1").arg(start));
+        ++uebersprungen_;
+        return Ergebnis::Uebersprungen;
+    }
+    if (satzlaenge == 0) {
+        if (ende > Hoechstlaenge) return fehler(QStringLiteral("Satz zu gross bei Byte %1").arg(start));
+        const int bisher = int(d.size());
+        d.resize(int(ende));
+        if (!lese(d.data() + bisher, ende - bisher)) {
+            d.resize(int(pos_ - start));
+        }
+    }
+    // Every field must lie inside the bytes actually read.
+    for (const Iso8211Feld& f : satz.felder_) {
+        if (qint64(f.pos) + f.len > d.size()) {
+            ++uebersprungen_;
+            satz.felder_.clear();
+            return Ergebnis::Uebersprungen;
+        }
+    }
+    return Ergebnis::Satz;
+}
+
+} // namespace enc
