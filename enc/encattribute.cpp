@@ -11,7 +11,6 @@ namespace {
 const QByteArray leer;
 constexpr int Langcodes[8] = {102, 300, 159, 160, 162, 165, 166, 167};
 
-QByteArray anfang(const QByteArray& t, int n = 15) { return t.left(n); }
 } // namespace
 
 void EncAttributSatz::leeren()

@@ -80,7 +80,7 @@ bool textLesen(platform::ByteCursor& c, QByteArray& out, bool& feldEnde, int gre
 {
     out.clear();
     feldEnde = false;
-    while (!c.atEnd()) {
+    while (!c.atEnd() && c.ok()) {
         char b = char(c.u8());
         if (b == UT) return true;
         if (b == FT) { feldEnde = true; return true; }
@@ -96,7 +96,7 @@ bool text2Lesen(platform::ByteCursor& c, QByteArray& out, bool& feldEnde, int gr
     out.clear();
     feldEnde = false;
     QString s;
-    while (c.remaining() >= 2) {
+    while (c.remaining() >= 2 && c.ok()) {
         uint16_t u = c.u16();
         if (u == uint16_t(UT)) break;
         if (u == uint16_t(FT)) { feldEnde = true; break; }
@@ -311,7 +311,7 @@ bool EncKonverter::vektorsatz(const Iso8211Satz& s)
         struct Zeiger { int rcnm; int32_t rcid; int topi; };
         Zeiger z[2]{};
         int n = 0;
-        while (v.remaining() >= 9 && n < 2) {
+        while (v.remaining() >= 9 && n < 2 && v.ok()) {
             z[n].rcnm = v.u8();
             z[n].rcid = v.i32();
             v.u8(); v.u8(); // ORNT USAG
@@ -410,7 +410,7 @@ bool EncKonverter::attributfeld(platform::ByteCursor c)
 {
     QByteArray wert;
     bool fe = false;
-    while (c.remaining() > 1) {
+    while (c.remaining() > 1 && c.ok()) {
         int code = c.u16();
         if (!textLesen(c, wert, fe, -1) || c.failed()) return false;
         attributAblegen(code, wert);
@@ -423,7 +423,7 @@ bool EncKonverter::nationalfeld(platform::ByteCursor c)
 {
     QByteArray wert;
     bool fe = false;
-    while (c.remaining() > (nall_ == 2 ? 3u : 1u)) {
+    while (c.remaining() > (nall_ == 2 ? 3u : 1u) && c.ok()) {
         int code = c.u16();
         bool ok = nall_ == 2 ? text2Lesen(c, wert, fe, -1) : textLesen(c, wert, fe, -1);
         if (!ok || c.failed()) return false;
@@ -455,7 +455,7 @@ bool EncKonverter::merkmalsatz(const Iso8211Satz& s)
     struct Eintrag { int rcnm; int32_t rcid; int ornt, usag; };
     std::vector<Eintrag> zeiger;
     auto v = s.cursor(*fs);
-    while (v.remaining() >= 8) {
+    while (v.remaining() >= 8 && v.ok()) {
         Eintrag e;
         e.rcnm = v.u8();
         e.rcid = v.i32();

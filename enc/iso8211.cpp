@@ -1,6 +1,7 @@
 #include "enc/iso8211.h"
 
 #include <QIODevice>
+#include <algorithm>
 #include <cstring>
 
 namespace enc {
@@ -132,6 +133,9 @@ Iso8211Leser::Ergebnis Iso8211Leser::naechster(Iso8211Satz& satz)
     if (satzlaenge == 0) {
         if (ende > Hoechstlaenge) return fehler(QStringLiteral("Satz zu gross bei Byte %1").arg(start));
         const int bisher = int(d.size());
+        // never more than the data still hold: a garbled directory cannot
+        // make the reader reserve memory for bytes that are not there
+        if (!dev_->isSequential()) ende = std::min(ende, qint64(bisher) + std::max<qint64>(0, dev_->bytesAvailable()));
         d.resize(int(ende));
         if (!lese(d.data() + bisher, ende - bisher)) {
             d.resize(int(pos_ - start));
