@@ -321,10 +321,8 @@ TEST_F(EncTest, BrokenCellsGiveAClearResult)
 {
     const QByteArray gut = beispielzelle().daten;
     // a directory that points past its record: that record alone is skipped
-    s57bau::Zelle z = beispielzelle();
     QByteArray kaputt = s57bau::satz({{"0001", s57bau::ft("01")}, {"VRID", s57bau::ft("x")}});
     kaputt.replace(24 + 4, 5, "99999"); // field length of 0001
-    z.daten.insert(int(gut.indexOf("VRID") - 40 > 0 ? 0 : 0), QByteArray());
     QByteArray mitte = gut;
     const int nachDdr = s57bau::Zelle().daten.size();
     mitte.insert(nachDdr, kaputt);
@@ -339,7 +337,7 @@ TEST_F(EncTest, BrokenCellsGiveAClearResult)
 
     // a record length that is no number ends the reading with a notice
     QByteArray laenge = gut;
-    laenge.replace(nachDdr + 3 * 0, 5, "12x45");
+    laenge.replace(nachDdr, 5, "12x45"); // the first record after the DDR
     ASSERT_TRUE(encload(zelle("DE4LEN.000", laenge)));
     EXPECT_TRUE(enc::letzteMeldungen().join(' ').contains("beschaedigt"));
     EXPECT_EQ(objekte("DE4LEN").size(), 0u);

@@ -1,0 +1,219 @@
+// Catalogue merge, folder and list imports, cache deletion and the cache
+// check at start.
+#include "enc/ecdisform.h"
+#include "enctest.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+TEST(EncKatalog, SortKeyAndNumberField)
+{
+    struct Fall {
+        const char* name;
+        const char* schluessel;
+    };
+    const Fall faelle[] = {{"US4MD81M", "40"}, {"DE5XY", "50"}, {"DEB12", "61"}, {"DEb12", "AA"},
+                           {"7C1ABC", "10"}, {"DEM1", "AG"},  {"DEN0", "JB"},  {"XXS9", "IJ"},
+                           {"AB", " 0"},     {"DEL", "0I"}};
+    for (const Fall& f : faelle) {
+        const QByteArray k = encsortkey(f.name);
+        EXPECT_EQ(k.size(), 10) << f.name;
+        EXPECT_EQ(k.left(2), QByteArray(f.schluessel)) << f.name;
+    }
+    EXPECT_EQ(encintfeld(-1800000000), QByteArray(" -1800000000"));
+    EXPECT_EQ(encintfeld(5), QByteArray("           5"));
+}
+
+struct Beobachter : enc::EncAnzeige {
+    std::vector<int> fortschritt;
+    QStringList meldungen;
+    int zellen = 0, abbruchNach = -1;
+    void zelleBeginnt(const QString&) override {}
+    void aktivitaet(int) override {}
+    void dateiFortschritt(int w) override { fortschritt.push_back(w); }
+    void abbruchFreigeben() override {}
+    void zelleEndet() override
+    {
+        if (++zellen == abbruchNach) EncAbbruch = 1;
+    }
+    void meldung(const QString& t) override { meldungen << t; }
+};
+
+TEST_F(EncTest, FolderImportConvertsCopiesAndSorts)
+{
+    zelle("DE7ZWEI.000", beispielzelle().daten);
+    zelle("DE3EINS.000", beispielzelle().daten);
+    zelle("README.TXT", "hello");
+    zelle("CATALOG.031", "catalogue");
+    zelle("DE3EINS.001", "update");
+    Beobachter b;
+    enc::setzeAnzeige(&b);
+    encloadall(quelle + "DE3EINS.000");
+    enc::setzeAnzeige(nullptr);
+    EXPECT_TRUE(QFileInfo::exists(cache + "README.TXT"));
+    EXPECT_FALSE(QFileInfo::exists(cache + "CATALOG.031"));
+    EXPECT_FALSE(QFileInfo::exists(cache + "DE3EINS.001"));
+    EXPECT_EQ(b.fortschritt, (std::vector<int>{0, 8, 17})); // 17 x 1/2 = 8.5 rounds to even
+    auto kat = katalog();
+    ASSERT_EQ(kat.size(), 2u);
+    EXPECT_EQ(kat[0].name(), "DE3EINS");
+    EXPECT_EQ(kat[1].name(), "DE7ZWEI");
+    EXPECT_EQ(kat[1].sued(), 540000000);
+    EXPECT_EQ(kat[1].kernelDatum(), 20190702);
+    const QByteArray vorher = lies("Catalog.dat");
+
+    // a second run converts nothing and writes the same catalogue
+    b.fortschritt.clear();
+    enc::setzeAnzeige(&b);
+    encloadall(quelle);
+    enc::setzeAnzeige(nullptr);
+    EXPECT_EQ(b.fortschritt, (std::vector<int>{0}));
+    EXPECT_EQ(lies("Catalog.dat"), vorher);
+}
+
+TEST_F(EncTest, CatalogueOrderByPurposeAndOneRecordPerCell)
+{
+    for (const char* n : {"XXM1CELL.000", "XX7ACELL.000", "XXB1CELL.000", "XX3ACELL.000"})
+        zelle(n, beispielzelle().daten);
+    // an old record of the same cell: the new line sorts last and survives
+    encload(quelle + "XX3ACELL.000");
+    QFile::remove(cache + "XX3ACELL/Linien.dat");
+    encloadall(quelle);
+    auto kat = katalog();
+    std::vector<QByteArray> namen;
+    for (auto& k : kat) namen.push_back(k.name());
+    EXPECT_EQ(namen, (std::vector<QByteArray>{"XX3ACELL", "XXB1CELL", "XX7ACELL", "XXM1CELL"}));
+}
+
+TEST_F(EncTest, CancelStopsBeforeTheNextCell)
+{
+    for (int i = 0; i < 6; ++i) zelle(QString("DE4CAN%1.000").arg(i), beispielzelle().daten);
+    Beobachter b;
+    b.abbruchNach = 3;
+    enc::setzeAnzeige(&b);
+    encloadall(quelle);
+    enc::setzeAnzeige(nullptr);
+    EXPECT_EQ(b.zellen, 3);
+    EXPECT_EQ(katalog().size(), 3u);
+    ASSERT_EQ(b.meldungen.size(), 1);
+    EXPECT_TRUE(b.meldungen[0].contains(QString::fromUtf8("Die ENC-Darstellung kann fehlerhaft sein!")));
+    EXPECT_EQ(EncSammelimport, 0);
+}
+
+TEST_F(EncTest, ListImportWritesTheListsValues)
+{
+    zelle("DE4LIST.000", beispielzelle().daten);
+    QByteArray liste = "header line\r\n";
+    auto spalte = [](const char* t) { return QByteArray(t).rightJustified(12, ' '); };
+    liste += "DE4LIST.000 >" + spalte("5.5") + spalte("-10.25") + spalte("6") + spalte("-9.125") + " 3\r\n";
+    liste += "MISSING.000 >" + spalte("1") + spalte("1") + spalte("2") + spalte("2") + " 1\r\n";
+    const QString pfad = zelle("LIST.039", liste);
+
+    const QString ohne = zelle("LIST.txt", liste);
+    encloadliste(ohne);
+    EXPECT_FALSE(QFileInfo::exists(cache + "Catalog.dat"));
+
+    encloadliste(pfad);
+    auto kat = katalog();
+    ASSERT_EQ(kat.size(), 1u);
+    EXPECT_EQ(kat[0].name(), "DE4LIST");
+    EXPECT_EQ(kat[0].sued(), 55000000);
+    EXPECT_EQ(kat[0].west(), -102500000);
+    EXPECT_EQ(kat[0].ost(), -91250000);
+    EXPECT_EQ(kat[0].band(), 3);
+    EXPECT_TRUE(QFileInfo::exists(cache + "DE4LIST/Punkte.dat"));
+    EXPECT_TRUE(QFileInfo::exists(cache + "LIST.txt")); // auxiliary file copied
+}
+
+TEST_F(EncTest, DeleteClearsOnlyTheCache)
+{
+    encload(zelle("DE4DEL1.000", beispielzelle().daten));
+    encload(zelle("DE4DEL2.000", beispielzelle().daten));
+    zelle("extra.txt", "x", cache);
+    zelle("user.doc", "mine", cache + "DE4DEL2/");
+    const QString aussen = zelle("outside.dat", "keep");
+    encdel();
+    EXPECT_EQ(QDir(cache).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"DE4DEL2"});
+    EXPECT_EQ(QDir(cache + "DE4DEL2").entryList(QDir::Files), QStringList{"user.doc"});
+    EXPECT_TRUE(QFileInfo::exists(aussen));
+
+    // a cache path that is not the program's chart folder is never emptied
+    platform::ordner().EncOrdner = quelle;
+    encdel();
+    EXPECT_TRUE(QFileInfo::exists(aussen));
+}
+
+TEST_F(EncTest, StartCheckWipesAnOlderCache)
+{
+    struct Fall {
+        const char* name;
+        int32_t datum; // 0: no catalogue
+        bool geloescht;
+    };
+    const Fall faelle[] = {{"current", 20190702, false}, {"older", 20190701, true}, {"missing", 0, true}};
+    for (const Fall& f : faelle) {
+        encload(zelle("DE4CHK.000", beispielzelle().daten));
+        QByteArray k = lies("Catalog.dat");
+        if (f.datum == 0) {
+            QFile::remove(cache + "Catalog.dat");
+        } else {
+            platform::putI32(k.data() + 240, f.datum);
+            zelle("Catalog.dat", k, cache);
+        }
+        EXPECT_EQ(encpruefecache(), f.geloescht) << f.name;
+        EXPECT_EQ(QFileInfo::exists(cache + "DE4CHK/Punkte.dat"), !f.geloescht) << f.name;
+    }
+    // a cache path holding XXXXXXXX is never wiped
+    const QString xx = tmp.path() + "/XXXXXXXX/Enc_data/";
+    QDir().mkpath(xx + "CELL");
+    zelle("Punkte.dat", "x", xx + "CELL/");
+    platform::ordner().EncOrdner = xx;
+    EXPECT_FALSE(encpruefecache());
+    EXPECT_TRUE(QFileInfo::exists(xx + "CELL/Punkte.dat"));
+}
+
+TEST_F(EncTest, ImportWindow)
+{
+    TEcdisForm f;
+    EXPECT_EQ(f.windowTitle(), "Hinweis");
+    EXPECT_EQ(f.HinweisLabel->text(), "Lade Zelle...");
+    EXPECT_EQ(f.WartenLabel->text(), "...bitte warten");
+    EXPECT_EQ(f.AbbrButton->text(), "&Abbr.");
+    EXPECT_EQ(f.DateiProgressBar->maximum(), 17);
+    EXPECT_EQ(f.ProgressBar->maximum(), 11);
+    EXPECT_EQ(f.ImageList.size(), 12u);
+    EXPECT_EQ(EncHinweistext, QByteArray("Die ENC-Darstellung kann fehlerhaft sein!"));
+    EXPECT_EQ(enc::anzeige(), &f);
+
+    // converting shows the cell's name and hides the window again
+    encload(zelle("DE4FORM.000", beispielzelle().daten));
+    EXPECT_EQ(f.DateinamenLabel->text(), "DE4FORM");
+    EXPECT_FALSE(f.isVisible());
+
+    f.AbbrButton->setEnabled(true);
+    f.AbbrButton->click();
+    EXPECT_EQ(EncAbbruch, 1);
+    EXPECT_FALSE(f.AbbrButton->isEnabled());
+
+    // the label sequence shows the acknowledgement only in its order
+    auto box = [&] { return f.findChild<QMessageBox*>("EncDankBox"); };
+    f.DateinamenLabelClick();
+    f.WartenLabelClick();
+    EXPECT_EQ(box(), nullptr);
+    f.HinweisLabelClick();
+    f.FormClick();
+    f.DateinamenLabelClick();
+    f.WartenLabelClick();
+    EXPECT_EQ(box(), nullptr);
+    f.HinweisLabelClick();
+    f.DateinamenLabelClick();
+    f.WartenLabelClick();
+    EXPECT_NE(box(), nullptr);
+}
+
+} // namespace
