@@ -22,9 +22,11 @@ int indexIn(const char* table, char c)
     return p ? int(p - table) : -1;
 }
 
-// Slack for the band and zone checks: a reference names the square of a point
-// rounded to whole metres, so its cell can reach that far past the point.
-constexpr double kToleranzGrad = 0.001;
+// Slack for the band and zone checks: a reference names the cell of a point
+// rounded to whole metres, so the cell may lie up to a metre past the band or
+// zone of the point; the series add a few centimetres more.
+constexpr double kToleranzMeter = 5.0;
+constexpr double kMeterProGrad = 111000.0;
 
 } // namespace
 
@@ -185,11 +187,15 @@ bool mgrsZuGeo(int zone, char band, char spalte, char zeile, const QByteArray& o
             lonMax = lo2;
         }
     }
-    if (besterAbstand > kToleranzGrad)
+    if (besterAbstand > kToleranzMeter / kMeterProGrad)
         return false; // the row letter does not exist in this band
-    if (lonMax < westen - kToleranzGrad || lonMin > osten + kToleranzGrad)
-        return false; // the column letter does not exist in this zone and band
     utmtogeo(zone, southern, easting, besterNordwert, lat, lon);
+    const double lonToleranz = kToleranzMeter / (kMeterProGrad * std::max(std::cos(lat * Utm::degToRad), 0.05));
+    if (lonMax < westen - lonToleranz || lonMin > osten + lonToleranz) {
+        lat = 0;
+        lon = 0;
+        return false; // the column letter does not exist in this zone and band
+    }
     return true;
 }
 

@@ -147,6 +147,7 @@ TEST(ParsePosition, InvalidGridReferencesNeverIndexOutsideTheTables)
         "33UUU896851199051",
         "33U UU 8968x 19905",     // not digits
         "32X NA 12345 12345",     // zone 32 does not exist in band X
+        "33X SG 14279 83355",     // column S lies west of zone 33 in band X (33X WG exists)
         "33I UU 89685 19905",     // I and O are no bands
         "33O 389685 5819905",
         "00U 389685 5819905",     // zones 1..60 only

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
+#include <vector>
 
 
 namespace {
@@ -213,6 +214,36 @@ TEST(Mgrs, RoundTripsOfAllPrecisions)
             double rl = 0, ro = 0;
             ASSERT_TRUE(parseposition(t, rl, ro)) << t.constData() << " " << lat << " " << lon;
             ASSERT_LT(abstandMeter(rl, ro, lat, lon), grenze) << t.constData() << " " << lat << " " << lon;
+        }
+    }
+}
+
+TEST(Mgrs, PointsOnBandAndZoneEdgesReadBack)
+{
+    // Squares cut by a band or zone edge exist only on the point's side; the
+    // reference of a point on the edge must still read back.
+    std::vector<double> breiten = {-80, 0, 56, 64, 72, 84};
+    for (int b = -80; b < 84; b += 8)
+        breiten.push_back(b);
+    std::vector<double> laengen = {0, 3, 9, 12, 21, 33, 42};
+    for (int l = -180; l < 180; l += 6)
+        laengen.push_back(l);
+    for (double lat0 : breiten) {
+        for (double lon0 : laengen) {
+            for (double dlat : {-1e-7, 1e-7}) {
+                for (double dlon : {-1e-7, 1e-7}) {
+                    const double lat = lat0 + dlat, lon = lon0 + dlon;
+                    if (lat < -80 || lat > 84)
+                        continue;
+                    for (int kind : {-1, 5}) {
+                        const QByteArray t = makeutm(lat, lon, kind);
+                        double rl = 0, ro = 0;
+                        ASSERT_TRUE(parseposition(t, rl, ro)) << t.constData() << " " << lat << " " << lon;
+                        EXPECT_LT(abstandMeter(rl, ro, lat, coords::normalisiereLaenge(lon)), 1.5)
+                            << t.constData();
+                    }
+                }
+            }
         }
     }
 }
