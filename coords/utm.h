@@ -4,10 +4,10 @@
 // The projection uses the transverse Mercator series of Snyder, "Map
 // Projections - A Working Manual" (USGS Professional Paper 1395, 1987),
 // equations 8-9..8-10 forward and the footpoint series 3-26, 8-17..8-18
-// inverse, with the constants below. Against the exact (Krueger) series the
-// error is below a millimetre within 3 deg of the central meridian and, as
-// measured against GeographicLib, a few centimetres at the 6 deg reach of the
-// wide zones 32V and 31X..37X.
+// inverse, with the constants below. Measured against GeographicLib's exact
+// (Krueger) series over the whole grid, wide zones 32V and 31X..37X included:
+// forward within 1.5 mm, inverse within 5 cm (largest at the 6 deg reach of
+// the wide zones); tests/coords/test_geoconvert.cpp keeps the comparison.
 #include <QByteArray>
 
 namespace coords {
