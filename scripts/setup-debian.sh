@@ -3,8 +3,8 @@
 # need, when any is missing. Runs apt-get as root (through sudo otherwise).
 set -eu
 PKGS="build-essential cmake ninja-build pkg-config git
-qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6-dev
-libqt6serialport6-dev qt6-multimedia-dev libgl-dev
+qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev
+qt6-serialport-dev qt6-multimedia-dev libgl-dev
 libjpeg62-turbo-dev zlib1g-dev fonts-liberation2
 googletest libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth xdotool x11-utils imagemagick socat
