@@ -297,6 +297,8 @@ TEST_F(AisTabelle, MultiPartMessagesJoinOnlyWhenCompleteAndInOrder)
         {"other part count", {teil(2, 1, "3", a), teil(3, 2, "3", b)}},
         {"part repeated", {teil(3, 1, "3", a), teil(3, 2, "3", b), teil(3, 2, "3", b)}},
         {"part number beyond count", {teil(2, 1, "3", a), teil(2, 3, "3", b)}},
+        {"middle part lost", {teil(3, 1, "3", a), teil(3, 3, "3", b)}},
+        {"count changes at the last part", {teil(3, 1, "3", a), teil(2, 2, "3", b)}},
         {"lost final part, then another message's last part", {teil(2, 1, "3", a), teil(2, 2, "5", b)}},
     };
     for (const auto& g : gestoert) {
