@@ -1,4 +1,5 @@
 // Pelagor: program entry.
+#include "app/aboutbox.h"
 #include "app/formulare.h"
 #include "app/pelagorform.h"
 #include "navigation/anmeldung.h"
@@ -15,6 +16,10 @@ int main(int argc, char** argv)
     // The main window alone ends the program (through its quit dialog).
     app.setQuitOnLastWindowClosed(false);
     if (!app::erzeugeFormulare()) return 0; // a running instance came to the front
+    // The message window's socket goes with the program.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
+        if (AboutBox) AboutBox->infoServer().stoppe();
+    });
     PelagorForm->show();
     return app.exec();
 }

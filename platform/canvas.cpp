@@ -158,6 +158,22 @@ int roundInt(double v)
     return int(std::floor(v + 0.5));
 }
 
+// Bounding box of points grown by `by`, limited to `clip` (no overflow at
+// the ends of the integer range).
+QRect boxWithin(const QVector<QPoint>& pts, int by, const QRect& clip)
+{
+    if (pts.isEmpty() || clip.isEmpty()) return {};
+    std::int64_t x0 = pts[0].x(), x1 = x0, y0 = pts[0].y(), y1 = y0;
+    for (const QPoint& p : pts) {
+        x0 = std::min<std::int64_t>(x0, p.x()); x1 = std::max<std::int64_t>(x1, p.x());
+        y0 = std::min<std::int64_t>(y0, p.y()); y1 = std::max<std::int64_t>(y1, p.y());
+    }
+    x0 = std::max<std::int64_t>(x0 - by, clip.left()); x1 = std::min<std::int64_t>(x1 + by, clip.right());
+    y0 = std::max<std::int64_t>(y0 - by, clip.top()); y1 = std::min<std::int64_t>(y1 + by, clip.bottom());
+    if (x0 > x1 || y0 > y1) return {};
+    return QRect(QPoint(int(x0), int(y0)), QPoint(int(x1), int(y1)));
+}
+
 QImage asRgb32(const QImage& img)
 {
     if (img.format() == QImage::Format_RGB32 || img.format() == QImage::Format_ARGB32) return img;
@@ -362,9 +378,7 @@ void Canvas::lineTo(int x, int y)
         if (pen_.mode == PenMode::Copy) {
             wideLines(pts, false, nullptr);
         } else {
-            const QRect clip = effectiveClip();
-            QRect bb = QRect(from, pos_).normalized().adjusted(-pen_.width, -pen_.width, pen_.width, pen_.width);
-            Mask m(bb.intersected(clip));
+            Mask m(boxWithin(pts, pen_.width + 1, effectiveClip()));
             if (m.box.isEmpty()) return;
             wideLines(pts, false, &m);
             applyMask(m);
@@ -385,8 +399,7 @@ void Canvas::polyline(const QVector<QPoint>& points)
         if (pen_.mode == PenMode::Copy) {
             wideLines(points, false, nullptr);
         } else {
-            QRect bb = QPolygon(points).boundingRect().adjusted(-pen_.width, -pen_.width, pen_.width, pen_.width);
-            Mask m(bb.intersected(effectiveClip()));
+            Mask m(boxWithin(points, pen_.width + 1, effectiveClip()));
             if (!m.box.isEmpty()) {
                 wideLines(points, false, &m);
                 applyMask(m);

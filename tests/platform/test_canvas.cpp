@@ -149,6 +149,11 @@ TEST(Canvas, InvertingModesRestoreThePictureWhenDrawnTwice)
         {"line", [](Canvas& c) { c.moveTo(-5, 3); c.lineTo(70, 40); }},
         {"dashed polyline", [](Canvas& c) { c.pen().style = PenStyle::DashDot; c.polyline({{1, 1}, {60, 5}, {3, 40}, {50, 44}}); }},
         {"wide polyline", [](Canvas& c) { c.pen().width = 5; c.polyline({{1, 1}, {60, 5}, {3, 40}, {50, 44}}); }},
+        {"wide line from the ends of the integer range", [](Canvas& c) {
+             c.pen().width = 3;
+             c.moveTo(-2147483647, -2147483647);
+             c.lineTo(2147483647, 2147483647);
+         }},
         {"rectangle", [](Canvas& c) { c.rectangle(3, 4, 40, 30); }},
         {"hatched polygon", [](Canvas& c) { c.brush().style = BrushStyle::DiagCross; c.polygon({{2, 2}, {60, 10}, {10, 45}, {50, 40}}); }},
         {"ellipse", [](Canvas& c) { c.pen().width = 3; c.ellipse(5, 5, 60, 44); }},
