@@ -30,7 +30,9 @@ struct KartenAnbindung {
     std::function<bool()> linieAktiv;              // zoom box, rubber band or measure line active
     std::function<QImage*()> kartenBild;           // the screen map picture
     std::function<void()> bildGeaendert;           // the picture changed outside a redraw
-    std::function<double(double lat, double lon)> wassertiefe; // chart depth in dm (65535 land, >100000 none)
+    // Chart depth at a position in decimetres (65535 land, above 100000 none);
+    // the chart kernel's depth probe, none until it is connected.
+    std::function<double(double lat, double lon)> wassertiefe;
     std::function<void()> aisAuswahl;              // per tick: the selected AIS target
     std::function<void(int panel, const QString&)> statuszeile; // status bar panel text
 };
