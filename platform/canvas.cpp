@@ -261,27 +261,22 @@ bool Canvas::directFill() const
             (brush_.style == BrushStyle::Pattern && !brush_.bitmap.isNull()));
 }
 
-// One-pixel line from (x0,y0) to (x1,y1), without its end pixel unless
-// lastPixel. Steps along the major axis; only the steps inside the clip
-// rectangle are visited, so far coordinates cost nothing.
-void Canvas::drawLineRaw(int x0, int y0, int x1, int y1, bool lastPixel, Mask* mask)
+namespace {
+
+// Walks the pixels of a line from (x0,y0) to (x1,y1) (without the end pixel
+// unless lastPixel), stepping along the major axis, and calls f(x, y, step)
+// for those inside `clip`. Only the steps whose major coordinate lies in the
+// clip rectangle are visited, so far coordinates cost nothing.
+template <class F>
+void walkLine(int x0, int y0, int x1, int y1, bool lastPixel, const QRect& clip, F&& f)
 {
-    const QRect clip = effectiveClip();
     const std::int64_t dx = std::int64_t(x1) - x0, dy = std::int64_t(y1) - y0;
     const std::int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
     const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
     const bool xMajor = adx >= ady;
     const std::int64_t n = xMajor ? adx : ady;
     const std::int64_t steps = lastPixel ? n + 1 : n;
-    const int startPhase = phase_;
-    phase_ = int((phase_ + n) % 1440); // 1440 is a multiple of every pattern's length
     if (steps <= 0 || clip.isEmpty()) return;
-
-    const Pattern* pat = pen_.style == PenStyle::Solid || pen_.style == PenStyle::InsideFrame
-                             ? nullptr : patternFor(pen_.style);
-    const bool opaqueGaps = brush_.style == BrushStyle::Solid;
-
-    // Range of steps whose major coordinate lies in the clip rectangle.
     const std::int64_t m0 = xMajor ? x0 : y0;
     const int ms = xMajor ? sx : sy;
     const std::int64_t lo = xMajor ? clip.left() : clip.top();
@@ -305,10 +300,57 @@ void Canvas::drawLineRaw(int x0, int y0, int x1, int y1, bool lastPixel, Mask* m
         }
         const std::int64_t nm = n0 + ns * off;
         if (nm < nlo || nm > nhi) continue;
-        const int px = int(xMajor ? m0 + ms * i : nm);
-        const int py = int(xMajor ? nm : m0 + ms * i);
-        bool on = true;
-        if (pat) on = patternOn(*pat, startPhase + i);
+        f(int(xMajor ? m0 + ms * i : nm), int(xMajor ? nm : m0 + ms * i), i);
+    }
+}
+
+// The round tip of a pen of width w as rows of spans around its centre
+// pixel: pixels within w/2 of the centre (for even widths the centre lies
+// on the corner above and left of the pixel).
+struct Spitze {
+    int top = 0;
+    std::vector<std::pair<int, int>> zeilen; // dx from, dx to, for rows top, top+1, ...
+};
+
+const Spitze& spitze(int w)
+{
+    static std::vector<Spitze> cache(33);
+    Spitze& s = cache[size_t(w)];
+    if (!s.zeilen.empty()) return s;
+    const bool gerade = w % 2 == 0;
+    const int lo = gerade ? -w / 2 : -(w - 1) / 2, hi = gerade ? w / 2 - 1 : (w - 1) / 2;
+    const double c = gerade ? 0.5 : 0.0, r2 = w * w / 4.0;
+    s.top = lo;
+    for (int dy = lo; dy <= hi; ++dy) {
+        int a = hi + 1, b = lo - 1;
+        for (int dx = lo; dx <= hi; ++dx) {
+            if ((dx + c) * (dx + c) + (dy + c) * (dy + c) <= r2 + 1e-9) {
+                a = std::min(a, dx);
+                b = std::max(b, dx);
+            }
+        }
+        s.zeilen.emplace_back(a, b);
+    }
+    return s;
+}
+
+constexpr int kGroessteGestempelteBreite = 32;
+
+} // namespace
+
+// One-pixel line, without its end pixel unless lastPixel, in the pen's
+// style; the pattern runs on from the previous line.
+void Canvas::drawLineRaw(int x0, int y0, int x1, int y1, bool lastPixel, Mask* mask)
+{
+    const QRect clip = effectiveClip();
+    const std::int64_t n = std::max(std::abs(std::int64_t(x1) - x0), std::abs(std::int64_t(y1) - y0));
+    const int startPhase = phase_;
+    phase_ = int((phase_ + n) % 1440); // 1440 is a multiple of every pattern's length
+    const Pattern* pat = pen_.style == PenStyle::Solid || pen_.style == PenStyle::InsideFrame
+                             ? nullptr : patternFor(pen_.style);
+    const bool opaqueGaps = brush_.style == BrushStyle::Solid;
+    walkLine(x0, y0, x1, y1, lastPixel, clip, [&](int px, int py, std::int64_t i) {
+        const bool on = !pat || patternOn(*pat, startPhase + i);
         if (mask) {
             if (on) mask->set(px, py, kPen);
             else if (opaqueGaps) mask->set(px, py, kGap);
@@ -316,7 +358,7 @@ void Canvas::drawLineRaw(int x0, int y0, int x1, int y1, bool lastPixel, Mask* m
             if (on) plot(px, py, pen_.color, pen_.mode);
             else if (opaqueGaps) plot(px, py, brush_.color, pen_.mode);
         }
-    }
+    });
 }
 
 // Lines of a pen wider than one pixel: solid, round ends and joins.
@@ -325,6 +367,43 @@ void Canvas::wideLines(const QVector<QPoint>& pts, bool closed, Mask* mask)
     const QRect clip = effectiveClip();
     if (clip.isEmpty() || pts.isEmpty()) return;
     const int w = pen_.width;
+    const int n = pts.size();
+    if (w <= kGroessteGestempelteBreite) {
+        // The pen's round tip stamped along each segment: round ends and
+        // joins, every pixel set once whatever the overlap.
+        const Spitze& sp = spitze(w);
+        const QRgb farbe = toQRgb(pen_.color);
+        auto stempel = [&](int px, int py, std::int64_t) {
+            for (size_t k = 0; k < sp.zeilen.size(); ++k) {
+                const int y = py + sp.top + int(k);
+                if (y < clip.top() || y > clip.bottom()) continue;
+                const int xa = std::max(px + sp.zeilen[k].first, clip.left());
+                const int xb = std::min(px + sp.zeilen[k].second, clip.right());
+                if (xa > xb) continue;
+                if (mask) {
+                    if (y < mask->box.top() || y > mask->box.bottom()) continue;
+                    uchar* ml = mask->img.scanLine(y - mask->box.top());
+                    for (int x = std::max(xa, mask->box.left()); x <= std::min(xb, mask->box.right()); ++x)
+                        ml[x - mask->box.left()] = kPen;
+                } else {
+                    QRgb* line = reinterpret_cast<QRgb*>(img_->scanLine(y));
+                    std::fill(line + xa, line + xb + 1, farbe);
+                }
+            }
+        };
+        const QRect weit = clip.adjusted(-w, -w, w, w);
+        if (n == 1) {
+            stempel(pts[0].x(), pts[0].y(), 0);
+            return;
+        }
+        const int segs = closed ? n : n - 1;
+        for (int i = 0; i < segs; ++i) {
+            const QPoint& a = pts[i];
+            const QPoint& b = pts[(i + 1) % n];
+            walkLine(a.x(), a.y(), b.x(), b.y(), true, weit, stempel);
+        }
+        return;
+    }
     const QRectF box = grown(clip, w + 2);
     QPainter p;
     if (mask) {
@@ -338,7 +417,6 @@ void Canvas::wideLines(const QVector<QPoint>& pts, bool closed, Mask* mask)
         p.setPen(QPen(toQColor(pen_.color), w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     }
     p.setRenderHint(QPainter::Antialiasing, false);
-    const int n = pts.size();
     if (n == 1) {
         p.drawPoint(pts[0]);
         return;

@@ -110,6 +110,35 @@ TEST(Canvas, PenStylePatterns)
     EXPECT_EQ(c.pixel(4, 1), clRed);
 }
 
+TEST(Canvas, WidePensAreSolidWithRoundEnds)
+{
+    QImage img = blank();
+    Canvas c(img);
+    c.pen().width = 5;
+    c.pen().style = PenStyle::Dash; // wide pens draw solid
+    c.moveTo(5, 10);
+    c.lineTo(15, 10);
+    EXPECT_EQ(c.pixel(3, 10), clBlack);  // the round end reaches 2.5 pixels beyond the point
+    EXPECT_EQ(c.pixel(17, 10), clBlack); // the end point gets its round end too
+    EXPECT_EQ(c.pixel(18, 10), clWhite);
+    EXPECT_EQ(c.pixel(3, 8), clWhite);   // rounded, not square
+    EXPECT_EQ(c.pixel(10, 8), clBlack);
+    EXPECT_EQ(c.pixel(10, 12), clBlack);
+    EXPECT_EQ(c.pixel(10, 7), clWhite);
+    EXPECT_EQ(c.pixel(10, 13), clWhite);
+    // A steep line keeps its width: every row it crosses has at least 3 pixels.
+    QImage s = blank();
+    Canvas cs(s);
+    cs.pen().width = 3;
+    cs.moveTo(10, 2);
+    cs.lineTo(20, 27);
+    for (int y = 2; y <= 27; ++y) {
+        int n = 0;
+        for (int x = 0; x < 40; ++x) n += cs.pixel(x, y) == clBlack;
+        EXPECT_GE(n, 3) << y;
+    }
+}
+
 TEST(Canvas, RectangleAndEllipseLeaveOutRightAndBottom)
 {
     QImage img = blank();

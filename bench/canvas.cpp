@@ -1,0 +1,113 @@
+// Drawing surface throughput on a full-screen picture (1920 x 1080): the
+// primitives a dense map redraw issues most, so that their cost can be read
+// apart from the layers'.
+#include <benchmark/benchmark.h>
+
+#include "platform/canvas.h"
+
+#include <QGuiApplication>
+#include <QRandomGenerator>
+#include <QVector>
+
+namespace {
+
+constexpr int kBreite = 1920, kHoehe = 1080;
+
+// Text needs the font database, which needs an application object.
+void sicherGui()
+{
+    if (QCoreApplication::instance()) return;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "bench_canvas";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);
+}
+
+QVector<QVector<QPoint>> linienzuege(int anzahl, int punkte, quint32 seed)
+{
+    QRandomGenerator g(seed);
+    QVector<QVector<QPoint>> z;
+    for (int i = 0; i < anzahl; ++i) {
+        QVector<QPoint> p;
+        int x = g.bounded(-200, kBreite + 200), y = g.bounded(-200, kHoehe + 200);
+        for (int k = 0; k < punkte; ++k) {
+            x += g.bounded(-40, 41);
+            y += g.bounded(-40, 41);
+            p << QPoint(x, y);
+        }
+        z << p;
+    }
+    return z;
+}
+
+void Polylinien(benchmark::State& state)
+{
+    QImage img(kBreite, kHoehe, QImage::Format_RGB32);
+    platform::Canvas c(img);
+    c.pen().width = int(state.range(0));
+    const auto z = linienzuege(1000, 50, 1);
+    for (auto _ : state) {
+        for (const auto& p : z) c.polyline(p);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * z.size());
+}
+BENCHMARK(Polylinien)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+
+void Flaechen(benchmark::State& state)
+{
+    QImage img(kBreite, kHoehe, QImage::Format_RGB32);
+    platform::Canvas c(img);
+    c.pen().style = platform::PenStyle::Clear;
+    c.brush().style = state.range(0) ? platform::BrushStyle::BDiagonal : platform::BrushStyle::Solid;
+    const auto z = linienzuege(500, 30, 2);
+    for (auto _ : state) {
+        for (const auto& p : z) c.polygon(p);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * z.size());
+}
+BENCHMARK(Flaechen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void Symbole(benchmark::State& state)
+{
+    QImage img(kBreite, kHoehe, QImage::Format_RGB32);
+    platform::Canvas c(img);
+    QImage sym(16, 16, QImage::Format_RGB32);
+    sym.fill(QColor(128, 0, 128));
+    for (int i = 4; i < 12; ++i) sym.setPixel(i, i, qRgb(255, 0, 0));
+    QRandomGenerator g(3);
+    QVector<QPoint> orte;
+    for (int i = 0; i < 5000; ++i) orte << QPoint(g.bounded(kBreite), g.bounded(kHoehe));
+    for (auto _ : state) {
+        for (const QPoint& p : orte) {
+            c.drawTransparent(p.x(), p.y(), sym);
+            c.ellipse(p.x() - 5, p.y() - 5, p.x() + 6, p.y() + 6);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * orte.size());
+}
+BENCHMARK(Symbole)->Unit(benchmark::kMillisecond);
+
+void Texte(benchmark::State& state)
+{
+    sicherGui();
+    QImage img(kBreite, kHoehe, QImage::Format_RGB32);
+    platform::Canvas c(img);
+    c.brush().style = platform::BrushStyle::Clear;
+    c.font().name = "Arial";
+    c.font().size = 8;
+    QRandomGenerator g(4);
+    QVector<QPoint> orte;
+    for (int i = 0; i < 2000; ++i) orte << QPoint(g.bounded(kBreite), g.bounded(kHoehe));
+    for (auto _ : state) {
+        for (const QPoint& p : orte) c.textOut(p.x(), p.y(), "Leuchtfeuer 12");
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * orte.size());
+}
+BENCHMARK(Texte)->Unit(benchmark::kMillisecond);
+
+} // namespace
