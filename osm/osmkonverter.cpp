@@ -376,6 +376,7 @@ void Konverter::knotenEnde()
     attrKurz("**");
     ++erg_.objekte;
     ++erg_.proKategorie[std::size_t(k)];
+    ++erg_.proKategorieArt[0][std::size_t(k)];
 }
 
 void Konverter::wegStart(const OsmXmlTag& t)
@@ -824,6 +825,7 @@ void Konverter::elementEnde()
         attrKurz("**");
         ++erg_.objekte;
         ++erg_.proKategorie[std::size_t(k)];
+        ++erg_.proKategorieArt[relation ? 2 : 1][std::size_t(k)];
         if (relation && z_.Multipolygon && !aussen_.isEmpty())
             ++erg_.multipolygoneMitRingen;
     }

@@ -22,6 +22,8 @@ struct OsmKonvertErgebnis {
     int64_t multipolygone = 0;        // multipolygon relations read
     int64_t multipolygoneMitRingen = 0; // ... of which at least one ring was written
     std::array<int64_t, 160> proKategorie{}; // objects per category (as classified)
+    // ... of them from nodes [0], ways [1] and relations [2]
+    std::array<std::array<int64_t, 160>, 3> proKategorieArt{};
 };
 
 // Capacities of the working stores (the cache layout's values; tests use

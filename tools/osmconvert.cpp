@@ -49,7 +49,11 @@ int main(int argc, char** argv)
                     (long long)e.multipolygoneMitRingen);
         for (int k = 1; k < 160; ++k)
             if (e.proKategorie[std::size_t(k)])
-                std::printf("category %d %lld %s\n", k, (long long)e.proKategorie[std::size_t(k)],
+                std::printf("category %d %lld nodes %lld ways %lld relations %lld %s\n", k,
+                            (long long)e.proKategorie[std::size_t(k)],
+                            (long long)e.proKategorieArt[0][std::size_t(k)],
+                            (long long)e.proKategorieArt[1][std::size_t(k)],
+                            (long long)e.proKategorieArt[2][std::size_t(k)],
                             qPrintable(osm::osmkategorietext(k)));
     }
     return rc;
