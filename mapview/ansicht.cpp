@@ -112,3 +112,62 @@ void scrollkarteStandard(int32_t code)
 }
 
 } // namespace mapview
+
+#include "app/pelagorform.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QStatusBar>
+
+namespace mapview {
+
+namespace {
+QString statusTexte[4];
+QString masstabTextWert;
+} // namespace
+
+void setzeStatusStandard(int panel, const QString& text)
+{
+    if (panel < 0 || panel > 3)
+        return;
+    statusTexte[panel] = text;
+    if (!PelagorForm)
+        return;
+    auto* leiste = PelagorForm->findChild<QStatusBar*>("StatusBar");
+    if (!leiste) {
+        leiste = new QStatusBar(PelagorForm);
+        leiste->setObjectName("StatusBar");
+        leiste->setSizeGripEnabled(false);
+        PelagorForm->setStatusBar(leiste);
+        const int breiten[4] = {300, 220, 80, 100};
+        for (int i = 0; i < 4; ++i) {
+            auto* l = new QLabel(leiste);
+            l->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+            l->setTextFormat(Qt::PlainText);
+            l->setMinimumWidth(breiten[i]);
+            leiste->addWidget(l, i == 0 ? 1 : 0);
+        }
+    }
+    if (auto* l = leiste->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(panel)))
+        l->setText(text);
+}
+
+QString statusText(int panel)
+{
+    return (panel >= 0 && panel <= 3) ? statusTexte[panel] : QString();
+}
+
+void setzeMasstabTextStandard(const QString& text)
+{
+    masstabTextWert = text;
+    if (!PelagorForm)
+        return;
+    if (auto* box = PelagorForm->findChild<QComboBox*>("MasstabComboBox")) {
+        if (box->isEditable())
+            box->setEditText(text);
+        else
+            box->setCurrentText(text);
+    }
+}
+
+} // namespace mapview

@@ -13,4 +13,12 @@ void zoomminusStandard();
 void setmasstabStandard(int32_t m);
 void setmitteStandard(int32_t modus);
 void scrollkarteStandard(int32_t code);
+}
+// Until the main window has its own status bar and scale box: a status bar of
+// four panels ("StatusBar") and the text of "MasstabComboBox" when it exists.
+#include <QString>
+namespace mapview {
+void setzeStatusStandard(int panel, const QString& text);
+QString statusText(int panel);
+void setzeMasstabTextStandard(const QString& text);
 } // namespace mapview

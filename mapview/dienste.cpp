@@ -1,6 +1,8 @@
 #include "mapview/dienste.h"
 
+#include "coords/wertetexte.h"
 #include "mapview/ansicht.h"
+#include "platform/cp1252.h"
 
 #include <cmath>
 
@@ -35,16 +37,13 @@ TDienste::TDienste()
     setmitte = [](int32_t modus) { mapview::setmitteStandard(modus); };
     scrollkarte = [](int32_t code) { mapview::scrollkarteStandard(code); };
 
+    masstabText = [](const QString& t) { mapview::setzeMasstabTextStandard(t); };
+    statusText = [](int panel, const QString& t) { mapview::setzeStatusStandard(panel, t); };
+
     makebreite = [](double lat) { return gradMinuten(lat, 2, 'N', 'S'); };
     makelaenge = [](double lon) { return gradMinuten(lon, 3, 'E', 'W'); };
     makeposition = [this](double lat, double lon) { return makebreite(lat) + " / " + makelaenge(lon); };
-    formatkurs = [](double rad) {
-        double g = rad * 180.0 / M_PI;
-        g = std::fmod(g, 360.0);
-        if (g < 0)
-            g += 360.0;
-        return QStringLiteral("%1°").arg(int(std::lround(g)), 3, 10, QChar('0'));
-    };
-    formatdistanz = [](double nm) { return QString::number(nm, 'f', 2) + "nm"; };
-    formatmasstab = [](double nenner) { return "1:" + QString::number(qint64(std::llround(nenner))); };
+    formatkurs = [](double rad) { return platform::fromCp1252(::formatkurs(rad)); };
+    formatdistanz = [](double nm) { return platform::fromCp1252(::formatdistanz(nm)); };
+    formatmasstab = [](double nenner) { return platform::fromCp1252(::formatmasstab(nenner)); };
 }

@@ -134,7 +134,8 @@ struct TDienste {
     std::function<void(int32_t)> showhilfe = [](int32_t) {};
     std::function<void()> filterset = [] {};           // layer tree from the switches
     std::function<void(bool)> editorMenues = [](bool) {}; // EditPunktItem/EditRouteItem enabled
-    std::function<void(const QString&)> masstabText = [](const QString&) {}; // MasstabComboBox
+    std::function<void(const QString&)> masstabText;   // MasstabComboBox text
+    std::function<void(int, const QString&)> statusText; // main window status bar, panels 0..3
     std::function<bool()> lalopanelSichtbar = [] { return false; };
     std::function<void(const QString&, const QString&)> setKursZiel = [](const QString&, const QString&) {};
 
