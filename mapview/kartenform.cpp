@@ -119,6 +119,8 @@ KartenBild::KartenBild(QWidget* parent) : QWidget(parent)
     setKartenCursor(crCross);
 }
 
+KartenBild::~KartenBild() = default;
+
 void KartenBild::setKartenCursor(int nummer)
 {
     Cursor = nummer;
@@ -405,6 +407,11 @@ void TKartenForm::FormCreate()
     {
         platform::Einstellungen reg;
         ladeeinstellungen(reg);
+    }
+    if (PelagorForm && (FesteBreite > 0 || FesteHoehe > 0)) {
+        // The size of "/S" holds for the run: the main window makes room for it.
+        PelagorForm->resize(std::max(PelagorForm->width(), Karte.KartenXMax + 2),
+                            std::max(PelagorForm->height(), Karte.KartenYMax + 52));
     }
     auto& o = platform::ordner();
     // 13: the project folder is the folder of the project file.

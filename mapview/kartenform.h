@@ -38,6 +38,7 @@ class KartenBild : public QWidget {
     Q_OBJECT
 public:
     explicit KartenBild(QWidget* parent);
+    ~KartenBild() override;
     QImage Bild;                              // the screen map picture (RGB32)
     std::unique_ptr<platform::Canvas> Canvas; // draws on Bild
     int Cursor = crCross;
