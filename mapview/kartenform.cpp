@@ -232,6 +232,15 @@ void leseAnsichtParameter(const QStringList& parameter)
     }
 }
 
+QStringList abgelegtePfade(const QMimeData& daten)
+{
+    QStringList pfade;
+    for (const QUrl& u : daten.urls())
+        if (u.isLocalFile())
+            pfade << u.toLocalFile();
+    return pfade;
+}
+
 bool schreibePositionsdatei(const QString& ordner)
 {
     QByteArray satz(67, ' ');
@@ -1077,10 +1086,7 @@ void TKartenForm::dragEnterEvent(QDragEnterEvent* e)
 
 void TKartenForm::dropEvent(QDropEvent* e)
 {
-    QStringList pfade;
-    for (const QUrl& u : e->mimeData()->urls())
-        if (u.isLocalFile())
-            pfade << u.toLocalFile();
+    const QStringList pfade = mapview::abgelegtePfade(*e->mimeData());
     e->acceptProposedAction();
     if (!pfade.isEmpty())
         dateienAbgelegt(pfade);

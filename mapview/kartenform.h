@@ -11,6 +11,7 @@
 class QLabel;
 class QFrame;
 class QMenu;
+class QMimeData;
 namespace platform { class Canvas; }
 
 // Cursor numbers of the map picture; the mouse handlers branch on them.
@@ -59,6 +60,8 @@ protected:
 bool leseGroessenParameter(const QString& parameter, int& breite, int& hoehe);
 // "/HW", "/RW", "/MS": the view from the command line (second pass).
 void leseAnsichtParameter(const QStringList& parameter);
+// The local files of a drop (whole paths, however long).
+QStringList abgelegtePfade(const QMimeData& daten);
 // Writes "Position.txt" (one record of 67 blanks, CR, LF) into `ordner`.
 bool schreibePositionsdatei(const QString& ordner);
 // The write test of a project folder: creates and deletes "Testdateixxyy.txt".

@@ -1,0 +1,520 @@
+// The map window driven by Qt events: command line, start files, hover,
+// pick, zoom box, edge cursors, keys, wheel, dropped files, settings across
+// two starts.
+#include "app/pelagorform.h"
+#include "mapview/ansicht.h"
+#include "mapview/dienste.h"
+#include "mapview/einstellungen.h"
+#include "mapview/kartenform.h"
+#include "mapview/kartenzustand.h"
+#include "mapview/objektregister.h"
+#include "platform/canvas.h"
+#include "platform/einstellungen.h"
+#include "platform/ordner.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QWheelEvent>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList kStart{"/S800X600", "/HW54.5", "/RW10.25", "/MS12"};
+
+struct KartenFormTest : ::testing::Test {
+    TDienste gesichert = Dienste;
+
+    void SetUp() override
+    {
+        platform::initOrdner();
+        QFile::remove(platform::einstellungsDatei());
+        neueFenster();
+    }
+    void TearDown() override
+    {
+        loescheFenster();
+        Dienste = gesichert;
+        setzestandardeinstellungen();
+        Objektregister.leeren();
+        QFile::remove(platform::einstellungsDatei());
+    }
+    void neueFenster()
+    {
+        PelagorForm = new TPelagorForm;
+        KartenForm = new TKartenForm;
+        PelagorForm->setCentralWidget(KartenForm);
+    }
+    void loescheFenster()
+    {
+        ProgrammBereit = 0;
+        delete PelagorForm;
+        PelagorForm = nullptr;
+        KartenForm = nullptr;
+    }
+    void erzeuge(const QStringList& p = kStart)
+    {
+        KartenForm->Parameter = p;
+        KartenForm->ParameterGesetzt = true;
+        KartenForm->FormCreate();
+        KartenForm->neuzeichnen();
+    }
+    TKartenForm& k() { return *KartenForm; }
+    platform::TColor pixel(int x, int y) { return k().canvas().pixel(x, y); }
+
+    void maus(QEvent::Type typ, int x, int y, Qt::MouseButton knopf = Qt::NoButton,
+              Qt::KeyboardModifiers mod = Qt::NoModifier)
+    {
+        Qt::MouseButtons gehalten = knopf;
+        if (typ == QEvent::MouseButtonRelease)
+            gehalten = Qt::NoButton;
+        QMouseEvent e(typ, QPointF(x, y), QPointF(x, y), knopf, gehalten, mod);
+        QApplication::sendEvent(k().KartenImage, &e);
+    }
+    void ziehe(int x, int y, Qt::MouseButton knopf = Qt::LeftButton, Qt::KeyboardModifiers mod = Qt::NoModifier)
+    {
+        QMouseEvent e(QEvent::MouseMove, QPointF(x, y), QPointF(x, y), Qt::NoButton, knopf, mod);
+        QApplication::sendEvent(k().KartenImage, &e);
+    }
+    void klick(int x, int y, Qt::MouseButton knopf = Qt::LeftButton, Qt::KeyboardModifiers mod = Qt::NoModifier)
+    {
+        maus(QEvent::MouseButtonPress, x, y, knopf, mod);
+        maus(QEvent::MouseButtonRelease, x, y, knopf, mod);
+    }
+    void taste(int t, Qt::KeyboardModifiers mod = Qt::NoModifier)
+    {
+        QKeyEvent ab(QEvent::KeyPress, t, mod);
+        QApplication::sendEvent(&k(), &ab);
+        QKeyEvent auf(QEvent::KeyRelease, t, mod);
+        QApplication::sendEvent(&k(), &auf);
+    }
+    void rad(int delta)
+    {
+        QWheelEvent e(QPointF(400, 300), QPointF(400, 300), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&k(), &e);
+    }
+};
+
+TEST_F(KartenFormTest, CommandLineSetsSizeAndViewOverTheStoredSettings)
+{
+    {
+        platform::Einstellungen reg;
+        reg.writeInteger("Masstab", 3);
+        reg.writeFloat("Hochwert", 10.0);
+        reg.writeFloat("Rechtswert", 20.0);
+        reg.sync();
+    }
+    erzeuge();
+    EXPECT_EQ(Karte.Masstab, 12);
+    EXPECT_DOUBLE_EQ(Karte.Hochwert, 54.5);
+    EXPECT_DOUBLE_EQ(Karte.Rechtswert, 10.25);
+    EXPECT_EQ(k().KartenImage->Bild.size(), QSize(800, 600));
+    EXPECT_EQ(Karte.KartenXMax, 799);
+    EXPECT_EQ(Karte.KartenYMax, 599);
+    EXPECT_EQ(Karte.KartenMitteX, 400);
+    EXPECT_EQ(Karte.KartenMitteY, 300);
+    double lat, lon;
+    pixeltogeo(400, 300, lat, lon);
+    EXPECT_NEAR(lat, 54.5, 1e-3);
+    EXPECT_NEAR(lon, 10.25, 1e-3);
+    EXPECT_EQ(ProgrammBereit, 1);
+    EXPECT_EQ(k().NavTimer->Tag, 120); // AIS on at step 12
+    EXPECT_EQ(mapview::statusText(0), "");
+}
+
+TEST_F(KartenFormTest, PictureSizeIsClamped)
+{
+    struct {
+        QStringList p;
+        QSize groesse;
+    } const faelle[] = {
+        {{"/s2000x2000"}, {1921, 1081}},
+        {{"/S100X100"}, {640, 480}},
+        {{"/S1024X768", "/HW", "/RWabc", "/MS99"}, {1024, 768}},
+    };
+    for (const auto& f : faelle) {
+        loescheFenster();
+        neueFenster();
+        erzeuge(f.p);
+        EXPECT_EQ(k().KartenImage->Bild.size(), f.groesse) << f.p.join(' ').toStdString();
+        EXPECT_EQ(Karte.KartenXMax, f.groesse.width() - 1);
+    }
+    EXPECT_EQ(Karte.Masstab, 38);
+}
+
+TEST(Befehlszeile, ViewParametersAreReadOneByOne)
+{
+    struct {
+        const char* p;
+        double hochwert, rechtswert;
+        int masstab;
+    } const faelle[] = {
+        {"/HW54.5", 54.5, 0, 5},     {"/hw-33.25", -33.25, 0, 5}, {"/HW54,5", 1, 0, 5},
+        {"/HWnan", 1, 0, 5},         {"/HW1e999", 1, 0, 5},       {"/HW95", 90, 0, 5},
+        {"/RW370", 1, 10, 5},        {"/RW-190.5", 1, 169.5, 5},  {"/RWinf", 1, 0, 5},
+        {"/MS12", 1, 0, 12},         {"/MS-3", 1, 0, 0},          {"/MS99", 1, 0, 38},
+        {"/MS1.5", 1, 0, 5},         {"/MS", 1, 0, 5},
+    };
+    for (const auto& f : faelle) {
+        Karte.Hochwert = 1;
+        Karte.Rechtswert = 0;
+        Karte.Masstab = 5;
+        mapview::leseAnsichtParameter({QString::fromLatin1(f.p)});
+        EXPECT_DOUBLE_EQ(Karte.Hochwert, f.hochwert) << f.p;
+        EXPECT_DOUBLE_EQ(Karte.Rechtswert, f.rechtswert) << f.p;
+        EXPECT_EQ(Karte.Masstab, f.masstab) << f.p;
+    }
+    int b = 7, h = 7;
+    EXPECT_TRUE(mapview::leseGroessenParameter("/S800", b, h)); // no "X": both unchanged
+    EXPECT_EQ(b, 7);
+    EXPECT_FALSE(mapview::leseGroessenParameter("/HW54", b, h));
+}
+
+TEST_F(KartenFormTest, StartWritesThePositionFileAndRunsTheWriteTest)
+{
+    int test = -1;
+    Dienste.editorMenues = [&](bool ok) { test = ok; };
+    erzeuge();
+    QFile f(platform::ordner().Trackordner + "Position.txt");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray(67, ' ') + "\r\n");
+    EXPECT_EQ(test, 1);
+    EXPECT_FALSE(QFile::exists(platform::ordner().Projektordner + "Testdateixxyy.txt"));
+    EXPECT_FALSE(mapview::schreibtest("/nonexistent-folder-pelagor/"));
+}
+
+TEST_F(KartenFormTest, TimersAndControlsExistWithTheirNames)
+{
+    erzeuge();
+    EXPECT_EQ(k().NavTimer->objectName(), "NavTimer");
+    EXPECT_EQ(k().NavTimer->interval(), 125);
+    EXPECT_FALSE(k().NavTimer->isActive()); // started by the position source
+    EXPECT_EQ(k().SymbolTimer->interval(), 500);
+    EXPECT_EQ(k().RollTimer->interval(), 100);
+    EXPECT_NE(k().findChild<QWidget*>("KartenImage"), nullptr);
+    EXPECT_NE(k().findChild<QLabel*>("HintLabel"), nullptr);
+    EXPECT_NE(k().findChild<QWidget*>("HintPanel"), nullptr);
+    EXPECT_NE(k().findChild<QWidget*>("FokusPanel"), nullptr);
+    for (int n : {crZiel, crPunkt, crRoute, crMess, crOben, crRechtsOben, crRechts, crRechtsUnten, crUnten,
+                  crLinksUnten, crLinks, crLinksOben}) {
+        const QCursor c = mapview::kartenCursor(n);
+        EXPECT_EQ(c.shape(), Qt::BitmapCursor) << mapview::cursorName(n).toStdString();
+    }
+}
+
+TEST_F(KartenFormTest, HoverShowsTheObjectTextInTheStatusBar)
+{
+    erzeuge();
+    Objektregister.registrierePunkt('P', 3, 100, 100, "Leuchtturm Friedrichsort");
+    maus(QEvent::MouseMove, 103, 98);
+    EXPECT_EQ(mapview::statusText(0), "Leuchtturm Friedrichsort");
+    EXPECT_FALSE(k().HintLabel->isHidden());
+    EXPECT_EQ(k().HintLabel->text(), "Leuchtturm Friedrichsort");
+    EXPECT_EQ(k().HintLabel->pos(), QPoint(105, 100));
+    EXPECT_EQ(k().kartenCursor(), crCross);
+    EXPECT_FALSE(mapview::statusText(1).isEmpty()); // the mouse position
+
+    maus(QEvent::MouseMove, 300, 300);
+    EXPECT_EQ(mapview::statusText(0), "");
+    EXPECT_TRUE(k().HintLabel->isHidden());
+
+    // Not within 5 pixels of the left/top or 15 of the right/bottom edge.
+    Objektregister.registriereObjekt('A', 1, 788, 300, 11, "am Rand");
+    maus(QEvent::MouseMove, 784, 300);
+    EXPECT_EQ(mapview::statusText(0), "");
+    maus(QEvent::MouseMove, 783, 300);
+    EXPECT_EQ(mapview::statusText(0), "am Rand");
+
+    // Hover texts off: the status bar only.
+    Ebenen.HinweiseEin = 0;
+    maus(QEvent::MouseMove, 100, 100);
+    EXPECT_EQ(mapview::statusText(0), "Leuchtturm Friedrichsort");
+    EXPECT_TRUE(k().HintLabel->isHidden());
+}
+
+TEST_F(KartenFormTest, ThumbnailOnlyForLocalPicturesAwayFromTheEdges)
+{
+    QTemporaryDir dir;
+    const QString foto = dir.filePath("hafen.jpg");
+    QImage(60, 40, QImage::Format_RGB32).save(foto, "JPG");
+    const QString kaputt = dir.filePath("kaputt.jpg");
+    {
+        QFile f(kaputt);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kein Bild");
+    }
+    const QString skript = dir.filePath("los.bmp.sh");
+    {
+        QFile f(skript);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    }
+    erzeuge();
+    Objektregister.registriereObjekt('F', 0, 100, 100, 11, "Hafen > " + foto);
+    Objektregister.registriereObjekt('F', 1, 700, 100, 11, "Hafen rechts > " + foto);
+    Objektregister.registriereObjekt('F', 2, 200, 200, 11, "Kaputt > " + kaputt);
+    Objektregister.registriereObjekt('F', 3, 300, 200, 11, "Web > http://example.org/a.jpg");
+
+    maus(QEvent::MouseMove, 100, 100);
+    EXPECT_EQ(mapview::statusText(0), "Hafen");
+    EXPECT_FALSE(k().HintPanel->isHidden());
+    EXPECT_EQ(k().HintPanelCaption, foto);
+    EXPECT_EQ(k().HintPanel->pos(), QPoint(102, 115));
+
+    maus(QEvent::MouseMove, 700, 100); // within 130 pixels of the right edge
+    EXPECT_TRUE(k().HintPanel->isHidden());
+    EXPECT_FALSE(k().HintLabel->isHidden());
+    maus(QEvent::MouseMove, 200, 200); // does not decode
+    EXPECT_TRUE(k().HintPanel->isHidden());
+    maus(QEvent::MouseMove, 300, 200); // not a local file
+    EXPECT_TRUE(k().HintPanel->isHidden());
+}
+
+TEST_F(KartenFormTest, EdgeCursorsAndTheirScroll)
+{
+    erzeuge();
+    struct {
+        int x, y, cursor;
+    } const faelle[] = {
+        {400, 3, crOben},    {20, 3, crLinksOben},    {790, 3, crRechtsOben},  {400, 596, crUnten},
+        {20, 596, crLinksUnten}, {790, 596, crRechtsUnten}, {3, 300, crLinks}, {3, 30, crLinksOben},
+        {3, 560, crLinksUnten},  {796, 300, crRechts}, {796, 40, crRechtsOben}, {400, 300, crCross},
+    };
+    for (const auto& f : faelle) {
+        maus(QEvent::MouseMove, f.x, f.y);
+        EXPECT_EQ(k().kartenCursor(), f.cursor) << f.x << "," << f.y;
+    }
+    maus(QEvent::MouseMove, 400, 3);
+    const double schritt = Masstabtabelle[12].Gradnetz * 2.2;
+    klick(400, 3);
+    EXPECT_NEAR(Karte.Hochwert, 54.5 + schritt, 1e-9);
+    EXPECT_DOUBLE_EQ(Karte.Rechtswert, 10.25);
+}
+
+TEST_F(KartenFormTest, ClickWalksUpToTenStackedObjects)
+{
+    erzeuge();
+    std::vector<int> gezeigt;
+    Dienste.zeigepoi = [&](int32_t k, int32_t&, int32_t&) { gezeigt.push_back(k); };
+    for (int i = 0; i < 11; ++i)
+        Objektregister.registrierePunkt('P', i, 300, 300, QStringLiteral("POI %1").arg(i));
+    const platform::TColor vorher = pixel(300, 300);
+    klick(302, 301);
+    EXPECT_EQ(gezeigt, (std::vector<int>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+    // The highlight circle around the click pixel, its centre pixel set.
+    EXPECT_EQ(pixel(302, 301), Farben.ClMStation);
+    EXPECT_EQ(pixel(290, 301), Farben.ClMStation);
+    EXPECT_EQ(Maus.TrefferRingX, 290);
+    // The next press puts the saved 25 × 25 patch back.
+    maus(QEvent::MouseButtonPress, 500, 500, Qt::LeftButton);
+    EXPECT_EQ(pixel(302, 301), vorher);
+    EXPECT_EQ(pixel(290, 301), vorher);
+    EXPECT_EQ(Maus.TrefferRingX, -99);
+    maus(QEvent::MouseButtonRelease, 500, 500, Qt::LeftButton);
+}
+
+TEST_F(KartenFormTest, HighlightFollowsThePixelTheDisplayReturns)
+{
+    erzeuge();
+    int index = -1;
+    Dienste.zeigefoto = [&](int32_t k, int32_t& x, int32_t& y) {
+        index = k;
+        x = 410;
+        y = 205;
+    };
+    int gitter[3] = {-1, -1, -1};
+    Dienste.zeichnegridpoint = [&](int32_t j, int32_t s, int32_t r, int32_t&, int32_t&) {
+        gitter[0] = j;
+        gitter[1] = s;
+        gitter[2] = r;
+    };
+    Objektregister.registriereObjekt('F', 42, 408, 203, 11, "Foto");
+    Objektregister.registriereGitter(102, 33, 4, 600, 400, "Strom");
+    klick(404, 199);
+    EXPECT_EQ(index, 42);
+    EXPECT_EQ(pixel(410, 205), Farben.ClMStation);
+    EXPECT_EQ(Maus.TrefferRingX, 398);
+    klick(600, 400);
+    EXPECT_EQ(gitter[0], 102);
+    EXPECT_EQ(gitter[1], 33);
+    EXPECT_EQ(gitter[2], 4);
+}
+
+TEST_F(KartenFormTest, ZoomBoxIsDrawnInvertedAndZoomsToTheBox)
+{
+    erzeuge();
+    const platform::TColor grund = pixel(100, 130);
+    maus(QEvent::MouseButtonPress, 100, 100, Qt::LeftButton);
+    ziehe(150, 160);
+    EXPECT_NE(pixel(100, 130), grund); // left edge of the box, inverted
+    EXPECT_NE(pixel(149, 130), grund); // right edge (the box leaves out x2)
+    ziehe(180, 170);
+    EXPECT_EQ(pixel(149, 130), grund); // the old edge is erased exactly
+    EXPECT_NE(pixel(179, 130), grund);
+
+    double lat1, lon1, lat2, lon2;
+    pixeltogeo(100, 100, lat1, lon1);
+    pixeltogeo(180, 170, lat2, lon2);
+    maus(QEvent::MouseButtonRelease, 180, 170, Qt::LeftButton);
+    EXPECT_GT(Karte.Masstab, 12);
+    EXPECT_NEAR(Karte.Hochwert, (lat1 + lat2) / 2, 1e-9);
+    EXPECT_NEAR(Karte.Rechtswert, (lon1 + lon2) / 2, 1e-9);
+    EXPECT_EQ(Maus.ZoomZurueckMasstab, 12);
+    EXPECT_EQ(Maus.ZoomboxAktiv, 0); // the redraw forgot the box
+    EXPECT_EQ(pixel(100, 130), platform::clWhite);
+
+    // Dragged to the left: back to the previous view, then one step out.
+    maus(QEvent::MouseButtonPress, 300, 300, Qt::LeftButton);
+    ziehe(270, 280);
+    maus(QEvent::MouseButtonRelease, 270, 280, Qt::LeftButton);
+    EXPECT_EQ(Karte.Masstab, 12);
+    EXPECT_DOUBLE_EQ(Karte.Hochwert, 54.5);
+    EXPECT_DOUBLE_EQ(Karte.Rechtswert, 10.25);
+    EXPECT_EQ(Maus.ZoomZurueckMasstab, -1);
+    maus(QEvent::MouseButtonPress, 300, 300, Qt::LeftButton);
+    ziehe(270, 280);
+    maus(QEvent::MouseButtonRelease, 270, 280, Qt::LeftButton);
+    EXPECT_EQ(Karte.Masstab, 11);
+}
+
+TEST_F(KartenFormTest, LowOrCtrlDragsAreNoZoom)
+{
+    erzeuge();
+    std::vector<int> gezeigt;
+    Dienste.zeigepoi = [&](int32_t k, int32_t&, int32_t&) { gezeigt.push_back(k); };
+    Objektregister.registrierePunkt('P', 7, 125, 110, "Ziel");
+    // 25 × 10: too low for a box; a click at the release point.
+    maus(QEvent::MouseButtonPress, 100, 100, Qt::LeftButton);
+    ziehe(125, 110);
+    maus(QEvent::MouseButtonRelease, 125, 110, Qt::LeftButton);
+    EXPECT_EQ(Karte.Masstab, 12);
+    EXPECT_EQ(gezeigt, std::vector<int>{7});
+    // With Ctrl a box of at least 20 × 15 does nothing.
+    gezeigt.clear();
+    maus(QEvent::MouseButtonPress, 100, 90, Qt::LeftButton, Qt::ControlModifier);
+    ziehe(125, 110, Qt::LeftButton, Qt::ControlModifier);
+    maus(QEvent::MouseButtonRelease, 125, 110, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(Karte.Masstab, 12);
+    EXPECT_TRUE(gezeigt.empty());
+}
+
+TEST_F(KartenFormTest, RightClickCentresAndDoubleClickEndsTheMeasurement)
+{
+    erzeuge();
+    double lat, lon;
+    pixeltogeo(200, 150, lat, lon);
+    klick(200, 150, Qt::RightButton);
+    EXPECT_NEAR(Karte.Hochwert, lat, 1e-9);
+    EXPECT_NEAR(Karte.Rechtswert, lon, 1e-9);
+
+    k().setKartenCursor(crMess);
+    QMouseEvent dk(QEvent::MouseButtonDblClick, QPointF(50, 50), QPointF(50, 50), Qt::LeftButton,
+                   Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(k().KartenImage, &dk);
+    EXPECT_EQ(k().kartenCursor(), crCross);
+}
+
+TEST_F(KartenFormTest, KeysScrollOnlyWithCtrl)
+{
+    erzeuge();
+    const double g = Masstabtabelle[12].Gradnetz;
+    struct {
+        int taste;
+        Qt::KeyboardModifiers mod;
+        double dh, dr;
+    } const faelle[] = {
+        {Qt::Key_Right, Qt::NoModifier, 0, 0},
+        {Qt::Key_Right, Qt::ControlModifier, 0, g / 10},
+        {Qt::Key_Up, Qt::ControlModifier, g / 10, 0},
+        {Qt::Key_Right, Qt::ControlModifier | Qt::AltModifier, 0, g * 2.2},
+        {Qt::Key_PageDown, Qt::ControlModifier, -g * 2.2, 0},
+        {Qt::Key_Home, Qt::ControlModifier, 0, -g * 2.2},
+        {Qt::Key_Home, Qt::ControlModifier | Qt::AltModifier, 0, -g * 2.2},
+        {Qt::Key_A, Qt::ControlModifier, 0, 0},
+    };
+    for (const auto& f : faelle) {
+        Karte.Hochwert = 54.5;
+        Karte.Rechtswert = 10.25;
+        taste(f.taste, f.mod);
+        EXPECT_NEAR(Karte.Hochwert, 54.5 + f.dh, 1e-9) << f.taste;
+        EXPECT_NEAR(Karte.Rechtswert, 10.25 + f.dr, 1e-9) << f.taste;
+    }
+    // Escape and Enter end a measurement.
+    int linie = 0, flaeche = 0;
+    Dienste.messSetpolyline = [&] { ++linie; };
+    Dienste.messSetpolygon = [&] { ++flaeche; };
+    k().setKartenCursor(crMess);
+    taste(Qt::Key_Escape);
+    taste(Qt::Key_Return);
+    EXPECT_EQ(linie, 1);
+    EXPECT_EQ(flaeche, 1);
+}
+
+TEST_F(KartenFormTest, WheelZoomsOneStepPerDirectionUntilTheLockEnds)
+{
+    erzeuge();
+    rad(120);
+    rad(120);
+    rad(120);
+    EXPECT_EQ(Karte.Masstab, 13); // one step for three fast notches
+    EXPECT_TRUE(k().RollTimer->isActive());
+    rad(-120);
+    EXPECT_EQ(Karte.Masstab, 12); // the other direction at once
+    rad(-120);
+    EXPECT_EQ(Karte.Masstab, 12);
+    k().RollTimerTimer();
+    EXPECT_FALSE(k().RollTimer->isActive());
+    rad(-120);
+    EXPECT_EQ(Karte.Masstab, 11);
+    // A mouse move also ends the lock.
+    maus(QEvent::MouseMove, 300, 300);
+    rad(-120);
+    EXPECT_EQ(Karte.Masstab, 10);
+}
+
+TEST_F(KartenFormTest, DroppedFilesKeepTheirWholePath)
+{
+    erzeuge();
+    QStringList erhalten;
+    int neu = 0;
+    Dienste.adddateien = [&](const QStringList& l) { erhalten = l; };
+    Dienste.encmakecat = [&] { ++neu; };
+    const QString lang = "/tmp/" + QString(300, 'a') + "/Ostsee Törn.gpx";
+    QMimeData daten;
+    daten.setUrls({QUrl::fromLocalFile(lang), QUrl("http://example.org/x.gpx"), QUrl::fromLocalFile("/tmp/b.kml")});
+    k().dateienAbgelegt(mapview::abgelegtePfade(daten));
+    EXPECT_EQ(erhalten, (QStringList{lang, "/tmp/b.kml"}));
+    EXPECT_EQ(neu, 1); // redrawn afterwards
+}
+
+TEST_F(KartenFormTest, SettingsOfOneRunAreReadAtTheNextStart)
+{
+    erzeuge({});
+    EXPECT_EQ(Karte.Masstab, 5);
+    Karte.Masstab = 20;
+    Karte.Hochwert = 47.25;
+    Einst.Grad = 0;
+    Einst.Udpport = 2947;
+    saveeinstellungen();
+    loescheFenster();
+    setzestandardeinstellungen();
+
+    neueFenster();
+    erzeuge({});
+    EXPECT_EQ(Karte.Masstab, 20);
+    EXPECT_DOUBLE_EQ(Karte.Hochwert, 47.25);
+    EXPECT_EQ(Einst.Grad, 0);
+    EXPECT_EQ(Einst.Udpport, 2947);
+}
+
+} // namespace
