@@ -139,6 +139,8 @@ void setzeStatusStandard(int panel, const QString& text)
         leiste->setObjectName("StatusBar");
         leiste->setSizeGripEnabled(false);
         PelagorForm->setStatusBar(leiste);
+    }
+    if (!leiste->findChild<QLabel*>("StatusPanel0")) {
         const int breiten[4] = {300, 220, 80, 100};
         for (int i = 0; i < 4; ++i) {
             auto* l = new QLabel(leiste);
