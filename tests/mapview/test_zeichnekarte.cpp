@@ -8,6 +8,7 @@
 #include "platform/canvas.h"
 #include "platform/ordner.h"
 
+#include <QApplication>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -276,6 +277,30 @@ TEST_F(RedrawTest, ExportDrawsWithoutTouchingTheScreenRegistry)
     EXPECT_EQ(Objektregister.zelle(100, 100), 1); // hover and click still find the screen's objects
     EXPECT_EQ(Objektregister.HintListBox.size(), 2);
     EXPECT_EQ(schiff, 0);          // no screen overlays on the export picture
+}
+
+TEST_F(RedrawTest, UpdateTimerAndCursorDuringTheRedraw)
+{
+    bool laeuft = true;
+    Dienste.updateTimerLaeuft = [&] { return laeuft; };
+    Dienste.setUpdateTimer = [&](bool an) { laeuft = an; };
+    bool timerWaehrend = true, sanduhrWaehrend = false;
+    Dienste.zeichnepoi = [&](Leinwand&) {
+        timerWaehrend = laeuft;
+        sanduhrWaehrend = QApplication::overrideCursor() != nullptr;
+    };
+    zeichnekarte(c);
+    EXPECT_FALSE(timerWaehrend); // no re-import in the middle of a redraw
+    EXPECT_TRUE(laeuft);         // and back afterwards
+    EXPECT_TRUE(sanduhrWaehrend);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // A stopped timer stays stopped; the track replay keeps the normal cursor.
+    laeuft = false;
+    Ebenen.OhneSanduhr = 1;
+    zeichnekarte(c);
+    EXPECT_FALSE(laeuft);
+    EXPECT_FALSE(sanduhrWaehrend);
 }
 
 TEST_F(RedrawTest, SmallestScaleShowsTheWorldFromZeroZero)
