@@ -237,7 +237,10 @@ TKursForm::TKursForm(QWidget* parent) : QDialog(parent)
         ZBreiteMaskEdit->setText(breite);
         ZLaengeMaskEdit->setText(laengenmaske(laenge));
     };
-    zielAusKarte = [] {};
+    // The next click on the map with the target cursor picks the target.
+    zielAusKarte = [] {
+        if (KartenForm && KartenForm->KartenImage) KartenForm->KartenImage->setKartenCursor(crZiel);
+    };
 }
 
 void TKursForm::OKButtonClick()
