@@ -73,7 +73,7 @@ int32_t saettige(double v)
 // ------------------------------------------------------------ inflate
 
 // Inflates the zlib stream of `quelle` into `ziel`. Empty on success.
-QString entpacke(const QString& quelle, const QString& ziel)
+QString entpacke(const QString& quelle, const QString& ziel, int64_t grenze)
 {
     QFile ein(quelle);
     if (!ein.open(QIODevice::ReadOnly))
@@ -108,8 +108,8 @@ QString entpacke(const QString& quelle, const QString& ziel)
             }
             const qsizetype n = outBuf.size() - qsizetype(zs.avail_out);
             gesamt += n;
-            if (gesamt > OsmZipGrenze) {
-                fehler = quelle + ": the inflated file is larger than 2 GB";
+            if (gesamt > grenze) {
+                fehler = quelle + QString(": the inflated file is larger than %1 MB").arg(grenze >> 20);
                 break;
             }
             if (aus.write(outBuf.constData(), n) != n) {
@@ -929,7 +929,7 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
 
     QString lesen = pfad;
     if (platform::endungGross(pfad) == ".OSMZIP") {
-        const QString f = entpacke(pfad, datei(OsmTempDatei));
+        const QString f = entpacke(pfad, datei(OsmTempDatei), kap_.zipGrenze);
         if (!f.isEmpty()) {
             erg_.fehler = f;
             return erg_;

@@ -32,6 +32,7 @@ struct OsmKapazitaeten {
     int knotenBlock = 524288;
     int refBlock = 262144;
     int wegBlock = 32768;
+    int64_t zipGrenze = int64_t(2) << 30; // largest inflated .osmzip content
 };
 
 // Converts `pfad` into the cache in `ordner` (OsmOrdner when empty).
@@ -39,8 +40,5 @@ struct OsmKapazitaeten {
 // written last, after the other files of the source.
 OsmKonvertErgebnis osmconvert(const QString& pfad, const QString& ordner = {},
                               const OsmKapazitaeten& kap = {});
-
-// Largest inflated size of an .osmzip source.
-constexpr int64_t OsmZipGrenze = int64_t(2) << 30;
 
 } // namespace osm

@@ -115,6 +115,57 @@ std::vector<TOsmSatz> leseOsmSaetze(const QByteArray& data)
     return v;
 }
 
+std::vector<TOsmObjekt> leseOsmObjekte(const QByteArray& data, TOsmGrenzen* grenzen)
+{
+    std::vector<TOsmObjekt> v;
+    bool offen = false;   // an object is being read
+    bool gueltig = false; // ... and it is kept
+    TOsmGrenzen g;
+    platform::ByteCursor c(data);
+    while (c.remaining() >= std::size_t(OsmSatzGroesse)) {
+        const TOsmSatz s = leseOsmSatz(c.view(OsmSatzGroesse));
+        switch (s.Typ) {
+        case Kopf:
+            offen = true;
+            gueltig = s.Kategorie >= 1 && s.Kategorie <= 159;
+            if (gueltig) {
+                v.push_back({});
+                v.back().Kopf = s;
+            }
+            break;
+        case Objektende:
+            offen = false;
+            break;
+        case GrenzeSW:
+            g.Sued = s.Breite;
+            g.West = s.Laenge;
+            break;
+        case GrenzeNO:
+            g.Nord = s.Breite;
+            g.Ost = s.Laenge;
+            g.da = true;
+            break;
+        default:
+            if (!offen || !gueltig)
+                break;
+            if (s.Typ == NameTeil)
+                v.back().Name += s.Text;
+            else if (s.Typ == ZusatztextTeil)
+                v.back().Zusatztext += s.Text;
+            else if (s.Typ == RefTeil)
+                v.back().Ref += s.Text;
+            else if (s.Typ == Punkt)
+                v.back().Punkte.emplace_back(s.Breite, s.Laenge);
+            else if (s.Typ == Ringende)
+                v.back().Ringenden.emplace_back(int(v.back().Punkte.size()), s.Rolle);
+            break;
+        }
+    }
+    if (grenzen)
+        *grenzen = g;
+    return v;
+}
+
 QByteArray schreibeCatalogSatz(const TOsmCatalogSatz& k)
 {
     QByteArray b(OsmCatalogSatzGroesse, '\0');

@@ -60,6 +60,25 @@ void putTextTeile(QByteArray& out, int16_t typ, const QByteArray& text);
 std::vector<TOsmSatz> leseOsmSaetze(const QByteArray& data);
 TOsmSatz leseOsmSatz(const char* p16);
 
+// One object of a geometry file: its header, its texts joined from their
+// pieces, its points and the ends of its rings.
+struct TOsmObjekt {
+    TOsmSatz Kopf;
+    QByteArray Name, Zusatztext, Ref;
+    std::vector<std::pair<int32_t, int32_t>> Punkte; // latitude, longitude
+    std::vector<std::pair<int, int32_t>> Ringenden;  // index into Punkte after the ring, Rolle
+};
+struct TOsmGrenzen {
+    bool da = false;
+    int32_t Sued = 0, West = 0, Nord = 0, Ost = 0;
+};
+// The objects of a geometry file in file order. An object ends at its
+// Objektende or where the next header begins (points file). Objects whose
+// category lies outside 1..159 are skipped with all their records; records
+// before the first header, unknown kinds and a trailing partial record are
+// ignored. `grenzen` (when given) receives the last bounds pair.
+std::vector<TOsmObjekt> leseOsmObjekte(const QByteArray& data, TOsmGrenzen* grenzen = nullptr);
+
 struct TOsmCatalogSatz {
     QByteArray Name; // base name + ".osx"
     int32_t Satz = 0;

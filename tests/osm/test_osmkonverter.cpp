@@ -453,6 +453,22 @@ TEST(OsmKonverter, DefekteQuellenMeldenFehlerOhneCache)
         EXPECT_FALSE(QFileInfo::exists(cache + OsmCatalogDatei)) << f;
     }
 
+    // an .osmzip that inflates beyond the cap is refused
+    {
+        QByteArray gross = osmDatei(QByteArray(5000, ' '));
+        uLongf m = compressBound(uLong(gross.size()));
+        QByteArray zg(qsizetype(m), '\0');
+        compress2(reinterpret_cast<Bytef*>(zg.data()), &m, reinterpret_cast<const Bytef*>(gross.constData()), uLong(gross.size()), 9);
+        schreibe(tmp.path() + "/bombe.osmzip", zg.left(qsizetype(m)));
+        OsmKapazitaeten k;
+        k.zipGrenze = 4096;
+        const auto e = osmconvert(tmp.path() + "/bombe.osmzip", cache, k);
+        EXPECT_FALSE(e.ok);
+        EXPECT_TRUE(e.fehler.contains("larger than")) << e.fehler.toStdString();
+        k.zipGrenze = 8192;
+        EXPECT_TRUE(osmconvert(tmp.path() + "/bombe.osmzip", cache, k).ok);
+    }
+
     // a file cut off in the middle of an element converts what came before
     Lauf l;
     const QByteArray ganz = osmDatei(knoten(1, 54, 10, tag("amenity", "bench")) + knoten(2, 54, 10, tag("shop", "bakery")));

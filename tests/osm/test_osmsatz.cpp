@@ -72,6 +72,39 @@ TEST(OsmSatz, LeserKlemmtLaengenbyteUndIgnoriertTeilsatz)
     EXPECT_EQ(s[0].Text.size(), 13);
 }
 
+TEST(OsmSatz, ObjekteLesenUeberspringtFremdeKategorien)
+{
+    QByteArray b;
+    putPunkt(b, Punkt, 9, 9);          // before any header: ignored
+    putPunkt(b, GrenzeSW, 1, 2);
+    putPunkt(b, GrenzeNO, 3, 4);
+    putKopf(b, 8, 1, 5, 50001);
+    putTextTeile(b, NameTeil, "Hafenstrasse am Kai");
+    putPunkt(b, Punkt, 10, 20);
+    putPunkt(b, Punkt, 11, 21);
+    putRingende(b, 1);
+    putObjektende(b);
+    putKopf(b, 0, 1, 6, 10001);        // category 0 ...
+    putPunkt(b, Punkt, 12, 22);
+    putObjektende(b);
+    putKopf(b, 999, 1, 7, 10001);      // ... and beyond 159 are skipped
+    putTextTeil(b, RefTeil, "x");
+    putKopf(b, 91, 8, 8, 10001);       // points file: no end record
+    putPunkt(b, Punkt, 13, 23);
+    TOsmGrenzen g;
+    const auto o = leseOsmObjekte(b + "xyz", &g);
+    ASSERT_EQ(o.size(), 2u);
+    EXPECT_EQ(o[0].Name, "Hafenstrasse am Kai");
+    EXPECT_EQ(o[0].Punkte.size(), 2u);
+    ASSERT_EQ(o[0].Ringenden.size(), 1u);
+    EXPECT_EQ(o[0].Ringenden[0], std::make_pair(2, 1));
+    EXPECT_EQ(o[1].Kopf.Kategorie, 91);
+    EXPECT_TRUE(o[1].Ref.isEmpty());
+    ASSERT_EQ(o[1].Punkte.size(), 1u);
+    EXPECT_TRUE(g.da);
+    EXPECT_EQ(std::make_tuple(g.Sued, g.West, g.Nord, g.Ost), std::make_tuple(1, 2, 3, 4));
+}
+
 TEST(OsmSatz, AttributtexteMitFortsetzung)
 {
     struct Fall { int laenge; std::vector<int> laengenbytes; };

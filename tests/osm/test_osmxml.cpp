@@ -1,0 +1,93 @@
+// The streaming XML reader: tags in any layout, across its read blocks.
+#include "osm/osmxml.h"
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+using namespace osm;
+
+namespace {
+
+std::vector<std::string> alle(const QByteArray& text)
+{
+    QByteArray kopie = text;
+    QBuffer b(&kopie);
+    b.open(QIODevice::ReadOnly);
+    OsmXmlLeser l(&b);
+    OsmXmlTag t;
+    std::vector<std::string> v;
+    while (l.naechster(t))
+    {
+        std::string s(t.ende ? 1 : 0, '/');
+        s.append(t.name);
+        if (t.leer)
+            s.push_back('!');
+        s.append("[").append(t.attr("id").toStdString()).append("]");
+        v.push_back(s);
+    }
+    return v;
+}
+
+} // namespace
+
+TEST(OsmXml, AufbauUndSonderteile)
+{
+    const QByteArray text =
+        "<?xml version='1.0'?>\n<!-- <node id=\"9\"/> im Kommentar -->\n<osm>"
+        "<node id=\"1\" v=\"a>b\" w='x\"y'/><![CDATA[<node id=\"8\"/>]]>"
+        "<way\n id=\"2\"\n>\n<nd ref=\"1\"/></way >\n"
+        "<node id=\"3\" lat=\"1\"  <node id=\"4\"/>" // a tag never closed is dropped
+        "</osm>";
+    EXPECT_EQ(alle(text), (std::vector<std::string>{"osm[]", "node![1]", "way[2]", "nd![]", "/way[]", "node![4]", "/osm[]"}));
+}
+
+TEST(OsmXml, AttributeNachNamen)
+{
+    QByteArray text = "<node uid=\"5\" id = '7' user=\"a b\" lat=\"54.5\" v=\"&amp;&quot;\"/>";
+    OsmXmlLeser l(text);
+    OsmXmlTag t;
+    ASSERT_TRUE(l.naechster(t));
+    EXPECT_EQ(t.attr("id"), "7") << "uid does not count as id";
+    EXPECT_EQ(t.attr("user"), "a b");
+    EXPECT_EQ(t.attr("v"), "&amp;&quot;") << "entities stay as written";
+    EXPECT_FALSE(t.hat("lon"));
+    QByteArray kaputt = "<node id=\"1 lat=\"2\"/>";
+    OsmXmlLeser k(kaputt);
+    EXPECT_FALSE(k.naechster(t)) << "an unbalanced quote swallows the rest; nothing is made up";
+}
+
+TEST(OsmXml, TagsUeberBlockgrenzenUndLangeZeilen)
+{
+    // more than two read blocks of 4 MB; one tag of 5 MB in one line
+    QByteArray text = "<osm>\n";
+    const int n = 120000;
+    for (int i = 0; i < n; ++i)
+        text += "  <node id=\"" + QByteArray::number(i) + "\" lat=\"54.1234567\" lon=\"10.1234567\"/>\n";
+    text += "<tag k=\"note\" v=\"" + QByteArray(5 << 20, 'x') + "\"/></osm>";
+    QBuffer b(&text);
+    b.open(QIODevice::ReadOnly);
+    OsmXmlLeser l(&b);
+    OsmXmlTag t;
+    int knoten = 0;
+    bool reihe = true;
+    qsizetype lang = 0;
+    while (l.naechster(t)) {
+        if (t.name == "node") {
+            reihe = reihe && t.attr("id") == QByteArray::number(knoten) && t.attr("lon") == "10.1234567";
+            ++knoten;
+        } else if (t.name == "tag") {
+            lang = t.attr("v").size();
+        }
+    }
+    EXPECT_FALSE(l.fehler());
+    EXPECT_EQ(knoten, n);
+    EXPECT_TRUE(reihe);
+    EXPECT_EQ(lang, 5 << 20);
+
+    QByteArray riesig = "<tag v=\"" + QByteArray(5 << 20, 'y') + "\"/>";
+    QBuffer r(&riesig);
+    r.open(QIODevice::ReadOnly);
+    OsmXmlLeser begrenzt(&r, 1000);
+    EXPECT_FALSE(begrenzt.naechster(t));
+    EXPECT_TRUE(begrenzt.fehler()) << "a tag beyond the limit ends the reading with an error";
+}
