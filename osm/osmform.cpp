@@ -2,7 +2,10 @@
 
 #include "osm/osmkonverter.h"
 #include "osm/osmsatz.h"
+#include "mapview/dienste.h"
+#include "mapview/einstellungen.h"
 #include "platform/ordner.h"
+#include "project/nachbarn.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -17,17 +20,6 @@ TOsmForm* OsmForm = nullptr;
 
 namespace osm {
 
-TOsmSchalter& osmSchalter()
-{
-    static TOsmSchalter s = [] {
-        TOsmSchalter t;
-        t.OsmKategorieAn.fill(true);
-        t.OsmKategorieAn[0] = false;
-        return t;
-    }();
-    return s;
-}
-
 void osmstartpruefung()
 {
     const QString ordner = platform::ordner().OsmOrdner;
@@ -37,10 +29,19 @@ void osmstartpruefung()
         if (datum.isValid() && datum < QDateTime(QDate(2015, 8, 6), QTime(0, 0)))
             platform::loescheMitMaske(ordner, "*.os*");
     }
-    TOsmSchalter& s = osmSchalter();
-    s.OsmKategorieAn.fill(true);
-    s.OsmKategorieAn[0] = false;
-    s.OsmVorhanden = true;
+    Ebenen.OsmKategorieAn[0] = 0;
+    for (int i = 1; i < 160; ++i)
+        Ebenen.OsmKategorieAn[i] = 1;
+    Ebenen.OsmVorhanden = 1;
+}
+
+void verbindeDienste()
+{
+    project::Nachbarn& n = project::nachbarn();
+    n.osmload = [](const QString& p) { osm::osmload(p); };
+    n.osmloadall = [](const QString& p) { osm::osmloadall(p); };
+    Dienste.osmok = [] { return osm::osmok(); };
+    Dienste.osmdel = [] { osm::osmdel(); };
 }
 
 bool osmkonvertiert(const QString& pfad)
@@ -138,6 +139,7 @@ TOsmForm::TOsmForm(QWidget* parent) : QDialog(parent)
     lay->addWidget(DateinamenLabel);
     lay->addWidget(WartenLabel);
     resize(394, 82);
+    osm::verbindeDienste();
     FormCreate();
 }
 

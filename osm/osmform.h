@@ -5,18 +5,14 @@
 // start-up check of the cache, and the draw switches of the OSM layer.
 #include <QDialog>
 #include <QString>
-#include <array>
 
 class QLabel;
 
 namespace osm {
 
-// OSM data are present and drawn; the draw switch of each category.
-struct TOsmSchalter {
-    bool OsmVorhanden = true;
-    std::array<bool, 160> OsmKategorieAn{};
-};
-TOsmSchalter& osmSchalter();
+// The switches OsmVorhanden (OSM data are present and drawn) and
+// OsmKategorieAn (draw switch per category) live with the map's layer
+// switches (mapview/einstellungen.h, Ebenen); the start-up check sets them.
 
 // The same operations as free functions (they use the notice window when it
 // exists, else convert without one). `fehler`, when given, receives the
@@ -32,6 +28,10 @@ void osmstartpruefung();
 
 // True when the source at `pfad` is already in the cache.
 bool osmkonvertiert(const QString& pfad);
+
+// Connects the operations above to the seams through which the project
+// import and the map call the OSM layer.
+void verbindeDienste();
 
 } // namespace osm
 

@@ -2,7 +2,10 @@
 // cache, the start-up purge and the draw switches.
 #include "osmtesthilfe.h"
 
+#include "mapview/dienste.h"
+#include "mapview/einstellungen.h"
 #include "osm/osmform.h"
+#include "project/nachbarn.h"
 #include "platform/ordner.h"
 
 #include <QDirIterator>
@@ -60,6 +63,15 @@ TEST_F(OsmFormTest, ZweimalLadenKonvertiertEinmal)
 TEST_F(OsmFormTest, MitFensterUndFehlermeldung)
 {
     TOsmForm form;
+    // the window connects the project import and the map to the OSM layer
+    const QString ueberProjekt = quellen.path() + "/projekt.osm";
+    schreibe(ueberProjekt, bank(53));
+    project::nachbarn().osmload(ueberProjekt);
+    EXPECT_TRUE(osm::osmkonvertiert(ueberProjekt));
+    EXPECT_TRUE(Dienste.osmok());
+    Dienste.osmdel();
+    EXPECT_FALSE(Dienste.osmok());
+
     EXPECT_EQ(form.windowTitle(), "Open Street Map");
     const QString q = quellen.path() + "/Reede.osm";
     schreibe(q, bank(54));
@@ -95,16 +107,17 @@ TEST_F(OsmFormTest, StartpruefungLoeschtAltenCache)
         ASSERT_TRUE(kat.open(QIODevice::ReadWrite));
         ASSERT_TRUE(kat.setFileTime(QDateTime(f.datum, QTime(0, 0)), QFileDevice::FileModificationTime));
         kat.close();
-        osm::osmSchalter().OsmKategorieAn.fill(false);
-        osm::osmSchalter().OsmVorhanden = false;
+        for (uint8_t& b : Ebenen.OsmKategorieAn)
+            b = 0;
+        Ebenen.OsmVorhanden = 0;
 
         osm::osmstartpruefung();
         EXPECT_EQ(osm::osmok(), !f.geloescht) << f.datum.toString().toStdString();
         EXPECT_EQ(cachedateien().isEmpty(), f.geloescht);
-        EXPECT_TRUE(osm::osmSchalter().OsmVorhanden);
-        EXPECT_FALSE(osm::osmSchalter().OsmKategorieAn[0]);
+        EXPECT_EQ(Ebenen.OsmVorhanden, 1);
+        EXPECT_EQ(Ebenen.OsmKategorieAn[0], 0);
         for (int i = 1; i < 160; ++i)
-            EXPECT_TRUE(osm::osmSchalter().OsmKategorieAn[std::size_t(i)]);
+            EXPECT_EQ(Ebenen.OsmKategorieAn[i], 1);
         osm::osmdel();
     }
 }
