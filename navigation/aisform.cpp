@@ -21,7 +21,6 @@
 #include "mapview/kartenzustand.h"
 #include "navigation/ais.h"
 #include "navigation/aistexte.h"
-#include "navigation/neuerfix.h"
 #include "platform/canvas.h"
 #include "platform/cp1252.h"
 #include "platform/einstellungen.h"
@@ -158,16 +157,6 @@ TAisForm::TAisForm(QWidget* parent) : QDialog(parent)
     mapview::aisebeneAnmelden();
     Dienste.zeichneais = [this](int32_t i, int32_t& x, int32_t& y) { zeichneais(i, x, y); };
     ais::auswahlAbgelaufen = [this] { hide(); };
-    // The map window's timer refreshes the selected target; stopping the
-    // position source switches the layer off and drops the selection.
-    navigation::kartenAnbindung().aisAuswahl = [] { aisauswahlneu(); };
-    navigation::aisStoppFunktion() = [] {
-        Ebenen.AisEin = 0;
-        Ais.AisFolgen = false;
-        Ais.AisAuswahlNeu = false;
-        Ais.AisAuswahl = -1;
-        Ais.AisAuswahlMmsi = -1;
-    };
 }
 
 void TAisForm::zeichneais(int x, int32_t& px, int32_t& py)
@@ -292,19 +281,4 @@ void TAisForm::keyPressEvent(QKeyEvent* e)
         return;
     }
     QDialog::keyPressEvent(e);
-}
-
-void aisauswahlneu()
-{
-    if (!Ais.AisAuswahlNeu) return;
-    if (Ais.AisAuswahl >= 0 && Ais.AisAuswahl < AisZielAnzahl) {
-        if (AisForm) AisForm->zeichneais(Ais.AisAuswahl);
-        if (Ais.AisFolgen) {
-            const TAisZiel& z = Ais.AisZiele[std::size_t(Ais.AisAuswahl)];
-            Karte.Hochwert = ais::breite(z);
-            Karte.Rechtswert = ais::laenge(z);
-            karteNeu();
-        }
-    }
-    Ais.AisAuswahlNeu = false;
 }

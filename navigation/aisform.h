@@ -58,8 +58,5 @@ protected:
 
 extern TAisForm* AisForm;
 
-// A new report of the selected target: refills the window and, while the map
-// follows it, centres the map on it and redraws (the map window's timer).
-void aisauswahlneu();
 // Host of the public ship-details page (setting "AisSchiffsseite").
 QString aisschiffsseitenhost();
