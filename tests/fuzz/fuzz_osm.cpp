@@ -41,8 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
     if (e.ok) {
-        for (const char* x : {".osp", ".osl", ".osa", ".osk"})
-            (void)osm::leseOsmSaetze(lies(cache + QString::fromLatin1(e.cachename) + x));
+        for (const char* x : {".osp", ".osl", ".osa", ".osk"}) {
+            const QByteArray g = lies(cache + QString::fromLatin1(e.cachename) + x);
+            (void)osm::leseOsmSaetze(g);
+            (void)osm::leseOsmObjekte(g);
+        }
         const QByteArray attrs = lies(cache + osm::OsmAttrsDatei);
         const QByteArray heli = lies(cache + osm::OsmHeliDatei);
         for (const auto& t : osm::leseAttrAlle(attrs))
@@ -54,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // the readers on the raw bytes as well
     const QByteArray roh(reinterpret_cast<const char*>(data), qsizetype(size));
     (void)osm::leseOsmSaetze(roh);
+    (void)osm::leseOsmObjekte(roh);
     (void)osm::leseAttrAlle(roh);
     (void)osm::leseCatalog(roh);
     (void)osm::leseHeliLauf(roh, data[0]);

@@ -1,4 +1,5 @@
 // The tag classifier: slots, properties and display lines.
+#include "osm/osmkategorie.h"
 #include "osm/osmtag.h"
 #include "osm/osmzustand.h"
 
@@ -195,4 +196,27 @@ TEST(OsmTag, Kurzwert)
     EXPECT_EQ(osmkurzwert("residential"), "residen");
     EXPECT_EQ(osmkurzwert("a;b"), "a");
     EXPECT_EQ(osmkurzwert(""), "");
+}
+
+TEST(OsmTag, JederTabelleneintragIstErreichbar)
+{
+    // every value entry of the category table, given as a tag, gives its
+    // category and subtype in one of the slots: no entry is shadowed by
+    // another or lost for want of a key rule
+    int geprueft = 0;
+    for (const OsmWertEintrag& w : osmwerteintraege()) {
+        TOsmObjektZustand z;
+        z.Subtyp = 777;
+        for (auto& n : z.Nebenkategorie)
+            n.Subtyp = 777;
+        osmparsetagkv(w.schluessel, w.wert, z);
+        bool ok = z.Kategorie == w.kategorie && z.Subtyp == (w.subtyp < 0 ? 777 : w.subtyp);
+        for (int i = 1; i <= 4 && !ok; ++i) {
+            const auto& n = z.Nebenkategorie[std::size_t(i)];
+            ok = n.Kategorie == w.kategorie && n.Subtyp == (w.subtyp < 0 ? 777 : w.subtyp);
+        }
+        EXPECT_TRUE(ok) << w.schluessel.constData() << "=" << w.wert.constData() << " -> " << w.kategorie;
+        ++geprueft;
+    }
+    EXPECT_GT(geprueft, 900);
 }

@@ -191,3 +191,25 @@ TEST(OsmTestdaten, MultipolygoneWerdenRinge)
     // the two marinas reach outside the extract: their rings stay open
     EXPECT_GE(geschlossen, ringe - 2);
 }
+
+TEST(OsmTestdaten, KleineBloeckeGebenDenselbenCache)
+{
+    // the monaco extract with working blocks small enough to spill hundreds
+    // of times: the look-ups in spilled blocks must find what the blocks in
+    // memory find
+    REQUIRE_TESTDATA("osm/monaco-port-hercule.osm");
+    const QString quelle = testutil::testdata("osm/monaco-port-hercule.osm");
+    QTemporaryDir a, b;
+    OsmKapazitaeten klein;
+    klein.knotenBlock = 97;
+    klein.refBlock = 61;
+    klein.wegBlock = 13;
+    const auto ea = osmconvert(quelle, a.path());
+    const auto eb = osmconvert(quelle, b.path(), klein);
+    ASSERT_TRUE(ea.ok && eb.ok);
+    EXPECT_GT(eb.ringe, 10);
+    for (const char* e : {".osp", ".osl", ".osa", ".osk"})
+        EXPECT_EQ(lies(a.path() + "/" + ea.cachename + e), lies(b.path() + "/" + eb.cachename + e)) << e;
+    for (const char* f : {OsmAttrsDatei, OsmHeliDatei, OsmFilterDatei})
+        EXPECT_EQ(lies(a.path() + "/" + f), lies(b.path() + "/" + f)) << f;
+}
