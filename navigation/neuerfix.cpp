@@ -44,10 +44,12 @@ KartenAnbindung standardAnbindung()
         return Maus.ZoomboxAktiv || Maus.MessLinieAktiv || Maus.GummibandPunkte.Gezeichnet1 ||
                Maus.GummibandPunkte.Gezeichnet2;
     };
-    a.kartenBild = []() -> QImage* { return nullptr; };
+    a.kartenBild = []() -> QImage* {
+        return KartenForm && KartenForm->KartenImage ? &KartenForm->KartenImage->Bild : nullptr;
+    };
     a.bildGeaendert = [] {
-        if (KartenForm)
-            KartenForm->update();
+        if (KartenForm && KartenForm->KartenImage)
+            KartenForm->KartenImage->update();
     };
     a.wassertiefe = [](double, double) { return 200000.0; };
     a.aisAuswahl = [] {
@@ -241,7 +243,7 @@ std::function<void()>& aisStoppFunktion()
 
 QTimer* navTimer()
 {
-    return KartenForm ? KartenForm->findChild<QTimer*>("NavTimer") : nullptr;
+    return KartenForm ? KartenForm->NavTimer : nullptr;
 }
 
 void setzeGpsUhrLokal()
@@ -281,14 +283,11 @@ void navTick(QTimer* timer)
     const int sekunde = QTime::currentTime().second();
     if (sekunde != s.LetzteUhrSekunde) {
         aisaltern();
-        if (timer) {
-            int tag = timer->property("Tag").toInt();
-            if (tag > 0) {
-                --tag;
-                timer->setProperty("Tag", tag);
-                if (tag == 1 && kartenAnbindung().zeichnekarte)
-                    kartenAnbindung().zeichnekarte();
-            }
+        // The countdown to the next automatic redraw, set by every screen redraw.
+        if (auto* z = qobject_cast<mapview::Zeitgeber*>(timer); z && z->Tag > 0) {
+            --z->Tag;
+            if (z->Tag == 1 && kartenAnbindung().zeichnekarte)
+                kartenAnbindung().zeichnekarte();
         }
         if (s.PositionFrische > 90) {
             for (const char* n : {"LaLoPanel", "KursPanel", "GeschwPanel"})

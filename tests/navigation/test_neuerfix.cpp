@@ -5,6 +5,7 @@
 
 #include "mapview/eigenschiff.h"
 #include "mapview/einstellungen.h"
+#include "mapview/kartenform.h"
 #include "mapview/kartenzustand.h"
 #include "mapview/objektregister.h"
 #include "navigation/ais.h"
@@ -211,6 +212,31 @@ TEST_F(NeuerFix, FollowedAisTargetAndStop)
     EXPECT_EQ(Ais.AisAuswahl, -1);
     EXPECT_EQ(Ais.AisAuswahlMmsi, -1);
     Ais = TAisZustand{};
+}
+
+TEST_F(NeuerFix, PeriodicRedrawCountdownAndFreshness)
+{
+    int neuZeichnen = 0;
+    navigation::kartenAnbindung().zeichnekarte = [&] { ++neuZeichnen; };
+    mapview::Zeitgeber timer;
+    timer.setInterval(125);
+    timer.Tag = 3; // set by the last redraw
+    Schiff.PositionFrische = 5;
+    Schiff.LetzteUhrSekunde = -1; // forces the once-a-second pass
+    navigation::navTick(&timer);
+    EXPECT_EQ(timer.Tag, 2);
+    EXPECT_EQ(neuZeichnen, 0);
+    EXPECT_TRUE(timer.isActive()); // enabled again after the tick
+    EXPECT_EQ(Schiff.PositionFrische, 4);
+    Schiff.LetzteUhrSekunde = -1;
+    navigation::navTick(&timer);
+    EXPECT_EQ(timer.Tag, 1);
+    EXPECT_EQ(neuZeichnen, 1);
+    Schiff.LetzteUhrSekunde = -1;
+    navigation::navTick(&timer);
+    EXPECT_EQ(timer.Tag, 0);
+    EXPECT_EQ(neuZeichnen, 1);
+    timer.stop();
 }
 
 TEST_F(NeuerFix, DeviationWrapsAroundNorth)
