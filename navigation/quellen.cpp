@@ -206,7 +206,6 @@ void stopnavigation()
         aisStoppFunktion()();
 
     QTimer* timer = navTimer();
-    const bool timerLief = timer && timer->isActive();
     if (timer)
         timer->stop();
     NavQuellen& q = NavQuellen::instanz();
@@ -227,7 +226,8 @@ void stopnavigation()
         simulatorSchalter()(false);
     zeige("KursForm", false);
     zeige("AisForm", false);
-    if (timer && timerLief)
+    // The timer runs whether or not a source is on (AIS ageing, redraw countdown).
+    if (timer)
         timer->start();
 }
 
