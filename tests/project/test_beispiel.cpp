@@ -4,7 +4,9 @@
 #include "tests/common/testutil.h"
 
 #include <QListWidget>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <cmath>
 
 namespace {
@@ -135,6 +137,65 @@ TEST_F(Beispiel, WorldFilePicturesBecomeFrames)
     form->adddaten("Image1=komma.png");
     EXPECT_EQ(form->ListBox->count(), 1);
     EXPECT_EQ(project::leseObjektDatei(dat("Bildrahmen2.dat")).size(), 1u) << "only luft.png";
+}
+
+} // namespace
+
+namespace {
+
+// The program started as the README's run command starts it: the sample
+// project is imported into the working files of the user's data folder.
+TEST_F(Beispiel, ProgramOpensTheSampleProject)
+{
+    const QString programm = QStringLiteral(PELAGOR_BIN_DIR) + "/Pelagor";
+    ASSERT_TRUE(QFile::exists(programm));
+    const QString projekt = QStringLiteral(PELAGOR_SOURCE_DIR) + "/samples/Beispiel.txt";
+    const QString home = tmp.filePath("home");
+    QDir().mkpath(home + "/run");
+    QFile::setPermissions(home + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("XDG_DATA_HOME", home + "/.local/share");
+    env.insert("XDG_CACHE_HOME", home + "/.cache");
+    env.insert("XDG_RUNTIME_DIR", home + "/run");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(programm, {projekt});
+    ASSERT_TRUE(p.waitForStarted(20000));
+    const QString daten = home + "/.local/share/Halvorix/Pelagor/";
+    QByteArray vorher;
+    auto stand = [&daten] {
+        QByteArray s;
+        for (const char* n : {"Track.dat", "Route.dat", "Poi.dat", "Bildrahmen1.dat"})
+            s += QByteArray::number(QFileInfo(daten + n).size()) + ",";
+        return s;
+    };
+    QElapsedTimer uhr;
+    uhr.start();
+    while (uhr.elapsed() < 60000) {
+        p.waitForFinished(1000);
+        const QByteArray jetzt = stand();
+        if (jetzt == vorher && QFile::exists(daten + "Route.dat") && QFile::exists(daten + "Bildrahmen1.dat"))
+            break;
+        vorher = jetzt;
+    }
+    p.terminate();
+    if (!p.waitForFinished(10000)) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+    // the same project imported here gives the same working files
+    Einst.Projekt = projekt;
+    platform::ordner().Projektordner = QStringLiteral(PELAGOR_SOURCE_DIR) + "/samples/";
+    form->loaddaten();
+    for (const char* n : {"Track.dat", "Route.dat", "Poi.dat"}) {
+        const QByteArray dort = lies(daten + n);
+        EXPECT_FALSE(dort.isEmpty()) << n;
+        EXPECT_EQ(dort, lies(dat(n))) << n;
+    }
+    EXPECT_EQ(QFileInfo(daten + "Bildrahmen1.dat").size(), 512) << "the default background";
 }
 
 } // namespace
