@@ -1,6 +1,7 @@
 #include "enc/ecdisform.h"
 
 #include "enc/encsaetze.h"
+#include "enc/encverbindung.h"
 #include "platform/bytecursor.h"
 #include "platform/ordner.h"
 
@@ -101,6 +102,7 @@ TEcdisForm::TEcdisForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Custo
     SaveImage->hide();
     FormCreate();
     enc::setzeAnzeige(this);
+    enc::verbinden();
 }
 
 TEcdisForm::~TEcdisForm()

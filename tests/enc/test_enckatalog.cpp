@@ -217,3 +217,25 @@ TEST_F(EncTest, ImportWindow)
 }
 
 } // namespace
+
+#include "mapview/dienste.h"
+#include "mapview/einstellungen.h"
+#include "project/nachbarn.h"
+
+namespace {
+
+TEST_F(EncTest, ProjectLinesReachTheKernel)
+{
+    TEcdisForm f; // its creation installs the kernel in the project's and the map's seams
+    Einst.S57Cat = 0;
+    const QString p = zelle("DE4PROJ.000", beispielzelle().daten);
+    project::nachbarn().encload(p);
+    EXPECT_TRUE(QFileInfo::exists(cache + "DE4PROJ/Punkte.dat"));
+    EXPECT_EQ(Einst.S57Cat, 1); // freshly converted charts are shown
+    project::nachbarn().encloadall(quelle);
+    EXPECT_EQ(katalog().size(), 1u);
+    Dienste.encdel();
+    EXPECT_FALSE(QFileInfo::exists(cache + "Catalog.dat"));
+}
+
+} // namespace
