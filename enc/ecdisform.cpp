@@ -177,6 +177,9 @@ void TEcdisForm::zelleBeginnt(const QString& zellname)
         if (QScreen* s = QApplication::primaryScreen())
             move(s->availableGeometry().center() - rect().center());
         show();
+        // let the window system map the window; input stays queued until the
+        // cell is done, so no command can start another import from here
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     repaint();
 }

@@ -1,26 +1,36 @@
 // encconvert: converts an S-57 cell, an exchange-set folder or a cell list
 // (.039/.040) into a chart cache folder, exactly as the program's import does.
-//   encconvert CELL.000|FOLDER/|LIST.039 CACHEFOLDER
+//   encconvert [--window] CELL.000|FOLDER/|LIST.039 CACHEFOLDER
+// With --window the import window shows the cell name, the activity picture,
+// the folder progress and the Cancel button while it converts.
+#include "enc/ecdisform.h"
 #include "enc/encimport.h"
 #include "platform/ordner.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <memory>
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
+#include <string_view>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList a = app.arguments();
+    bool fenster = false;
+    for (int i = 1; i < argc; ++i) fenster = fenster || std::string_view(argv[i]) == "--window";
+    std::unique_ptr<QCoreApplication> app(fenster ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
+    QStringList a = app->arguments();
+    a.removeAll("--window");
     if (a.size() != 3) {
-        std::fprintf(stderr, "usage: encconvert CELL.000|FOLDER|LIST.039 CACHEFOLDER\n");
+        std::fprintf(stderr, "usage: encconvert [--window] CELL.000|FOLDER|LIST.039 CACHEFOLDER\n");
         return 2;
     }
     const QString quelle = a[1];
     const QString cache = platform::mitSchraegstrich(QDir(a[2]).absolutePath());
     QDir().mkpath(cache);
     platform::ordner().EncOrdner = cache;
+    std::unique_ptr<TEcdisForm> form;
+    if (fenster) form = std::make_unique<TEcdisForm>(); // (checks the cache date first, as at program start)
 
     int rc = 0;
     QFileInfo qi(quelle);
