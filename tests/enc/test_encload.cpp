@@ -208,19 +208,19 @@ TEST_F(EncTest, FieldsAreFoundThroughTheDirectory)
 
 TEST_F(EncTest, ReadsRecordsOfAnySize)
 {
-    // an edge of 20,000 points: its record (160 kB) has the length "00000"
+    // an edge of 80,000 points: its record (640 kB) has the length "00000" and is read whole
     s57bau::Zelle z;
     z.dsid().dspm().knoten(120, 1, 50.0, 5.0).knoten(120, 2, 51.0, 6.0);
     std::vector<std::pair<double, double>> punkte;
-    for (int i = 1; i <= 20000; ++i) punkte.push_back({50.0 + i * 0.00004, 5.0 + i * 0.00004});
+    for (int i = 1; i <= 80000; ++i) punkte.push_back({50.0 + i * 0.00001, 5.0 + i * 0.00001});
     z.kante(3, 1, 2, punkte);
     z.merkmal(2, 2, 30, {}, {{130, 3, 1, 1}});
     ASSERT_TRUE(encload(zelle("DE4GROSS.000", z.daten)));
     const auto lin = vektoren("DE4GROSS/Linien.dat");
     ASSERT_EQ(lin[0].klasse(), 30);
-    EXPECT_EQ(lin[20002].art, 9);
-    EXPECT_EQ(lin[20001].a, 508000000);
-    EXPECT_EQ(lin[20002].a, 510000000);
+    EXPECT_EQ(lin[80002].art, 9);
+    EXPECT_EQ(lin[80001].a, 508000000);
+    EXPECT_EQ(lin[80002].a, 510000000);
     EXPECT_EQ(enc::letzterBericht().uebersprungen, 0);
 }
 
