@@ -142,8 +142,7 @@ void kursfenster()
                 if (eintrag.startsWith(' ')) {
                     e.Hochwertzi = maskeZuGrad(eintrag.mid(0, 13));
                     e.Rechtswertzi = maskeZuGrad(eintrag.mid(16, 13));
-                    setzeText("ZBreiteMaskEdit", breiteText(e.Hochwertzi));
-                    setzeText("ZLaengeMaskEdit", laengeText(e.Rechtswertzi));
+                    zielInsKursfenster();
                     if (kartenAnbindung().zeichnekarte)
                         kartenAnbindung().zeichnekarte();
                     signalton();
@@ -244,6 +243,12 @@ std::function<void()>& aisStoppFunktion()
 QTimer* navTimer()
 {
     return KartenForm ? KartenForm->NavTimer : nullptr;
+}
+
+void zielInsKursfenster()
+{
+    const TEinstellungen& e = navEinstellungen();
+    Dienste.setKursZiel(breiteText(e.Hochwertzi), laengeText(e.Rechtswertzi));
 }
 
 void setzeGpsUhrLokal()

@@ -18,6 +18,9 @@ void navTick(QTimer* timer);
 // The map window's navigation timer, or null while there is no map window.
 QTimer* navTimer();
 
+// The target position into the course window's masks.
+void zielInsKursfenster();
+
 // Sets the GPS clock to the local date and time (before the first fix).
 void setzeGpsUhrLokal();
 

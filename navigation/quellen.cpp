@@ -267,8 +267,7 @@ void startnavigation()
         aktiviere("MOBToolButton", true);
         for (const char* n : {"LaLoPanel", "KursPanel", "GeschwPanel"})
             zeige(n, true);
-        setzeText("ZBreiteMaskEdit", breiteText(e.Hochwertzi));
-        setzeText("ZLaengeMaskEdit", laengeText(e.Rechtswertzi));
+        zielInsKursfenster();
         zeige("KursForm", true);
         updateposition();
         gpxkopf();

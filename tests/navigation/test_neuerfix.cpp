@@ -3,6 +3,7 @@
 // follow modes and the GPX points.
 #include "navtest.h"
 
+#include "mapview/dienste.h"
 #include "mapview/eigenschiff.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenform.h"
@@ -56,6 +57,7 @@ protected:
         alteAnbindung = navigation::kartenAnbindung();
         navigation::kartenAnbindung().setmitte = [this](int code) { mitten << code; };
         navigation::kartenAnbindung().zeichnekarte = [] {};
+        gesichert = Dienste; // the course window enters itself into the service table
         form = new TKursForm;
         form->show();
         navigation::vergissControls();
@@ -63,6 +65,7 @@ protected:
     void TearDown() override
     {
         delete form;
+        Dienste = gesichert;
         navigation::vergissControls();
         navigation::kartenAnbindung() = alteAnbindung;
         navigation::signaltonfunktion() = nullptr;
@@ -93,6 +96,7 @@ protected:
     int beeps = 0;
     QList<int> mitten;
     navigation::KartenAnbindung alteAnbindung;
+    TDienste gesichert;
 };
 
 TEST_F(NeuerFix, AtMostOneFixPerGpsSecond)
