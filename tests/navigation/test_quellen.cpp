@@ -19,6 +19,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
+#include <QWidget>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -222,6 +224,36 @@ TEST_F(Quellen, PositionFileFollowsItsFirstLine)
     EXPECT_NEAR(Schiff.Hochwertsh, 54.0 + 0.5 / 60, 1e-12);
     EXPECT_EQ(Schiff.LetzteSekunde, 2);
     EXPECT_FALSE(Schiff.NeuePosition);
+}
+
+TEST_F(Quellen, PositionFileThatCannotBeOpenedSlowsTheTimer)
+{
+    QTemporaryDir dir; // exists, but cannot be read as a file
+    Einst.Com = 102;
+    Einst.Navdat = dir.path();
+    startnavigation();
+    QTimer timer;
+    timer.setInterval(125);
+    navigation::navTick(&timer);
+    EXPECT_GE(timer.interval(), 100);
+    EXPECT_LE(timer.interval(), 149);
+    EXPECT_TRUE(meldungen.isEmpty());
+    timer.stop();
+}
+
+TEST_F(Quellen, SimulatorWindowFollowsTheSource)
+{
+    QWidget simulator;
+    simulator.setObjectName("SimulForm");
+    navigation::vergissControls();
+    Einst.Com = 103;
+    startnavigation();
+    EXPECT_TRUE(simulator.isVisible());
+    EXPECT_TRUE(navigation::gpxOffen()); // the simulator's fixes are recorded too
+    stopnavigation();
+    EXPECT_FALSE(simulator.isVisible());
+    EXPECT_FALSE(navigation::gpxOffen());
+    navigation::vergissControls();
 }
 
 // A receiver log through a source; returns the points of its recording.
