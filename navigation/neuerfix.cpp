@@ -89,27 +89,58 @@ QListWidget* wegpunktListe()
     return nullptr;
 }
 
-bool kursBox(const char* name)
+// Controls of the course window, looked up inside it.
+QObject* imKursfenster(const char* name)
 {
     if (QWidget* k = control("KursForm"))
-        if (QObject* b = k->findChild<QObject*>(name))
-            return b->property("checked").toBool();
-    return false;
+        return k->findChild<QObject*>(QString::fromLatin1(name));
+    return nullptr;
+}
+
+bool kursBox(const char* name)
+{
+    QObject* b = imKursfenster(name);
+    return b && b->property("checked").toBool();
+}
+
+void kursSetze(const char* name, const QString& text)
+{
+    if (QObject* o = imKursfenster(name))
+        o->setProperty("text", text);
+}
+
+QString kursLesen(const char* name)
+{
+    QObject* o = imKursfenster(name);
+    return o ? o->property("text").toString() : QString();
+}
+
+// The colour of the deviation arrow (the whole edit, in every state).
+void pfeilFarbe(platform::TColor farbe)
+{
+    if (auto* w = qobject_cast<QWidget*>(imKursfenster("PfeilEdit"))) {
+        QPalette p = w->palette();
+        const QColor c = platform::toQColor(farbe);
+        for (auto gruppe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            for (auto rolle : {QPalette::Base, QPalette::Window, QPalette::Text})
+                p.setColor(gruppe, rolle, c);
+        w->setPalette(p);
+    }
 }
 
 void kursfenster()
 {
     NavEinstellungen& e = navEinstellungen();
     TSchiffZustand& s = Schiff;
-    setzeText("SchiffBrtLabel", breiteText(s.Hochwertsh));
-    setzeText("SchiffLngLabel", laengeText(s.Rechtswertsh));
-    setzeText("SchiffKLabel", kursText(s.SchiffKurs));
-    setzeText("SchiffVLabel", geschwText(s.SchiffGeschw));
-    setzeText("ZeitLabel", zahl2(s.GpsStunde) + ":" + zahl2(s.GpsMinute) + ":" + zahl2(s.GpsSekunde) + " Z");
+    kursSetze("SchiffBrtLabel", breiteText(s.Hochwertsh));
+    kursSetze("SchiffLngLabel", laengeText(s.Rechtswertsh));
+    kursSetze("SchiffKLabel", kursText(s.SchiffKurs));
+    kursSetze("SchiffVLabel", geschwText(s.SchiffGeschw));
+    kursSetze("ZeitLabel", zahl2(s.GpsStunde) + ":" + zahl2(s.GpsMinute) + ":" + zahl2(s.GpsSekunde) + " Z");
     double b = 0, d = 0;
     getpeilung(s.Hochwertsh, s.Rechtswertsh, e.Hochwertzi, e.Rechtswertzi, b, d);
-    setzeText("ZielEntLabel", distanzText(d));
-    setzeText("ZielRLabel", kursText(b));
+    kursSetze("ZielEntLabel", distanzText(d));
+    kursSetze("ZielRLabel", kursText(b));
 
     QString zeit = "xx:xx:xx s";
     double abweichung = 0;
@@ -121,17 +152,17 @@ void kursfenster()
         if (abweichung > M_PI)
             abweichung -= 2 * M_PI;
         abweichung = abweichung * 180.0 / M_PI;
-        setzeSchriftfarbe("PfeilEdit", platform::clRed);
+        pfeilFarbe(platform::clRed);
         double alarm = 0;
-        if (istAngehakt("AlarmCheckBox") && maskenZahl(leseText("AlarmMaskEdit"), 3, alarm) && alarm >= d)
+        if (kursBox("AlarmCheckBox") && maskenZahl(kursLesen("AlarmMaskEdit"), 3, alarm) && alarm >= d)
             signalton();
     } else {
-        setzeSchriftfarbe("PfeilEdit", platform::clGray);
+        pfeilFarbe(platform::clGray);
     }
 
     if (QListWidget* liste = wegpunktListe(); liste && liste->currentRow() >= 0) {
         double wechsel = 0;
-        if (maskenZahl(leseText("NeuerkursMaskEdit"), 4, wechsel) && wechsel >= d) {
+        if (maskenZahl(kursLesen("NeuerkursMaskEdit"), 4, wechsel) && wechsel >= d) {
             int zeile = liste->currentRow();
             zeile = kursBox("GegenkursCheckBox") ? zeile - 1 : zeile + 1;
             if (zeile < 0 || zeile >= liste->count())
@@ -153,10 +184,9 @@ void kursfenster()
         }
     }
     s.ZielEntfernung = d;
-    setzeText("ZielZeitLabel", zeit);
-    if (QWidget* k = control("KursForm"))
-        if (QObject* bar = k->findChild<QObject*>("TrackBar"))
-            bar->setProperty("value", int(std::clamp<long long>(platform::roundEven(abweichung), -45, 45)));
+    kursSetze("ZielZeitLabel", zeit);
+    if (QObject* bar = imKursfenster("TrackBar"))
+        bar->setProperty("value", int(std::clamp<long long>(platform::roundEven(abweichung), -45, 45)));
 }
 
 bool nahe(int a, int b) { return std::abs(a - b) <= 50; }

@@ -145,6 +145,7 @@ TEST_F(NeuerFix, TimeToTargetDeviationAndAlarm)
     updateposition();
     EXPECT_NE(ctl<QLabel>("ZielZeitLabel")->text(), "xx:xx:xx s");
     EXPECT_EQ(ctl<QSlider>("TrackBar")->value(), 2);
+    EXPECT_EQ(ctl<QLineEdit>("PfeilEdit")->palette().color(QPalette::Disabled, QPalette::Base), QColor(Qt::red));
     EXPECT_EQ(beeps, 0);
 
     // Inside the alarm distance: one beep per handled fix.
@@ -161,6 +162,7 @@ TEST_F(NeuerFix, TimeToTargetDeviationAndAlarm)
     updateposition();
     EXPECT_EQ(ctl<QLabel>("ZielZeitLabel")->text(), "xx:xx:xx s");
     EXPECT_EQ(ctl<QSlider>("TrackBar")->value(), 0);
+    EXPECT_EQ(ctl<QLineEdit>("PfeilEdit")->palette().color(QPalette::Disabled, QPalette::Base), QColor(128, 128, 128));
     EXPECT_EQ(beeps, 2);
 
     // An alarm distance that does not read as a number: no alarm.
