@@ -417,8 +417,10 @@ QByteArray gradlabel(double x, int masstab, char plus, char minus)
         s = strFixed((g + f) * 100.0, 5, 0);
     else if (masstab <= 28)
         s = strFixed((g + f) * 100.0, 7, 1);
-    else
+    else if (masstab <= 34)
         s = strFixed((g + f) * 100.0, 8, 2);
+    else // lines closer than 0.01' apart: a third decimal keeps their labels apart
+        s = strFixed((g + f) * 100.0, 9, 3);
     for (int i = 2; i <= 3 && i < s.size(); ++i)
         if (s[i] == ' ')
             s[i] = '0';

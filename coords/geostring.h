@@ -31,7 +31,8 @@ QByteArray makebreite(double lat);
 QByteArray makelaenge(double lon);
 
 // Graticule labels, their precision by scale index (0..38): " 54°N",
-// " 54°30N", " 54°30.0N", " 54°30.00N".
+// " 54°30N", " 54°30.0N", " 54°30.00N", from index 35 (lines closer than
+// 0.01' apart) " 54°30.000N".
 QByteArray makegradbreite(double lat, int masstab);
 QByteArray makegradlaenge(double lon, int masstab);
 

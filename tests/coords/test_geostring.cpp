@@ -235,7 +235,8 @@ TEST(FormatPosition, GraticuleLabels)
         {54.5, 30, " 54\xB0" "30.00N", " 54\xB0" "30.00E"},
         {-123.5, 15, "123\xB0" "30S", "123\xB0" "30W"},
         {0.5, 12, "  0\xB0" "30N", "  0\xB0" "30E"},
-        {-7.25, 38, "  7\xB0" "15.00S", "  7\xB0" "15.00W"},
+        {-7.25, 34, "  7\xB0" "15.00S", "  7\xB0" "15.00W"},
+        {-7.25, 38, "  7\xB0" "15.000S", "  7\xB0" "15.000W"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(makegradbreite(c.x, c.idx), QByteArray(c.breite)) << c.x << " " << c.idx;

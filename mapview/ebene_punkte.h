@@ -1,0 +1,39 @@
+#pragma once
+// The point layers: points of interest ("Poi.dat"), information points
+// ("Info.dat"), photos ("Foto.dat") and videos ("Video.dat") drawn as
+// symbols with up to two label lines and registered for hover and click;
+// the waypoint being edited in the waypoint editor; and the click routines
+// that show an object's content.
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace platform { class Canvas; }
+class QTimer;
+
+void zeichnepoi(platform::Canvas& c);
+void zeichneinfo(platform::Canvas& c);
+void zeichnefoto(platform::Canvas& c);
+void zeichnevideopunkte(platform::Canvas& c);
+// The waypoint of the waypoint editor (only while that window is visible;
+// read from its controls TypComboBox, GeoposEdit, NameEdit, DescEdit).
+void zeichneeditpunkt(platform::Canvas& c);
+
+// Click routines: `index` is the record of the object in its file; x, y are
+// the clicked pixel on entry and the object's own pixel on return. A record
+// that cannot be read (file gone, shorter than the index) does nothing and
+// leaves x, y unchanged.
+void zeigepoi(int32_t index, int32_t& x, int32_t& y);
+void zeigeinfo(int32_t index, int32_t& x, int32_t& y);
+void zeigefoto(int32_t index, int32_t& x, int32_t& y);
+void zeigevideo(int32_t index, int32_t& x, int32_t& y);
+
+namespace mapview::ebenen {
+// Plays a video file imported with its track in the video window, keeping
+// the map position in step (file, start date-time). Until the video window
+// can play, the file is handed to the safe opener.
+extern std::function<void(const QString&, double)> playvideofile;
+// The map window's picture and its symbol timer (null while there is no map window).
+platform::Canvas* kartenLeinwand();
+QTimer* symbolTimer();
+} // namespace mapview::ebenen

@@ -1,0 +1,270 @@
+#include "mapview/ebene_routetrack.h"
+
+#include "coords/geostring.h"
+#include "coords/wertetexte.h"
+#include "editors/routeaform.h"
+#include "editors/routeeform.h"
+#include "mapview/ebene_gemeinsam.h"
+#include "mapview/einstellungen.h"
+#include "mapview/kartenzustand.h"
+#include "mapview/objektregister.h"
+#include "platform/canvas.h"
+#include "platform/cp1252.h"
+#include "platform/datumzeit.h"
+#include "platform/zahlen.h"
+#include "project/datensaetze.h"
+
+#include <QFileInfo>
+#include <QListWidget>
+#include <cmath>
+
+namespace {
+
+using namespace mapview::ebenen;
+
+void einrichten(platform::Canvas& c, platform::TColor farbe)
+{
+    c.pen().mode = platform::PenMode::Copy;
+    c.pen().style = platform::PenStyle::Solid;
+    c.pen().width = Einst.Linienweite;
+    c.pen().color = farbe;
+    c.font().color = farbe;
+    c.brush().style = platform::BrushStyle::Clear;
+}
+
+void punktkreis(platform::Canvas& c, int x, int y, int r)
+{
+    const auto alt = c.brush().style;
+    c.brush().style = platform::BrushStyle::Clear;
+    c.ellipse(x - r, y - r, x + r + 1, y + r + 1);
+    c.brush().style = alt;
+}
+
+// Labels of a point: one name per record, one comment and one description per point.
+struct Beschriftung {
+    bool kommentar = false, beschreibung = false;
+    void neuerPunkt() { kommentar = beschreibung = false; }
+    void schreibeText(platform::Canvas& c, const TTrackSatz& s, int x, int y)
+    {
+        if (!innen(x, y))
+            return;
+        const QString t = decodedattext(s.Text);
+        if (s.Art == TTrackSatz::Name) {
+            if (Ebenen.Beschriftung1)
+                schreibe(c, x + 6, y - 16, t);
+        } else if (s.Art == TTrackSatz::Kommentar) {
+            if (Ebenen.Beschriftung2 && !kommentar) {
+                schreibe(c, x + 6, y - 7, t);
+                kommentar = true;
+            }
+        } else if (s.Art == TTrackSatz::Beschreibung) {
+            if (Ebenen.Beschriftung2 && !beschreibung) {
+                schreibe(c, x + 6, y + 2, t);
+                beschreibung = true;
+            }
+        }
+    }
+};
+
+QString zwei(int64_t n) { return QString::fromLatin1(formatzahl2(n)); }
+
+} // namespace
+
+void zeichneroute(platform::Canvas& c)
+{
+    einrichten(c, Farben.ClRoute);
+    const QString pfad = project::arbeitsdatei(project::RouteDat);
+    if (!QFileInfo::exists(pfad))
+        return;
+    const auto saetze = project::leseTrackDatei(pfad);
+    bool verbunden = false;
+    Beschriftung b;
+    int32_t x = 0, y = 0;
+    for (size_t i = 0; i < saetze.size(); ++i) {
+        const TTrackSatz& s = saetze[i];
+        if (s.Art == TTrackSatz::Punkt) {
+            int32_t px, py;
+            geotopixel(s.breite(), s.laenge(), px, py);
+            // A point clamped far outside is left out; the line goes on from the previous one.
+            if (!(px > -1000000 && px < 1000000 && py > -1000000 && py < 1000000))
+                continue;
+            x = px;
+            y = py;
+            if (verbunden)
+                c.lineTo(x, y);
+            else
+                c.moveTo(x, y);
+            if (innen(x, y)) {
+                punktkreis(c, x, y, 2);
+                c.moveTo(x, y);
+                Objektregister.registriereObjekt('R', int32_t(i), x, y, 7, QStringLiteral("Route"));
+            }
+            verbunden = true;
+            b.neuerPunkt();
+        } else if (s.istText()) {
+            b.schreibeText(c, s, x, y);
+        } else {
+            verbunden = false;
+        }
+    }
+}
+
+void zeichnetracks(platform::Canvas& c)
+{
+    if (!Ebenen.TrackEin)
+        return;
+    einrichten(c, Farben.ClTrack);
+    const QString pfad = project::arbeitsdatei(project::TrackDat);
+    if (!QFileInfo::exists(pfad))
+        return;
+    const auto saetze = project::leseTrackDatei(pfad);
+    bool verbunden = false;
+    int32_t tickX = 99999999, tickY = 99999999;
+    int letzterTag = 0;
+    long long abstand = 100;
+    Beschriftung b;
+    int32_t x = 0, y = 0;
+    for (size_t i = 0; i < saetze.size(); ++i) {
+        const TTrackSatz& s = saetze[i];
+        if (s.Art == TTrackSatz::Punkt) {
+            geotopixel(s.breite(), s.laenge(), x, y);
+        } else if (s.Art == TTrackSatz::Zeitpunkt) {
+            int jahr = 0, monat = 0, tag = 0, stunde = 0, minute = 0, sekunde = 0;
+            platform::decodeDate(s.zeit(), &jahr, &monat, &tag);
+            platform::decodeTime(s.zeit(), &stunde, &minute, &sekunde);
+            if (!(x > -2000000000 && x < 2000000000 && y > -2000000000 && y < 2000000000))
+                continue;
+            if (verbunden)
+                c.lineTo(x, y);
+            else
+                c.moveTo(x, y);
+            if (innen(x, y)) {
+                // At most one tick per 50 pixels of track.
+                const double dx = double(x) - tickX, dy = double(y) - tickY;
+                const double d2 = dx * dx + dy * dy;
+                if (d2 > 1) {
+                    abstand = platform::roundEven(std::sqrt(d2));
+                    if (abstand > 50) {
+                        for (int k = -1; k <= 1; ++k) {
+                            c.moveTo(x - 1, y + k);
+                            c.lineTo(x + 2, y + k);
+                        }
+                        const QString datum = zwei(tag) + "." + zwei(monat) + "." + zwei(jahr);
+                        const QString zeit = zwei(stunde) + ":" + zwei(minute) + ":" + zwei(sekunde);
+                        if (Ebenen.Beschriftung1) {
+                            if (tag != letzterTag)
+                                schreibe(c, x + 3, y - 11, datum);
+                            schreibe(c, x + 3, y - 2, zeit);
+                            letzterTag = tag;
+                        }
+                        const QString hinweis =
+                            jahr >= 1970 ? datum + "  " + zeit + "  " + platform::fromCp1252(formatkurs(s.kurs())) + " " +
+                                               platform::fromCp1252(formatgeschw1(s.geschw()))
+                                         : QStringLiteral("Track");
+                        c.moveTo(x, y);
+                        tickX = x;
+                        tickY = y;
+                        Objektregister.registriereObjekt('T', int32_t(i) - 1, x, y, 7, hinweis);
+                    }
+                }
+            }
+            verbunden = true;
+            b.neuerPunkt();
+        } else if (s.istText()) {
+            if (!verbunden || abstand > 50)
+                b.schreibeText(c, s, x, y);
+        } else {
+            verbunden = false;
+        }
+    }
+}
+
+namespace mapview::ebenen {
+bool leseEditroutenZeile(const QByteArray& zeile, double& lat, double& lon)
+{
+    const int trenner = int(zeile.indexOf(" /"));
+    if (trenner < 0)
+        return false;
+    bool ok1 = false, ok2 = false;
+    const QByteArray breite = zeile.left(trenner).trimmed();
+    QByteArray laenge = zeile.mid(trenner + 2).trimmed();
+    const int blank = int(laenge.indexOf(' '));
+    if (blank >= 0)
+        laenge.truncate(blank);
+    lat = platform::toDouble(std::string_view(breite.constData(), size_t(breite.size())), &ok1);
+    lon = platform::toDouble(std::string_view(laenge.constData(), size_t(laenge.size())), &ok2);
+    return ok1 && ok2 && !breite.isEmpty() && !laenge.isEmpty();
+}
+} // namespace mapview::ebenen
+
+void zeichneeditroute(platform::Canvas& c)
+{
+    einrichten(c, Farben.ClEditRoute);
+    if (!RouteeForm || !RouteeForm->isVisible())
+        return;
+    auto* liste = RouteeForm->findChild<QListWidget*>(QStringLiteral("PunkteListBox"));
+    if (!liste)
+        return;
+    const int n = liste->count();
+    const int gewaehlt = liste->currentRow();
+    bool erster = true;
+    for (int i = 1; i <= n - 2; ++i) {
+        double lat = 0, lon = 0;
+        if (!leseEditroutenZeile(platform::toCp1252(liste->item(i)->text()), lat, lon)) {
+            if (erster)
+                return;
+            continue;
+        }
+        int32_t x, y;
+        geotopixel(lat, lon, x, y);
+        if (innen(x, y)) {
+            punktkreis(c, x, y, 2);
+            if (i == gewaehlt)
+                punktkreis(c, x, y, 4);
+        }
+        if (erster)
+            c.moveTo(x, y);
+        else
+            c.lineTo(x, y);
+        erster = false;
+    }
+}
+
+void zeigeroutenpunkt(int32_t index, int32_t& x, int32_t& y)
+{
+    const QString pfad = project::arbeitsdatei(project::RouteDat);
+    if (!QFileInfo::exists(pfad) || !RouteAForm)
+        return;
+    const auto saetze = project::leseTrackDatei(pfad);
+    if (index < 0 || size_t(index) >= saetze.size())
+        return;
+    RouteAForm->setWindowTitle(QStringLiteral("Route"));
+    QListWidget* liste = RouteAForm->ListBox;
+    liste->clear();
+    QByteArray gewaehlt;
+    for (size_t i = 0; i < saetze.size(); ++i) {
+        const TTrackSatz& s = saetze[i];
+        QByteArray zeile;
+        QString text;
+        switch (s.Art) {
+        case TTrackSatz::Punkt:
+            zeile = "Point    : " + makeposition(s.breite(), s.laenge()) + " ";
+            if (s.hoehe() > -100)
+                zeile += " / " + formattiefe(s.hoehe());
+            text = platform::fromCp1252(zeile);
+            break;
+        case TTrackSatz::Name: text = "Name     : " + decodedattext(s.Text); break;
+        case TTrackSatz::Kommentar: text = "Comment  : " + decodedattext(s.Text); break;
+        case TTrackSatz::Beschreibung: text = "Descript : " + decodedattext(s.Text); break;
+        default: break;
+        }
+        liste->addItem(text);
+        if (i == size_t(index))
+            gewaehlt = zeile.isEmpty() ? platform::toCp1252(text) : zeile;
+    }
+    liste->setCurrentRow(index);
+    double lat = 0, lon = 0;
+    if (parseposition(gewaehlt.mid(11, 31), lat, lon))
+        geotopixel(lat, lon, x, y);
+    RouteAForm->show();
+}
