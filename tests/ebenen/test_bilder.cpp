@@ -1,0 +1,88 @@
+// Picture layers: a picture stretched between its projected corners, its
+// scale range, the visible-area test, transparency of black and missing files.
+#include "ebenentest.h"
+
+#include "mapview/ebene_bilder.h"
+
+using namespace ebenentest;
+
+namespace {
+
+class Bilder : public Karte640 {
+protected:
+    // A 20 x 10 picture: red left half, black right half.
+    QString bmp(const QString& name)
+    {
+        QImage b(20, 10, QImage::Format_RGB32);
+        b.fill(Qt::red);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 10; x < 20; ++x)
+                b.setPixel(x, y, qRgb(0, 0, 0));
+        const QString p = platform::ordner().Datenordner + name;
+        EXPECT_TRUE(b.save(p, "BMP"));
+        return p;
+    }
+    static TObjektSatz rahmen(double s, double w, double n, double o, const QString& datei, int32_t min = 0,
+                              int32_t max = 200000000)
+    {
+        TObjektSatz r;
+        r.Breite = s;
+        r.Laenge = w;
+        r.Nord = n;
+        r.Ost = o;
+        r.MinNenner = min;
+        r.MaxNenner = max;
+        r.Datei = QFile::encodeName(datei);
+        return r;
+    }
+};
+
+} // namespace
+
+TEST_F(Bilder, StretchedBetweenTheProjectedCorners)
+{
+    const QString p = bmp("karte.bmp");
+    for (int projektion : {0, 1}) {
+        SCOPED_TRACE(projektion);
+        ansicht(54.0, 12.0, 20, projektion);
+        bild.fill(Qt::white);
+        schreibeObjekte(project::bildrahmenDat(2), {rahmen(53.98, 11.96, 54.02, 12.04, p)});
+        zeichnebilder(*c, 2);
+        const QPoint nw = pixel(54.02, 11.96), so = pixel(53.98, 12.04);
+        EXPECT_EQ(farbe(nw), platform::clRed);
+        EXPECT_EQ(farbe(nw.x() - 1, nw.y()), platform::clWhite);
+        EXPECT_EQ(farbe(so.x() - 1, so.y() - 1), platform::clBlack);
+        EXPECT_EQ(farbe(so), platform::clWhite); // right and bottom edge excluded
+        EXPECT_EQ(farbe((nw + so) / 2 + QPoint(-3, 0)), platform::clRed);
+        zeichnebilder(*c, 1); // another level's file is absent: nothing
+    }
+}
+
+TEST_F(Bilder, ScaleRangeVisibilityTransparencyAndMissingFiles)
+{
+    const QString p = bmp("karte.bmp");
+    ansicht(54.0, 12.0, 20, 0); // 1:100,000
+    double latR, lonR;
+    pixeltogeo(639 - 5, 240, latR, lonR);
+    schreibeObjekte(project::bildrahmenDat(3),
+                    {
+                        rahmen(53.99, 11.95, 54.0, 11.97, p, 100000, 100000),     // both bounds equal: drawn
+                        rahmen(54.0, 11.95, 54.01, 11.97, p, 100001, 200000),     // too small a scale: not drawn
+                        rahmen(53.98, 11.95, 53.99, 11.97, "/weg/fehlt.bmp"),     // missing: skipped
+                        rahmen(53.98, lonR, 54.02, lonR + 0.05, p),               // west edge at KartenXMax - 5
+                        rahmen(53.99, 12.0, 54.0, 12.04, p),                      // after the missing one: drawn
+                    });
+    zeichnebilder(*c, 3);
+    EXPECT_EQ(farbe(pixel(53.995, 11.955)), platform::clRed);
+    EXPECT_EQ(farbe(pixel(54.005, 11.955)), platform::clWhite);
+    EXPECT_EQ(farbe(pixel(53.985, 11.955)), platform::clWhite);
+    EXPECT_EQ(farbe(636, pixel(54.0, 0).y()), platform::clWhite);
+    const QPoint schwarz = pixel(53.995, 12.035);
+    EXPECT_EQ(farbe(schwarz), platform::clBlack);
+    // With transparency on, black picture pixels leave what lies below.
+    bild.fill(Qt::yellow);
+    Einst.Transparent = 1;
+    zeichnebilder(*c, 3);
+    EXPECT_EQ(farbe(schwarz), platform::clYellow);
+    EXPECT_EQ(farbe(pixel(53.995, 12.005)), platform::clRed);
+}
