@@ -17,12 +17,12 @@ namespace mapview {
 namespace ebenen {
 platform::Canvas* kartenLeinwand()
 {
-    return nullptr;
+    return KartenForm && KartenForm->KartenImage && KartenForm->KartenImage->Canvas ? &KartenForm->canvas() : nullptr;
 }
 
 QTimer* symbolTimer()
 {
-    return KartenForm ? KartenForm->findChild<QTimer*>(QStringLiteral("SymbolTimer")) : nullptr;
+    return KartenForm ? KartenForm->SymbolTimer : nullptr;
 }
 } // namespace ebenen
 
