@@ -109,6 +109,14 @@ bool text2Lesen(platform::ByteCursor& c, QByteArray& out, bool& feldEnde, int gr
     return true;
 }
 
+// Number of fixed-size entries of a list field (SG2D, SG3D, VRPT, FSPT); -1
+// when the field is not whole entries followed by its terminator.
+int eintraege(const Iso8211Satz& s, const Iso8211Feld& f, int groesse)
+{
+    if (f.len < 1 || s.daten()[f.pos + f.len - 1] != FT || (f.len - 1) % groesse != 0) return -1;
+    return (f.len - 1) / groesse;
+}
+
 bool inListe(int k, std::initializer_list<std::pair<int, int>> l)
 {
     for (auto& r : l)
@@ -307,6 +315,7 @@ bool EncKonverter::vektorsatz(const Iso8211Satz& s)
     if (c.failed()) return false;
 
     if (const Iso8211Feld* f = s.feld("VRPT"); f && rcnm == 130) {
+        if (eintraege(s, *f, 9) < 1) return false;
         auto v = s.cursor(*f);
         struct Zeiger { int rcnm; int32_t rcid; int topi; };
         Zeiger z[2]{};
@@ -333,7 +342,8 @@ bool EncKonverter::vektorsatz(const Iso8211Satz& s)
     const Iso8211Feld* sg3 = sg2 ? nullptr : s.feld("SG3D");
     if (sg2) {
         auto v = s.cursor(*sg2);
-        const int n = (sg2->len - 1) / 8;
+        const int n = eintraege(s, *sg2, 8);
+        if (n < 1) return false;
         const int32_t erster = int32_t(pool_.size());
         for (int i = 0; i < n; ++i) {
             int32_t y = v.i32();
@@ -354,7 +364,8 @@ bool EncKonverter::vektorsatz(const Iso8211Satz& s)
         }
     } else if (sg3) {
         auto v = s.cursor(*sg3);
-        const int n = (sg3->len - 1) / 12;
+        const int n = eintraege(s, *sg3, 12);
+        if (n < 0) return false;
         const int32_t erster = int32_t(tiefenpool_.size());
         for (int i = 0; i < n; ++i) {
             int32_t y = v.i32();
@@ -454,6 +465,7 @@ bool EncKonverter::merkmalsatz(const Iso8211Satz& s)
 
     struct Eintrag { int rcnm; int32_t rcid; int ornt, usag; };
     std::vector<Eintrag> zeiger;
+    if (eintraege(s, *fs, 8) < 0) return false;
     auto v = s.cursor(*fs);
     while (v.remaining() >= 8 && v.ok()) {
         Eintrag e;

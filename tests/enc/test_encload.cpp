@@ -358,6 +358,33 @@ TEST_F(EncTest, BrokenCellsGiveAClearResult)
     }
 }
 
+TEST_F(EncTest, FieldsThatDoNotFitSkipTheirRecord)
+{
+    using s57bau::ft;
+    using s57bau::le;
+    auto id = [](int n) { return le(n, 2) + char(0x1E); };
+    const QByteArray frid = ft(le(100, 1) + le(7, 4) + le(1, 1) + le(2, 1) + le(74, 2) + le(1, 2) + le(1, 1));
+    struct Fall {
+        const char* name;
+        QByteArray satz;
+    };
+    const Fall faelle[] = {
+        {"pointer list not whole entries", s57bau::satz({{"0001", id(90)}, {"FRID", frid}, {"FSPT", ft(le(110, 1) + le(1, 4) + le(255, 2))}})},
+        {"coordinates not whole pairs", s57bau::satz({{"0001", id(91)}, {"VRID", ft(le(110, 1) + le(5, 4) + le(1, 3))}, {"SG2D", ft(le(1, 7))}})},
+        {"feature identifier too short", s57bau::satz({{"0001", id(92)}, {"FRID", ft(le(100, 1) + le(7, 2))}})},
+        {"attribute value without terminator", s57bau::satz({{"0001", id(93)}, {"FRID", frid}, {"ATTF", le(116, 2) + "Name"}})},
+        {"node pointers not whole entries", s57bau::satz({{"0001", id(94)}, {"VRID", ft(le(130, 1) + le(6, 4) + le(1, 3))}, {"VRPT", ft(le(120, 1) + le(1, 4))}})},
+    };
+    for (const Fall& f : faelle) {
+        s57bau::Zelle z = beispielzelle();
+        z.daten += f.satz;
+        ASSERT_TRUE(encload(zelle("DE4FELD.000", z.daten))) << f.name;
+        EXPECT_EQ(enc::letzterBericht().uebersprungen, 1) << f.name;
+        EXPECT_EQ(objekte("DE4FELD").size(), 3u) << f.name;
+        QFile::remove(cache + "DE4FELD/Linien.dat");
+    }
+}
+
 TEST_F(EncTest, NameWithoutDotAndConversionInsideAnother)
 {
     EXPECT_FALSE(encload(zelle("DE4NODOT", beispielzelle().daten)));
