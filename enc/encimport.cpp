@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QTime>
 #include <algorithm>
+#include <memory>
 
 int32_t EncKernelDatum = EncKernelDatumWert;
 int EncSammelimport = 0;
@@ -129,7 +130,8 @@ bool encloadIntern(const QString& file)
 
     bool konvertiert = false;
     if (T > P || kernel > L) {
-        static EncKonverter* k = new EncKonverter; // the tables are kept between cells
+        // the tables of one cell live for its conversion only
+        auto k = std::make_unique<EncKonverter>();
         k->beginne(zelle);
         k->aktivitaet = aktivitaetsschritt;
         QFile f(file);
@@ -316,6 +318,8 @@ int rundeFortschritt(int m, int n) { return n > 0 ? int(platform::roundEven(17.0
 QString ordnerVon(const QString& file)
 {
     QString p = platform::normalisierePfad(file);
+    // a folder named without its trailing separator is that folder, not its parent
+    if (!p.endsWith('/') && QFileInfo(p).isDir()) return p + '/';
     int s = int(p.lastIndexOf('/'));
     return s < 0 ? QStringLiteral("./") : p.left(s + 1);
 }

@@ -74,6 +74,13 @@ TEST_F(EncTest, FolderImportConvertsCopiesAndSorts)
     enc::setzeAnzeige(nullptr);
     EXPECT_EQ(b.fortschritt, (std::vector<int>{0}));
     EXPECT_EQ(lies("Catalog.dat"), vorher);
+
+    // the folder named without a trailing separator is imported, not its parent
+    QDir().mkpath(quelle + "sub");
+    zelle("DE4UNTER.000", beispielzelle().daten, quelle + "sub/");
+    encloadall(quelle + "sub");
+    EXPECT_EQ(katalog().size(), 3u);
+    EXPECT_TRUE(QFileInfo::exists(cache + "DE4UNTER/Punkte.dat"));
 }
 
 TEST_F(EncTest, CatalogueOrderByPurposeAndOneRecordPerCell)
