@@ -60,8 +60,12 @@ TBildForm::TBildForm(QWidget* parent) : QDialog(parent)
     for (QWidget* w : {static_cast<QWidget*>(PositionLabel), static_cast<QWidget*>(ZeitLabel),
                        static_cast<QWidget*>(NameLabel), static_cast<QWidget*>(NotizLabel)})
         lage->addWidget(w);
+    for (QLabel* l : {PositionLabel, ZeitLabel, NameLabel, NotizLabel})
+        l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     lage->addWidget(BildLabel, 1);
     lage->addWidget(TextMemo, 1);
+    Fueller = new QWidget(this);
+    lage->addWidget(Fueller, 1);
     BildLabel->hide();
     TextMemo->hide();
     resize(512, 400);
@@ -73,6 +77,15 @@ void TBildForm::zeigeBild()
         return;
     BildLabel->setPixmap(QPixmap::fromImage(
         Bild.scaled(BildLabel->size().boundedTo(Bild.size()), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+void TBildForm::zeige(QWidget* inhalt)
+{
+    BildLabel->setVisible(inhalt == BildLabel);
+    TextMemo->setVisible(inhalt == TextMemo);
+    Fueller->setVisible(inhalt == nullptr);
+    show();
+    raise();
 }
 
 void TBildForm::resizeEvent(QResizeEvent* e)
@@ -99,19 +112,13 @@ void TBildForm::zeichnetextbild(const QString& datei, const QString& name, const
         if (!f.open(QIODevice::ReadOnly))
             return false;
         const QByteArray inhalt = f.read(MaxTextGroesse);
-        BildLabel->hide();
         TextMemo->setPlainText(platform::fromCp1252(inhalt));
-        TextMemo->show();
-        show();
-        raise();
+        zeige(TextMemo);
         return true;
     };
 
     if (datei.isEmpty()) {
-        BildLabel->hide();
-        TextMemo->hide();
-        show();
-        raise();
+        zeige(nullptr);
         return;
     }
     const QString ext = endung(datei);
@@ -120,10 +127,7 @@ void TBildForm::zeichnetextbild(const QString& datei, const QString& name, const
             QImageReader leser(datei);
             leser.setAutoTransform(true);
             Bild = leser.read();
-            TextMemo->hide();
-            BildLabel->show();
-            show();
-            raise();
+            zeige(BildLabel);
             zeigeBild();
             return;
         }

@@ -27,6 +27,7 @@ public:
     QLabel* NotizLabel = nullptr;
     QLabel* BildLabel = nullptr;
     QTextBrowser* TextMemo = nullptr;
+    QWidget* Fueller = nullptr; // takes the free space while neither picture nor text is shown
     QImage Bild; // the picture shown, at its own size
 
 protected:
@@ -34,6 +35,7 @@ protected:
 
 private:
     void zeigeBild();
+    void zeige(QWidget* inhalt); // the picture, the text or neither (nullptr)
 };
 
 extern TBildForm* BildForm;

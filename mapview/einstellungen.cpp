@@ -2,6 +2,7 @@
 
 #include "app/pelagorform.h"
 #include "coords/einheiten.h"
+#include "coords/wertetexte.h"
 #include "editors/bildform.h"
 #include "editors/messform.h"
 #include "editors/punkteform.h"
@@ -64,6 +65,8 @@ void setzestandardeinstellungen()
     neu.Editroute = o.Benutzerordner + "RXXXXX.gpx";
     neu.Editpunkte = o.Benutzerordner + "PXXXXX.gpx";
     Einst = neu;
+    // The one threshold of the distance texts (coords/wertetexte.h).
+    DistanzSchwelle = 0.999999;
     Farben.Hintergrundfarbe = platform::clWhite;
     Farben.Vordergrundfarbe = platform::clBlack;
     setstandardfarben();

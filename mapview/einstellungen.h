@@ -70,7 +70,6 @@ struct TEinstellungen {
     QString Navdat;                     // position file
     double Hochwertzi = 54.2, Rechtswertzi = 12.1; // target
     QString Editroute, Editpunkte;      // files of the route and waypoint editors
-    double DistanzSchwelle = 0.999999;
 
     // Window positions (applied to the windows when they exist).
     TFensterLage Haupt{2, 2, 550, 760};
