@@ -79,7 +79,7 @@ bool erzeugeFormulare()
     OsmaForm = new TOsmaForm;
     // The map window fills the main window (its one, maximised child).
     KartenForm = new TKartenForm;
-    PelagorForm->setCentralWidget(KartenForm);
+    PelagorForm->setzeKarte(KartenForm);
     KartenForm->FormCreate();
     return true;
 }

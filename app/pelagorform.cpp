@@ -56,6 +56,12 @@ void TPelagorForm::FormCreate()
     StatusBar->setFixedHeight(kStatusBarHoehe);
     setStatusBar(StatusBar);
 
+    // Menus, tool-bar controls, status panels, the layer tree and the
+    // settings boxes.
+    erzeugeMenues();
+    erzeugeEbenenbaum();
+    erzeugeEinstellboxen();
+
     // The design size; the stored position and size replace it when the map
     // window reads the settings.
     resize(760, 550);

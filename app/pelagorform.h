@@ -5,10 +5,32 @@
 // before the program ends.
 #include <QMainWindow>
 #include <QStringList>
+#include <functional>
+#include <vector>
 
+#include "platform/farbe.h"
+
+
+class QAction;
+class QCheckBox;
 class QCloseEvent;
+class QColorDialog;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QSplitter;
 class QStatusBar;
 class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QListWidget;
+class QGroupBox;
+namespace app { class RadioGruppe; class MaskEdit; }
+namespace project { struct Filterknoten; }
 
 class TPelagorForm : public QMainWindow {
     Q_OBJECT
@@ -37,11 +59,128 @@ public:
     static constexpr int kToolBarHoehe = 30;
     static constexpr int kStatusBarHoehe = 19;
 
+    // --- Menus, tool bar and status bar (app/menues.cpp) -------------------
+    // Puts the map window right of the layer tree (once, at start).
+    void setzeKarte(QWidget* karte);
+    QAction* aktion(const char* objectName) const;
+
+    QComboBox* MasstabComboBox = nullptr;
+    QCheckBox* OSMCheckBox = nullptr;
+    QLabel *LaLoPanel = nullptr, *KursPanel = nullptr, *GeschwPanel = nullptr, *TiefePanel = nullptr;
+    QLabel* StatusPanel[5] = {};
+    QMenu* StatusBarPopupMenu = nullptr;
+
+    // File dialogs: what the user chose and with which filter (1-based);
+    // tests replace them.
+    struct Dateiwahl {
+        QString pfad;
+        int filter = 0; // 0 = cancelled
+    };
+    enum class Dialogart { Projekt, Sprache, Speichern, Hinzufuegen };
+    std::function<Dateiwahl(Dialogart)> dateidialog;
+    // Colour dialog; false when cancelled.
+    std::function<bool(QColor&)> farbdialog;
+    // Yes/no question before something is overwritten.
+    std::function<bool(const QString&)> frage;
+    QString DialogOrdner; // start folder of the open and save dialogs
+
+    void FileSeegebOpenItemClick();
+    void FileSpracheOpenItemClick();
+    void FileAllItemClick();
+    void FileNewItemClick();
+    void FileSaveAsItemClick();
+    void FilePrintItemClick();
+    void FarbTagItemClick();
+    void FarbNachtItemClick();
+    void farbbefehl(platform::TColor& variable);
+    void FarbDefaultItemClick();
+    void MasstabComboBoxCloseUp();
+    void LaLoPanelClick();
+    void ViewKursItemClick();
+    void EditMOBItemClick();
+    void EditCopyPositionItemClick();
+    void StatusBarMouseMove(int x);
+    void StatusBarMouseDown(Qt::MouseButton knopf, int x);
+    void FormResize();
+    void redraw();
+
+    // --- Layer tree (app/ebenenbaum.cpp) -----------------------------------
+    QTreeWidget* FilterTreeView = nullptr;
+    QListWidget* FilterListBox = nullptr;
+    QSplitter* LSplitter = nullptr;
+    QToolButton* FilterZuBitBtn = nullptr;
+    QToolButton* FilterAufBitBtn = nullptr;
+    QMenu* FilterPopupMenu = nullptr;
+    std::vector<QTreeWidgetItem*> Filterknoten; // display order
+
+    // The loader's result: the tree and its parallel list, and the OSM box.
+    void zeigeFilterbaum(const std::vector<project::Filterknoten>& knoten);
+    void filterklick();
+    void filterget();
+    void filterset();
+    int filterbild(int i) const;
+    void FilterTreeViewMouseUp();
+    void FilterTreeViewKeyUp();
+    void FilterAufItemClick();
+    void FilterZuItemClick();
+    void FilterExpandItemClick();
+    void FilterCollapseItemClick();
+    void LSplitterMoved();
+    void OSMCheckBoxClick();
+
+    // --- Settings boxes (app/einstellboxen.cpp) ----------------------------
+    QGroupBox *NavGroupBox = nullptr, *SchiffGroupBox = nullptr, *LinienGroupBox = nullptr,
+              *WetterGroupBox = nullptr, *EinheitenGroupBox = nullptr, *FixBreiteGroupBox = nullptr;
+    app::RadioGruppe *ComRadioGroup = nullptr, *BaudRadioGroup = nullptr, *SchiffRadioGroup = nullptr,
+                     *LinienRadioGroup = nullptr, *EinheitenRadioGroup = nullptr, *GMSUTMRadioGroup = nullptr;
+    QComboBox* ComComboBox = nullptr;
+    app::MaskEdit *UdpMaskEdit = nullptr, *SchiffLaengeMaskEdit = nullptr, *SchiffBreiteMaskEdit = nullptr,
+                  *SchiffScminMaskEdit = nullptr, *PfeilgesMaskEdit = nullptr, *VorausMaskEdit = nullptr,
+                  *FixBreiteMaskEdit = nullptr;
+    QLineEdit *NavDateiEdit = nullptr, *MagvarEdit = nullptr, *NavStringEdit = nullptr,
+              *ZeitdiffEdit = nullptr, *WetterordnerEdit = nullptr;
+    QPushButton *NavDateiButton = nullptr, *NavAbbrButton = nullptr, *NavUebernButton = nullptr,
+                *NavOKButton = nullptr, *SchiffAbbrButton = nullptr, *SchiffOKButton = nullptr,
+                *LinienAbbrButton = nullptr, *linienOKButton = nullptr, *WetterAbbrButton = nullptr,
+                *WetterOKButton = nullptr, *Dl1BitBtn = nullptr, *Dl2BitBtn = nullptr,
+                *EinheitenAbbrButton = nullptr, *EinheitenOKButton = nullptr,
+                *ProjektionAbbrButton = nullptr, *ProjektionOKButton = nullptr;
+    QCheckBox* TiefeCheckBox = nullptr;
+    QRadioButton *MercatorRadioButton = nullptr, *KegelRadioButton = nullptr, *ZylinderRadioButton = nullptr;
+    // The position file chooser of the navigation box; tests replace it.
+    std::function<QString()> navdateidialog;
+
+    void EditNavItemClick();
+    void ComRadioGroupClick();
+    void navAuswahlGeaendert();
+    void NavDateiButtonClick();
+    void NavStringEditClick();
+    void NavUebernButtonClick();
+    void NavOKButtonClick();
+    void EditSchiffItemClick();
+    void SchiffOKButtonClick();
+    void EditLinienItemClick();
+    void linienOKButtonClick();
+    void WetterItemClick();
+    void WetterOKButtonClick();
+    void EinheitenItemClick();
+    void EinheitenOKButtonClick();
+    void ProjektionItemClick();
+    void ProjektionOKButtonClick();
+    void Dl2BitBtnClick();
+
 protected:
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void erzeugeMenues();
+    void erzeugeEbenenbaum();
+    void erzeugeEinstellboxen();
+    void zeigeBox(QGroupBox* box);
     QStringList argumente_;
     bool andereInstanz_ = false;
 };

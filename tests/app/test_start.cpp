@@ -70,7 +70,8 @@ TEST(Start, CreatesAllWindowsWithTheMapWindowInTheMainWindow)
     for (QWidget* w : QApplication::allWidgets())
         if (namen.contains(w->objectName())) gefunden.insert(w->objectName());
     EXPECT_EQ(gefunden.size(), 31);
-    EXPECT_EQ(PelagorForm->centralWidget(), KartenForm);
+    // The map window fills the client area right of the layer tree.
+    EXPECT_TRUE(PelagorForm->centralWidget()->isAncestorOf(KartenForm));
     EXPECT_EQ(PelagorForm->ToolBar->height(), 30);
     EXPECT_EQ(PelagorForm->StatusBar->height(), 19);
     EXPECT_EQ(PelagorForm->windowTitle(), "Pelagorix");

@@ -1,0 +1,32 @@
+#pragma once
+// View control: zoom, fixed scales, centring by mode (including the
+// look-ahead follow modes of the fix handling) and scrolling. Every routine
+// ends in a full redraw. `anmelden` enters them into the service table.
+#include <QImage>
+#include <QRect>
+#include <cstdint>
+
+// The position of the playing video, degrees (written by the video window;
+// centre mode 4 centres on it).
+extern double VideoHochwert;
+extern double VideoRechtswert;
+
+namespace mapview::ansicht {
+
+void zoomplus();
+void zoomminus();
+void setmasstab(int32_t step);
+void setmitte(int32_t modus);
+void scrollkarte(int32_t code);
+
+// The part of the map picture a copy takes: the inside of a kept zoom box
+// (its outline left out), corners taken in either order; the whole picture
+// without a box. An empty rectangle copies nothing.
+QRect kopierbereich(const QImage& bild, bool zoomboxAktiv, const int32_t box[4]);
+// The copy of the map picture (null when there is nothing to copy).
+QImage kopierekarte(const QImage& bild, bool zoomboxAktiv, const int32_t box[4]);
+
+// The routines above into the service table.
+void anmelden();
+
+} // namespace mapview::ansicht
