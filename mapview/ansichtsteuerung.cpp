@@ -1,7 +1,6 @@
 #include "mapview/ansichtsteuerung.h"
 
 #include "coords/geostring.h"
-#include "mapview/ansicht.h"
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenform.h"
@@ -46,6 +45,30 @@ void mittePixel(int32_t x, int32_t y)
 }
 
 } // namespace
+
+int32_t getboxmasstab(double lat1, double lon1, double lat2, double lon2)
+{
+    const int32_t alt = Karte.Masstab;
+    Karte.Hochwert = (lat1 + lat2) / 2;
+    Karte.Rechtswert = (lon1 + lon2) / 2;
+    const double nord = std::max(lat1, lat2), sued = std::min(lat1, lat2);
+    const double west = std::min(lon1, lon2), ost = std::max(lon1, lon2);
+    int32_t ergebnis = 0;
+    for (int32_t m = MasstabAnzahl - 1; m > 0; --m) {
+        Karte.Masstab = m;
+        setprojektion();
+        int32_t x1, y1, x2, y2;
+        geotopixel(nord, west, x1, y1);
+        geotopixel(sued, ost, x2, y2);
+        if (y1 > 10 && y2 < Karte.KartenYMax - 10 && x1 > 10 && x2 < Karte.KartenXMax - 10) {
+            ergebnis = m;
+            break;
+        }
+    }
+    Karte.Masstab = alt;
+    setprojektion();
+    return ergebnis;
+}
 
 void zoomplus()
 {
@@ -117,6 +140,7 @@ void setmitte(int32_t modus)
     if (drehwinkel)
         Schiff.LetzterDrehwinkel = 999;
     neuzeichnen();
+    setprojektion(); // as the redraw left it (also when there is no map window)
     pixeltogeo(Maus.MausX, Maus.MausY, Maus.MausHochwert, Maus.MausRechtswert);
     setzePositionspanel(modus <= 0 ? platform::fromCp1252(makeposition(Maus.MausHochwert, Maus.MausRechtswert))
                                    : QString());

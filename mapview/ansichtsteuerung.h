@@ -13,6 +13,10 @@ extern double VideoRechtswert;
 
 namespace mapview::ansicht {
 
+// The largest scale step at which the box fits with more than 10 pixels to
+// spare on every side (0 when none does); the centre becomes the middle of
+// the box, the scale step of the view is kept.
+int32_t getboxmasstab(double lat1, double lon1, double lat2, double lon2);
 void zoomplus();
 void zoomminus();
 void setmasstab(int32_t step);
