@@ -66,8 +66,29 @@ int RadioGruppe::anzahl() const { return int(gruppe_->buttons().size()); }
 
 MaskEdit::MaskEdit(const QString& maske, const QString& text, QWidget* parent) : QLineEdit(parent)
 {
+    static const QString platz = QStringLiteral("AaNnXx90DdHhBb#");
+    for (int i = 0; i < maske.size(); ++i) {
+        const QChar c = maske.at(i);
+        if (c == u'\\') {
+            ++i;
+            platzhalter_.push_back(false);
+        } else if (c == u'<' || c == u'>' || c == u'!') {
+            continue;
+        } else {
+            platzhalter_.push_back(platz.contains(c));
+        }
+    }
     setInputMask(maske + QStringLiteral(";_"));
-    setText(text);
+    setzeText(text);
+}
+
+void MaskEdit::setzeText(const QString& text)
+{
+    QString t = text;
+    for (int i = 0; i < t.size() && i < int(platzhalter_.size()); ++i)
+        if (platzhalter_[i] && t.at(i) == u' ')
+            t[i] = u'_';
+    setText(t);
 }
 
 QString MaskEdit::maskentext() const
@@ -520,7 +541,7 @@ void TPelagorForm::EditNavItemClick()
     else if (b < 64000) bi = 3;
     else if (b < 100000) bi = 4;
     BaudRadioGroup->setItemIndex(bi);
-    UdpMaskEdit->setText(QStringLiteral("%1").arg(Einst.Udpport, 5, 10, QChar(u'0')));
+    UdpMaskEdit->setzeText(QStringLiteral("%1").arg(Einst.Udpport, 5, 10, QChar(u'0')));
     NavDateiEdit->setText(Einst.Navdat);
     NavStringEdit->clear();
     MagvarEdit->clear();
@@ -585,11 +606,11 @@ void TPelagorForm::NavOKButtonClick()
 
 void TPelagorForm::EditSchiffItemClick()
 {
-    SchiffLaengeMaskEdit->setText(QString::fromLatin1(platform::strFixed(Einst.Shiplng, 5, 1)) + " m");
-    SchiffBreiteMaskEdit->setText(QString::fromLatin1(platform::strFixed(Einst.Shipbrt, 6, 1)) + " m");
-    SchiffScminMaskEdit->setText(QString::fromLatin1(platform::strInt(Einst.Shipscmin, 6)));
-    PfeilgesMaskEdit->setText(QString::fromLatin1(formatzahl2(Einst.PfGeschw)) + " kn");
-    VorausMaskEdit->setText(QString::fromLatin1(formatzahl2(Einst.Vorausmin)) + " min");
+    SchiffLaengeMaskEdit->setzeText(QString::fromLatin1(platform::strFixed(Einst.Shiplng, 5, 1)) + " m");
+    SchiffBreiteMaskEdit->setzeText(QString::fromLatin1(platform::strFixed(Einst.Shipbrt, 6, 1)) + " m");
+    SchiffScminMaskEdit->setzeText(QString::fromLatin1(platform::strInt(Einst.Shipscmin, 6)));
+    PfeilgesMaskEdit->setzeText(QString::fromLatin1(formatzahl2(Einst.PfGeschw)) + " kn");
+    VorausMaskEdit->setzeText(QString::fromLatin1(formatzahl2(Einst.Vorausmin)) + " min");
     SchiffRadioGroup->setItemIndex(Einst.PfWidth - 1);
     TiefeCheckBox->setChecked(Einst.Tiefecheck != 0);
     zeigeBox(SchiffGroupBox);

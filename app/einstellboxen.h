@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QStringList>
+#include <vector>
 
 class QButtonGroup;
 
@@ -32,10 +33,15 @@ class MaskEdit : public QLineEdit {
 public:
     MaskEdit(const QString& maske, const QString& text, QWidget* parent);
     QString maskentext() const;
+    // Sets a text with blanks in unfilled places (" 40.0 m"), as maskentext
+    // returns it.
+    void setzeText(const QString& text);
     // Characters von..bis (1-based, inclusive) of maskentext().
     QString spalten(int von, int bis) const;
 signals:
     void eingabe(); // Enter pressed
+private:
+    std::vector<bool> platzhalter_; // per place: a place for input (not a literal)
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 };

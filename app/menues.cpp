@@ -447,6 +447,7 @@ void TPelagorForm::erzeugeMenues()
         c = neu;
         return true;
     };
+    meldung = [this](const QString& text) { QMessageBox::information(this, windowTitle(), text); };
     frage = [this](const QString& text) {
         return QMessageBox::question(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No) == QMessageBox::Yes;
@@ -573,19 +574,17 @@ void TPelagorForm::FileSaveAsItemClick()
         break;
     case 2:
         if (!app::speichereBitmap(kartenbild(), pfad))
-            QMessageBox::critical(this, windowTitle(),
-                                  u8("Die Datei %1 kann nicht geschrieben werden.").arg(QDir::toNativeSeparators(pfad)));
+            meldung(u8("Die Datei %1 kann nicht geschrieben werden.").arg(QDir::toNativeSeparators(pfad)));
         break;
     default:
-        QMessageBox::information(this, windowTitle(),
-                                 u8("GeoTIFF-Dateien schreibt der Befehl \"Speichern\" (Strg+S)."));
+        meldung(u8("GeoTIFF-Dateien schreibt der Befehl \"Speichern\" (Strg+S)."));
         break;
     }
 }
 
 void TPelagorForm::FilePrintItemClick()
 {
-    QMessageBox::information(this, windowTitle(), u8("Drucken ist in dieser Version nicht verfügbar."));
+    meldung(u8("Drucken ist in dieser Version nicht verfügbar."));
 }
 
 namespace app {

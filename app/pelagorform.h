@@ -82,6 +82,8 @@ public:
     std::function<bool(QColor&)> farbdialog;
     // Yes/no question before something is overwritten.
     std::function<bool(const QString&)> frage;
+    // Error and notice messages of the commands.
+    std::function<void(const QString&)> meldung;
     QString DialogOrdner; // start folder of the open and save dialogs
 
     void FileSeegebOpenItemClick();

@@ -1,0 +1,437 @@
+// The main window's settings boxes and commands, driven through their
+// controls the way a user would.
+#include "app/einstellboxen.h"
+#include "app/pelagorform.h"
+#include "coords/einheiten.h"
+#include "mapview/dienste.h"
+#include "mapview/einstellungen.h"
+#include "mapview/kartenzustand.h"
+#include "platform/ordner.h"
+#include "project/filter.h"
+#include "project/projektform.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <cmath>
+
+namespace app {
+QString speichername(const QString& pfad, int filter);
+QStringList ordnerzeilen(const QString& ordner);
+} // namespace app
+
+namespace {
+
+// One main window for the whole program (its services go into the one table).
+TPelagorForm* fenster()
+{
+    static TPelagorForm* f = [] {
+        auto* w = new TPelagorForm(QStringList{"Pelagor", "/test"});
+        PelagorForm = w;
+        if (!ProjektForm)
+            ProjektForm = new TProjektForm;
+        w->resize(1000, 700);
+        w->meldung = [](const QString&) {};
+        w->show();
+        return w;
+    }();
+    return f;
+}
+
+void taste(QWidget* w, int key, const QString& text = {})
+{
+    QKeyEvent druck(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &druck);
+    QKeyEvent los(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &los);
+}
+
+void tippe(QLineEdit* e, const QString& text)
+{
+    e->clear();
+    e->setCursorPosition(0);
+    for (QChar c : text)
+        taste(e, c.unicode(), QString(c));
+}
+
+void klick(QWidget* w, const QPoint& p)
+{
+    const QPointF pf(p);
+    const QPointF global = w->mapToGlobal(pf);
+    QMouseEvent druck(QEvent::MouseButtonPress, pf, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &druck);
+    QMouseEvent los(QEvent::MouseButtonRelease, pf, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &los);
+}
+
+void warte(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+} // namespace
+
+TEST(Einstellboxen, NavigationBoxShowsAndTakesTheSource)
+{
+    TPelagorForm* f = fenster();
+    int starts = 0, stops = 0;
+    Dienste.startnavigation = [&] { ++starts; };
+    Dienste.stopnavigation = [&] { ++stops; };
+
+    Einst.Com = 103;
+    Einst.Baud = 14400;
+    Einst.Udpport = 80;
+    f->EditNavItemClick();
+    EXPECT_TRUE(f->NavGroupBox->isVisible());
+    EXPECT_EQ(f->ComRadioGroup->itemIndex(), 4);
+    EXPECT_FALSE(f->ComComboBox->isEnabled());
+    EXPECT_FALSE(f->BaudRadioGroup->isEnabled());
+    EXPECT_FALSE(f->UdpMaskEdit->isEnabled());
+    EXPECT_FALSE(f->NavDateiButton->isEnabled());
+    EXPECT_EQ(f->BaudRadioGroup->itemIndex(), 1);
+    EXPECT_EQ(f->UdpMaskEdit->text(), "00080");
+    EXPECT_FALSE(f->NavUebernButton->isEnabled());
+
+    // UDP with port 80 as shown: stored as 80; "Übern." restarts the source.
+    f->ComRadioGroup->findChildren<QRadioButton*>().at(2)->click();
+    EXPECT_TRUE(f->UdpMaskEdit->isEnabled());
+    EXPECT_TRUE(f->NavUebernButton->isEnabled());
+    f->NavUebernButton->click();
+    EXPECT_EQ(Einst.Com, 101);
+    EXPECT_EQ(Einst.Udpport, 80);
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(starts, 1);
+    EXPECT_FALSE(f->NavUebernButton->isEnabled());
+
+    // Ports outside 1..65535 leave the port as it was.
+    for (const char* text : {"00000", "65536", "99999"}) {
+        f->EditNavItemClick();
+        f->ComRadioGroup->findChildren<QRadioButton*>().at(2)->click();
+        tippe(f->UdpMaskEdit, QString::fromLatin1(text));
+        f->NavOKButton->click();
+        EXPECT_EQ(Einst.Udpport, 80) << text;
+        EXPECT_FALSE(f->NavGroupBox->isVisible());
+    }
+    f->EditNavItemClick();
+    f->ComRadioGroup->findChildren<QRadioButton*>().at(2)->click();
+    tippe(f->UdpMaskEdit, "65535");
+    f->NavOKButton->click();
+    EXPECT_EQ(Einst.Udpport, 65535);
+
+    // "Com xx" without a port gives port 1; Baud 250000 shows 115200.
+    Einst.Com = 0;
+    Einst.Baud = 250000;
+    f->EditNavItemClick();
+    EXPECT_EQ(f->BaudRadioGroup->itemIndex(), 5);
+    f->ComRadioGroup->findChildren<QRadioButton*>().at(1)->click();
+    EXPECT_TRUE(f->ComComboBox->isEnabled());
+    f->NavUebernButton->click();
+    EXPECT_EQ(Einst.Com, 1);
+    EXPECT_EQ(Einst.Baud, 115200u);
+
+    // Cancel changes nothing.
+    f->EditNavItemClick();
+    f->ComRadioGroup->findChildren<QRadioButton*>().at(0)->click();
+    f->NavAbbrButton->click();
+    EXPECT_EQ(Einst.Com, 1);
+    Dienste.startnavigation = [] {};
+    Dienste.stopnavigation = [] {};
+}
+
+TEST(Einstellboxen, ShipBoxReadsFixedColumnsWithLimits)
+{
+    TPelagorForm* f = fenster();
+    Einst.Shiplng = 40;
+    Einst.Shipbrt = 10;
+    Einst.Shipscmin = 10000;
+    Einst.PfGeschw = 3;
+    Einst.Vorausmin = 1;
+    Einst.PfWidth = 2;
+    f->EditSchiffItemClick();
+    EXPECT_EQ(f->SchiffLaengeMaskEdit->maskentext(), " 40.0 m");
+    EXPECT_EQ(f->SchiffBreiteMaskEdit->maskentext(), "  10.0 m");
+    EXPECT_EQ(f->SchiffScminMaskEdit->maskentext(), " 10000");
+    EXPECT_EQ(f->PfeilgesMaskEdit->maskentext(), "03 kn");
+    EXPECT_EQ(f->VorausMaskEdit->maskentext(), "01 min");
+    EXPECT_EQ(f->SchiffRadioGroup->itemIndex(), 1);
+
+    f->SchiffLaengeMaskEdit->setzeText("  1.5 m");
+    f->SchiffBreiteMaskEdit->setzeText("   0.5 m");
+    f->SchiffScminMaskEdit->setzeText("  2500");
+    f->PfeilgesMaskEdit->setzeText("00 kn");
+    f->VorausMaskEdit->setzeText("12 min");
+    f->SchiffOKButton->click();
+    EXPECT_FALSE(f->SchiffGroupBox->isVisible());
+    EXPECT_DOUBLE_EQ(Einst.Shiplng, 2);
+    EXPECT_DOUBLE_EQ(Einst.Shipbrt, 1);
+    EXPECT_EQ(Einst.Shipscmin, 2500);
+    EXPECT_EQ(Einst.PfGeschw, 1);
+    EXPECT_EQ(Einst.Vorausmin, 12);
+    EXPECT_EQ(Einst.PfWidth, 2);
+
+    // A required digit left empty: "&OK" does nothing until it is filled.
+    f->EditSchiffItemClick();
+    f->SchiffLaengeMaskEdit->setzeText(" 33.  m");
+    EXPECT_FALSE(f->SchiffLaengeMaskEdit->hasAcceptableInput());
+    f->SchiffOKButton->click();
+    EXPECT_TRUE(f->SchiffGroupBox->isVisible());
+    EXPECT_DOUBLE_EQ(Einst.Shiplng, 2);
+    f->SchiffAbbrButton->click();
+    EXPECT_FALSE(f->SchiffGroupBox->isVisible());
+}
+
+TEST(Einstellboxen, WeatherUnitsLinesAndProjection)
+{
+    TPelagorForm* f = fenster();
+    int filterloads = 0;
+    const auto alt = Dienste.filterload;
+    Dienste.filterload = [&](const QString&) { ++filterloads; };
+
+    Einst.Zeitdifferenz = 1;
+    f->WetterItemClick();
+    EXPECT_EQ(f->ZeitdiffEdit->text(), "1");
+    f->ZeitdiffEdit->setText("+2");
+    f->WetterOKButton->click();
+    EXPECT_EQ(Einst.Zeitdifferenz, 2);
+    EXPECT_FALSE(f->WetterGroupBox->isVisible());
+    f->WetterItemClick();
+    EXPECT_EQ(f->ZeitdiffEdit->text(), "2");
+    f->ZeitdiffEdit->setText("zwei");
+    f->WetterOKButton->click();
+    EXPECT_TRUE(f->WetterGroupBox->isVisible());
+    EXPECT_EQ(f->ZeitdiffEdit->text(), "0");
+    EXPECT_EQ(Einst.Zeitdifferenz, 2);
+    f->ZeitdiffEdit->setText("-3x");
+    f->WetterOKButton->click();
+    EXPECT_EQ(f->ZeitdiffEdit->text(), "-3");
+    EXPECT_EQ(Einst.Zeitdifferenz, 2);
+    EXPECT_EQ(filterloads, 3);
+    f->WetterAbbrButton->click();
+    Dienste.filterload = alt;
+
+    Einheiten = 0;
+    Einst.GMSUTM = 0;
+    f->EinheitenItemClick();
+    f->EinheitenRadioGroup->setItemIndex(1);
+    f->GMSUTMRadioGroup->setItemIndex(6);
+    f->EinheitenOKButton->click();
+    EXPECT_EQ(Einheiten, 1);
+    EXPECT_EQ(Einst.GMSUTM, 6);
+    Einheiten = 0;
+
+    Einst.Linienweite = 1;
+    f->EditLinienItemClick();
+    f->LinienRadioGroup->setItemIndex(1);
+    f->linienOKButton->click();
+    EXPECT_EQ(Einst.Linienweite, 2);
+
+    Karte.Projektion = 2;
+    f->ProjektionItemClick();
+    EXPECT_TRUE(f->ZylinderRadioButton->isChecked());
+    EXPECT_TRUE(f->FixBreiteMaskEdit->isEnabled());
+    f->FixBreiteMaskEdit->setzeText("95");
+    f->MercatorRadioButton->click();
+    EXPECT_FALSE(f->FixBreiteMaskEdit->isEnabled());
+    f->ProjektionOKButton->click();
+    EXPECT_EQ(Karte.Projektion, 0);
+    EXPECT_DOUBLE_EQ(Karte.FesteBreite, 80 * M_PI / 180);
+    f->ProjektionItemClick();
+    f->KegelRadioButton->click();
+    f->ProjektionOKButton->click();
+    EXPECT_EQ(Karte.Projektion, 1);
+}
+
+TEST(Hauptfenster, MenusToolBarAndHiddenShortcuts)
+{
+    TPelagorForm* f = fenster();
+    EXPECT_EQ(f->menuBar()->actions().size(), 5);
+    for (const char* n : {"FileSeegebOpenItem", "FileNewItem", "FileSaveAsItem", "FileAllItem", "EditCopyItem",
+                          "EditNavItem", "ViewZoomInItem", "ViewMasstab32Item", "FarbNachtItem", "HelpAboutItem",
+                          "EditCopyPositionItem", "EditMOBItem", "ViewKursItem"})
+        EXPECT_NE(f->aktion(n), nullptr) << n;
+    EXPECT_FALSE(f->aktion("EditMOBItem")->isEnabled());
+    // The hidden copy item is in no menu but its shortcut stays live.
+    EXPECT_TRUE(f->aktion("EditCopyPositionItem")->associatedObjects().contains(f));
+    EXPECT_TRUE(f->aktion("EditCopyPositionItem")->isVisible());
+    EXPECT_EQ(f->aktion("EditCopyPositionItem")->shortcut(), QKeySequence("Alt+C"));
+    for (const char* n : {"OpenToolButton", "ZoomInToolButton", "ZoomOutToolButton", "MOBToolButton", "LaLoPanel",
+                          "StatusPanel4"})
+        EXPECT_NE(f->findChild<QWidget*>(n), nullptr) << n;
+    EXPECT_EQ(f->StatusPanel[4]->text(), "Halvorix");
+
+    // The scale box: only one of its six items sets a scale.
+    int gesetzt = -1;
+    const auto alt = Dienste.setmasstab;
+    Dienste.setmasstab = [&](int32_t m) { gesetzt = m; };
+    f->MasstabComboBox->setEditText("1:5 000");
+    taste(f->MasstabComboBox->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(gesetzt, -1);
+    f->MasstabComboBox->setEditText("1:10 000");
+    taste(f->MasstabComboBox->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(gesetzt, 26);
+    f->aktion("ViewMasstab08Item")->trigger();
+    EXPECT_EQ(gesetzt, 8);
+    Dienste.setmasstab = alt;
+
+    // Day and night tick each other off.
+    f->aktion("FarbNachtItem")->trigger();
+    EXPECT_TRUE(f->aktion("FarbNachtItem")->isChecked());
+    EXPECT_FALSE(f->aktion("FarbTagItem")->isChecked());
+    EXPECT_EQ(Farben.Hintergrundfarbe, platform::clBlack);
+    f->aktion("FarbTagItem")->trigger();
+    EXPECT_TRUE(f->aktion("FarbTagItem")->isChecked());
+    EXPECT_EQ(Farben.Hintergrundfarbe, platform::clWhite);
+}
+
+// A save dialog's suffix follows the chosen filter: a picture never lands on a
+// project file's name.
+TEST(Hauptfenster, SaveNameFollowsTheFilter)
+{
+    struct Fall {
+        const char* name;
+        int filter;
+        const char* ergebnis;
+    } faelle[] = {{"/t/karte", 2, "/t/karte.bmp"},         {"/t/Pelagor.txt", 2, "/t/Pelagor.txt.bmp"},
+                  {"/t/karte.BMP", 2, "/t/karte.BMP"},      {"/t/projekt", 1, "/t/projekt.txt"},
+                  {"/t/projekt.txt", 1, "/t/projekt.txt"},  {"/t/bild.bmp", 1, "/t/bild.bmp.txt"},
+                  {"/t/geo", 4, "/t/geo.tif"}};
+    for (const Fall& f : faelle)
+        EXPECT_EQ(app::speichername(f.name, f.filter), f.ergebnis) << f.name;
+
+    TPelagorForm* w = fenster();
+    QDir dir(platform::ordner().Benutzerordner);
+    const QString projekt = dir.filePath("Karte.txt");
+    QFile p(projekt);
+    ASSERT_TRUE(p.open(QIODevice::WriteOnly));
+    p.write("Projekt\r\n");
+    p.close();
+    // Bitmap chosen with the project's name: a separate .bmp, after asking.
+    int gefragt = 0;
+    QStringList meldungen;
+    w->meldung = [&](const QString& t) { meldungen << t; };
+    w->dateidialog = [&](TPelagorForm::Dialogart) { return TPelagorForm::Dateiwahl{projekt, 2}; };
+    w->frage = [&](const QString&) {
+        ++gefragt;
+        return true;
+    };
+    w->FileSaveAsItemClick();
+    QFile q(projekt);
+    ASSERT_TRUE(q.open(QIODevice::ReadOnly));
+    EXPECT_EQ(q.readAll(), "Projekt\r\n");
+    EXPECT_EQ(gefragt, 0); // nothing of that name existed
+    EXPECT_EQ(meldungen.size(), 1); // no map picture here: the failure is reported
+    QFile b(projekt + ".bmp");
+    ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+    b.close();
+    w->frage = [&](const QString&) {
+        ++gefragt;
+        return false;
+    };
+    w->FileSaveAsItemClick();
+    EXPECT_EQ(gefragt, 1);
+    EXPECT_EQ(meldungen.size(), 1); // declined: nothing written, nothing reported
+}
+
+// "&Neu" replaces the user's project file and all imported data: it asks first.
+TEST(Hauptfenster, NewProjectAsksBeforeOverwriting)
+{
+    TPelagorForm* w = fenster();
+    platform::Ordner& o = platform::ordner();
+    const QString projekt = o.Benutzerordner + "Pelagor.txt";
+    QFile p(projekt);
+    ASSERT_TRUE(p.open(QIODevice::WriteOnly));
+    p.write("Ordner=./\r\nMeine Daten\r\n");
+    p.close();
+    const QString daten = o.Datenordner + "Poi.dat";
+    QFile d(daten);
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+    d.write(QByteArray(512, 'x'));
+    d.close();
+    Einst.Projekt = "/irgendwo/Alt.txt";
+
+    QString frage;
+    w->frage = [&](const QString& t) {
+        frage = t;
+        return false;
+    };
+    w->FileNewItemClick();
+    EXPECT_TRUE(frage.contains("Pelagor.txt"));
+    EXPECT_EQ(Einst.Projekt, "/irgendwo/Alt.txt");
+    EXPECT_TRUE(QFile::exists(daten));
+    ASSERT_TRUE(p.open(QIODevice::ReadOnly));
+    EXPECT_EQ(p.readAll(), "Ordner=./\r\nMeine Daten\r\n");
+    p.close();
+
+    w->frage = [&](const QString&) { return true; };
+    w->FileNewItemClick();
+    EXPECT_EQ(Einst.Projekt, projekt);
+    EXPECT_FALSE(QFile::exists(daten));
+    EXPECT_EQ(Karte.Masstab, 9);
+    EXPECT_DOUBLE_EQ(Karte.Hochwert, 51.0);
+}
+
+TEST(Hauptfenster, AddAllFilesOfAFolderOneLinePerKind)
+{
+    QDir dir(platform::ordner().Benutzerordner);
+    ASSERT_TRUE(dir.mkpath("nurjpeg"));
+    for (const char* n : {"b.jpeg", "a.JPEG", "c.txt"}) {
+        QFile f(dir.filePath(QString("nurjpeg/") + n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString ordner = dir.filePath("nurjpeg");
+    EXPECT_EQ(app::ordnerzeilen(ordner), QStringList({"Image=" + ordner + "/a.JPEG"}));
+}
+
+TEST(Ebenenbaum, TreeFromTheLoaderAndAClickOnANode)
+{
+    TPelagorForm* f = fenster();
+    ProgrammBereit = 1;
+    project::filterzeilen() = project::standardFilterzeilen();
+    Dienste.filterload(QString());
+    ASSERT_EQ(f->Filterknoten.size(), 14u);
+    EXPECT_EQ(f->FilterListBox->count(), 14);
+    EXPECT_EQ(f->FilterTreeView->topLevelItemCount(), 2);
+    EXPECT_EQ(f->FilterListBox->item(1)->text(), "B=1");
+    EXPECT_FALSE(f->OSMCheckBox->isEnabled());
+
+    // "Gradnetz" clicked: off in the tree and in the switch.
+    Einst.Grad = 1;
+    f->FilterTreeView->expandAll();
+    QTreeWidgetItem* grad = f->Filterknoten[1];
+    const QRect r = f->FilterTreeView->visualItemRect(grad);
+    klick(f->FilterTreeView->viewport(), r.center());
+    warte(20);
+    EXPECT_EQ(f->filterbild(1), 3);
+    EXPECT_EQ(Einst.Grad, 0);
+    klick(f->FilterTreeView->viewport(), r.center());
+    warte(20);
+    EXPECT_EQ(f->filterbild(1), 4);
+    EXPECT_EQ(Einst.Grad, 1);
+
+    // Closing and opening the panel.
+    f->FilterZuItemClick();
+    EXPECT_FALSE(f->FilterTreeView->isVisible());
+    EXPECT_TRUE(f->FilterAufBitBtn->isVisible());
+    f->FilterAufItemClick();
+    EXPECT_TRUE(f->FilterTreeView->isVisible());
+    EXPECT_FALSE(f->FilterAufBitBtn->isVisible());
+}
