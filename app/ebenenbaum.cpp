@@ -70,6 +70,7 @@ void TPelagorForm::erzeugeEbenenbaum()
     FilterTreeView->setMinimumWidth(40);
     FilterTreeView->viewport()->installEventFilter(this);
     FilterTreeView->installEventFilter(this);
+    connect(FilterTreeView, &QObject::destroyed, this, [this] { Filterknoten.clear(); });
     connect(FilterTreeView, &QTreeWidget::itemExpanded, this, [this] { FilterTreeView->clearSelection(); });
     connect(FilterTreeView, &QTreeWidget::itemCollapsed, this, [this] { FilterTreeView->clearSelection(); });
 
@@ -125,13 +126,24 @@ void TPelagorForm::erzeugeEbenenbaum()
     setCentralWidget(mitte);
 
     // The loader hands its tree here.
-    project::filterziel() = [this](const std::vector<project::Filterknoten>& k) { zeigeFilterbaum(k); };
+    QPointer<TPelagorForm> selbst(this);
+    project::filterziel() = [selbst](const std::vector<project::Filterknoten>& k) {
+        if (selbst)
+            selbst->zeigeFilterbaum(k);
+    };
     Dienste.filterload = [](const QString& datei) { project::filterload(datei); };
-    Dienste.filterset = [this] { filterset(); };
+    Dienste.filterset = [selbst] {
+        if (selbst)
+            selbst->filterset();
+    };
 }
 
 void TPelagorForm::setzeKarte(QWidget* karte)
 {
+    if (!LSplitter) {
+        setCentralWidget(karte);
+        return;
+    }
     LSplitter->addWidget(karte);
     LSplitter->setStretchFactor(0, 0);
     LSplitter->setStretchFactor(1, 1);
@@ -142,6 +154,11 @@ void TPelagorForm::setzeKarte(QWidget* karte)
 
 void TPelagorForm::zeigeFilterbaum(const std::vector<project::Filterknoten>& knoten)
 {
+    OSMCheckBox->setEnabled(false);
+    OSMCheckBox->setChecked(Ebenen.OsmVorhanden != 0);
+    OSMCheckBox->setEnabled(Ebenen.OsmVorhanden != 0);
+    if (!FilterTreeView)
+        return;
     FilterTreeView->clear();
     FilterListBox->clear();
     Filterknoten.clear();
@@ -156,10 +173,6 @@ void TPelagorForm::zeigeFilterbaum(const std::vector<project::Filterknoten>& kno
         Filterknoten.push_back(it);
         FilterListBox->addItem(k.bedingungen);
     }
-    // Set while disabled, so that the box's click does nothing.
-    OSMCheckBox->setEnabled(false);
-    OSMCheckBox->setChecked(Ebenen.OsmVorhanden != 0);
-    OSMCheckBox->setEnabled(Ebenen.OsmVorhanden != 0);
 }
 
 int TPelagorForm::filterbild(int i) const
@@ -230,7 +243,7 @@ void TPelagorForm::filterset()
 
 void TPelagorForm::FilterTreeViewMouseUp()
 {
-    if (FilterTreeView->selectedItems().isEmpty())
+    if (!FilterTreeView || FilterTreeView->selectedItems().isEmpty())
         return;
     filterklick();
     filterget();
@@ -244,6 +257,8 @@ void TPelagorForm::FilterTreeViewKeyUp()
 
 void TPelagorForm::FilterAufItemClick()
 {
+    if (!FilterTreeView || !FilterAufBitBtn || !FilterZuBitBtn)
+        return;
     FilterAufBitBtn->hide();
     FilterTreeView->show();
     FilterZuBitBtn->show();
@@ -254,6 +269,8 @@ void TPelagorForm::FilterAufItemClick()
 
 void TPelagorForm::FilterZuItemClick()
 {
+    if (!FilterTreeView || !FilterAufBitBtn || !FilterZuBitBtn)
+        return;
     FilterZuBitBtn->hide();
     FilterTreeView->hide();
     FilterAufBitBtn->show();
@@ -262,13 +279,21 @@ void TPelagorForm::FilterZuItemClick()
     redraw();
 }
 
-void TPelagorForm::FilterExpandItemClick() { FilterTreeView->expandAll(); }
+void TPelagorForm::FilterExpandItemClick()
+{
+    if (FilterTreeView)
+        FilterTreeView->expandAll();
+}
 
-void TPelagorForm::FilterCollapseItemClick() { FilterTreeView->collapseAll(); }
+void TPelagorForm::FilterCollapseItemClick()
+{
+    if (FilterTreeView)
+        FilterTreeView->collapseAll();
+}
 
 void TPelagorForm::LSplitterMoved()
 {
-    if (!FilterTreeView->isVisible())
+    if (!FilterTreeView || !FilterZuBitBtn || !FilterTreeView->isVisible())
         return;
     FilterZuBitBtn->move(FilterTreeView->width() - 18, 0);
     if (KartenForm)

@@ -455,16 +455,20 @@ void TPelagorForm::erzeugeMenues()
 
     // --- Services of the main window for the map and the other windows ---
     mapview::ansicht::anmelden();
-    Dienste.kopieren = [this] {
+    QPointer<TPelagorForm> selbst(this);
+    Dienste.kopieren = [selbst] {
         QWidget* aktiv = QApplication::activeWindow();
-        if (aktiv && aktiv != this && aktiv != KartenForm)
+        if (aktiv && aktiv != selbst && aktiv != KartenForm)
             return; // the tool windows copy their own content
         const QImage kopie = mapview::ansicht::kopierekarte(kartenbild(), Maus.ZoomboxAktiv != 0, Maus.Zoombox);
         if (!kopie.isNull())
             QGuiApplication::clipboard()->setImage(kopie);
     };
-    Dienste.masstabText = [this](const QString& t) { MasstabComboBox->setEditText(t); };
-    Dienste.lalopanelSichtbar = [this] { return LaLoPanel && LaLoPanel->isVisible(); };
+    Dienste.masstabText = [selbst](const QString& t) {
+        if (selbst)
+            selbst->MasstabComboBox->setEditText(t);
+    };
+    Dienste.lalopanelSichtbar = [selbst] { return selbst && selbst->LaLoPanel->isVisible(); };
     Dienste.osmok = [] { return osm::osmok(); };
     Dienste.osmdel = [] { osm::osmdel(); };
     Dienste.encdel = [] { encdel(); };
@@ -795,6 +799,7 @@ bool TPelagorForm::eventFilter(QObject* o, QEvent* e)
             }
         }
     } else if (FilterTreeView && o == FilterTreeView->viewport()) {
+        // Queued: the tree selects on the press, this reads the selection after the release.
         if (e->type() == QEvent::MouseButtonRelease)
             QMetaObject::invokeMethod(this, [this] { FilterTreeViewMouseUp(); }, Qt::QueuedConnection);
     } else if (FilterTreeView && o == FilterTreeView) {

@@ -4,6 +4,10 @@
 // instance, sets up the program's folders, keeps the activation flag and asks
 // before the program ends.
 #include <QMainWindow>
+#include <QPointer>
+#include <QSplitter>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QStringList>
 #include <functional>
 #include <vector>
@@ -107,11 +111,12 @@ public:
     void redraw();
 
     // --- Layer tree (app/ebenenbaum.cpp) -----------------------------------
-    QTreeWidget* FilterTreeView = nullptr;
+    // Guarded: a caller that puts another central widget in removes them.
+    QPointer<QTreeWidget> FilterTreeView;
     QListWidget* FilterListBox = nullptr;
-    QSplitter* LSplitter = nullptr;
-    QToolButton* FilterZuBitBtn = nullptr;
-    QToolButton* FilterAufBitBtn = nullptr;
+    QPointer<QSplitter> LSplitter;
+    QPointer<QToolButton> FilterZuBitBtn;
+    QPointer<QToolButton> FilterAufBitBtn;
     QMenu* FilterPopupMenu = nullptr;
     std::vector<QTreeWidgetItem*> Filterknoten; // display order
 
