@@ -44,6 +44,7 @@ RadioGruppe::RadioGruppe(const QString& titel, const QStringList& items, int spa
         gruppe_->addButton(b, i);
         g->addWidget(b, i % zeilen, i / zeilen);
     }
+    g->setRowStretch(zeilen, 1);
     if (!items.isEmpty())
         gruppe_->button(0)->setChecked(true);
     connect(gruppe_, &QButtonGroup::idClicked, this, &RadioGruppe::geklickt);

@@ -409,6 +409,8 @@ void TPelagorForm::erzeugeMenues()
         dlg.setOption(QFileDialog::DontUseNativeDialog);
         dlg.setDirectory(DialogOrdner.isEmpty() ? platform::ordner().Projektordner : DialogOrdner);
         QStringList filter;
+        static const char* titel[] = {"Projekt öffnen", "Sprache öffnen", "Speichern unter", "Dateien hinzufügen"};
+        dlg.setWindowTitle(u8(titel[int(art)]));
         switch (art) {
         case Dialogart::Projekt:
             filter = filterProjekt();
@@ -424,6 +426,9 @@ void TPelagorForm::erzeugeMenues()
             filter = filterSpeichern();
             dlg.setAcceptMode(QFileDialog::AcceptSave);
             dlg.setFileMode(QFileDialog::AnyFile);
+            // The name written may get the filter's suffix: the question
+            // before replacing a file is asked for that name.
+            dlg.setOption(QFileDialog::DontConfirmOverwrite);
             break;
         case Dialogart::Hinzufuegen:
             filter = filterHinzufuegen();
@@ -562,8 +567,7 @@ void TPelagorForm::FileSaveAsItemClick()
     if (w.filter == 0 || w.pfad.isEmpty())
         return;
     const QString pfad = app::speichername(w.pfad, w.filter);
-    // The dialog asked for its own name; a name the suffix changed is asked here.
-    if (pfad != w.pfad && QFileInfo::exists(pfad) &&
+    if (QFileInfo::exists(pfad) &&
         !frage(u8("%1 besteht bereits. Ersetzen?").arg(QDir::toNativeSeparators(pfad))))
         return;
     const QFileInfo fi(pfad);
