@@ -2,7 +2,8 @@
 
 #include "app/hinweisform.h"
 #include "mapview/kartenform.h"
-#include "project/bildrahmen.h"
+#include "project/importbild.h"
+#include "project/importkml.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -37,6 +38,13 @@ void setzeVorgaben(Nachbarn& n)
         }
         QCoreApplication::processEvents();
     };
+    n.hinweisText = [](const QString& text) {
+        if (HinweisForm) {
+            if (auto* l = HinweisForm->findChild<QLabel*>("DateinamenLabel"))
+                l->setText(text);
+            HinweisForm->repaint();
+        }
+    };
     n.hinweisVerbergen = [] {
         if (HinweisForm)
             HinweisForm->hide();
@@ -49,19 +57,10 @@ void setzeVorgaben(Nachbarn& n)
     n.encload = [](const QString&) {};
     n.encloadall = [](const QString&) {};
     n.encloadliste = [](const QString&) {};
-    // Until the picture importer is wired in: pictures with a world file are
-    // placed; anything else keeps its line (nothing is dropped from the
-    // user's project for lack of an importer).
-    n.importbild = [](const QString& p) {
-        bildMitWeltdatei(p);
-        return true;
-    };
-    n.importbildordner = [](const QString& p) {
-        bildordnerMitWeltdatei(p);
-        return true;
-    };
+    n.importbild = [](const QString& p) { return ::importbild(p); };
+    n.importbildordner = [](const QString& p) { return ::importbildordner(p); };
     n.importvideo = [](QString&) { return true; };
-    n.importkml = [](const QString&) {};
+    n.importkml = [](const QString& p) { ::importkml(p); };
     n.importhgt = [](const QString&) {};
     n.importhgtordner = [](const QString&) {};
 }

@@ -21,6 +21,8 @@ struct Nachbarn {
     // The notice window shown while an importer runs.
     std::function<void(const QString& text)> hinweisZeigen;
     std::function<void()> hinweisVerbergen;
+    // A new text in the shown notice window (the file being converted).
+    std::function<void(const QString& text)> hinweisText;
 
     // OSM cache.
     std::function<void(const QString& path)> osmload;

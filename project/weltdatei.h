@@ -1,0 +1,28 @@
+#pragma once
+// World files: the six-line text beside a raster picture that tells where it
+// lies. This reader takes lines 1 (x pixel size), 4 (y pixel size), 5 and 6
+// (longitude and latitude of the picture's top-left outer corner); lines 2 and
+// 3 (rotation) are not read. A pixel size of 1.0 or more is in metres, else in
+// degrees; the corner is always in degrees.
+//
+// The world file has the picture's name with another extension, matched
+// without regard to case:
+//   .bmp          -> .bpw, .bmpw           code 1
+//   .jpg, .jpeg   -> .jgw, .jpgw, .jpegw   code 2
+//   .png          -> .pgw, .pngw           code 3
+#include <QString>
+
+// 1 BMP, 2 JPEG, 3 PNG; 0 when the picture is missing, its extension has no
+// world file, no world file exists or can be opened, or one of lines 1, 4, 5,
+// 6 is missing or not a complete number ("." as decimal point). The out
+// values are set only when the result is not 0.
+int readworldfile(const QString& path, double& xsize, double& ysize, double& lon0, double& lat0);
+
+namespace project {
+
+// The world file that belongs to a picture (empty when none exists), and the
+// code of the picture's extension (0 when it has no world file kind).
+int weltdateiArt(const QString& bild);
+QString weltdateiPfad(const QString& bild);
+
+} // namespace project
