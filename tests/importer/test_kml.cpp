@@ -1,0 +1,267 @@
+// KML placemarks into Poi.dat, Route.dat and Track.dat.
+#include "importtest.h"
+
+#include "project/importkml.h"
+#include "tests/common/testutil.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace {
+
+struct Kml : ImportTest {
+    QString kml(const QByteArray& inhalt) { return datei("t.kml", inhalt); }
+    static std::vector<TObjektSatz> poi() { return project::leseObjektDatei(dat(project::PoiDat)); }
+    static std::vector<TTrackSatz> route() { return project::leseTrackDatei(dat(project::RouteDat)); }
+    static std::vector<TTrackSatz> track() { return project::leseTrackDatei(dat(project::TrackDat)); }
+    static void vorhanden(const char* name, int saetze, int groesse)
+    {
+        QFile f(dat(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(saetze * groesse, '\0'));
+    }
+    // day-fraction date-time of an ISO 8601 UTC text
+    static double tageszeit(const QString& iso)
+    {
+        return QDateTime::fromString(iso, Qt::ISODate).toMSecsSinceEpoch() / 86400000.0 + 25569.0;
+    }
+};
+
+TEST_F(Kml, PointPlacemarksBecomePointsOfInterest)
+{
+    vorhanden(project::PoiDat, 2, TObjektSatz::Groesse); // an earlier import
+    kml("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<kml>\r\n<Document>\r\n"
+        "<name>Dokument</name>\r\n"
+        // before any coordinate: no position, not written
+        "<Placemark>\r\n<name>ohne</name>\r\n<Point>\r\n</Point>\r\n</Placemark>\r\n"
+        "  <Placemark>\r\n"
+        "    <name>Hafen</name>\r\n"
+        "    <description>Gute Liegepl\xc3\xa4tze &amp; Strom</description>\r\n"
+        "    <Point>\r\n      <coordinates>\r\n        8.5,54.0,3\r\n      </coordinates>\r\n    </Point>\r\n"
+        "  </Placemark>\r\n"
+        // the common one-line form, without altitude
+        "\t<Placemark>\n\t\t<name>Tonne</name>\n\t\t<Point>\n"
+        "\t\t\t<coordinates>8.25,54.125</coordinates>\n\t\t</Point>\n\t</Placemark>\n"
+        // attributes on the start tag: passed over
+        "<Placemark id=\"p\">\n<name>mit id</name>\n<Point>\n<coordinates>1,2,3</coordinates>\n</Point>\n</Placemark>\n"
+        // without coordinates: the last position, no altitude
+        "<Placemark>\n<Point>\n</Point>\n</Placemark>\n"
+        "</Document>\n</kml>\n");
+    importkml(tmp.filePath("t.kml"));
+    const auto p = poi();
+    ASSERT_EQ(p.size(), 5u);
+    struct Erwartet {
+        QByteArray text;
+        double lat, lon, ele;
+    };
+    const Erwartet e[] = {
+        {"Hafen-Gute Liegepl\xc3\xa4tze &amp; Strom", 54.0, 8.5, 3},
+        {"Tonne", 54.125, 8.25, 0},
+        {"", 54.125, 8.25, -20000},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const TObjektSatz& s = p[std::size_t(i) + 2];
+        EXPECT_EQ(s.Nummer, i + 2);
+        EXPECT_EQ(s.Art, 1);
+        EXPECT_EQ(s.MaxNenner, 1000000);
+        EXPECT_EQ(s.MinNenner, 0);
+        EXPECT_EQ(s.Name, "Punkt");
+        EXPECT_EQ(s.Text, e[i].text);
+        EXPECT_EQ(s.Breite, e[i].lat);
+        EXPECT_EQ(s.Laenge, e[i].lon);
+        EXPECT_EQ(s.Hoehe, e[i].ele);
+        EXPECT_EQ(s.Nord, 0);
+        EXPECT_EQ(s.Ost, 0);
+        EXPECT_EQ(s.Zeit, 0);
+        EXPECT_TRUE(s.Datei.isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(dat(project::RouteDat)));
+    EXPECT_FALSE(QFile::exists(dat(project::TrackDat)));
+}
+
+TEST_F(Kml, LineStringsAndTracks)
+{
+    vorhanden(project::RouteDat, 1, TTrackSatz::Groesse);
+    const QByteArray name40(40, 'N');
+    QByteArray text = "<Placemark>\n<name>" + name40 + "</name>\n<description>Beschreibung</description>\n"
+                      "<LineString>\n<tessellate>1</tessellate>\n<coordinates>\n"
+                      "8.0,54.0,1\n8.1,54.1,2\n \t8.2,54.2,3 \n8.3,54.3\n8.4,54.4,5 9.9,59.9,9\n"
+                      "</coordinates>\n</LineString>\n</Placemark>\n"
+                      "<Placemark>\n<name>Spur</name>\n<gx:Track>\n";
+    for (int i = 0; i < 10; ++i)
+        text += "<when>2010-05-28T02:02:" + QByteArray::number(10 + i) + "Z</when>\n";
+    for (int i = 0; i < 8; ++i)
+        text += "<gx:coord>-122." + QByteArray::number(100 + i) + " 37." + QByteArray::number(300 + i) + " " +
+                QByteArray::number(150 - i) + "</gx:coord>\n";
+    text += "<gx:coord>-122.2 37.4</gx:coord>\n</gx:Track>\n</Placemark>\n";
+    kml(text);
+    importkml(tmp.filePath("t.kml"));
+
+    const auto r = route();
+    ASSERT_EQ(r.size(), 1u + 5 + 3);
+    const double erwartet[5][3] = {{54.0, 8.0, 1}, {54.1, 8.1, 2}, {54.2, 8.2, 3}, {54.3, 8.3, 0}, {54.4, 8.4, 5}};
+    for (int i = 0; i < 5; ++i) {
+        const TTrackSatz& s = r[std::size_t(i) + 1];
+        EXPECT_EQ(s.Art, TTrackSatz::Punkt);
+        EXPECT_EQ(s.breite(), erwartet[i][0]) << i;
+        EXPECT_EQ(s.laenge(), erwartet[i][1]) << i;
+        EXPECT_EQ(s.hoehe(), erwartet[i][2]) << i;
+    }
+    EXPECT_EQ(r[6].Art, TTrackSatz::Name);
+    EXPECT_EQ(r[6].Text, name40.left(27));
+    EXPECT_EQ(r[7].Art, TTrackSatz::Kommentar);
+    EXPECT_EQ(r[7].Text, "Beschreibung");
+    EXPECT_EQ(r[8].Art, TTrackSatz::Ende);
+
+    const auto t = track();
+    ASSERT_EQ(t.size(), 9u * 2 + 2); // 9 coordinates, 10 times
+    for (int i = 0; i < 9; ++i) {
+        const TTrackSatz& pkt = t[std::size_t(2 * i)];
+        const TTrackSatz& zeit = t[std::size_t(2 * i + 1)];
+        ASSERT_EQ(pkt.Art, TTrackSatz::Punkt);
+        ASSERT_EQ(zeit.Art, TTrackSatz::Zeitpunkt);
+        EXPECT_NEAR(zeit.zeit(), tageszeit(QString("2010-05-28T02:02:%1Z").arg(10 + i)), 1e-9);
+        EXPECT_EQ(zeit.kurs(), 0);
+        EXPECT_EQ(zeit.geschw(), 0);
+        if (i < 8) {
+            EXPECT_NEAR(pkt.laenge(), -(122.1 + i / 1000.0), 1e-12) << i;
+            EXPECT_NEAR(pkt.breite(), 37.3 + i / 1000.0, 1e-12) << i;
+            EXPECT_EQ(pkt.hoehe(), 150 - i);
+        }
+    }
+    EXPECT_EQ(t[16].laenge(), -122.2);
+    EXPECT_EQ(t[16].breite(), 37.4);
+    EXPECT_EQ(t[16].hoehe(), 0);
+    EXPECT_EQ(t[18].Art, TTrackSatz::Name);
+    EXPECT_EQ(t[18].Text, "Spur");
+    EXPECT_EQ(t[19].Art, TTrackSatz::Ende);
+    EXPECT_FALSE(QFile::exists(dat(project::PoiDat)));
+}
+
+TEST_F(Kml, BadInputWritesNothingAndKeepsEarlierRecords)
+{
+    QByteArray binaer(4096, '\0');
+    for (int i = 0; i < binaer.size(); ++i)
+        binaer[i] = char((i * 7919) % 256);
+    const QByteArray faelle[] = {
+        QByteArray(),
+        binaer,
+        // ends inside a placemark
+        "<Placemark>\n<name>halb</name>\n<LineString>\n<coordinates>\n8,54,0\n8.1,54.1,0\n",
+        // coordinates that are no numbers, a time that is none
+        "<Placemark>\n<gx:Track>\n<when>gestern</when>\n<gx:coord>a b c</gx:coord>\n",
+        // one endless line and a line of 100,000 characters
+        QByteArray(300000, 'x'),
+        "<Placemark>\n<LineString>\n<coordinates>\n" + QByteArray(100000, '9') + "\n</coordinates>\n",
+        "<Placemark>\n<Point>\n<coordinates>\n,\n</coordinates>\n",
+    };
+    vorhanden(project::PoiDat, 1, TObjektSatz::Groesse);
+    const QByteArray vorher = lies(dat(project::PoiDat));
+    for (const QByteArray& f : faelle) {
+        importkml(kml(f));
+        EXPECT_EQ(lies(dat(project::PoiDat)), vorher);
+        EXPECT_FALSE(QFile::exists(dat(project::RouteDat)));
+        EXPECT_FALSE(QFile::exists(dat(project::TrackDat)));
+    }
+    importkml(tmp.filePath("fehlt.kml"));
+    importkml(tmp.path()); // a folder
+    EXPECT_EQ(lies(dat(project::PoiDat)), vorher);
+    EXPECT_FALSE(QFile::exists(dat(project::RouteDat)));
+
+    // with no earlier records nothing is left behind
+    leereDatenordner();
+    importkml(tmp.filePath("fehlt.kml"));
+    EXPECT_TRUE(QDir(platform::ordner().Datenordner).entryList(QDir::Files).isEmpty());
+}
+
+// A KML written by a GPS program beside the GPX of the same trip: the line
+// strings hold the track points, the point placemarks the waypoints.
+TEST_F(Kml, SameTripAsItsGpx)
+{
+    REQUIRE_TESTDATA("gpx_kml/gpxpy/cerknicko-jezero.kml");
+    const QString kml = testutil::testdata("gpx_kml/gpxpy/cerknicko-jezero.kml");
+    const QByteArray gpx = lies(testutil::testdata("gpx_kml/gpxpy/cerknicko-jezero.gpx"));
+    importkml(kml);
+
+    const auto lesePunkte = [&](const char* element) {
+        std::vector<std::pair<double, double>> v;
+        QRegularExpression re(QString("<%1 lat=\"([-0-9.]+)\" lon=\"([-0-9.]+)\"").arg(element));
+        for (auto it = re.globalMatch(QString::fromUtf8(gpx)); it.hasNext();) {
+            const auto m = it.next();
+            v.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble());
+        }
+        return v;
+    };
+    const auto trkpt = lesePunkte("trkpt");
+    const auto wpt = lesePunkte("wpt");
+    ASSERT_EQ(trkpt.size(), 296u);
+
+    std::vector<TTrackSatz> punkte;
+    int enden = 0;
+    for (const TTrackSatz& s : route()) {
+        if (s.Art == TTrackSatz::Punkt)
+            punkte.push_back(s);
+        enden += s.Art == TTrackSatz::Ende;
+    }
+    EXPECT_EQ(enden, 7);
+    ASSERT_EQ(punkte.size(), trkpt.size());
+    for (std::size_t i = 0; i < punkte.size(); ++i) {
+        EXPECT_NEAR(punkte[i].breite(), trkpt[i].first, 6e-7) << i;
+        EXPECT_NEAR(punkte[i].laenge(), trkpt[i].second, 6e-7) << i;
+    }
+
+    // every point placemark at its own position; the first ones are the waypoints
+    const auto p = poi();
+    const int punktzeilen = int(lies(kml).count("<Point>"));
+    ASSERT_EQ(int(p.size()), punktzeilen);
+    ASSERT_GE(p.size(), wpt.size());
+    for (std::size_t i = 0; i < wpt.size(); ++i) {
+        EXPECT_EQ(p[i].Nummer, int(i));
+        EXPECT_NEAR(p[i].Breite, wpt[i].first, 6e-7) << i;
+        EXPECT_NEAR(p[i].Laenge, wpt[i].second, 6e-7) << i;
+    }
+    EXPECT_EQ(p[0].Text, "001");
+    EXPECT_FALSE(QFile::exists(dat(project::TrackDat)));
+}
+
+TEST_F(Kml, TrackAndPointAgainstTheirGeoJson)
+{
+    REQUIRE_TESTDATA("gpx_kml/togeojson/expected_geojson/gxtrack.kml.geojson");
+    const auto erwartet = [&](const char* name) {
+        return QJsonDocument::fromJson(lies(testutil::testdata(QString("gpx_kml/togeojson/expected_geojson/") + name)))
+            .object()["features"]
+            .toArray()[0]
+            .toObject();
+    };
+
+    importkml(testutil::testdata("gpx_kml/togeojson/gxtrack.kml"));
+    const QJsonObject spur = erwartet("gxtrack.kml.geojson");
+    const QJsonArray koord = spur["geometry"].toObject()["coordinates"].toArray();
+    const QJsonArray zeiten = spur["properties"].toObject()["coordinateProperties"].toObject()["times"].toArray();
+    const auto t = track();
+    ASSERT_EQ(t.size(), std::size_t(koord.size()) * 2 + 1);
+    for (qsizetype i = 0; i < koord.size(); ++i) {
+        const QJsonArray k = koord[i].toArray();
+        EXPECT_NEAR(t[std::size_t(2 * i)].laenge(), k[0].toDouble(), 1e-9);
+        EXPECT_NEAR(t[std::size_t(2 * i)].breite(), k[1].toDouble(), 1e-9);
+        EXPECT_NEAR(t[std::size_t(2 * i)].hoehe(), k[2].toDouble(), 1e-6);
+        EXPECT_NEAR(t[std::size_t(2 * i + 1)].zeit(), tageszeit(zeiten[i].toString()), 1e-9);
+    }
+    EXPECT_EQ(t.back().Art, TTrackSatz::Ende);
+
+    importkml(testutil::testdata("gpx_kml/togeojson/point.kml"));
+    const QJsonObject punkt = erwartet("point.kml.geojson");
+    const QJsonArray k = punkt["geometry"].toObject()["coordinates"].toArray();
+    const auto p = poi();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_NEAR(p[0].Laenge, k[0].toDouble(), 1e-12);
+    EXPECT_NEAR(p[0].Breite, k[1].toDouble(), 1e-12);
+    EXPECT_EQ(p[0].Hoehe, k[2].toDouble());
+    // the description runs over two lines: its last line is taken
+    EXPECT_EQ(p[0].Text, "Simple placemark-at the height of the underlying terrain.");
+}
+
+} // namespace
