@@ -16,7 +16,8 @@ QByteArray mobzeile()
 {
     const TSchiffZustand& s = Schiff;
     QByteArray z;
-    z += formatzahl2(s.GpsTag) + '.' + formatzahl2(s.GpsMonat) + '.' + formatzahl2(s.GpsJahr);
+    // The year always fills its four columns, also before the first fix.
+    z += formatzahl2(s.GpsTag) + '.' + formatzahl2(s.GpsMonat) + '.' + formatzahl4(s.GpsJahr);
     z += ' ' + formatzahl2(s.GpsStunde) + ':' + formatzahl2(s.GpsMinute) + ':' + formatzahl2(s.GpsSekunde);
     z += " >";
     z += makebreite(s.Hochwertsh) + ' ';

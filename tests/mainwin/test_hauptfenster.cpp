@@ -6,6 +6,9 @@
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
+#include "navigation/nmeaparser.h"
+#include "navigation/schiffzustand.h"
+#include "platform/cp1252.h"
 #include "platform/ordner.h"
 #include "project/filter.h"
 #include "project/projektform.h"
@@ -14,6 +17,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -434,4 +439,57 @@ TEST(Ebenenbaum, TreeFromTheLoaderAndAClickOnANode)
     f->FilterAufItemClick();
     EXPECT_TRUE(f->FilterTreeView->isVisible());
     EXPECT_FALSE(f->FilterAufBitBtn->isVisible());
+}
+
+// With the sample project the tree shows the layers whose data are there.
+TEST(Ebenenbaum, SampleProjectShowsItsLayers)
+{
+    TPelagorForm* f = fenster();
+    platform::Ordner& o = platform::ordner();
+    ProjektForm->alldel();
+    Einst.Projekt = QStringLiteral(PELAGOR_SOURCE_DIR) + "/samples/Beispiel.txt";
+    o.Projektordner = QStringLiteral(PELAGOR_SOURCE_DIR) + "/samples/";
+    ProjektForm->loaddaten();
+    project::filterzeilen() = project::standardFilterzeilen();
+    Dienste.filterload(QString());
+    QStringList namen;
+    for (QTreeWidgetItem* it : f->Filterknoten)
+        namen << it->text(0);
+    for (const char* n : {"Basis", "Hintergrund", "Punkte", "POI", "Linien", "Routen", "Tracks"})
+        EXPECT_TRUE(namen.contains(n)) << n;
+    for (const char* n : {"Fotos", "Videos", "Info", "ENC", "OSM", "Sat./Luft"})
+        EXPECT_FALSE(namen.contains(n)) << n;
+    EXPECT_EQ(Ebenen.RouteEin, 1);
+    EXPECT_EQ(Ebenen.TrackEin, 1);
+    EXPECT_EQ(Ebenen.PoiEin, 1);
+    EXPECT_EQ(Ebenen.FotoEin, 0);
+    // Node i and list line i belong together.
+    EXPECT_EQ(f->FilterListBox->item(namen.indexOf("Tracks"))->text(), "T=1");
+    ProjektForm->alldel();
+    Einst.Projekt.clear();
+}
+
+// The man-overboard command: the line on the clipboard reads back to the ship's position.
+TEST(Hauptfenster, ManOverboardPutsTheLineOnTheClipboard)
+{
+    TPelagorForm* f = fenster();
+    // Before any fix the clock is all zero: the columns stay where they are.
+    Schiff.GpsJahr = Schiff.GpsMonat = Schiff.GpsTag = 0;
+    Schiff.GpsStunde = Schiff.GpsMinute = Schiff.GpsSekunde = 0;
+    Schiff.Hochwertsh = 54 + 5.123 / 60;
+    Schiff.Rechtswertsh = -(4 + 30.5 / 60);
+    Schiff.SchiffKurs = M_PI / 4;
+    Schiff.SchiffGeschw = 5.3;
+    QGuiApplication::clipboard()->clear();
+    f->aktion("EditMOBItem")->setEnabled(true);
+    f->aktion("EditMOBItem")->trigger();
+    const QString text = QGuiApplication::clipboard()->text();
+    ASSERT_EQ(text.size(), 64) << text.toStdString();
+    EXPECT_EQ(text.at(20), u'>');
+    EXPECT_EQ(text.at(24), QChar(0xB0));
+    Schiff.Hochwertsh = Schiff.Rechtswertsh = 0;
+    EXPECT_EQ(navigation::parsezeile(platform::toCp1252(text)), navigation::Zeilenart::Mob);
+    EXPECT_NEAR(Schiff.Hochwertsh, 54 + 5.123 / 60, 1e-6);
+    EXPECT_NEAR(Schiff.Rechtswertsh, -(4 + 30.5 / 60), 1e-6);
+    f->aktion("EditMOBItem")->setEnabled(false);
 }
