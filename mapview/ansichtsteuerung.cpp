@@ -9,9 +9,6 @@
 #include "navigation/schiffzustand.h"
 #include "platform/cp1252.h"
 
-#include <QApplication>
-#include <QLabel>
-#include <QWidget>
 #include <algorithm>
 
 // The position of the playing video (written by the video window).
@@ -31,12 +28,8 @@ void neuzeichnen()
 // Panel 1 of the main window's status bar.
 void setzePositionspanel(const QString& text)
 {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->objectName() != QLatin1String("PelagorForm"))
-            continue;
-        if (auto* l = top->findChild<QLabel*>(QStringLiteral("StatusPanel1")))
-            l->setText(text);
-    }
+    if (Dienste.statusText)
+        Dienste.statusText(1, text);
 }
 
 void mittePixel(int32_t x, int32_t y)

@@ -3,6 +3,7 @@
 #include "app/positionkopie.h"
 #include "coords/einheiten.h"
 #include "coords/geostring.h"
+#include "mapview/ansicht.h"
 #include "mapview/ansichtsteuerung.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
@@ -260,6 +261,11 @@ TEST_F(Ansicht, CentreModes)
     EXPECT_DOUBLE_EQ(Karte.Hochwert, 53.0);
     EXPECT_DOUBLE_EQ(Karte.Rechtswert, 9.0);
     EXPECT_NEAR(Maus.MausHochwert, 53.0, 1e-6);
+
+    EXPECT_EQ(mapview::statusText(1), QString());
+    mapview::ansicht::setmitte(0);
+    EXPECT_EQ(mapview::statusText(1), platform::fromCp1252(makeposition(Maus.MausHochwert, Maus.MausRechtswert)));
+    EXPECT_FALSE(mapview::statusText(1).isEmpty());
 
     VideoHochwert = 50.5;
     VideoRechtswert = 7.5;
