@@ -40,7 +40,6 @@ RadioGruppe::RadioGruppe(const QString& titel, const QStringList& items, int spa
     const int zeilen = (int(items.size()) + spalten - 1) / std::max(1, spalten);
     for (int i = 0; i < items.size(); ++i) {
         auto* b = new QRadioButton(items.at(i), this);
-        b->setObjectName(QStringLiteral("%1Item%2").arg(objectName()).arg(i));
         gruppe_->addButton(b, i);
         g->addWidget(b, i % zeilen, i / zeilen);
     }

@@ -10,7 +10,6 @@
 #include "editors/routeeform.h"
 #include "editors/suchform.h"
 #include "editors/zentrform.h"
-#include "enc/encimport.h"
 #include "app/hilfeform.h"
 #include "app/versionform.h"
 #include "mapview/ansichtsteuerung.h"
@@ -474,9 +473,6 @@ void TPelagorForm::erzeugeMenues()
             selbst->MasstabComboBox->setEditText(t);
     };
     Dienste.lalopanelSichtbar = [selbst] { return selbst && selbst->LaLoPanel->isVisible(); };
-    Dienste.osmok = [] { return osm::osmok(); };
-    Dienste.osmdel = [] { osm::osmdel(); };
-    Dienste.encdel = [] { encdel(); };
 }
 
 // --- File commands ------------------------------------------------------------
