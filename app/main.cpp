@@ -2,6 +2,7 @@
 #include "app/aboutbox.h"
 #include "app/formulare.h"
 #include "app/pelagorform.h"
+#include "editors/anmeldung.h"
 #include "mapview/ebene_anmeldung.h"
 #include "navigation/anmeldung.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     // The subsystems hand their services to the map window before any window exists.
     navigation::anmelden();
     mapview::ebenenAnmelden();
+    editors::anmelden();
     // The main window alone ends the program (through its quit dialog).
     app.setQuitOnLastWindowClosed(false);
     if (!app::erzeugeFormulare()) return 0; // a running instance came to the front

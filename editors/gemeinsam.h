@@ -1,0 +1,37 @@
+#pragma once
+// Small helpers shared by the tool windows of this folder: the map window's
+// cursor and redraw (harmless while no map window exists), position texts,
+// the decimal reader that keeps what it has read, fonts.
+#include <QByteArray>
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+namespace editors {
+
+// The map picture's cursor (crCross when there is no map window).
+int kartenCursor();
+void setzeKartenCursor(int nummer);
+// Full redraw of the map window (nothing without one).
+void neuzeichnen();
+
+// Display text of a position (" 54°05.000'N /  12°05.000'E").
+QString positionText(double lat, double lon);
+// Reads a position typed in any notation; both values are always written.
+bool liesPosition(const QString& text, double& lat, double& lon);
+
+// The run-time's decimal reader on a piece of text where the number read so
+// far counts: blanks skipped, sign, digits, point, exponent; 0 when nothing.
+double leseAnfang(const QByteArray& text);
+
+// Characters a..b (1-based, inclusive) of an 8-bit text, clipped to the text.
+QByteArray zeichen(const QByteArray& text, int a, int b);
+
+// Fixed-pitch font of the lists and labels.
+QFont festeSchrift(int punkte = 9);
+
+// Window flags of the tool windows: dialog border, close button only, on top.
+void alsWerkzeugfenster(QWidget* w);
+
+} // namespace editors

@@ -1,0 +1,242 @@
+// Measure window: leg lengths, totals and areas of clicked points, the
+// polygon and line endings, the drawing on the map and the copied text.
+#include "coords/einheiten.h"
+#include "editors/gemeinsam.h"
+#include "editors/messform.h"
+#include "kartenumgebung.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Leg length in nautical miles, written out here from the chart rule: one
+// minute of latitude is a mile, longitudes shrink with the mean latitude.
+double meilen(double b1, double l1, double b2, double l2)
+{
+    const double db = b2 - b1, dl = (l2 - l1) * std::cos((b1 + b2) / 2 * M_PI / 180);
+    return 60 * std::sqrt(db * db + dl * dl);
+}
+
+struct EinheitenWiederherstellen {
+    int32_t alt = Einheiten;
+    ~EinheitenWiederherstellen() { Einheiten = alt; }
+};
+
+TEST(FormatStrecke, UnitsAndMetresBelowOne)
+{
+    EinheitenWiederherstellen e;
+    struct {
+        int32_t einheiten;
+        double sm;
+        const char* text;
+    } const faelle[] = {
+        {0, 0, "      0 m"},      {0, 0.5, "    926 m"},   {0, 1, "    1.0 nm"},
+        {0, 123.45, "  123.5 nm"}, {1, 2, "    3.7 km"}, {1, 0.5, "    926 m"},
+        {1, 0.2, "    370 m"},
+    };
+    for (const auto& f : faelle) {
+        Einheiten = f.einheiten;
+        EXPECT_EQ(editors::formatstrecke(f.sm), QString::fromUtf8(f.text)) << f.sm;
+    }
+}
+
+TEST(FormatFlaeche, DecimalsByMagnitudeAndSquareMetresBelowAHundredth)
+{
+    EinheitenWiederherstellen e;
+    const double nm2 = 1.0 / 3600; // one square nautical mile in square degrees
+    struct {
+        int32_t einheiten;
+        double flaeche;
+        const char* text;
+    } const faelle[] = {
+        {0, 0, "      0 m²"},
+        {0, 0.5 * nm2, "0.50000 nm²"},
+        {0, 12.5 * nm2, "12.5000 nm²"},
+        {0, 250 * nm2, "250.000 nm²"},
+        {0, 2500 * nm2, "2500.00 nm²"},
+        {0, 25000 * nm2, "25000.0 nm²"},
+        {0, 250000 * nm2, " 250000 nm²"},
+        {0, 0.005 * nm2, "  17150 m²"},
+        {1, 1.0 / 12347.6544, "1.00000 km²"},
+        {1, 0.005 / 12347.6544, "   5000 m²"},
+    };
+    for (const auto& f : faelle) {
+        Einheiten = f.einheiten;
+        EXPECT_EQ(editors::formatflaeche(f.flaeche), QString::fromUtf8(f.text)) << f.flaeche;
+    }
+}
+
+struct MessFormTest : KartenUmgebung {
+    EinheitenWiederherstellen einheiten;
+    TMessForm* f = nullptr;
+    void SetUp() override
+    {
+        KartenUmgebung::SetUp();
+        Einheiten = 0;
+        MessForm = f = new TMessForm;
+        f->anzeigen();
+    }
+    void TearDown() override
+    {
+        MessForm = nullptr;
+        delete f;
+        KartenUmgebung::TearDown();
+    }
+    QString zeile(int i) { return f->ListBox->item(i)->text(); }
+};
+
+TEST_F(MessFormTest, ClicksAddPointsWithLegLengthsTotalAndArea)
+{
+    EXPECT_EQ(KartenForm->kartenCursor(), crMess);
+    EXPECT_EQ(f->EntfxLabel->text(), "      0 m");
+    EXPECT_EQ(f->FlaechexLabel->text(), QString::fromUtf8("      0 m²"));
+
+    // Three points at the equator: 1 nm east, then 1 nm north.
+    const double m = 1.0 / 60;
+    Karte.Hochwert = 0;
+    Karte.Rechtswert = 0;
+    KartenForm->neuzeichnen();
+    f->setposition(0, 0);
+    f->setposition(0, m);
+    f->setposition(m, m);
+    ASSERT_EQ(f->ListBox->count(), 3);
+    EXPECT_EQ(zeile(0), editors::positionText(0, 0));
+    EXPECT_EQ(zeile(1), editors::positionText(0, m) + "      1.0 nm");
+    EXPECT_EQ(zeile(2), editors::positionText(m, m) + "      1.0 nm");
+    EXPECT_EQ(f->EntfxLabel->text(), "    2.0 nm");
+    EXPECT_EQ(f->FlaechexLabel->text(), QString::fromUtf8("0.50000 nm²"));
+    // The rubber band starts at the last point.
+    int32_t x, y;
+    geotopixel(m, m, x, y);
+    EXPECT_EQ(Maus.MessLinieAktiv, 1);
+    EXPECT_EQ(Maus.MessLinie[0], x);
+    EXPECT_EQ(Maus.MessLinie[1], y);
+}
+
+TEST_F(MessFormTest, PolygonClosesWithTheFirstPointAndKeepsTheArea)
+{
+    // Four clicks around a quadrilateral near Kiel.
+    const double p[4][2] = {{54.50, 10.20}, {54.52, 10.21}, {54.53, 10.26}, {54.49, 10.28}};
+    for (auto& q : p)
+        f->setposition(q[0], q[1]);
+    const QString offeneFlaeche = f->FlaechexLabel->text();
+
+    f->setpolygon();
+    ASSERT_EQ(f->ListBox->count(), 5);
+    EXPECT_EQ(zeile(4), zeile(0) + "  " + editors::formatstrecke(meilen(p[3][0], p[3][1], p[0][0], p[0][1])));
+    double summe = 0;
+    for (int i = 0; i < 4; ++i)
+        summe += meilen(p[i][0], p[i][1], p[(i + 1) % 4][0], p[(i + 1) % 4][1]);
+    EXPECT_EQ(f->EntfxLabel->text(), editors::formatstrecke(summe));
+    EXPECT_EQ(f->FlaechexLabel->text(), offeneFlaeche);
+    // Independent shoelace on x = lon * cos(lat): the same area.
+    double s = 0;
+    for (int i = 0; i < 4; ++i) {
+        const auto& a = p[i];
+        const auto& b = p[(i + 1) % 4];
+        s += a[1] * std::cos(a[0] * M_PI / 180) * b[0] - b[1] * std::cos(b[0] * M_PI / 180) * a[0];
+    }
+    EXPECT_EQ(f->FlaechexLabel->text(), editors::formatflaeche(std::fabs(s) / 2));
+    EXPECT_EQ(KartenForm->kartenCursor(), crCross);
+
+    // Finished: clicks and a second polygon add nothing.
+    f->setpolygon();
+    Dienste.messSetpolygon();
+    EXPECT_EQ(f->ListBox->count(), 5);
+}
+
+TEST_F(MessFormTest, LineEndsOnlyWithTwoPointsWhileMeasuring)
+{
+    f->setposition(54.5, 10.2);
+    f->setpolyline();
+    f->setpolygon();
+    EXPECT_EQ(f->ListBox->count(), 1);
+    EXPECT_EQ(KartenForm->kartenCursor(), crMess);
+    f->setposition(54.51, 10.25);
+    f->setpolyline();
+    EXPECT_EQ(f->ListBox->count(), 2);
+    EXPECT_EQ(KartenForm->kartenCursor(), crCross);
+    // "Neu" starts again.
+    f->ResetBitBtn->click();
+    EXPECT_EQ(f->ListBox->count(), 0);
+    EXPECT_EQ(KartenForm->kartenCursor(), crMess);
+}
+
+TEST_F(MessFormTest, MapClicksAndKeysReachTheWindow)
+{
+    // Two map clicks with the measure cursor, Escape ends as an open line.
+    auto klick = [](int x, int y) {
+        QMouseEvent ab(QEvent::MouseButtonPress, QPointF(x, y), QPointF(x, y), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+        QApplication::sendEvent(KartenForm->KartenImage, &ab);
+        QMouseEvent auf(QEvent::MouseButtonRelease, QPointF(x, y), QPointF(x, y), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(KartenForm->KartenImage, &auf);
+    };
+    klick(300, 300);
+    klick(500, 300);
+    ASSERT_EQ(f->ListBox->count(), 2);
+    double b0, l0, b1, l1;
+    pixeltogeo(300, 300, b0, l0);
+    pixeltogeo(500, 300, b1, l1);
+    EXPECT_EQ(f->EntfxLabel->text(), editors::formatstrecke(meilen(b0, l0, b1, l1)));
+    // The leg is drawn in green on the map.
+    EXPECT_EQ(pixel(400, 300), platform::TColor(0x008000));
+    KartenForm->FormKeyPress(Qt::Key_Escape);
+    EXPECT_EQ(KartenForm->kartenCursor(), crCross);
+    // The legs stay on the map after the redraw.
+    EXPECT_EQ(pixel(400, 300), platform::TColor(0x008000));
+    // Hiding the window clears the list and the map.
+    f->hide();
+    EXPECT_EQ(f->ListBox->count(), 0);
+    EXPECT_NE(pixel(400, 300), platform::TColor(0x008000));
+}
+
+TEST_F(MessFormTest, InvertedClosingLegIsErasedByTheNextPoint)
+{
+    // Three points: the closing leg from the first to the last is inverted.
+    int32_t xa, ya;
+    double b[3], l[3];
+    const int px[3][2] = {{200, 200}, {400, 200}, {400, 400}};
+    for (int i = 0; i < 3; ++i)
+        pixeltogeo(px[i][0], px[i][1], b[i], l[i]);
+    const platform::TColor vorher = pixel(300, 300);
+    for (int i = 0; i < 3; ++i)
+        f->setposition(b[i], l[i]);
+    geotopixel(b[0], l[0], xa, ya);
+    EXPECT_EQ(Maus.MessSchlusslinie, 1);
+    EXPECT_EQ(pixel(300, 300), vorher ^ 0x00FFFFFFu); // on the diagonal, inverted
+    // A fourth point erases that diagonal and draws the new closing leg.
+    double b3, l3;
+    pixeltogeo(200, 400, b3, l3);
+    f->setposition(b3, l3);
+    EXPECT_EQ(pixel(300, 300), vorher);
+    EXPECT_EQ(pixel(200, 300), vorher ^ 0x00FFFFFFu);
+}
+
+TEST_F(MessFormTest, PointLimitAndCopiedText)
+{
+    for (int i = 0; i < TMessForm::Punktgrenze + 1; ++i)
+        f->setposition(54.5 + i * 1e-4, 10.25);
+    EXPECT_EQ(f->ListBox->count(), TMessForm::Punktgrenze); // the 1,023rd click adds nothing
+    f->setpolygon();
+    EXPECT_EQ(f->ListBox->count(), TMessForm::Punktgrenze + 1);
+
+    f->copymessen();
+    const QString t = QApplication::clipboard()->text();
+    const QStringList z = t.split("\r\n");
+    ASSERT_GE(z.size(), 3);
+    EXPECT_EQ(z[0], "Entf.:" + f->EntfxLabel->text());
+    EXPECT_EQ(z[1], QString::fromUtf8("Fläche:    ") + f->FlaechexLabel->text());
+    EXPECT_EQ(z[2], zeile(0));
+    EXPECT_TRUE(t.endsWith(zeile(TMessForm::Punktgrenze) + "\r\n"));
+}
+
+} // namespace
