@@ -6,9 +6,11 @@
 #include "navigation/quellen.h"
 #include "navigation/schiffzustand.h"
 #include "navigation/simulform.h"
+#include "platform/ordner.h"
 #include "tests/common/testutil.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QFocusEvent>
@@ -28,6 +30,10 @@ class Simulator : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Recordings go to the temporary home's track folder.
+        platform::initOrdner();
+        QDir().mkpath(platform::ordner().Trackordner);
+        Einst = TEinstellungen{};
         Schiff = TSchiffZustand{};
         navigation::meldungsfunktion() = [this](const QString& t) { meldungen << t; };
         form = new TSimulForm;
@@ -36,6 +42,7 @@ protected:
     void TearDown() override
     {
         form->hide();
+        stopnavigation();
         SimulForm = nullptr;
         delete form;
         navigation::meldungsfunktion() = nullptr;
