@@ -115,16 +115,15 @@ QSize alsBitmap(const QString& quelle, const QString& ziel)
     return bild.size();
 }
 
-// Width and height of a bitmap as its reader sees it (the whole file is read
-// so that a damaged bitmap is not placed).
+// Width and height of a bitmap from its header (the picture layer decodes it
+// when it draws).
 QSize bitmapGroesse(const QString& pfad)
 {
     QImageReader leser(pfad, "BMP");
-    leser.setAllocationLimit(1024);
-    const QImage bild = leser.read();
-    if (bild.isNull())
+    const QSize s = leser.size();
+    if (!leser.canRead() || !s.isValid() || s.isEmpty())
         return {};
-    return bild.size();
+    return s;
 }
 
 bool bildEinlesen(const QString& bild)
