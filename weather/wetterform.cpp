@@ -1,9 +1,71 @@
 #include "weather/wetterform.h"
 
+#include "mapview/dienste.h"
+#include "mapview/kartenzustand.h"
+#include "platform/canvas.h"
+#include "platform/cp1252.h"
+#include "weather/kalender.h"
+#include "weather/wetterebene.h"
+#include "weather/wettertexte.h"
+
+#include <QListWidget>
+#include <QVBoxLayout>
+
 TWetterForm* WetterForm = nullptr;
 
 TWetterForm::TWetterForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName("WetterForm");
     setWindowTitle(QString::fromUtf8("Wetter"));
+    QFont f(platform::systemFontFamily("MS Sans Serif"));
+    f.setPixelSize(11);
+    f.setBold(true);
+    setFont(f);
+    resize(596, 337);
+
+    ListBox = new QListWidget(this);
+    ListBox->setObjectName("ListBox");
+    ListBox->setToolTip("Wetter");
+    ListBox->setStatusTip("Wetter");
+    QFont mono(platform::systemFontFamily("Courier New"));
+    mono.setPixelSize(13);
+    ListBox->setFont(mono);
+    ListBox->setUniformItemSizes(true);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(ListBox);
+
+    // The weather layer and the click displays go to the map window.
+    Dienste.zeichnewetter = [](Leinwand& c) { ::zeichnewetter(c); };
+    Dienste.showsynop = [this](int32_t i, int32_t& x, int32_t& y) { showsynop(i, x, y); };
+    Dienste.showmetar = [this](int32_t i, int32_t& x, int32_t& y) { showmetar(i, x, y); };
+}
+
+namespace {
+void zeige(TWetterForm* f, const weather::TWetteranzeige& a, double lat, double lon, int32_t& x, int32_t& y)
+{
+    f->ListBox->clear();
+    for (const QByteArray& z : a.Zeilen)
+        f->ListBox->addItem(platform::fromCp1252(z));
+    f->show();
+    if (a.Gelesen) {
+        lat = a.Position.breiteGrad();
+        lon = a.Position.laengeGrad();
+    }
+    geotopixel(lat, lon, x, y);
+}
+} // namespace
+
+void TWetterForm::showsynop(int32_t& index, int32_t& x, int32_t& y)
+{
+    double lat, lon;
+    pixeltogeo(x, y, lat, lon);
+    zeige(this, weather::synopAnzeige(index, KalenderDatum, KalenderZeit), lat, lon, x, y);
+}
+
+void TWetterForm::showmetar(int32_t& index, int32_t& x, int32_t& y)
+{
+    double lat, lon;
+    pixeltogeo(x, y, lat, lon);
+    zeige(this, weather::metarAnzeige(index), lat, lon, x, y);
 }
