@@ -71,7 +71,7 @@ QPixmap logo()
 
 } // namespace
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
+TAboutBox::TAboutBox(QWidget* parent, bool nachrichtenfenster) : QDialog(parent)
 {
     setObjectName("AboutBox");
     setWindowTitle(QString::fromUtf8("Info Pelagor"));
@@ -154,7 +154,10 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
         if (KartenForm && ProgrammBereit) KartenForm->neuzeichnen();
     };
 
-    FormCreate();
+    if (nachrichtenfenster)
+        FormCreate();
+    else
+        setWindowTitle(platform::eigenerInfoFensterTitel());
 }
 
 void TAboutBox::FormCreate()

@@ -17,7 +17,9 @@ class QFrame;
 class TAboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(QWidget* parent = nullptr);
+    // Without `nachrichtenfenster` (PelagorGerfa) the box is only the
+    // information dialog: it takes its caption but opens no message window.
+    explicit TAboutBox(QWidget* parent = nullptr, bool nachrichtenfenster = true);
 
     // Sets the caption and opens the message window under it.
     void FormCreate();

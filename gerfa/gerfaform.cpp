@@ -1,8 +1,83 @@
 #include "gerfa/gerfaform.h"
 
+#include "app/aboutbox.h"
+#include "gerfa/kantentext.h"
+#include "gerfa/weltdatei.h"
 #include "platform/canvas.h"
+#include "platform/datumzeit.h"
+#include "platform/einstellungen.h"
+#include "platform/infofenster.h"
+#include "platform/ordner.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <cmath>
 
 TGerfaForm* GerfaForm = nullptr;
+
+namespace {
+
+constexpr int kStatusMs = 8000;
+
+// A hint "a|b": tooltip a, status text b; a hint without "|" is both.
+void hinweis(QWidget* w, const QString& h)
+{
+    const int i = h.indexOf('|');
+    w->setToolTip(i < 0 ? h : h.left(i));
+    w->setStatusTip(i < 0 ? h : h.mid(i + 1));
+}
+
+void hinweis(QAction* a, const QString& h)
+{
+    const int i = h.indexOf('|');
+    a->setToolTip(i < 0 ? h : h.left(i));
+    a->setStatusTip(i < 0 ? h : h.mid(i + 1));
+}
+
+QFont festeSchrift()
+{
+    platform::Font f;
+    f.name = QStringLiteral("Courier New");
+    f.size = 9;
+    f.bold = true;
+    return platform::toQFont(f);
+}
+
+// Glyphs of the move buttons, by name.
+QString glyphe(const QString& name)
+{
+    static const QMap<QString, QString> g = {
+        {"ONSpeedButton", "↑"},   {"OSSpeedButton", "↓"},   {"UNSpeedButton", "↑"},   {"USSpeedButton", "↓"},
+        {"LWSpeedButton", "←"},   {"LESpeedButton", "→"},   {"RWSpeedButton", "←"},   {"RESpeedButton", "→"},
+        {"LONWSpeedButton", "↖"}, {"LONESpeedButton", "↗"}, {"LOSWSpeedButton", "↙"}, {"LOSESpeedButton", "↘"},
+        {"RONWSpeedButton", "↖"}, {"RONESpeedButton", "↗"}, {"ROSWSpeedButton", "↙"}, {"ROSESpeedButton", "↘"},
+        {"LUNWSpeedButton", "↖"}, {"LUNESpeedButton", "↗"}, {"LUSWSpeedButton", "↙"}, {"LUSESpeedButton", "↘"},
+        {"RUNWSpeedButton", "↖"}, {"RUNESpeedButton", "↗"}, {"RUSWSpeedButton", "↙"}, {"RUSESpeedButton", "↘"},
+        {"OSpeedButton", "⇑"},    {"USpeedButton", "⇓"},    {"LSpeedButton", "⇐"},    {"RSpeedButton", "⇒"},
+        {"KOSpeedButton", "▲"},   {"KUSpeedButton", "▼"},   {"KLSpeedButton", "◀"},   {"KRSpeedButton", "▶"},
+    };
+    return g.value(name);
+}
+
+} // namespace
 
 TGerfaForm::TGerfaForm(QWidget* parent) : QMainWindow(parent)
 {
@@ -11,5 +86,443 @@ TGerfaForm::TGerfaForm(QWidget* parent) : QMainWindow(parent)
     platform::Font f;
     f.bold = true;
     setFont(platform::toQFont(f));
-    resize(598, 369);
+
+    meldung = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
+
+    baueMenue();
+    auto* mitte = new QWidget(this);
+    mitte->setObjectName("Mitte");
+    mitte->setMinimumSize(600, 314);
+    setCentralWidget(mitte);
+    baueDateiBox(mitte);
+    baueBildBox(mitte);
+
+    PasteEdit = new QLineEdit(mitte);
+    PasteEdit->setObjectName("PasteEdit");
+    PasteEdit->hide();
+
+    OpenDialog = new QFileDialog(this);
+    OpenDialog->setObjectName("OpenDialog");
+    OpenDialog->setFileMode(QFileDialog::ExistingFile);
+    OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog->setNameFilter(QString::fromUtf8(
+        "Alle Bilddateien (*.jpg *.jpeg *.png *.bmp *.JPG *.JPEG *.PNG *.BMP)"));
+    OpenDialog->setOption(QFileDialog::ReadOnly, false);
+    OpenDialog->setSizeGripEnabled(true);
+
+    statusBar()->setObjectName("StatusBar");
+
+    FormCreate();
+}
+
+void TGerfaForm::baueMenue()
+{
+    MainMenu = menuBar();
+    MainMenu->setObjectName("MainMenu");
+    auto neu = [this](const char* name, const QString& text, const QKeySequence& taste, const QString& h) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(name);
+        if (!taste.isEmpty()) a->setShortcut(taste);
+        hinweis(a, h);
+        return a;
+    };
+    FileNewItem = neu("FileNewItem", "&Neu", QKeySequence("Ctrl+N"), "Neu|Neue Datei erstellen");
+    FileOpenItem = neu("FileOpenItem", QString::fromUtf8("Ö&ffnen"), QKeySequence("Ctrl+O"),
+                       QString::fromUtf8("Öffnen|Datei öffnen"));
+    FileSaveItem = neu("FileSaveItem", "&Speichern", QKeySequence("Ctrl+S"), "Speichern|Datei speichern");
+    FileSaveAsItem = neu("FileSaveAsItem", "Speichern &unter...", {}, "Speichern unter|Datei unter neuem Namen speichern");
+    FileExitItem = neu("FileExitItem", "&Beenden", QKeySequence("Alt+X"), "Beenden|Programm beenden");
+    PasteLOItem = neu("PasteLOItem", "Pos.links oben", QKeySequence("Ctrl+E"), "Position links oben einfügen");
+    PasteRUItem = neu("PasteRUItem", "Pos.rechts unten", QKeySequence("Ctrl+W"),
+                      QString::fromUtf8("Position rechts unten einfügen"));
+    PasteLOItem->setToolTip(QString::fromUtf8("Position links oben einfügen"));
+    PasteLOItem->setStatusTip(QString::fromUtf8("Position links oben einfügen"));
+    CutItem = neu("CutItem", "&Ausschneiden", QKeySequence("Ctrl+X"), "Ausschneiden");
+    CopyItem = neu("CopyItem", "&Kopieren", QKeySequence("Ctrl+C"), "Kopieren");
+    PasteItem = neu("PasteItem", QString::fromUtf8("&Einfügen"), QKeySequence("Ctrl+V"), QString::fromUtf8("Einfügen"));
+    HelpAboutItem = neu("HelpAboutItem", "&Info...", {}, "Info|Programminformationen und Version");
+    // Save, save as, cut, copy and paste exist but are disabled and hidden.
+    for (QAction* a : {FileSaveItem, FileSaveAsItem, CutItem, CopyItem, PasteItem}) {
+        a->setEnabled(false);
+        a->setVisible(false);
+    }
+
+    QMenu* datei = MainMenu->addMenu("&Datei");
+    datei->setObjectName("FileMenu");
+    datei->setToolTipsVisible(false);
+    datei->menuAction()->setStatusTip("Dateibefehle");
+    datei->addActions({FileNewItem, FileOpenItem, FileSaveItem, FileSaveAsItem});
+    datei->addSeparator();
+    datei->addAction(FileExitItem);
+    QMenu* bearbeiten = MainMenu->addMenu("&Bearbeiten");
+    bearbeiten->setObjectName("EditMenu");
+    bearbeiten->menuAction()->setStatusTip("Anweisungen zur Bearbeitung");
+    bearbeiten->addActions({PasteLOItem, PasteRUItem, CutItem, CopyItem, PasteItem});
+    QMenu* hilfe = MainMenu->addMenu("&Hilfe");
+    hilfe->setObjectName("HelpMenu");
+    hilfe->menuAction()->setStatusTip("Hilfethemen");
+    hilfe->addAction(HelpAboutItem);
+
+    ToolBar = addToolBar("Werkzeuge");
+    ToolBar->setObjectName("ToolBar");
+    ToolBar->setMovable(false);
+    ToolBar->addActions({FileNewItem, FileOpenItem, FileSaveItem});
+    ToolBar->addSeparator();
+    ToolBar->addActions({CutItem, CopyItem, PasteItem, PasteLOItem, PasteRUItem});
+
+    PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName("PopupMenu");
+    PopupMenu->addActions({PasteLOItem, PasteRUItem});
+
+    connect(FileNewItem, &QAction::triggered, this, [this] { FileNewItemClick(); });
+    connect(FileOpenItem, &QAction::triggered, this, [this] { FileOpenItemClick(); });
+    connect(FileExitItem, &QAction::triggered, this, [this] { FileExitItemClick(); });
+    connect(PasteLOItem, &QAction::triggered, this, [this] { PasteLOItemClick(); });
+    connect(PasteRUItem, &QAction::triggered, this, [this] { PasteRUItemClick(); });
+    connect(HelpAboutItem, &QAction::triggered, this, [this] { HelpAboutItemClick(); });
+    // The save, cut, copy and paste items do nothing.
+}
+
+void TGerfaForm::baueDateiBox(QWidget* mitte)
+{
+    DateiGroupBox = new QGroupBox("Datei", mitte);
+    DateiGroupBox->setObjectName("DateiGroupBox");
+    DateiGroupBox->setGeometry(8, 4, 232, 176);
+    DateiGroupBox->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* g = new QGridLayout(DateiGroupBox);
+    g->setContentsMargins(10, 8, 10, 8);
+    g->setVerticalSpacing(6);
+
+    auto popup = [this](QWidget* w) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this,
+                [this, w](const QPoint& p) { PopupMenu->popup(w->mapToGlobal(p)); });
+    };
+    popup(DateiGroupBox);
+
+    struct Feld {
+        QLineEdit** ziel;
+        const char* name;
+        const char* labelName;
+        const char* label;
+        const char* hint;
+        bool breite;
+        const char* start;
+    };
+    const Feld felder[] = {
+        {&Lat1MaskEdit, "Lat1MaskEdit", "Lat1Label", "Lat N:", "Breite oben", true, " 54:00.000 N"},
+        {&Lon1MaskEdit, "Lon1MaskEdit", "Lon1Label", "Lon W:", QT_TR_NOOP("Länge links"), false, " 12:00.000 E"},
+        {&Lat2MaskEdit, "Lat2MaskEdit", "Lat2Label", "Lat S:", "Breite unten", true, " 54:00.000 N"},
+        {&Lon2MaskEdit, "Lon2MaskEdit", "Lon2Label", "Lon E:", QT_TR_NOOP("Länge rechts"), false, " 12:00.000 E"},
+    };
+    int zeile = 0;
+    for (const Feld& f : felder) {
+        auto* l = new QLabel(QString::fromLatin1(f.label), DateiGroupBox);
+        l->setObjectName(f.labelName);
+        hinweis(l, QString::fromUtf8(f.hint));
+        auto* e = new QLineEdit(DateiGroupBox);
+        e->setObjectName(f.name);
+        hinweis(e, QString::fromUtf8(f.hint));
+        e->setFont(festeSchrift());
+        // Degrees (a hundreds digit or sign for longitudes), minutes with three
+        // decimals, hemisphere letter in upper case. An empty place shows as a
+        // blank, so the text as shown is the edge text.
+        e->setInputMask(f.breite ? " 00:00.000 >A; " : "#00:00.000 >A; ");
+        e->setText(QString::fromLatin1(f.start));
+        e->setMinimumWidth(120);
+        e->installEventFilter(this);
+        popup(l);
+        popup(e);
+        *f.ziel = e;
+        g->addWidget(l, zeile, 0);
+        g->addWidget(e, zeile, 1);
+        ++zeile;
+    }
+    auto* dl = new QLabel("Diff:", DateiGroupBox);
+    dl->setObjectName("DiffLabel");
+    popup(dl);
+    DiffxLabel = new QLabel("00.100", DateiGroupBox);
+    DiffxLabel->setObjectName("DiffxLabel");
+    DiffxLabel->setFont(festeSchrift());
+    hinweis(DiffxLabel, "Minuten zum Verschieben");
+    popup(DiffxLabel);
+    g->addWidget(dl, zeile, 0);
+    g->addWidget(DiffxLabel, zeile, 1);
+    g->setColumnStretch(1, 1);
+}
+
+void TGerfaForm::baueBildBox(QWidget* mitte)
+{
+    BildGroupBox = new QGroupBox("Bild", mitte);
+    BildGroupBox->setObjectName("BildGroupBox");
+    BildGroupBox->setGeometry(248, 4, 344, 304);
+
+    Image = new QLabel(BildGroupBox);
+    Image->setObjectName("Image");
+    Image->setGeometry(72, 76, 200, 150);
+    Image->setScaledContents(true);
+    Image->setFrameStyle(QFrame::Box | QFrame::Plain);
+
+    DiffScrollBar = new QScrollBar(Qt::Horizontal, BildGroupBox);
+    DiffScrollBar->setObjectName("DiffScrollBar");
+    DiffScrollBar->setRange(0, gerfa::kStufen - 1);
+    DiffScrollBar->setPageStep(1);
+    DiffScrollBar->setSingleStep(1);
+    DiffScrollBar->setValue(gerfa::kStartStufe);
+    DiffScrollBar->setGeometry(152, 240, 120, 17);
+    hinweis(DiffScrollBar, "Minuten zum Verschieben");
+    connect(DiffScrollBar, &QScrollBar::valueChanged, this, [this] { DiffScrollBarChange(); });
+
+    DiffyLabel = new QLabel("00.100", BildGroupBox);
+    DiffyLabel->setObjectName("DiffyLabel");
+    DiffyLabel->setFont(festeSchrift());
+    DiffyLabel->setGeometry(192, 274, 72, 18);
+    hinweis(DiffyLabel, "Minuten zum Verschieben");
+
+    QWidget* mitteFenster = mitte;
+    for (const gerfa::Knopf& k : gerfa::kKnoepfe) {
+        const bool kachel = k.kachel != gerfa::Kachel::Keine;
+        auto* b = new QToolButton(kachel ? mitteFenster : static_cast<QWidget*>(BildGroupBox));
+        b->setObjectName(k.name);
+        b->setText(glyphe(k.name));
+        hinweis(b, QString::fromUtf8(k.hinweis));
+        b->setAutoRaise(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        // The tile buttons lie under the "Datei" box; the window's own places
+        // count from its client area, which here begins under the tool bar.
+        b->setGeometry(k.x, kachel ? k.y - 30 : k.y, 23, 22);
+        knoepfe_.insert(k.name, b);
+        connect(b, &QToolButton::clicked, this, [this, &k] { knopfClick(k); });
+    }
+}
+
+void TGerfaForm::setzeBoxText(QGroupBox* box, const QString& text, const QString& h)
+{
+    box->setTitle(text);
+    box->setToolTip(h);
+    box->setStatusTip(h);
+}
+
+gerfa::KantenTexte TGerfaForm::kantenTexte() const
+{
+    // The texts as shown, with a blank where a place is empty.
+    return {Lat1MaskEdit->displayText().toLatin1(), Lon1MaskEdit->displayText().toLatin1(),
+            Lat2MaskEdit->displayText().toLatin1(), Lon2MaskEdit->displayText().toLatin1()};
+}
+
+void TGerfaForm::setzeKantenTexte(const gerfa::KantenTexte& t)
+{
+    auto setze = [](QLineEdit* e, const QByteArray& s) {
+        const QString neu = QString::fromLatin1(s);
+        if (e->displayText() != neu) e->setText(neu);
+    };
+    setze(Lat1MaskEdit, t.oben);
+    setze(Lon1MaskEdit, t.links);
+    setze(Lat2MaskEdit, t.unten);
+    setze(Lon2MaskEdit, t.rechts);
+}
+
+void TGerfaForm::FormCreate()
+{
+    DiffScrollBarChange();
+    FileNewItemClick();
+    move(10, 10);
+    platform::Einstellungen reg;
+    const QPoint p(reg.readInteger("GerfaLeft", x()), reg.readInteger("GerfaTop", y()));
+    move(p);
+    const QString datei = reg.readString("GerfaFile");
+    gerfa::KantenTexte t = kantenTexte();
+    auto text = [&reg](const char* name, QByteArray& ziel) {
+        if (reg.contains(name)) ziel = reg.readString(name).toLatin1();
+    };
+    text("GerfaLat1", t.oben);
+    text("GerfaLat2", t.unten);
+    text("GerfaLon1", t.links);
+    text("GerfaLon2", t.rechts);
+    setzeKantenTexte(t);
+    if (!datei.isEmpty()) {
+        dialogDatei_ = datei;
+        const QFileInfo fi(datei);
+        OpenDialog->setDirectory(fi.absolutePath());
+        OpenDialog->selectFile(fi.fileName());
+    }
+}
+
+void TGerfaForm::FormCloseQuery()
+{
+    platform::Einstellungen reg;
+    reg.writeDateTime("GerfaDatum", platform::nowLocal());
+    reg.writeInteger("GerfaTop", y());
+    reg.writeInteger("GerfaLeft", x());
+    reg.writeString("GerfaFile", dialogDatei_);
+    const gerfa::KantenTexte t = kantenTexte();
+    reg.writeString("GerfaLat1", QString::fromLatin1(t.oben));
+    reg.writeString("GerfaLat2", QString::fromLatin1(t.unten));
+    reg.writeString("GerfaLon1", QString::fromLatin1(t.links));
+    reg.writeString("GerfaLon2", QString::fromLatin1(t.rechts));
+    reg.sync();
+}
+
+void TGerfaForm::closeEvent(QCloseEvent* e)
+{
+    FormCloseQuery();
+    e->accept();
+}
+
+void TGerfaForm::FileNewItemClick()
+{
+    // Back to the step of 0.1 minute; the change handler runs when it moves.
+    DiffScrollBar->setValue(gerfa::kStartStufe);
+    Weltdatei = QStringLiteral("Worldfile.bwp");
+    setzeBoxText(DateiGroupBox, Weltdatei, Weltdatei);
+    setzeBoxText(BildGroupBox, QStringLiteral("Worldfile.bmp"), QStringLiteral("Worldfile.bmp"));
+    const gerfa::KantenTexte alt = kantenTexte();
+    const double lat = std::trunc(parsekante(alt.oben) + 1);
+    const double lon = std::trunc(parsekante(alt.links));
+    Bildhoehe = 1;
+    Bildbreite = 1;
+    setzeKantenTexte({makekantebreite(lat), makekantelaenge(lon), makekantebreite(lat - Diffgrad),
+                      makekantelaenge(lon + Diffgrad)});
+}
+
+void TGerfaForm::FileOpenItemClick()
+{
+    if (!dialogDatei_.isEmpty()) OpenDialog->selectFile(dialogDatei_);
+    if (OpenDialog->exec() != QDialog::Accepted) return;
+    const QStringList gewaehlt = OpenDialog->selectedFiles();
+    if (gewaehlt.isEmpty()) return;
+    dialogDatei_ = gewaehlt.first();
+    oeffneBild(gewaehlt.first());
+}
+
+bool TGerfaForm::oeffneBild(const QString& pfad)
+{
+    // Only the picture's size and a copy at the size of the picture control
+    // are kept; the reader decodes large pictures at that size directly.
+    QImageReader leser(pfad);
+    leser.setAutoTransform(false);
+    const QSize groesse = leser.size();
+    if (groesse.isValid()) leser.setScaledSize(Image->size());
+    QImage bild = leser.read();
+    if (bild.isNull()) {
+        meldung(QStringLiteral("Das Bild \"%1\" kann nicht geladen werden: %2").arg(pfad, leser.errorString()));
+        return false;
+    }
+    const QSize echt = groesse.isValid() ? groesse : bild.size();
+    if (!groesse.isValid()) bild = bild.scaled(Image->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    Image->setPixmap(QPixmap::fromImage(bild));
+    Bildbreite = echt.width();
+    Bildhoehe = echt.height();
+    dialogDatei_ = pfad;
+    const QFileInfo fi(pfad);
+    setzeBoxText(BildGroupBox, fi.fileName(), pfad);
+
+    const QString vorhanden = gerfa::findeWeltdatei(pfad);
+    if (!vorhanden.isEmpty()) {
+        Weltdatei = vorhanden;
+        gerfa::WeltWerte w;
+        QString fehler;
+        gerfa::Rahmen r;
+        if (gerfa::leseWeltdatei(vorhanden, w, &fehler)) {
+            r = gerfa::rahmenAus(w, Bildbreite, Bildhoehe);
+            if (!gerfa::rahmenDarstellbar(r))
+                fehler = QStringLiteral("Die Ränder liegen nicht in Grad vor (Breite %1 bis %2, Länge %3 bis %4).")
+                             .arg(r.oben, 0, 'g', 10)
+                             .arg(r.unten, 0, 'g', 10)
+                             .arg(r.links, 0, 'g', 10)
+                             .arg(r.rechts, 0, 'g', 10);
+        }
+        if (fehler.isEmpty()) {
+            setzeKantenTexte({makekantebreite(r.oben), makekantelaenge(r.links), makekantebreite(r.unten),
+                              makekantelaenge(r.rechts)});
+        } else {
+            meldung(QStringLiteral("Weltdatei \"%1\":\n%2").arg(vorhanden, fehler));
+        }
+    } else {
+        Weltdatei = gerfa::weltdateiNamen(pfad).value(0);
+        saveworldfile();
+    }
+    setzeBoxText(DateiGroupBox, QFileInfo(Weltdatei).fileName(), Weltdatei);
+    return true;
+}
+
+void TGerfaForm::saveworldfile()
+{
+    if (!(Bildhoehe > 10 && Bildbreite > 10)) return;
+    const gerfa::KantenTexte t = kantenTexte();
+    gerfa::Rahmen r;
+    r.oben = parsekante(t.oben);
+    r.links = parsekante(t.links);
+    r.unten = parsekante(t.unten);
+    r.rechts = parsekante(t.rechts);
+    // Written to a temporary file and renamed: a reader never sees half a file.
+    if (!platform::schreibeSicher(Weltdatei, gerfa::weltdateiText(r, Bildbreite, Bildhoehe))) {
+        statusBar()->showMessage(QStringLiteral("Weltdatei kann nicht geschrieben werden: %1").arg(Weltdatei), kStatusMs);
+        return;
+    }
+    sendaktualisieren(platform::INFO_AKTUALISIEREN);
+}
+
+void TGerfaForm::sendaktualisieren(int code)
+{
+    // Posted, not waited for; nothing happens when Pelagor does not run.
+    platform::postInfo(InfoZiel, {platform::WM_INFOBEFEHL, code, 0});
+}
+
+void TGerfaForm::fuegeEin(bool linksOben)
+{
+    PasteEdit->selectAll();
+    PasteEdit->paste();
+    QString s = PasteEdit->text().left(255);
+    if (!s.startsWith(QLatin1String("Lat/Lon:"))) return;
+    if (s.size() < 35) s = s.leftJustified(35, ' ');
+    // The degree and minute signs of the position text become the edge text's
+    // colon and blank.
+    s[11] = ':';
+    s[18] = ' ';
+    s[26] = ':';
+    s[33] = ' ';
+    const QString breite = s.mid(8, 12), laenge = s.mid(23, 12);
+    (linksOben ? Lat1MaskEdit : Lat2MaskEdit)->setText(breite);
+    (linksOben ? Lon1MaskEdit : Lon2MaskEdit)->setText(laenge);
+}
+
+void TGerfaForm::PasteLOItemClick() { fuegeEin(true); }
+void TGerfaForm::PasteRUItemClick() { fuegeEin(false); }
+
+void TGerfaForm::Lat1MaskEditExit() { saveworldfile(); }
+
+void TGerfaForm::HelpAboutItemClick()
+{
+    if (AboutBox) AboutBox->exec();
+}
+
+void TGerfaForm::FileExitItemClick() { close(); }
+
+void TGerfaForm::DiffScrollBarChange()
+{
+    const double v = gerfa::stufenwert(DiffScrollBar->value());
+    DiffyLabel->setText(QString::fromLatin1(makedifftext(v)));
+    DiffxLabel->setText(QString::fromLatin1(makedifftext(v)));
+    Diffgrad = v / 0.6;
+}
+
+void TGerfaForm::knopfClick(const gerfa::Knopf& k)
+{
+    gerfa::KantenTexte t = kantenTexte();
+    gerfa::bewege(k, t, Diffgrad);
+    setzeKantenTexte(t);
+    saveworldfile();
+}
+
+bool TGerfaForm::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::FocusOut &&
+        (o == Lat1MaskEdit || o == Lon1MaskEdit || o == Lat2MaskEdit || o == Lon2MaskEdit)) {
+        // Leaving a field for another control of the window; switching to
+        // another window or opening a menu is not leaving it.
+        const auto grund = static_cast<QFocusEvent*>(e)->reason();
+        if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason) Lat1MaskEditExit();
+    }
+    return QMainWindow::eventFilter(o, e);
 }

@@ -1,11 +1,111 @@
 #pragma once
-// The world-file editor's window.
+// The world-file editor's window: one picture, the latitudes of its top and
+// bottom edges and the longitudes of its left and right edges. After every
+// change the picture's world file is written again and a running Pelagor is
+// asked to re-read its project.
+#include "gerfa/verschieben.h"
+
 #include <QMainWindow>
+#include <QMap>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QScrollBar;
+class QToolBar;
+class QToolButton;
 
 class TGerfaForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TGerfaForm(QWidget* parent = nullptr);
+
+    // Event handlers.
+    void FormCreate();
+    void FormCloseQuery();
+    void FileNewItemClick();
+    void FileOpenItemClick();
+    void FileExitItemClick();
+    void PasteLOItemClick();
+    void PasteRUItemClick();
+    void Lat1MaskEditExit();
+    void HelpAboutItemClick();
+    void DiffScrollBarChange();
+    // Any of the 32 move buttons.
+    void knopfClick(const gerfa::Knopf& k);
+
+    // Opens a picture as File/Open does after its dialog; false (nothing
+    // changed) when the picture cannot be loaded.
+    bool oeffneBild(const QString& pfad);
+    // Writes the world file from the four fields and notifies the main program.
+    void saveworldfile();
+    // Posts WM_INFOBEFEHL with `code` to the main program's message window.
+    void sendaktualisieren(int code);
+
+    // The frame as the four fields show it.
+    gerfa::KantenTexte kantenTexte() const;
+    void setzeKantenTexte(const gerfa::KantenTexte& t);
+
+    QToolButton* knopf(const QString& name) const { return knoepfe_.value(name); }
+
+    // State of the editor.
+    QString Weltdatei;
+    int Bildhoehe = 1;
+    int Bildbreite = 1;
+    double Diffgrad = 1.0 / 600.0;
+    // Caption of the message window that is notified.
+    QString InfoZiel = QStringLiteral("Info Pelagor");
+    // Shows an error; a message box unless replaced (tests).
+    std::function<void(const QString&)> meldung;
+
+    // Controls.
+    QMenuBar* MainMenu = nullptr;
+    QAction* FileNewItem = nullptr;
+    QAction* FileOpenItem = nullptr;
+    QAction* FileSaveItem = nullptr;
+    QAction* FileSaveAsItem = nullptr;
+    QAction* FileExitItem = nullptr;
+    QAction* PasteLOItem = nullptr;
+    QAction* PasteRUItem = nullptr;
+    QAction* CutItem = nullptr;
+    QAction* CopyItem = nullptr;
+    QAction* PasteItem = nullptr;
+    QAction* HelpAboutItem = nullptr;
+    QToolBar* ToolBar = nullptr;
+    QMenu* PopupMenu = nullptr;
+    QGroupBox* DateiGroupBox = nullptr;
+    QLineEdit* Lat1MaskEdit = nullptr;
+    QLineEdit* Lon1MaskEdit = nullptr;
+    QLineEdit* Lat2MaskEdit = nullptr;
+    QLineEdit* Lon2MaskEdit = nullptr;
+    QLabel* DiffxLabel = nullptr;
+    QGroupBox* BildGroupBox = nullptr;
+    QLabel* Image = nullptr;
+    QScrollBar* DiffScrollBar = nullptr;
+    QLabel* DiffyLabel = nullptr;
+    QLineEdit* PasteEdit = nullptr;
+    QFileDialog* OpenDialog = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void baueMenue();
+    void baueDateiBox(QWidget* mitte);
+    void baueBildBox(QWidget* mitte);
+    void fuegeEin(bool linksOben);
+    void setzeBoxText(QGroupBox* box, const QString& text, const QString& hinweis);
+
+    QMap<QString, QToolButton*> knoepfe_;
+    QString dialogDatei_; // the open dialog's current file name
 };
 
 extern TGerfaForm* GerfaForm;

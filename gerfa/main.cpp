@@ -10,7 +10,12 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName("Halvorix");
     QCoreApplication::setApplicationName("Pelagor");
     GerfaForm = new TGerfaForm;
-    AboutBox = new TAboutBox;
+    // The about box serves only the information command here: the message
+    // window belongs to Pelagor.
+    AboutBox = new TAboutBox(nullptr, false);
     GerfaForm->show();
-    return app.exec();
+    const int rc = app.exec();
+    delete AboutBox;
+    delete GerfaForm;
+    return rc;
 }

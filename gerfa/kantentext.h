@@ -1,0 +1,31 @@
+#pragma once
+// Texts of the world-file editor: the 12-character edge text of its four
+// edge fields (" 54:30.000 N", "123:45.500 W"), the step label and the
+// number texts of the world file. All texts are 8-bit and locale-free.
+#include <QByteArray>
+
+// Degrees of an edge text. 91 stands for a latitude beyond 91 degrees, 181
+// for any value beyond 181 degrees, 1e-10 for a text that gives exactly zero
+// or does not convert. Never fails.
+double parsekante(const QByteArray& text);
+// The edge text of a latitude ("N"/"S") or longitude ("E"/"W") in degrees.
+QByteArray makekantebreite(double grad);
+QByteArray makekantelaenge(double grad);
+// The step label: v x 100 minutes with three decimals, two integer digits ("00.100").
+QByteArray makedifftext(double v);
+// World-file numbers: 6 decimals at least 8 wide, 9 decimals at least 11 wide.
+QByteArray formatreal86(double x);
+QByteArray formatreal119(double x);
+
+namespace gerfa {
+
+// The strict number conversion of the edge texts: leading blanks, an
+// optional sign, digits, an optional point with digits, an optional
+// exponent, nothing after it. Non-finite results count as failures.
+bool strengeZahl(const QByteArray& text, double& wert);
+
+// The number at the start of a line as the run-time reads it (whatever
+// follows is ignored); false when the line does not begin with a finite number.
+bool zahlAmAnfang(const QByteArray& zeile, double& wert);
+
+} // namespace gerfa

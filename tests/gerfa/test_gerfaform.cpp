@@ -1,0 +1,367 @@
+// The editor's window: start, settings, opening pictures with and without a
+// world file, writing the world file after changes, the message to Pelagor,
+// pasting positions, the moves through the buttons.
+#include "gerfa/gerfaform.h"
+#include "gerfa/kantentext.h"
+#include "platform/einstellungen.h"
+#include "platform/infofenster.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
+
+using namespace platform;
+
+namespace {
+
+template <class F>
+bool warteBis(F done, int ms = 3000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+QByteArray lies(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+}
+
+void schreibe(const QString& pfad, const QByteArray& inhalt)
+{
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(inhalt);
+}
+
+QString bild(const QString& pfad, int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::darkCyan);
+    EXPECT_TRUE(img.save(pfad)) << pfad.toStdString();
+    return pfad;
+}
+
+void loescheEinstellungen()
+{
+    Einstellungen reg;
+    for (const char* n : {"GerfaDatum", "GerfaTop", "GerfaLeft", "GerfaFile", "GerfaLat1", "GerfaLat2", "GerfaLon1",
+                          "GerfaLon2"})
+        reg.remove(n);
+    reg.sync();
+}
+
+// The editor with a test message window in place of Pelagor's and errors collected.
+struct Editor {
+    QString titel = QStringLiteral("Info GerfaTest%1").arg(getpid());
+    InfoServer server;
+    std::vector<InfoNachricht> empfangen;
+    QStringList meldungen;
+    std::unique_ptr<TGerfaForm> form;
+
+    Editor()
+    {
+        EXPECT_TRUE(server.starte(titel, [this](const InfoNachricht& n) {
+            empfangen.push_back(n);
+            return true;
+        }));
+        form = std::make_unique<TGerfaForm>();
+        form->InfoZiel = titel;
+        form->meldung = [this](const QString& t) { meldungen << t; };
+    }
+    // Messages that arrive within a short time.
+    size_t nachrichten(size_t erwartet)
+    {
+        warteBis([&] { return empfangen.size() >= erwartet; }, erwartet == 0 ? 300 : 3000);
+        QCoreApplication::processEvents();
+        return empfangen.size();
+    }
+    QByteArray feld(QLineEdit* e) const { return e->displayText().toLatin1(); }
+    gerfa::KantenTexte texte() const { return form->kantenTexte(); }
+    void setze(const char* oben, const char* links, const char* unten, const char* rechts)
+    {
+        form->setzeKantenTexte({oben, links, unten, rechts});
+    }
+    void druecke(const char* name) { form->knopf(name)->click(); }
+};
+
+} // namespace
+
+TEST(GerfaForm, FirstStartShowsTheDesignedState)
+{
+    loescheEinstellungen();
+    Editor e;
+    TGerfaForm& f = *e.form;
+    EXPECT_EQ(f.windowTitle(), "Pelagor World-File-Editor");
+    EXPECT_EQ(f.pos(), QPoint(10, 10));
+    EXPECT_EQ(e.feld(f.Lat1MaskEdit), " 55:00.000 N");
+    EXPECT_EQ(e.feld(f.Lon1MaskEdit), " 12:00.000 E");
+    EXPECT_EQ(e.feld(f.Lat2MaskEdit), " 54:59.900 N");
+    EXPECT_EQ(e.feld(f.Lon2MaskEdit), " 12:00.100 E");
+    EXPECT_EQ(f.DiffxLabel->text(), "00.100");
+    EXPECT_EQ(f.DiffyLabel->text(), "00.100");
+    EXPECT_EQ(f.DateiGroupBox->title(), "Worldfile.bwp");
+    EXPECT_EQ(f.BildGroupBox->title(), "Worldfile.bmp");
+    EXPECT_EQ(f.Weltdatei, "Worldfile.bwp");
+    EXPECT_DOUBLE_EQ(f.Diffgrad, 1.0 / 600.0);
+    // Every control is there under its name; the hidden menu items are hidden.
+    for (const gerfa::Knopf& k : gerfa::kKnoepfe) {
+        ASSERT_NE(f.knopf(k.name), nullptr) << k.name;
+        EXPECT_EQ(f.knopf(k.name)->toolTip(), QString::fromUtf8(k.hinweis));
+    }
+    EXPECT_FALSE(f.FileSaveItem->isVisible());
+    EXPECT_FALSE(f.PasteItem->isVisible());
+    EXPECT_TRUE(f.FileOpenItem->isVisible());
+    EXPECT_EQ(f.FileOpenItem->statusTip(), QString::fromUtf8("Datei öffnen"));
+
+    // Moves before a picture is open change the fields and write nothing.
+    e.druecke("ONSpeedButton");
+    EXPECT_EQ(e.feld(f.Lat1MaskEdit), " 55:00.100 N");
+    EXPECT_FALSE(QFileInfo::exists("Worldfile.bwp"));
+    EXPECT_EQ(e.nachrichten(0), 0u);
+}
+
+TEST(GerfaForm, MaskedFieldsKeepTheEdgeTextLayout)
+{
+    loescheEinstellungen();
+    Editor e;
+    // What the program writes into a field is shown as written and parses back.
+    for (double v : {54.5, -33.25, 0.0, 91.0, 5.05}) {
+        e.form->Lat1MaskEdit->setText(QString::fromLatin1(makekantebreite(v)));
+        EXPECT_EQ(e.feld(e.form->Lat1MaskEdit), makekantebreite(v)) << v;
+    }
+    for (double v : {123.5, -12.5, -179.999, 181.0}) {
+        e.form->Lon2MaskEdit->setText(QString::fromLatin1(makekantelaenge(v)));
+        EXPECT_NEAR(parsekante(e.feld(e.form->Lon2MaskEdit)), v, 1e-9) << v;
+    }
+    // Letters are taken in upper case.
+    e.form->Lat2MaskEdit->setText(" 10:00.000 s");
+    EXPECT_EQ(e.feld(e.form->Lat2MaskEdit), " 10:00.000 S");
+}
+
+TEST(GerfaForm, SettingsAreReadAtStartAndWrittenAtClose)
+{
+    loescheEinstellungen();
+    {
+        Einstellungen reg;
+        reg.writeInteger("GerfaTop", 123);
+        reg.writeString("GerfaLeft", "links"); // not a number: ignored
+        reg.writeString("GerfaFile", "/nirgends/karte.jpg");
+        reg.writeString("GerfaLat1", " 50:30.000 N");
+        reg.writeString("GerfaLon2", "008:15.000 E");
+        reg.sync();
+    }
+    Editor e;
+    EXPECT_EQ(e.form->pos(), QPoint(10, 123));
+    EXPECT_EQ(e.feld(e.form->Lat1MaskEdit), " 50:30.000 N");
+    EXPECT_EQ(e.feld(e.form->Lat2MaskEdit), " 54:59.900 N"); // not stored: File/New's frame
+    EXPECT_EQ(e.feld(e.form->Lon2MaskEdit), "008:15.000 E");
+    EXPECT_EQ(e.form->Weltdatei, "Worldfile.bwp"); // the picture is not loaded
+
+    e.form->move(40, 50);
+    e.form->Lon1MaskEdit->setText("123:45.500 W");
+    e.form->close();
+    Einstellungen reg;
+    EXPECT_EQ(reg.readInteger("GerfaTop", -1), 50);
+    EXPECT_EQ(reg.readInteger("GerfaLeft", -1), 40);
+    EXPECT_EQ(reg.readString("GerfaFile"), "/nirgends/karte.jpg");
+    EXPECT_EQ(reg.readString("GerfaLat1"), " 50:30.000 N");
+    EXPECT_EQ(reg.readString("GerfaLon1"), "123:45.500 W");
+    EXPECT_EQ(reg.readString("GerfaLat2"), " 54:59.900 N");
+    EXPECT_EQ(reg.readString("GerfaLon2"), "008:15.000 E");
+    EXPECT_GT(reg.readDateTime("GerfaDatum", 0), 40000.0);
+}
+
+TEST(GerfaForm, OpeningAPictureWithoutWorldFileCreatesItAndNotifies)
+{
+    loescheEinstellungen();
+    QTemporaryDir dir;
+    const QString pfad = bild(dir.path() + "/chart.jpg", 1000, 500);
+    Editor e;
+    e.setze(" 54:30.000 N", " 12:30.000 E", " 54:00.000 N", " 13:30.000 E");
+    ASSERT_TRUE(e.form->oeffneBild(pfad));
+    EXPECT_EQ(e.form->Bildbreite, 1000);
+    EXPECT_EQ(e.form->Bildhoehe, 500);
+    EXPECT_EQ(e.form->Weltdatei, dir.path() + "/chart.jgw");
+    EXPECT_EQ(lies(dir.path() + "/chart.jgw"),
+              QByteArray("0.001000000\r\n0.0\r\n0.0\r\n-0.001000000\r\n12.500000\r\n54.500000\r\n"));
+    EXPECT_EQ(e.form->DateiGroupBox->title(), "chart.jgw");
+    EXPECT_EQ(e.form->BildGroupBox->title(), "chart.jpg");
+    EXPECT_EQ(e.form->BildGroupBox->toolTip(), pfad);
+    ASSERT_EQ(e.nachrichten(1), 1u);
+    EXPECT_EQ(e.empfangen[0].nachricht, WM_INFOBEFEHL);
+    EXPECT_EQ(e.empfangen[0].wParam, INFO_AKTUALISIEREN);
+    EXPECT_EQ(e.empfangen[0].lParam, 0);
+    // No temporary files left beside the picture.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST(GerfaForm, OpeningAPictureReadsItsWorldFileAndWritesNothing)
+{
+    loescheEinstellungen();
+    QTemporaryDir dir;
+    const QString pfad = bild(dir.path() + "/chart.bmp", 1000, 500);
+    const QByteArray welt = "0.001\n0\n0\n-0.001\n12.5\n54.5\n";
+    schreibe(dir.path() + "/chart.bmpw", welt);
+    Editor e;
+    ASSERT_TRUE(e.form->oeffneBild(pfad));
+    EXPECT_EQ(e.form->Weltdatei, dir.path() + "/chart.bmpw");
+    const gerfa::KantenTexte t = e.texte();
+    EXPECT_EQ(t.oben, " 54:30.000 N");
+    EXPECT_EQ(t.links, " 12:30.000 E");
+    EXPECT_EQ(t.unten, " 54:00.000 N");
+    EXPECT_EQ(t.rechts, " 13:30.000 E");
+    EXPECT_EQ(lies(dir.path() + "/chart.bmpw"), welt);
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/chart.bpw"));
+    EXPECT_EQ(e.nachrichten(0), 0u);
+    EXPECT_TRUE(e.meldungen.isEmpty());
+
+    // The next change writes the world file the editor's way and notifies.
+    e.druecke("RSpeedButton"); // picture east by 0.1 minute
+    EXPECT_EQ(lies(dir.path() + "/chart.bmpw"),
+              QByteArray("0.001000000\r\n0.0\r\n0.0\r\n-0.001000000\r\n12.501667\r\n54.500000\r\n"));
+    EXPECT_EQ(e.nachrichten(1), 1u);
+    // Leaving an edge field writes it too.
+    e.form->Lat2MaskEdit->setText(" 54:15.000 N");
+    e.form->Lat1MaskEditExit();
+    EXPECT_EQ(lies(dir.path() + "/chart.bmpw"),
+              QByteArray("0.001000000\r\n0.0\r\n0.0\r\n-0.000500000\r\n12.501667\r\n54.500000\r\n"));
+    EXPECT_EQ(e.nachrichten(2), 2u);
+}
+
+TEST(GerfaForm, BadWorldFileGivesAMessageAndKeepsTheFields)
+{
+    loescheEinstellungen();
+    QTemporaryDir dir;
+    const QString pfad = bild(dir.path() + "/chart.png", 300, 200);
+    const QByteArray welt = "0.001\n0\n0\nminus 0.001\n12.5\n54.5\n";
+    schreibe(dir.path() + "/chart.pgw", welt);
+    Editor e;
+    const gerfa::KantenTexte vorher = e.texte();
+    ASSERT_TRUE(e.form->oeffneBild(pfad));
+    ASSERT_EQ(e.meldungen.size(), 1);
+    EXPECT_TRUE(e.meldungen[0].contains("chart.pgw"));
+    EXPECT_TRUE(e.meldungen[0].contains("Zeile 4"));
+    EXPECT_EQ(e.texte().oben, vorher.oben);
+    EXPECT_EQ(e.texte().unten, vorher.unten);
+    EXPECT_EQ(e.form->Weltdatei, dir.path() + "/chart.pgw");
+    EXPECT_EQ(lies(dir.path() + "/chart.pgw"), welt);
+
+    // A world file in metres (UTM) gives no frame the fields can show.
+    const QByteArray utm = "2.0\n0\n0\n-2.0\n500000.0\n6000000.0\n";
+    schreibe(dir.path() + "/chart.pgw", utm);
+    ASSERT_TRUE(e.form->oeffneBild(pfad));
+    ASSERT_EQ(e.meldungen.size(), 2);
+    EXPECT_TRUE(e.meldungen[1].contains("nicht in Grad")) << e.meldungen[1].toStdString();
+    EXPECT_EQ(e.texte().oben, vorher.oben);
+    EXPECT_EQ(lies(dir.path() + "/chart.pgw"), utm);
+    EXPECT_EQ(e.nachrichten(0), 0u);
+}
+
+TEST(GerfaForm, PicturesThatAreNotWrittenFor)
+{
+    loescheEinstellungen();
+    QTemporaryDir dir;
+    Editor e;
+    // Unreadable picture: a message, nothing else changes.
+    schreibe(dir.path() + "/kaputt.jpg", "kein Bild");
+    EXPECT_FALSE(e.form->oeffneBild(dir.path() + "/kaputt.jpg"));
+    EXPECT_EQ(e.meldungen.size(), 1);
+    EXPECT_EQ(e.form->Weltdatei, "Worldfile.bwp");
+    EXPECT_EQ(e.form->BildGroupBox->title(), "Worldfile.bmp");
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/kaputt.jgw"));
+
+    // 10 x 200 pixels: no world file ever, no message to Pelagor.
+    ASSERT_TRUE(e.form->oeffneBild(bild(dir.path() + "/schmal.png", 10, 200)));
+    e.druecke("OSpeedButton");
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/schmal.pgw"));
+
+    // After File/New the picture stays on show but nothing is written.
+    ASSERT_TRUE(e.form->oeffneBild(bild(dir.path() + "/gross.png", 100, 100)));
+    ASSERT_EQ(e.nachrichten(1), 1u);
+    const QByteArray welt = lies(dir.path() + "/gross.pgw");
+    e.form->FileNewItemClick();
+    e.druecke("OSpeedButton");
+    EXPECT_EQ(lies(dir.path() + "/gross.pgw"), welt);
+    EXPECT_EQ(e.nachrichten(1), 1u);
+}
+
+TEST(GerfaForm, UnwritableWorldFileSendsNothing)
+{
+    loescheEinstellungen();
+    QTemporaryDir dir;
+    const QString pfad = bild(dir.path() + "/chart.jpg", 100, 100);
+    QDir(dir.path()).mkdir("chart.jgw"); // a folder where the file would go: not a world file, cannot be written
+    Editor e;
+    ASSERT_TRUE(e.form->oeffneBild(pfad));
+    EXPECT_EQ(e.form->Weltdatei, dir.path() + "/chart.jgw");
+    EXPECT_TRUE(QFileInfo(dir.path() + "/chart.jgw").isDir());
+    EXPECT_EQ(e.nachrichten(0), 0u);
+    // The picture itself is never touched.
+    EXPECT_EQ(QImage(pfad).size(), QSize(100, 100));
+}
+
+TEST(GerfaForm, FileNewPutsTheCornerOnWholeDegrees)
+{
+    loescheEinstellungen();
+    Editor e;
+    e.form->DiffScrollBar->setValue(0);
+    EXPECT_EQ(e.form->DiffxLabel->text(), "60.000");
+    e.setze(" 54:30.000 S", "012:45.000 W", " 55:00.000 S", "012:00.000 W");
+    e.form->FileNewItemClick();
+    EXPECT_EQ(e.form->DiffScrollBar->value(), gerfa::kStartStufe);
+    EXPECT_EQ(e.form->DiffyLabel->text(), "00.100");
+    const gerfa::KantenTexte t = e.texte();
+    EXPECT_EQ(t.oben, " 53:00.000 S");   // -54.5 + 1 cut toward zero
+    EXPECT_EQ(t.links, " 12:00.000 W");  // -12.75 cut toward zero
+    EXPECT_EQ(t.unten, " 53:00.100 S");
+    EXPECT_EQ(t.rechts, " 11:59.900 W");
+}
+
+TEST(GerfaForm, PastingThePositionTextOfTheMainProgram)
+{
+    loescheEinstellungen();
+    Editor e;
+    QClipboard* cb = QApplication::clipboard();
+    // The main program's degrees-and-minutes position text with its line end.
+    cb->setText(QString::fromUtf8("Lat/Lon: 54°30.000'N / 012°30.000'E\r\n"));
+    e.form->PasteLOItemClick();
+    EXPECT_EQ(e.texte().oben, " 54:30.000 N");
+    EXPECT_NEAR(parsekante(e.texte().links), 12.5, 1e-12);
+    cb->setText(QString::fromUtf8("Lat/Lon: 33°52.500'S / 151°12.250'E"));
+    e.form->PasteRUItemClick();
+    EXPECT_EQ(e.texte().unten, " 33:52.500 S");
+    EXPECT_EQ(e.texte().rechts, "151:12.250 E");
+
+    const gerfa::KantenTexte vorher = e.texte();
+    for (const char* anderes : {"UTM/zxy: 32U 0567890 6034567", "", "Lat/Lon", "irgendwas"}) {
+        cb->setText(QString::fromUtf8(anderes));
+        e.form->PasteLOItemClick();
+        e.form->PasteRUItemClick();
+        EXPECT_EQ(e.texte().oben, vorher.oben) << anderes;
+        EXPECT_EQ(e.texte().rechts, vorher.rechts) << anderes;
+    }
+    // A short text that begins right changes the fields without harm.
+    cb->setText("Lat/Lon: 5");
+    e.form->PasteLOItemClick();
+    EXPECT_EQ(e.nachrichten(0), 0u); // pasting writes nothing
+}
