@@ -18,7 +18,7 @@ const char* const WetterTexte[200] = {
     "Haze",
     "Widespread dust in suspension in the air, not raised by wind at or near the station at the time of observation",
     "Dust or sand raised by wind at or near the station at the time of observation, but no well-developed whirls and no sandstorm",
-    "Well-developed dust whirl(s) or sand whirl(s) seen at or near the station during the preceding hour or at the time of observation",
+    "Well-developed dust whirl(s) or sand whirl(s) seen at or near the station during the preceding hour or at time of obs.",
     "Duststorm or sandstorm within sight at the time of observation, or at the station during the preceding hour",
     "Mist",
     "Patches of shallow fog or ice fog at the station, not deeper than about 2 metres on land or 10 metres at sea",
@@ -29,7 +29,7 @@ const char* const WetterTexte[200] = {
     "Precipitation within sight, reaching the ground or the surface of the sea, near to, but not at the station",
     "Thunderstorm, but no precipitation at the time of observation",
     "Squalls at or within sight of the station during the preceding hour or at the time of observation",
-    "Funnel cloud(s) (tornado cloud or waterspout) at or within sight of the station during the preceding hour or at the time of obs.",
+    "Funnel cloud(s) (tornado cloud or waterspout) at or within sight of the station during the preceding hour or at time of obs.",
     // 20-29
     "Drizzle (not freezing) or snow grains, not falling as shower(s)-during the preceding hour but not at time of observation",
     "Rain (not freezing), not falling as shower(s)-during the preceding hour but not at time of observation",

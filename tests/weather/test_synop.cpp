@@ -1,6 +1,9 @@
 // SYNOP/SHIP decoding: whole reports, single groups, sections, headers,
 // garbled records, and the visibility and value texts.
 #include "weather/synop.h"
+#include "tests/common/testutil.h"
+
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -321,4 +324,21 @@ TEST(Synop, VisibilityAndValueTexts)
     EXPECT_EQ(formattemperatur(-3), "   -0.3 \xB0" "C");
     EXPECT_EQ(formatdruck(10123), " 1012.3 hPa");
     EXPECT_EQ(formathoehe(15), "    1.5 m");
+}
+
+TEST(Synop, DecodeToolPrintsOneLinePerReport)
+{
+    QProcess p;
+    p.start(testutil::tool("synopdecode"), {});
+    ASSERT_TRUE(p.waitForStarted());
+    p.write("AAXX 01124 10147 41460 72508 10032 333 81530=\r\n\nDHOQ 01121 99543 70087 41598 71512 10012=\n");
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 0);
+    const QList<QByteArray> z = p.readAllStandardOutput().split('\n');
+    ASSERT_EQ(z.size(), 3);
+    EXPECT_TRUE(z[0].startsWith("Station=10147 h=4 VV=60 N=7 dd=25 ff=8 gust=-1 TTT=32 TdTdTd=-10001 ")) << z[0].constData();
+    EXPECT_TRUE(z[0].endsWith(" sss=-1 L1=1,5,30 L2=0,0,0 L3=0,0,0 L4=0,0,0")) << z[0].constData();
+    EXPECT_TRUE(z[1].startsWith("Station=DHOQ h=5 VV=98 N=7 dd=15 ff=24 ")) << z[1].constData();
+    EXPECT_EQ(z[2], "");
 }
