@@ -434,7 +434,8 @@ void TSimulForm::keyPressEvent(QKeyEvent* e)
         Dienste.showhilfe(3200);
         return;
     }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+    // Neither Enter nor Escape closes the window (closing it ends the source).
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape)
         return;
     QDialog::keyPressEvent(e);
 }

@@ -493,6 +493,10 @@ TEST_F(Simulator, TheWindowIsTheSource)
     form->SimulTimerTimer();
     EXPECT_EQ(form->SimulTimer->interval(), 100);
 
+    // Escape does not close it.
+    taste(form, Qt::Key_Escape);
+    EXPECT_TRUE(form->isVisible());
+
     // Closing the window ends the source.
     form->close();
     EXPECT_FALSE(form->SimulTimer->isActive());
