@@ -280,11 +280,15 @@ void TGerfaForm::baueBildBox(QWidget* mitte)
     hinweis(DiffyLabel, "Minuten zum Verschieben");
 
     QWidget* mitteFenster = mitte;
+    QFont glyphen = font();
+    glyphen.setPixelSize(15);
+    glyphen.setBold(false);
     for (const gerfa::Knopf& k : gerfa::kKnoepfe) {
         const bool kachel = k.kachel != gerfa::Kachel::Keine;
         auto* b = new QToolButton(kachel ? mitteFenster : static_cast<QWidget*>(BildGroupBox));
         b->setObjectName(k.name);
         b->setText(glyphe(k.name));
+        b->setFont(glyphen);
         hinweis(b, QString::fromUtf8(k.hinweis));
         b->setAutoRaise(false);
         b->setFocusPolicy(Qt::NoFocus);

@@ -1,8 +1,10 @@
 // The editor's window: start, settings, opening pictures with and without a
 // world file, writing the world file after changes, the message to Pelagor,
 // pasting positions, the moves through the buttons.
+#include "app/aboutbox.h"
 #include "gerfa/gerfaform.h"
 #include "gerfa/kantentext.h"
+#include "gerfa/weltdatei.h"
 #include "platform/einstellungen.h"
 #include "platform/infofenster.h"
 
@@ -12,6 +14,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -364,4 +367,55 @@ TEST(GerfaForm, PastingThePositionTextOfTheMainProgram)
     cb->setText("Lat/Lon: 5");
     e.form->PasteLOItemClick();
     EXPECT_EQ(e.nachrichten(0), 0u); // pasting writes nothing
+}
+
+TEST(GerfaForm, LeavingAnEdgeFieldWritesButSwitchingWindowsDoesNot)
+{
+    loescheEinstellungen();
+    QTemporaryDir dir;
+    Editor e;
+    ASSERT_TRUE(e.form->oeffneBild(bild(dir.path() + "/chart.png", 600, 300)));
+    ASSERT_EQ(e.nachrichten(1), 1u);
+    const QString welt = dir.path() + "/chart.pgw";
+
+    e.form->Lon2MaskEdit->setText(" 12:30.000 E");
+    QFocusEvent fenster(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(e.form->Lon2MaskEdit, &fenster);
+    QFocusEvent menue(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(e.form->Lon2MaskEdit, &menue);
+    EXPECT_EQ(e.nachrichten(1), 1u);
+
+    QFocusEvent weiter(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(e.form->Lon2MaskEdit, &weiter);
+    EXPECT_EQ(e.nachrichten(2), 2u);
+    gerfa::WeltWerte w;
+    ASSERT_TRUE(gerfa::leseWeltdatei(welt, w));
+    EXPECT_NEAR(w.C + 600 * w.A, 12.5, 1e-6);
+}
+
+TEST(GerfaForm, WithoutPelagorTheWorldFileIsStillWritten)
+{
+    loescheEinstellungen();
+    QTemporaryDir dir;
+    TGerfaForm f;
+    f.InfoZiel = QStringLiteral("Info GerfaNiemand%1").arg(getpid());
+    QStringList meldungen;
+    f.meldung = [&](const QString& t) { meldungen << t; };
+    QElapsedTimer uhr;
+    uhr.start();
+    ASSERT_TRUE(f.oeffneBild(bild(dir.path() + "/chart.bmp", 200, 100)));
+    for (int i = 0; i < 5; ++i) f.knopf("KRSpeedButton")->click();
+    EXPECT_LT(uhr.elapsed(), 2000); // nobody waits for a receiver that is not there
+    EXPECT_TRUE(meldungen.isEmpty());
+    gerfa::WeltWerte w;
+    ASSERT_TRUE(gerfa::leseWeltdatei(dir.path() + "/chart.bpw", w));
+    EXPECT_NEAR(w.C, 12.0 + 5.0 / 600.0, 1e-6);
+}
+
+TEST(GerfaForm, TheAboutBoxOpensNoMessageWindow)
+{
+    TAboutBox box(nullptr, false);
+    EXPECT_FALSE(box.infoServer().laeuft());
+    EXPECT_EQ(box.windowTitle(), eigenerInfoFensterTitel());
+    EXPECT_FALSE(infoFensterLaeuft(box.windowTitle()));
 }
