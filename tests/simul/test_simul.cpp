@@ -9,6 +9,7 @@
 #include "platform/ordner.h"
 #include "tests/common/testutil.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -492,6 +493,19 @@ TEST_F(Simulator, TheWindowIsTheSource)
     setze("360", " 10");
     form->SimulTimerTimer();
     EXPECT_EQ(form->SimulTimer->interval(), 100);
+
+    // Enter walks through the fields to the keyboard field.
+    form->activateWindow();
+    QApplication::setActiveWindow(form);
+    form->BreiteMaskEdit->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), form->BreiteMaskEdit);
+    EXPECT_FALSE(form->SimulTimer->isActive());
+    for (QLineEdit* naechstes : {form->LaengeMaskEdit, form->KursMaskEdit, form->GeschwMaskEdit, form->TastenEdit}) {
+        taste(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), naechstes);
+    }
+    EXPECT_TRUE(form->SimulTimer->isActive());
 
     // Escape does not close it.
     taste(form, Qt::Key_Escape);
