@@ -2,6 +2,8 @@
 // world file, writing the world file after changes, the message to Pelagor,
 // pasting positions, the moves through the buttons.
 #include "app/aboutbox.h"
+#include "coords/geostring.h"
+#include "platform/cp1252.h"
 #include "gerfa/gerfaform.h"
 #include "gerfa/kantentext.h"
 #include "gerfa/weltdatei.h"
@@ -354,6 +356,12 @@ TEST(GerfaForm, PastingThePositionTextOfTheMainProgram)
     e.form->PasteRUItemClick();
     EXPECT_EQ(e.texte().unten, " 33:52.500 S");
     EXPECT_EQ(e.texte().rechts, "151:12.250 E");
+
+    // The text exactly as the main program's copy-position command makes it.
+    cb->setText(platform::fromCp1252(makepositionzeile(-33.875, -70.5)));
+    e.form->PasteLOItemClick();
+    EXPECT_EQ(e.texte().oben, " 33:52.500 S");
+    EXPECT_EQ(e.texte().links, " 70:30.000 W");
 
     const gerfa::KantenTexte vorher = e.texte();
     for (const char* anderes : {"UTM/zxy: 32U 0567890 6034567", "", "Lat/Lon", "irgendwas"}) {
