@@ -107,7 +107,6 @@ TGerfaForm::TGerfaForm(QWidget* parent) : QMainWindow(parent)
     OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog->setNameFilter(QString::fromUtf8(
         "Alle Bilddateien (*.jpg *.jpeg *.png *.bmp *.JPG *.JPEG *.PNG *.BMP)"));
-    OpenDialog->setOption(QFileDialog::ReadOnly, false);
     OpenDialog->setSizeGripEnabled(true);
 
     statusBar()->setObjectName("StatusBar");
@@ -135,8 +134,6 @@ void TGerfaForm::baueMenue()
     PasteLOItem = neu("PasteLOItem", "Pos.links oben", QKeySequence("Ctrl+E"), "Position links oben einfügen");
     PasteRUItem = neu("PasteRUItem", "Pos.rechts unten", QKeySequence("Ctrl+W"),
                       QString::fromUtf8("Position rechts unten einfügen"));
-    PasteLOItem->setToolTip(QString::fromUtf8("Position links oben einfügen"));
-    PasteLOItem->setStatusTip(QString::fromUtf8("Position links oben einfügen"));
     CutItem = neu("CutItem", "&Ausschneiden", QKeySequence("Ctrl+X"), "Ausschneiden");
     CopyItem = neu("CopyItem", "&Kopieren", QKeySequence("Ctrl+C"), "Kopieren");
     PasteItem = neu("PasteItem", QString::fromUtf8("&Einfügen"), QKeySequence("Ctrl+V"), QString::fromUtf8("Einfügen"));
@@ -211,9 +208,9 @@ void TGerfaForm::baueDateiBox(QWidget* mitte)
     };
     const Feld felder[] = {
         {&Lat1MaskEdit, "Lat1MaskEdit", "Lat1Label", "Lat N:", "Breite oben", true, " 54:00.000 N"},
-        {&Lon1MaskEdit, "Lon1MaskEdit", "Lon1Label", "Lon W:", QT_TR_NOOP("Länge links"), false, " 12:00.000 E"},
+        {&Lon1MaskEdit, "Lon1MaskEdit", "Lon1Label", "Lon W:", "Länge links", false, " 12:00.000 E"},
         {&Lat2MaskEdit, "Lat2MaskEdit", "Lat2Label", "Lat S:", "Breite unten", true, " 54:00.000 N"},
-        {&Lon2MaskEdit, "Lon2MaskEdit", "Lon2Label", "Lon E:", QT_TR_NOOP("Länge rechts"), false, " 12:00.000 E"},
+        {&Lon2MaskEdit, "Lon2MaskEdit", "Lon2Label", "Lon E:", "Länge rechts", false, " 12:00.000 E"},
     };
     int zeile = 0;
     for (const Feld& f : felder) {
@@ -421,6 +418,7 @@ bool TGerfaForm::oeffneBild(const QString& pfad)
     const QFileInfo fi(pfad);
     setzeBoxText(BildGroupBox, fi.fileName(), pfad);
 
+    weltdateiGesperrt_ = false;
     const QString vorhanden = gerfa::findeWeltdatei(pfad);
     if (!vorhanden.isEmpty()) {
         Weltdatei = vorhanden;
@@ -436,12 +434,15 @@ bool TGerfaForm::oeffneBild(const QString& pfad)
                              .arg(r.links, 0, 'g', 10)
                              .arg(r.rechts, 0, 'g', 10);
         }
-        if (fehler.isEmpty()) {
-            setzeKantenTexte({makekantebreite(r.oben), makekantelaenge(r.links), makekantebreite(r.unten),
-                              makekantelaenge(r.rechts)});
-        } else {
-            meldung(QStringLiteral("Weltdatei \"%1\":\n%2").arg(vorhanden, fehler));
+        if (!fehler.isEmpty()) {
+            // A world file the editor cannot read (or one in metres, which
+            // Pelagor reads as well) is left as it is: no change overwrites it.
+            weltdateiGesperrt_ = true;
+            meldung(QStringLiteral("Weltdatei \"%1\":\n%2\nSie wird nicht überschrieben.").arg(vorhanden, fehler));
+            return true;
         }
+        setzeKantenTexte({makekantebreite(r.oben), makekantelaenge(r.links), makekantebreite(r.unten),
+                          makekantelaenge(r.rechts)});
     } else {
         Weltdatei = gerfa::weltdateiNamen(pfad).value(0);
         saveworldfile();
@@ -452,7 +453,7 @@ bool TGerfaForm::oeffneBild(const QString& pfad)
 
 void TGerfaForm::saveworldfile()
 {
-    if (!(Bildhoehe > 10 && Bildbreite > 10)) return;
+    if (!(Bildhoehe > 10 && Bildbreite > 10) || weltdateiGesperrt_) return;
     const gerfa::KantenTexte t = kantenTexte();
     gerfa::Rahmen r;
     r.oben = parsekante(t.oben);

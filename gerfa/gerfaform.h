@@ -106,6 +106,7 @@ private:
 
     QMap<QString, QToolButton*> knoepfe_;
     QString dialogDatei_; // the open dialog's current file name
+    bool weltdateiGesperrt_ = false; // the picture's world file could not be read: never written
 };
 
 extern TGerfaForm* GerfaForm;

@@ -269,6 +269,10 @@ TEST(GerfaForm, BadWorldFileGivesAMessageAndKeepsTheFields)
     EXPECT_EQ(e.texte().oben, vorher.oben);
     EXPECT_EQ(e.texte().unten, vorher.unten);
     EXPECT_EQ(e.form->Weltdatei, dir.path() + "/chart.pgw");
+    EXPECT_EQ(e.form->DateiGroupBox->title(), "Worldfile.bwp"); // the box keeps its caption
+    // Nothing the user does afterwards overwrites that file.
+    e.druecke("KRSpeedButton");
+    e.form->Lat1MaskEditExit();
     EXPECT_EQ(lies(dir.path() + "/chart.pgw"), welt);
 
     // A world file in metres (UTM) gives no frame the fields can show.
@@ -278,8 +282,19 @@ TEST(GerfaForm, BadWorldFileGivesAMessageAndKeepsTheFields)
     ASSERT_EQ(e.meldungen.size(), 2);
     EXPECT_TRUE(e.meldungen[1].contains("nicht in Grad")) << e.meldungen[1].toStdString();
     EXPECT_EQ(e.texte().oben, vorher.oben);
+    e.druecke("OSpeedButton");
     EXPECT_EQ(lies(dir.path() + "/chart.pgw"), utm);
     EXPECT_EQ(e.nachrichten(0), 0u);
+
+    // Once the file is mended, opening the picture again works as usual.
+    schreibe(dir.path() + "/chart.pgw", "0.001\n0\n0\n-0.001\n12.5\n54.5\n");
+    ASSERT_TRUE(e.form->oeffneBild(pfad));
+    EXPECT_EQ(e.meldungen.size(), 2);
+    EXPECT_EQ(e.form->DateiGroupBox->title(), "chart.pgw");
+    e.druecke("OSpeedButton");
+    EXPECT_EQ(lies(dir.path() + "/chart.pgw"),
+              QByteArray("0.001000000\r\n0.0\r\n0.0\r\n-0.001000000\r\n12.500000\r\n54.501667\r\n"));
+    EXPECT_EQ(e.nachrichten(1), 1u);
 }
 
 TEST(GerfaForm, PicturesThatAreNotWrittenFor)
