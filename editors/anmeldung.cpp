@@ -1,7 +1,10 @@
 #include "editors/anmeldung.h"
 
 #include "editors/messform.h"
+#include "editors/punkteform.h"
 #include "mapview/dienste.h"
+
+#include <QLineEdit>
 
 namespace editors {
 
@@ -29,6 +32,19 @@ void anmelden()
             MessForm->messeintrag(c);
     };
     d.messSichtbar = [] { return MessForm && MessForm->isVisible(); };
+    d.punkteSetposition = [](double lat, double lon) {
+        if (PunkteForm)
+            PunkteForm->setposition(lat, lon);
+    };
+    d.punkteSichtbar = [] { return PunkteForm && PunkteForm->isVisible(); };
+    d.punkteFokusName = [] {
+        if (PunkteForm && PunkteForm->isVisible())
+            PunkteForm->NameEdit->setFocus();
+    };
+    d.punkteGeopos = [](const QString& text) {
+        if (PunkteForm)
+            PunkteForm->GeoposEdit->setText(text);
+    };
 }
 
 } // namespace editors
