@@ -3,6 +3,7 @@
 #include "coords/geostring.h"
 #include "coords/wertetexte.h"
 #include "mapview/ansicht.h"
+#include "mapview/ansichtsteuerung.h"
 #include "platform/cp1252.h"
 
 #include <cmath>
@@ -11,11 +12,11 @@ TDienste Dienste;
 
 TDienste::TDienste()
 {
-    zoomplus = [] { mapview::zoomplusStandard(); };
-    zoomminus = [] { mapview::zoomminusStandard(); };
-    setmasstab = [](int32_t m) { mapview::setmasstabStandard(m); };
-    setmitte = [](int32_t modus) { mapview::setmitteStandard(modus); };
-    scrollkarte = [](int32_t code) { mapview::scrollkarteStandard(code); };
+    zoomplus = [] { mapview::ansicht::zoomplus(); };
+    zoomminus = [] { mapview::ansicht::zoomminus(); };
+    setmasstab = [](int32_t m) { mapview::ansicht::setmasstab(m); };
+    setmitte = [](int32_t modus) { mapview::ansicht::setmitte(modus); };
+    scrollkarte = [](int32_t code) { mapview::ansicht::scrollkarte(code); };
 
     masstabText = [](const QString& t) { mapview::setzeMasstabTextStandard(t); };
     statusText = [](int panel, const QString& t) { mapview::setzeStatusStandard(panel, t); };

@@ -117,8 +117,7 @@ struct TDienste {
     std::function<void(int32_t, int32_t&, int32_t&)> showmetar = [](int32_t, int32_t&, int32_t&) {};
 
     // --- View control -------------------------------------------------------
-    // Stand-ins change the view state and redraw; the view-control code may
-    // replace them.
+    // The view control (mapview/ansichtsteuerung.h); each ends in a redraw.
     std::function<void()> zoomplus;
     std::function<void()> zoomminus;
     std::function<void(int32_t)> setmasstab;
