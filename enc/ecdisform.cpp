@@ -1,4 +1,5 @@
 #include "enc/ecdisform.h"
+#include "enc/enczeichnen.h"
 
 #include "enc/encsaetze.h"
 #include "enc/encverbindung.h"
@@ -122,6 +123,10 @@ void TEcdisForm::FormCreate()
     AbbrButton->setStatusTip("Abbrechen");
     EncKernelDatum = EncKernelDatumWert;
     EncSammelimport = 0;
+    encsettext(true);
+    encsetlicht(true);
+    encsetttw(false);
+    encsetzellfilter(true, true, true, true, true, true, true);
     encpruefecache();
 }
 

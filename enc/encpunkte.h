@@ -1,0 +1,29 @@
+#pragma once
+// The object being drawn by the point portrayal, handed to the symbol of its
+// class.
+#include <QByteArray>
+#include <cstdint>
+
+#include "enc/encsaetze.h"
+
+namespace platform { class Canvas; }
+
+namespace enc {
+
+struct EncPunktobjekt {
+    QByteArray name;      // collected name pieces, at most 127 characters
+    QByteArray zweittext; // seabed words
+    TEncPunktSatz licht;  // the last light record read
+    TEncPunktSatz satz;   // the object record
+    int32_t klasse = 0;
+    int32_t x = 0, y = 0; // map pixel
+};
+
+// Classes that are registered but draw no symbol.
+bool klasseOhneSymbol(int32_t klasse);
+// The drawing state every object starts with.
+void setzeObjektzustand(platform::Canvas& c);
+// Draws the symbol of the object's class.
+void zeichneSymbol(platform::Canvas& c, const EncPunktobjekt& o);
+
+} // namespace enc

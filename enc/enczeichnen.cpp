@@ -1,0 +1,678 @@
+// The cells of the view and the drawing of their areas, lines and soundings.
+#include "enc/enczeichnen.h"
+
+#include "enc/encleser.h"
+#include "enc/encsaetze.h"
+#include "mapview/einstellungen.h"
+#include "mapview/kartenzustand.h"
+#include "platform/canvas.h"
+#include "platform/cp1252.h"
+#include "platform/ordner.h"
+#include "platform/zahlen.h"
+
+#include <QFile>
+#include <QPoint>
+#include <QVector>
+#include <algorithm>
+
+using platform::BrushStyle;
+using platform::Canvas;
+using platform::PenStyle;
+using platform::TColor;
+
+std::array<QByteArray, EncZellenAnzahl> EncZellenliste;
+int32_t EncGruppenanfang = -1;
+int32_t EncListenende = -1;
+
+uint8_t EncNachtmodus = 0;
+TColor EncFarbe1 = 0x000000, EncFarbe2 = 0x0080C0, EncFarbe3 = 0x00C0FF, EncFarbe4 = 0xFF00C0;
+
+namespace {
+
+// #RRGGBB as written in the tables, to the canvas colour.
+constexpr TColor rgb(uint32_t rrggbb)
+{
+    return ((rrggbb >> 16) & 0xFF) | (rrggbb & 0xFF00) | ((rrggbb & 0xFF) << 16);
+}
+
+constexpr TColor Weiss = rgb(0xFFFFFF);
+constexpr TColor Grau = rgb(0x808080);
+constexpr TColor Silber = rgb(0xC0C0C0);
+
+// Geological-layer fill colours by area flag 101..159.
+TColor schichtfarbe(int i)
+{
+    if (i >= 101 && i <= 112) return rgb(0xFF6400);
+    switch (i) {
+    case 113: case 130: return rgb(0xFF80FF);
+    case 114: return rgb(0xA0A0A0);
+    case 121: case 122: return rgb(0xB4B464);
+    case 123: case 144: return rgb(0xFFDC78);
+    case 125: return rgb(0xFFB450);
+    case 126: case 127: return rgb(0xFF8C28);
+    default: break;
+    }
+    if (i >= 115 && i <= 120) return rgb(0xFF6400);
+    if (i == 124 || i == 128 || i == 129 || i == 131 || i == 151 || i == 152 || i == 159) return rgb(0xFF6400);
+    if (i >= 132 && i <= 135) return rgb(0xB4B464);
+    if (i >= 136 && i <= 140) return rgb(0xFFDC78);
+    if (i >= 141 && i <= 143) return rgb(0xFFB450);
+    if (i >= 145 && i <= 150) return rgb(0x000000);
+    if (i >= 153 && i <= 155) return rgb(0xFFDC78);
+    if (i >= 156 && i <= 158) return rgb(0xB4B464);
+    return rgb(0xFF6400);
+}
+
+// The shared vertex buffer of all chart drawing.
+constexpr int PufferGroesse = 120000;
+QVector<QPoint>& punktpuffer()
+{
+    static QVector<QPoint> p = [] {
+        QVector<QPoint> v;
+        v.reserve(PufferGroesse);
+        return v;
+    }();
+    return p;
+}
+
+void puffern(QVector<QPoint>& p, int32_t x, int32_t y)
+{
+    if (p.size() < PufferGroesse - 1)
+        p.append(QPoint(x, y));
+    else
+        p.last() = QPoint(x, y);
+}
+
+// Tracks whether a shape touches the picture.
+struct Sichtbarkeit {
+    int32_t minX = 0, maxX = 0, minY = 0, maxY = 0, xMax = 0, yMax = 0;
+    bool sichtbar = false;
+    void beginne(int32_t xm, int32_t ym)
+    {
+        xMax = xm;
+        yMax = ym;
+        minX = xm;
+        maxX = 0;
+        minY = ym;
+        maxY = 0;
+        sichtbar = false;
+    }
+    void punkt(int32_t x, int32_t y)
+    {
+        if (sichtbar) return;
+        if (x > 0 && x < xMax && y > 0 && y < yMax) {
+            sichtbar = true;
+            return;
+        }
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+        if ((minX < 0 && maxX > xMax) || (minY < 0 && maxY > yMax)) sichtbar = true;
+    }
+};
+
+QString zellpfad(const QByteArray& zelle, const char* datei)
+{
+    return platform::ordner().EncOrdner + platform::fromCp1252(zelle) + QLatin1String(datei);
+}
+
+char zeichenAn(const QByteArray& s, int i) { return i < s.size() ? s[i] : '\0'; }
+
+bool dreiFlaechen(const QByteArray& zelle)
+{
+    const char z = zeichenAn(zelle, 2);
+    return z == 'B' || (z >= '5' && z <= '7');
+}
+
+// Val of characters 7 and 8 of a polar cell name.
+bool polarNummer(const QByteArray& name, int& wert)
+{
+    const QByteArray t = name.mid(6, 2);
+    if (t.isEmpty()) return false;
+    int i = 0, vz = 1;
+    if (t[0] == '+' || t[0] == '-') {
+        vz = t[0] == '-' ? -1 : 1;
+        i = 1;
+    }
+    if (i >= t.size()) return false;
+    int w = 0;
+    for (; i < t.size(); ++i) {
+        if (t[i] < '0' || t[i] > '9') return false;
+        w = w * 10 + (t[i] - '0');
+    }
+    wert = vz * w;
+    return true;
+}
+
+} // namespace
+
+const std::array<TColor, 16> EncFarbtabelle = {
+    rgb(0x808080), rgb(0xFFFFFF), rgb(0x000000), rgb(0xFF0000), rgb(0x00FF00), rgb(0x0000FF),
+    rgb(0xFFFF00), rgb(0x808080), rgb(0x800000), rgb(0x800000), rgb(0x800080), rgb(0xFFFF00),
+    rgb(0x00FFFF), rgb(0xFF00FF), rgb(0x008000), rgb(0xFFFFFF)};
+
+// --- Cells of the view ----------------------------------------------------------
+
+bool encsichtbar(char zweck, char detail)
+{
+    const double d = Karte.Masstabnenner;
+    switch (zweck) {
+    case '1': return d < 2000000000.0;
+    case '2': return d < 1100000;
+    case '3': return d < 410000;
+    case '4': return d < 110000;
+    case '5': return d < 41000;
+    case '6': return d < 16000;
+    case '7': return d < 410000;
+    case 'B': return d < 16000;
+    default: break;
+    }
+    switch (detail) {
+    case '1': return d > 39000000 && d < 2000000000.0;
+    case '2': return d > 9000000 && d < 62600000;
+    case '3': return d > 1900000 && d < 12600000;
+    case '4': return d > 390000 && d < 2600000;
+    case '5': return d > 90000 && d < 626000;
+    case '6': return d > 19000 && d < 126000;
+    case '7': return d > 3900 && d < 26000;
+    case '8': return d > 900 && d < 6260;
+    case '9': return d > 1 && d < 1600;
+    default: return true;
+    }
+}
+
+void encmakecat()
+{
+    enc::leereTreffer();
+    for (auto& z : EncZellenliste) z.clear();
+    EncGruppenanfang = -1;
+    EncListenende = -1;
+    if (Einst.S57Cat <= 0) return;
+
+    enc::Satzleser<256, 64> katalog(platform::ordner().EncOrdner + "Catalog.dat");
+    if (!katalog.offen()) return;
+    const TKartenZustand& k = Karte;
+    const int32_t xm = k.KartenXMax, ym = k.KartenYMax;
+    unsigned char groesster = '0';
+
+    auto anhaengen = [](const QByteArray& name) {
+        if (EncListenende < EncZellenAnzahl - 1) {
+            ++EncListenende;
+        } else {
+            std::move(EncZellenliste.begin() + 1, EncZellenliste.end(), EncZellenliste.begin());
+        }
+        EncZellenliste[std::size_t(EncListenende)] = name;
+    };
+
+    while (const char* p = katalog.naechster()) {
+        TCatalogSatz s;
+        std::memcpy(s.b.data(), p, 256);
+        const QByteArray name = s.name();
+        int32_t minX = 30000, maxX = -30000, minY = 30000, maxY = -30000;
+        const int32_t ecken[4][2] = {{s.sued(), s.west()}, {s.sued(), s.ost()}, {s.nord(), s.west()}, {s.nord(), s.ost()}};
+        for (const auto& e : ecken) {
+            int32_t x = 0, y = 0;
+            geointtopixel(e[0], e[1], x, y);
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+        if (k.Hochwert > 80 || k.Hochwert < -80) {
+            int n = 0;
+            if (zeichenAn(name, 0) != '7' || !polarNummer(name, n)) continue;
+            if (k.Hochwert > 80 ? n > 17 : n < 8) continue;
+            anhaengen(name);
+            EncGruppenanfang = EncListenende;
+            continue;
+        }
+        const unsigned char zweck = static_cast<unsigned char>(zeichenAn(name, 2));
+        if (!encsichtbar(char(zweck), zeichenAn(name, 3))) continue;
+        if (!(minX < xm - 5 && maxX > 5 && maxY > 5 && minY < ym - 5)) continue;
+        if (!(maxX - minX > 50 || maxY - minY > 50)) continue;
+        if (s.band() < 2 && minX < 5 && maxX > xm - 5 && minY < 5 && maxY > ym - 5) {
+            EncGruppenanfang = 0;
+            EncListenende = 0;
+            EncZellenliste[0] = name;
+        } else {
+            anhaengen(name);
+        }
+        if ((zweck < '8' || zweck == 'B') && zweck > groesster) {
+            EncGruppenanfang = EncListenende;
+            groesster = zweck;
+        }
+    }
+}
+
+// --- Palette ------------------------------------------------------------------
+
+namespace {
+TColor farbe4() { return Einst.Savedepth > 0 ? rgb(0xC000FF) : rgb(0xFF00FF); }
+} // namespace
+
+void encsetfarben(bool tag)
+{
+    EncNachtmodus = tag ? 0 : 1;
+    EncFarbe1 = tag ? rgb(0x000000) : rgb(0x808080);
+    EncFarbe2 = tag ? rgb(0xC08000) : rgb(0x404000);
+    EncFarbe3 = tag ? rgb(0xFFC000) : rgb(0x202000);
+    EncFarbe4 = farbe4();
+}
+
+namespace enc {
+void setzeFarbe4() { EncFarbe4 = farbe4(); }
+} // namespace enc
+
+TColor enctiefenfarbe(int32_t k)
+{
+    if (k < 0 || k > 99) return rgb(0x00FF00);
+    const bool nacht = EncNachtmodus != 0;
+    const int32_t s = Einst.Savedepth;
+    if (k == 0) return rgb(0x000000);
+    if (k >= 2 && k <= 7) return rgb(0xFFFF00);
+    if (k == 8) return nacht ? rgb(0x404040) : rgb(0xC0C0C0);
+    if (s >= 1 && s <= 9999) { // two tones around the safety depth
+        if (k == 1) return nacht ? rgb(0x303000) : rgb(0xFFD966);
+        if (k == 9) return nacht ? rgb(0x002000) : rgb(0x99E566);
+        const int32_t t = s <= 39 ? s + 10 : (s - 60) / 10 + 60;
+        if (k < t) return nacht ? rgb(0x303030) : rgb(0x99FFFF);
+        return nacht ? rgb(0x080808) : rgb(0xCCFFFF);
+    }
+    if (k == 1) return nacht ? rgb(0x303000) : rgb(0xFFFFC0);
+    if (k == 9) return nacht ? rgb(0x002000) : rgb(0x80C080);
+    if (s >= 10000) { // bathymetric
+        struct Stufe { int bis; uint32_t tag, nacht; };
+        static constexpr Stufe stufen[] = {
+            {14, 0x0000FF, 0x525252}, {19, 0x0020FF, 0x505050}, {29, 0x0040FF, 0x4C4C4C},
+            {51, 0x0060FF, 0x484848}, {60, 0x0080FF, 0x444444}, {61, 0x00A0FF, 0x404040},
+            {64, 0x00FFFF, 0x242424}, {70, 0x20FFFF, 0x202020}, {71, 0x40FFFF, 0x1C1C1C},
+            {72, 0x60FFFF, 0x181818}, {73, 0x80FFFF, 0x141414}, {74, 0xA0FFFF, 0x101010},
+            {75, 0xC0FFFF, 0x0C0C0C}, {76, 0xE0FFFF, 0x080808}, {77, 0xF0FFFF, 0x040404},
+            {99, 0xFFFFFF, 0x000000}};
+        for (const Stufe& st : stufen)
+            if (k <= st.bis) return rgb(nacht ? st.nacht : st.tag);
+    }
+    // graded
+    struct Stufe { int bis; uint32_t tag, nacht; };
+    static constexpr Stufe stufen[] = {{11, 0x4080FF, 0x303030}, {14, 0x60A0FF, 0x282828}, {19, 0x80C0FF, 0x202020},
+                                       {29, 0xA0E0FF, 0x181818}, {61, 0xC0FFFF, 0x080808}, {99, 0xE0FFFF, 0x000000}};
+    for (const Stufe& st : stufen)
+        if (k <= st.bis) return rgb(nacht ? st.nacht : st.tag);
+    return rgb(0x00FF00);
+}
+
+// --- Areas --------------------------------------------------------------------
+
+namespace {
+
+// Geological layer: draws itself.
+void schichtflaeche(Canvas& c, const QVector<QPoint>& p, int i, int32_t kat)
+{
+    if (i <= 100 || i >= 160) {
+        c.pen().color = Grau;
+        c.polyline(p);
+        return;
+    }
+    const TColor k = schichtfarbe(i);
+    c.brush().color = k;
+    c.pen().color = k;
+    c.brush().style = kat == 1 ? BrushStyle::Clear : kat == 2 ? BrushStyle::DiagCross : BrushStyle::Solid;
+    c.polygon(p);
+    if (kat < 2) return;
+    auto muster = [&](int quelle, BrushStyle st) {
+        const TColor m = schichtfarbe(quelle);
+        c.brush().color = m;
+        c.brush().style = st;
+        c.polygon(p);
+        c.pen().color = m;
+    };
+    // The pattern polygon is outlined in the pattern colour.
+    auto einmal = [&](int quelle, BrushStyle st) {
+        c.pen().color = schichtfarbe(quelle);
+        c.brush().color = schichtfarbe(quelle);
+        c.brush().style = st;
+        c.polygon(p);
+    };
+    switch (i) {
+    case 132: case 143: einmal(123, BrushStyle::BDiagonal); break;
+    case 133: case 134: case 135: case 137: case 140: einmal(125, BrushStyle::BDiagonal); break;
+    case 136: case 141: case 154: case 159: einmal(121, BrushStyle::BDiagonal); break;
+    case 138: case 139: case 144:
+        muster(125, BrushStyle::FDiagonal);
+        einmal(121, BrushStyle::BDiagonal);
+        break;
+    case 142:
+        muster(121, BrushStyle::FDiagonal);
+        einmal(123, BrushStyle::BDiagonal);
+        break;
+    case 152: einmal(123, BrushStyle::Cross); break;
+    case 155: einmal(121, BrushStyle::Cross); break;
+    case 157: einmal(124, BrushStyle::BDiagonal); break;
+    case 158: einmal(124, BrushStyle::Cross); break;
+    default: break;
+    }
+}
+
+} // namespace
+
+void encdrawflaechen(const QByteArray& zelle, Canvas& c, int32_t datei, int32_t kat)
+{
+    if (!enc::zellfilterErlaubt(zelle)) return;
+    const char* name = datei == 1 ? "/Flaechen1.dat" : datei == 2 ? "/Flaechen2.dat" : datei == 3 ? "/Flaechen3.dat" : "/Flaechen.dat";
+    enc::Vektorleser f(zellpfad(zelle, name));
+    if (!f.offen()) return;
+    const double nenner = Karte.Masstabnenner;
+    QVector<QPoint>& p = punktpuffer();
+    p.clear();
+    Sichtbarkeit sicht;
+    sicht.beginne(Karte.KartenXMax, Karte.KartenYMax);
+    int32_t letzteArt = 0, klasse = 0, schluessel = 0, flag = 0;
+    double grenze = EncImmer;
+    while (const char* r = f.naechster()) {
+        if (letzteArt >= EncTrennerBasis + kat) break;
+        const TEncVektorSatz s = TEncVektorSatz::lesen(r);
+        letzteArt = s.art;
+        if (s.art == EncKopf) {
+            c.brush().style = BrushStyle::Solid;
+            c.brush().color = Weiss;
+            c.pen().width = 1;
+            c.pen().style = PenStyle::Solid;
+            c.pen().color = EncFarbe1;
+            klasse = s.klasse();
+            schluessel = s.wert();
+            flag = s.flag();
+            grenze = s.c;
+            p.clear();
+            sicht.beginne(Karte.KartenXMax, Karte.KartenYMax);
+            continue;
+        }
+        if (grenze < nenner) continue;
+        if (s.art == EncEckpunkt) {
+            int32_t x = 0, y = 0;
+            geointtopixel(s.a, s.b, x, y);
+            puffern(p, x, y);
+            sicht.punkt(x, y);
+            continue;
+        }
+        if (s.art != EncEnde || !sicht.sichtbar) continue;
+        if (!p.isEmpty()) p.removeLast();
+        TColor L = Weiss, F = Weiss;
+        BrushStyle stil = BrushStyle::Solid;
+        switch (klasse) {
+        case 2: stil = BrushStyle::DiagCross; L = EncFarbe2; break;
+        case 11:
+            stil = kat == 1 ? BrushStyle::DiagCross : BrushStyle::Solid;
+            L = Grau;
+            F = EncFarbe2;
+            break;
+        case 12: case 13: case 35: case 38: case 59: case 87: case 125:
+            stil = BrushStyle::DiagCross;
+            L = EncFarbe2;
+            F = EncFarbe3;
+            break;
+        case 23: case 69: case 79: case 114: L = enctiefenfarbe(10); break;
+        case 42:
+            stil = flag > 0 ? BrushStyle::Cross : BrushStyle::Solid;
+            L = enctiefenfarbe(schluessel);
+            break;
+        case 45: L = EncFarbe1; F = enctiefenfarbe(10); break;
+        case 46: L = Grau; F = enctiefenfarbe(schluessel); break;
+        case 57: case 65: case 95: L = Grau; F = EncFarbe2; break;
+        case 61: case 122:
+            stil = BrushStyle::DiagCross;
+            c.pen().width = 2;
+            L = Grau;
+            F = EncFarbe2;
+            break;
+        case 64: stil = BrushStyle::BDiagonal; L = rgb(0x00E0FF); break;
+        case 71: case 73: L = enctiefenfarbe(1); break;
+        case 86: stil = BrushStyle::DiagCross; L = enctiefenfarbe(9); break;
+        case 127: case 128: stil = BrushStyle::DiagCross; L = Grau; F = Grau; break;
+        case 135:
+            if (EncTtwAn) {
+                stil = BrushStyle::BDiagonal;
+                L = F = rgb(0x0000FF);
+            } else if (kat == 3) {
+                stil = BrushStyle::Clear;
+                L = EncFarbe4;
+            } else {
+                continue; // not drawn
+            }
+            break;
+        case 147:
+            stil = BrushStyle::BDiagonal;
+            c.pen().style = PenStyle::Dash;
+            L = EncFarbe4;
+            break;
+        case 150: stil = BrushStyle::DiagCross; L = EncFarbe4; break;
+        case 151: stil = BrushStyle::DiagCross; L = Grau; break;
+        case 154: L = Grau; F = enctiefenfarbe(8); break;
+        case 155: stil = BrushStyle::DiagCross; L = rgb(0x00FF00); break;
+        case 20517:
+            schichtflaeche(c, p, flag, kat);
+            continue;
+        case 20542: L = Silber; F = rgb(0x404040); break;
+        default: break;
+        }
+        c.pen().color = L;
+        c.brush().style = stil;
+        if (stil != BrushStyle::Clear) c.brush().color = F != Weiss ? F : L;
+        c.polygon(p);
+    }
+}
+
+// --- Lines --------------------------------------------------------------------
+
+namespace {
+
+struct Linienstift {
+    bool zeichnen = false;
+    TColor farbe = 0;
+    int breite = 1;
+    PenStyle stil = PenStyle::Solid;
+};
+
+bool in(int32_t k, std::initializer_list<int32_t> l) { return std::find(l.begin(), l.end(), k) != l.end(); }
+bool zwischen(int32_t k, int32_t a, int32_t b) { return k >= a && k <= b; }
+
+Linienstift linienstift(int32_t k, int32_t wert)
+{
+    Linienstift s;
+    s.zeichnen = true;
+    auto setze = [&](TColor f, PenStyle st, int b = 1) {
+        s.farbe = f;
+        s.stil = st;
+        s.breite = b;
+        return s;
+    };
+    const auto S = PenStyle::Solid, D = PenStyle::Dash, P = PenStyle::Dot;
+    if (in(k, {1, 30, 42, 43, 71, 93, 109, 126, 127, 143, 20513, 40107}) || zwischen(k, 20502, 20507)) return setze(Grau, S);
+    if (in(k, {10, 34, 61, 95, 107, 122, 157, 20487})) return setze(Grau, S, 2);
+    if (in(k, {21, 37, 50, 51, 54, 62, 63, 66, 78, 82, 85, 132, 134, 156, 158, 22010}) || zwischen(k, 136, 142) ||
+        zwischen(k, 160, 163))
+        return setze(Grau, D);
+    if (in(k, {47, 55, 86, 94, 119, 121, 130, 131, 151, 20486, 20489, 20499, 20508, 20523, 20533, 40106, 40117, 40123}) ||
+        zwischen(k, 20528, 20530))
+        return setze(Grau, P);
+    if (in(k, {3, 68, 73, 145, 149, 20544})) return setze(EncFarbe4, S);
+    if (in(k, {4, 20, 27, 40, 41, 48, 67, 83, 84, 88, 91, 92, 96, 99, 100, 104, 108, 112, 120, 133, 135, 146, 152,
+               20485, 20510, 20526, 22009}))
+        return setze(EncFarbe4, D);
+    if (in(k, {22, 20500, 20515, 20518})) return setze(EncFarbe4, P);
+    if (in(k, {11, 52, 72, 74, 20491, 20498})) return setze(EncFarbe2, S);
+    if (in(k, {26, 38, 49, 116, 117, 20488, 20522})) return setze(EncFarbe2, S, 2);
+    if (k == 97) return setze(EncFarbe2, D);
+    if (k == 20527) return setze(EncFarbe2, P);
+    if (in(k, {98, 40116})) return setze(EncFarbe1, S);
+    if (in(k, {159, 40112})) return setze(EncFarbe1, S, 2);
+    if (in(k, {80, 89})) return setze(EncFarbe1, D);
+    if (k == 40101) return setze(EncFarbe1, P);
+    if (in(k, {20539, 20541, 20542})) return setze(Silber, S);
+    if (k == 60) return setze(Silber, D);
+    if (in(k, {20540, 20543}) || zwischen(k, 20534, 20538)) return setze(Silber, P);
+    if (in(k, {21006, 40118})) return setze(rgb(0x0000FF), S);
+    if (in(k, {20484, 20495, 20511})) return setze(rgb(0x0000FF), P);
+    if (k == 20496) return setze(rgb(0x000080), P);
+    if (k == 20717) return setze(rgb(0xFF0000), P);
+    if (k == 23) return setze(enctiefenfarbe(10), S);
+    if (k == 114) return setze(enctiefenfarbe(10), S, 2);
+    if (k == 53) return setze(wert == 2 ? EncFarbe1 : EncFarbe4, D);
+    if (zwischen(k, 500, 504)) return setze(wert >= 1 && wert <= 13 ? EncFarbtabelle[std::size_t(wert)] : Grau, S);
+    if (k == 20514 || k == 20531)
+        return setze(wert >= 0 && wert <= 15 ? EncFarbtabelle[std::size_t(wert)] : Grau, k == 20514 ? S : P);
+    if (k == 106) return setze(EncFarbe2, S, 3); // railway: the caller adds the dashes
+    s.zeichnen = false;
+    return s;
+}
+
+} // namespace
+
+void encdrawlinien(const QByteArray& zelle, Canvas& c, int32_t kat)
+{
+    if (!enc::zellfilterErlaubt(zelle)) return;
+    enc::Vektorleser f(zellpfad(zelle, "/Linien.dat"));
+    if (!f.offen()) return;
+    c.brush().style = BrushStyle::Clear;
+    const double nenner = Karte.Masstabnenner;
+    QVector<QPoint>& p = punktpuffer();
+    p.clear();
+    Sichtbarkeit sicht;
+    sicht.beginne(Karte.KartenXMax, Karte.KartenYMax);
+    int32_t letzteArt = 0, klasse = 0, wert = 0;
+    double grenze = EncImmer;
+    while (const char* r = f.naechster()) {
+        if (letzteArt >= EncTrennerBasis + kat) break;
+        const TEncVektorSatz s = TEncVektorSatz::lesen(r);
+        letzteArt = s.art;
+        c.pen().width = 1;
+        c.pen().style = PenStyle::Solid;
+        c.pen().color = EncFarbe1;
+        if (s.art == EncKopf) {
+            klasse = s.klasse();
+            wert = s.wert();
+            grenze = s.c;
+            p.clear();
+            sicht.beginne(Karte.KartenXMax, Karte.KartenYMax);
+            continue;
+        }
+        if (grenze < nenner) continue;
+        if (s.art != EncEckpunkt && s.art != EncEnde) continue;
+        int32_t x = 0, y = 0;
+        geointtopixel(s.a, s.b, x, y);
+        puffern(p, x, y);
+        sicht.punkt(x, y);
+        if (s.art != EncEnde || !sicht.sichtbar) continue;
+        const Linienstift st = linienstift(klasse, wert);
+        if (!st.zeichnen) continue;
+        c.pen().color = st.farbe;
+        c.pen().width = st.breite;
+        c.pen().style = st.stil;
+        c.polyline(p);
+        if (klasse == 106) {
+            c.pen().width = 1;
+            c.pen().style = PenStyle::Dash;
+            c.pen().color = EncFarbe3;
+            c.polyline(p);
+        }
+    }
+}
+
+// --- Soundings ----------------------------------------------------------------
+
+void encdrawtiefen(Canvas& c, int32_t index)
+{
+    if (index < 0 || index >= EncZellenAnzahl) return;
+    enc::Vektorleser f(zellpfad(EncZellenliste[std::size_t(index)], "/Punkte3d.dat"));
+    if (!f.offen()) return;
+    c.brush().style = BrushStyle::Clear;
+    c.font().color = Grau;
+    const double nenner = Karte.Masstabnenner;
+    const int32_t xm = Karte.KartenXMax, ym = Karte.KartenYMax;
+    double grenze = EncImmer;
+    while (const char* r = f.naechster()) {
+        const TEncVektorSatz s = TEncVektorSatz::lesen(r);
+        if (s.art == EncKopf) {
+            grenze = s.c;
+            continue;
+        }
+        if (grenze < nenner) continue;
+        int32_t x = 0, y = 0;
+        geointtopixel(s.a, s.b, x, y);
+        if (!(x > 5 && x < xm - 5 && y > 5 && y < ym - 5)) continue;
+        const QByteArray t = platform::strFixed(double(s.c) / 10000.0, 3, 1);
+        const qsizetype punkt = t.indexOf('.');
+        const QString ganz = QString::fromLatin1(punkt < 0 ? t : t.left(punkt)).trimmed();
+        c.textOut(x - 4, y - 6, ganz);
+        if (punkt >= 0 && punkt + 1 < t.size() && t[punkt + 1] != '0') {
+            const int w = c.textWidth(ganz);
+            c.font().size = 7;
+            c.textOut(x + w - 4, y - 1, QString(QChar::fromLatin1(t[punkt + 1])));
+            c.font().size = 8;
+        }
+    }
+}
+
+// --- Draw passes --------------------------------------------------------------
+
+namespace {
+
+int32_t gruppenanfang() { return EncGruppenanfang < 0 ? 0 : EncGruppenanfang; }
+
+void basis(Canvas& c, int32_t kat, bool hafen)
+{
+    const int32_t g = gruppenanfang();
+    for (int32_t i = 0; i < g && i <= EncListenende; ++i) {
+        const QByteArray& z = EncZellenliste[std::size_t(i)];
+        if (dreiFlaechen(z)) {
+            encdrawflaechen(z, c, 1, kat);
+            encdrawflaechen(z, c, 2, kat);
+            encdrawflaechen(z, c, 3, kat);
+        } else {
+            encdrawflaechen(z, c, 0, kat);
+        }
+        encdrawlinien(z, c, kat);
+        encdrawpunkte(c, i, kat);
+    }
+    for (int32_t i = g; i <= EncListenende; ++i) {
+        const QByteArray& z = EncZellenliste[std::size_t(i)];
+        if (dreiFlaechen(z)) {
+            if (!hafen) encdrawflaechen(z, c, 1, kat);
+            encdrawflaechen(z, c, 2, kat);
+        } else {
+            encdrawflaechen(z, c, 0, kat);
+        }
+    }
+}
+
+} // namespace
+
+void encbasiseintrag(Canvas& c, int32_t kat) { basis(c, kat, false); }
+void encbasiseintraghafen(Canvas& c, int32_t kat) { basis(c, kat, true); }
+
+void encflaechen1eintrag(Canvas& c, int32_t kat)
+{
+    for (int32_t i = gruppenanfang(); i <= EncListenende; ++i)
+        if (dreiFlaechen(EncZellenliste[std::size_t(i)])) encdrawflaechen(EncZellenliste[std::size_t(i)], c, 1, kat);
+}
+
+void encflaechen3eintrag(Canvas& c, int32_t kat)
+{
+    for (int32_t i = gruppenanfang(); i <= EncListenende; ++i)
+        if (dreiFlaechen(EncZellenliste[std::size_t(i)])) encdrawflaechen(EncZellenliste[std::size_t(i)], c, 3, kat);
+}
+
+void enclinieneintrag(Canvas& c, int32_t kat)
+{
+    for (int32_t i = gruppenanfang(); i <= EncListenende; ++i) encdrawlinien(EncZellenliste[std::size_t(i)], c, kat);
+}
+
+void encpunkteeintrag(Canvas& c, int32_t kat)
+{
+    for (int32_t i = gruppenanfang(); i <= EncListenende; ++i) encdrawpunkte(c, i, kat);
+}
+
+void enctiefeneintrag(Canvas& c)
+{
+    for (int32_t i = 0; i <= EncListenende; ++i) encdrawtiefen(c, i);
+}

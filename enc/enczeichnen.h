@@ -1,0 +1,92 @@
+#pragma once
+// Drawing the chart cache: the cells chosen for the view, their areas, lines
+// and soundings in the day or night palette, the draw passes the map redraw
+// calls between its other layers, the depth probe, the hit grid of the drawn
+// point objects and the display switches.
+//
+// Everything here runs on the GUI thread inside the redraw or a mouse
+// handler; the state is rebuilt by every redraw (encmakecat).
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+#include "platform/farbe.h"
+
+namespace platform { class Canvas; }
+
+// --- Cells of the view ------------------------------------------------------
+constexpr int EncZellenAnzahl = 1024;
+extern std::array<QByteArray, EncZellenAnzahl> EncZellenliste; // cell names
+extern int32_t EncGruppenanfang; // first entry of the most detailed group, -1 none
+extern int32_t EncListenende;    // last used entry, -1 when empty
+
+void encmakecat();
+bool encsichtbar(char zweck, char detail);
+
+// --- Palette ------------------------------------------------------------------
+extern uint8_t EncNachtmodus;
+extern platform::TColor EncFarbe1, EncFarbe2, EncFarbe3, EncFarbe4;
+extern const std::array<platform::TColor, 16> EncFarbtabelle;
+
+platform::TColor enctiefenfarbe(int32_t flaechenschluessel);
+void encsetfarben(bool tag);
+
+// --- Drawing one cell ---------------------------------------------------------
+void encdrawflaechen(const QByteArray& zelle, platform::Canvas& c, int32_t datei, int32_t kategorie);
+void encdrawlinien(const QByteArray& zelle, platform::Canvas& c, int32_t kategorie);
+void encdrawtiefen(platform::Canvas& c, int32_t index);
+// Point objects of listed cell `index` (drawing and hit-grid registration).
+void encdrawpunkte(platform::Canvas& c, int32_t index, int32_t kategorie);
+
+// --- Draw passes of the map redraw ---------------------------------------------
+void encbasiseintrag(platform::Canvas& c, int32_t kategorie);
+void encbasiseintraghafen(platform::Canvas& c, int32_t kategorie);
+void encflaechen1eintrag(platform::Canvas& c, int32_t kategorie);
+void encflaechen3eintrag(platform::Canvas& c, int32_t kategorie);
+void enclinieneintrag(platform::Canvas& c, int32_t kategorie);
+void encpunkteeintrag(platform::Canvas& c, int32_t kategorie);
+void enctiefeneintrag(platform::Canvas& c);
+
+// --- Depth probe --------------------------------------------------------------
+extern double EncProbeBreite, EncProbeLaenge;
+void encmaketiefe(double breite, double laenge);
+int32_t encgettiefe();
+// The 61 x 61 probe picture (for tests and the notice window).
+const QImage& enctiefenprobe();
+
+// --- Hit grid and drawn-object list ---------------------------------------------
+constexpr int EncRasterBreite = 1921;
+constexpr int EncRasterHoehe = 1081;
+struct EncObjekt {
+    int32_t zelle = 0;     // index in EncZellenliste
+    int32_t satz = 0;      // 1-based record of Punkte.dat where the group starts
+    int32_t vorher = 0;    // object stamped earlier at the same pixel, 0 none
+    int32_t klasse = 0;
+};
+extern int32_t EncObjektzahl;
+
+int32_t encgetidx(int32_t x, int32_t y);
+QString encgethint(int32_t x, int32_t y);
+int32_t encgetsatz(int32_t n, int32_t& zelle, int32_t& satz);
+QString encgetdatei(int32_t zelle);
+QString encgetklasse(int32_t code);
+
+// --- Switches -----------------------------------------------------------------
+extern uint8_t EncTexteAn, EncLichterAn, EncTtwAn;
+extern std::array<uint8_t, 7> EncZellfilter; // C, E, L, M, R, S, above S
+
+void encsettext(bool an);
+void encsetlicht(bool an);
+void encsetttw(bool an);
+void encsetzellfilter(bool c, bool e, bool l, bool m, bool r, bool s, bool t);
+
+namespace enc {
+// The cell letter filter of areas, lines and point objects.
+bool zellfilterErlaubt(const QByteArray& zelle);
+// Empties the hit grid and the object list; the counter starts at 1.
+void leereTreffer();
+// Registers a drawn point object (pixel, class, radius of its square).
+void registriere(int32_t x, int32_t y, int32_t zelle, int32_t satz, int32_t klasse, int r);
+} // namespace enc

@@ -1,0 +1,307 @@
+// Areas, lines and soundings of hand-made cell caches, checked with pixel
+// probes at projected positions.
+#include "encbild.h"
+
+#include <QRandomGenerator>
+
+using namespace encbild;
+
+namespace {
+
+const QByteArray Zelle = "XX3TEST1";
+
+class Flaechen : public EncBildTest {
+protected:
+    void einFlaechenbild(uint16_t klasse, uint8_t schluessel, uint8_t flag = 0)
+    {
+        QByteArray d;
+        flaeche(d, klasse, schluessel, rechteck(100, 80), 65535, flag);
+        trenner(d, EncTrennerBasis);
+        trenner(d, EncTrenner1);
+        trenner(d, EncTrenner2);
+        schreibe(Zelle + "/Flaechen.dat", d);
+    }
+};
+
+TEST_F(Flaechen, DepthAreaColourFollowsPaletteAndSafetyDepth)
+{
+    struct Fall {
+        int32_t savedepth;
+        bool tag;
+        uint8_t schluessel;
+        uint32_t farbe;
+    } faelle[] = {
+        {0, true, 19, 0x80C0FF},     {0, false, 19, 0x202020},    {0, true, 1, 0xFFFFC0},
+        {10, true, 19, 0x99FFFF},    {10, true, 20, 0xCCFFFF},    {10, false, 19, 0x303030},
+        {10, false, 20, 0x080808},   {10, true, 9, 0x99E566},     {39, true, 48, 0x99FFFF},
+        {39, true, 49, 0xCCFFFF},    {40, true, 57, 0x99FFFF},    {40, true, 58, 0xCCFFFF},
+        {50, true, 58, 0x99FFFF},    {50, true, 59, 0xCCFFFF},    {10000, true, 60, 0x0080FF},
+        {10000, false, 60, 0x444444}, {10000, true, 80, 0xFFFFFF}, {0, true, 8, 0xC0C0C0},
+    };
+    einFlaechenbild(42, 0);
+    for (const Fall& f : faelle) {
+        Einst.Savedepth = f.savedepth;
+        encsetfarben(f.tag);
+        einFlaechenbild(42, f.schluessel);
+        bild.fill(Qt::magenta);
+        encdrawflaechen(Zelle, c, 0, 1);
+        EXPECT_EQ(px(pixel(0, 0)), rgb(f.farbe))
+            << "safety depth " << f.savedepth << (f.tag ? " day" : " night") << " key " << int(f.schluessel);
+    }
+    // magenta of the palette follows the safety depth only
+    Einst.Savedepth = 0;
+    encsetfarben(true);
+    EXPECT_EQ(EncFarbe4, rgb(0xFF00FF));
+    Einst.Savedepth = 5;
+    encsetttw(false);
+    EXPECT_EQ(EncFarbe4, rgb(0xC000FF));
+}
+
+TEST_F(Flaechen, HatchedDepthAreaLeavesTheBackgroundBetweenItsLines)
+{
+    Einst.Savedepth = 0;
+    einFlaechenbild(42, 19, 1); // area flag: cross hatch
+    encdrawflaechen(Zelle, c, 0, 1);
+    const int farbig = zaehle(380, 280, 420, 320, rgb(0x80C0FF));
+    const int weiss = zaehle(380, 280, 420, 320, rgb(0xFFFFFF));
+    EXPECT_GT(farbig, 0);
+    EXPECT_GT(weiss, farbig);
+}
+
+TEST_F(Flaechen, ViewInsideALargeAreaIsFilled)
+{
+    QByteArray d;
+    flaeche(d, 71, 1, rechteck(2000, 2000)); // land, all corners far outside the picture
+    schreibe(Zelle + "/Flaechen.dat", d);
+    encdrawflaechen(Zelle, c, 0, 1);
+    EXPECT_EQ(px(400, 300), rgb(0xFFFFC0));
+    EXPECT_EQ(px(10, 10), rgb(0xFFFFC0));
+}
+
+TEST_F(Flaechen, DisplayCategoryStopsAtItsSeparator)
+{
+    QByteArray d;
+    flaeche(d, 42, 20, rechteck(20, 20, -200));  // base block
+    trenner(d, EncTrennerBasis);
+    flaeche(d, 71, 81, rechteck(20, 20, -100));  // category 1
+    trenner(d, EncTrenner1);
+    flaeche(d, 71, 82, rechteck(20, 20, 0));     // category 2
+    trenner(d, EncTrenner2);
+    flaeche(d, 71, 83, rechteck(20, 20, 100));   // category 3
+    schreibe(Zelle + "/Flaechen.dat", d);
+    const platform::TColor weiss = rgb(0xFFFFFF);
+    for (int kat = 1; kat <= 3; ++kat) {
+        bild.fill(Qt::white);
+        encdrawflaechen(Zelle, c, 0, kat);
+        EXPECT_NE(px(200, 300), weiss) << kat;
+        EXPECT_NE(px(300, 300), weiss) << kat;
+        EXPECT_EQ(px(400, 300) != weiss, kat >= 2) << kat;
+        EXPECT_EQ(px(500, 300) != weiss, kat >= 3) << kat;
+    }
+}
+
+TEST_F(Flaechen, ScaleLimitHidesAreasAtSmallerScales)
+{
+    QByteArray d;
+    flaeche(d, 71, 1, rechteck(50, 50), 65535, 0, 50000);
+    schreibe(Zelle + "/Flaechen.dat", d);
+    encdrawflaechen(Zelle, c, 0, 3); // 1:100,000
+    EXPECT_EQ(px(400, 300), rgb(0xFFFFFF));
+    ansicht(0, 0, 22); // 1:50,000
+    encdrawflaechen(Zelle, c, 0, 3);
+    EXPECT_EQ(px(400, 300), rgb(0xFFFFC0));
+}
+
+TEST_F(Flaechen, CellLetterFilter)
+{
+    struct Fall {
+        QByteArray zelle;
+        std::array<bool, 7> schalter;
+        bool gezeichnet;
+    } faelle[] = {
+        {"XXCAAAAA", {true, true, true, true, true, true, true}, true},
+        {"XXCAAAAA", {false, true, true, true, true, true, true}, false},
+        {"XXAAAAAA", {true, true, true, true, true, true, true}, false},
+        {"XXBAAAAA", {false, false, false, false, false, false, false}, true},
+        {"XX9AAAAA", {false, false, false, false, false, false, false}, true},
+        {"XX3AAAAAA", {true, true, true, true, true, true, false}, false}, // 9 characters: purpose "Z"
+        {"XX3AAAAAA", {false, false, false, false, false, false, true}, true},
+    };
+    for (const Fall& f : faelle) {
+        QByteArray d;
+        flaeche(d, 71, 1, rechteck(50, 50));
+        schreibe(f.zelle + "/Flaechen.dat", d);
+        const auto& s = f.schalter;
+        encsetzellfilter(s[0], s[1], s[2], s[3], s[4], s[5], s[6]);
+        bild.fill(Qt::white);
+        encdrawflaechen(f.zelle, c, 0, 1);
+        EXPECT_EQ(px(400, 300) == rgb(0xFFFFC0), f.gezeichnet) << f.zelle.constData();
+    }
+}
+
+TEST_F(Flaechen, TerritorialSeaByItsSwitchAndCategory)
+{
+    QByteArray d;
+    flaeche(d, 135, 84, rechteck(100, 80));
+    schreibe(Zelle + "/Flaechen.dat", d);
+    const platform::TColor blau = rgb(0x0000FF);
+    // hatched blue with the switch on
+    encsetttw(true);
+    encdrawflaechen(Zelle, c, 0, 1);
+    const int blaueLinien = zaehle(350, 250, 450, 350, blau);
+    EXPECT_GT(blaueLinien, 100);
+    EXPECT_LT(blaueLinien, 101 * 101 / 2);
+    // off: only the outline in magenta at category 3, nothing at 1 and 2
+    encsetttw(false);
+    for (int kat = 1; kat <= 3; ++kat) {
+        bild.fill(Qt::white);
+        encdrawflaechen(Zelle, c, 0, kat);
+        EXPECT_EQ(px(400, 300), rgb(0xFFFFFF)) << kat;
+        EXPECT_EQ(px(300, 300) == EncFarbe4, kat == 3) << kat; // left edge of the box
+    }
+}
+
+TEST_F(Flaechen, LinesByClass)
+{
+    QByteArray d;
+    linie(d, 43, 50, {bei(-300, -100), bei(300, -100)});  // depth contour: grey
+    linie(d, 302, 0, {bei(-300, 0), bei(300, 0)});         // coverage: never drawn
+    linie(d, 106, 0, {bei(-300, 100), bei(300, 100)});     // railway: wide brown line with dashes
+    trenner(d, EncTrenner1);
+    linie(d, 145, 0, {bei(-300, 150), bei(300, 150)});    // category 2
+    schreibe(Zelle + "/Linien.dat", d);
+    encdrawlinien(Zelle, c, 1);
+    EXPECT_EQ(px(400, 200), rgb(0x808080));
+    EXPECT_EQ(zaehle(100, 300, 700, 300, rgb(0xFFFFFF)), 601);
+    EXPECT_EQ(px(400, 399), EncFarbe2);
+    EXPECT_GT(zaehle(100, 400, 700, 400, EncFarbe3), 100);
+    EXPECT_EQ(zaehle(100, 450, 700, 450, rgb(0xFFFFFF)), 601);
+    encdrawlinien(Zelle, c, 2);
+    EXPECT_EQ(px(400, 450), EncFarbe4);
+}
+
+TEST_F(Flaechen, SoundingsWriteWholeMetresAndASmallDecimal)
+{
+    QByteArray d;
+    TEncVektorSatz::kopf(129, 0, 0, 1, EncImmer).anhaengen(d);
+    const Punkt a = bei(-200, 0), b = bei(0, 0), e = bei(200, 0), rand = bei(-396, 100);
+    TEncVektorSatz{EncEckpunkt, g7(a.lat), g7(a.lon), 125000}.anhaengen(d);   // 12.5 m
+    TEncVektorSatz{EncEckpunkt, g7(b.lat), g7(b.lon), 70000}.anhaengen(d);    // 7.0 m
+    TEncVektorSatz{EncEckpunkt, g7(e.lat), g7(e.lon), -4000}.anhaengen(d);    // -0.4 m
+    TEncVektorSatz{EncEckpunkt, g7(rand.lat), g7(rand.lon), 90000}.anhaengen(d); // 4 px from the edge
+    schreibe(Zelle + "/Punkte3d.dat", d);
+    schreibe("Catalog.dat", katalogsatz(Zelle, -0.05, -0.1, 0.05, 0.1));
+    encmakecat();
+    ASSERT_EQ(EncListenende, 0);
+    encdrawtiefen(c, 0);
+    const platform::TColor grau = rgb(0x808080);
+    platform::Canvas mess(bild);
+    auto breite = [&](const char* t) { return mess.textWidth(QString::fromLatin1(t)); };
+    // whole metres from (x - 4, y - 6), the decimal from (x + w - 4, y - 1)
+    const int w12 = breite("12"), w7 = breite("7"), wm0 = breite("-0");
+    EXPECT_GT(zaehle(196, 294, 196 + w12 - 1, 303, grau), 5);
+    EXPECT_GT(zaehle(196 + w12, 299, 196 + w12 + 6, 310, grau), 2);
+    EXPECT_GT(zaehle(396, 294, 396 + w7 - 1, 303, grau), 3);
+    EXPECT_EQ(zaehle(396 + w7, 294, 396 + w7 + 8, 312, grau), 0);
+    EXPECT_GT(zaehle(596, 294, 596 + wm0 - 1, 303, grau), 3);
+    EXPECT_GT(zaehle(596 + wm0, 299, 596 + wm0 + 6, 310, grau), 2);
+    EXPECT_EQ(zaehle(0, 380, 30, 420, grau), 0);
+    EXPECT_EQ(c.font().size, 8);
+}
+
+TEST_F(Flaechen, DrawPassesSplitTheMostDetailedGroup)
+{
+    ansicht(0, 0, 23); // 1:30,000
+    const QByteArray grob = "XX3GROB1", fein = "XX5FEIN1";
+    schreibe("Catalog.dat", katalogsatz(grob, -0.05, -0.1, 0.05, 0.1) + katalogsatz(fein, -0.05, -0.1, 0.05, 0.1));
+    QByteArray g, f1, f2, f3, l;
+    flaeche(g, 71, 1, rechteck(20, 20, -300));
+    schreibe(grob + "/Flaechen.dat", g);
+    linie(l, 43, 0, {bei(-300, 100), bei(-200, 100)});
+    schreibe(grob + "/Linien.dat", l);
+    flaeche(f1, 42, 20, rechteck(20, 20, -100));
+    schreibe(fein + "/Flaechen1.dat", f1);
+    flaeche(f2, 71, 1, rechteck(20, 20, 0));
+    schreibe(fein + "/Flaechen2.dat", f2);
+    trenner(f3, EncTrennerBasis);
+    flaeche(f3, 57, 81, rechteck(20, 20, 100));
+    schreibe(fein + "/Flaechen3.dat", f3);
+    encmakecat();
+    ASSERT_EQ(EncGruppenanfang, 1);
+    const platform::TColor weiss = rgb(0xFFFFFF);
+
+    encbasiseintrag(c, 1);
+    EXPECT_NE(px(100, 300), weiss); // the coarse cell complete
+    EXPECT_EQ(px(150, 400), rgb(0x808080));
+    EXPECT_NE(px(300, 300), weiss); // group: file 1
+    EXPECT_NE(px(400, 300), weiss); // group: file 2
+    EXPECT_EQ(px(500, 300), weiss); // file 3 waits for its pass
+    encflaechen3eintrag(c, 1);
+    EXPECT_NE(px(500, 300), weiss);
+
+    bild.fill(Qt::white);
+    encbasiseintraghafen(c, 1);
+    EXPECT_EQ(px(300, 300), weiss); // depth areas of the group come later, over the pictures
+    EXPECT_NE(px(400, 300), weiss);
+    encflaechen1eintrag(c, 1);
+    EXPECT_NE(px(300, 300), weiss);
+}
+
+TEST_F(Flaechen, BrokenCacheFilesDrawNothingAndDoNotCrash)
+{
+    QByteArray gut;
+    flaeche(gut, 71, 1, rechteck(50, 50));
+    schreibe("Catalog.dat", katalogsatz(Zelle, -0.05, -0.1, 0.05, 0.1));
+    encmakecat();
+    const QByteArray kaputt[] = {
+        QByteArray(7, '\x01'),
+        gut.left(gut.size() - 20),                 // end record torn off
+        QByteArray(16, '\0') + gut.mid(16, 40),    // header with limit 0, torn vertex
+        gut.mid(16),                               // vertices without a header
+    };
+    for (const QByteArray& k : kaputt) {
+        schreibe(Zelle + "/Flaechen.dat", k);
+        schreibe(Zelle + "/Linien.dat", k);
+        schreibe(Zelle + "/Punkte3d.dat", k);
+        schreibe(Zelle + "/Punkte.dat", k);
+        bild.fill(Qt::white);
+        encdrawflaechen(Zelle, c, 0, 3);
+        encdrawlinien(Zelle, c, 3);
+        encdrawpunkte(c, 0, 3);
+        EXPECT_EQ(px(400, 300), rgb(0xFFFFFF));
+    }
+    // random records: any kinds, any coordinates, longer than the vertex buffer
+    QRandomGenerator zufall(7);
+    QByteArray r(16 * 130000, '\0');
+    for (qsizetype i = 0; i < r.size(); i += 4) {
+        const quint32 v = zufall.generate();
+        const int32_t art = std::array<int32_t, 4>{0, 8, 9, 30001}[v % 4];
+        platform::putI32(r.data() + i, (i % 16 == 0) ? art : int32_t(v));
+    }
+    schreibe(Zelle + "/Flaechen.dat", r);
+    schreibe(Zelle + "/Linien.dat", r);
+    schreibe(Zelle + "/Punkte3d.dat", r);
+    schreibe(Zelle + "/Punkte.dat", r);
+    encdrawflaechen(Zelle, c, 0, 3);
+    encdrawlinien(Zelle, c, 3);
+    encdrawtiefen(c, 0);
+    encdrawpunkte(c, 0, 3);
+    // one shape longer than the vertex buffer
+    QByteArray lang;
+    TEncVektorSatz::kopf(71, 1, 0, 1, EncImmer).anhaengen(lang);
+    for (int i = 0; i < 125000; ++i) {
+        const Punkt p = bei((i % 3) * 10, (i % 2) * 10);
+        TEncVektorSatz{EncEckpunkt, g7(p.lat), g7(p.lon), 0}.anhaengen(lang);
+    }
+    TEncVektorSatz{EncEnde, 0, 0, 65535}.anhaengen(lang);
+    schreibe(Zelle + "/Flaechen.dat", lang);
+    schreibe(Zelle + "/Linien.dat", lang);
+    encdrawflaechen(Zelle, c, 0, 3);
+    encdrawlinien(Zelle, c, 3);
+    // a missing cell folder is passed over
+    encdrawflaechen("XX3FEHLT", c, 0, 3);
+    encdrawtiefen(c, 5);
+    SUCCEED();
+}
+
+} // namespace
