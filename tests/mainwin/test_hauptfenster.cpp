@@ -32,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <cmath>
@@ -492,4 +493,55 @@ TEST(Hauptfenster, ManOverboardPutsTheLineOnTheClipboard)
     EXPECT_NEAR(Schiff.Hochwertsh, 54 + 5.123 / 60, 1e-6);
     EXPECT_NEAR(Schiff.Rechtswertsh, -(4 + 30.5 / 60), 1e-6);
     f->aktion("EditMOBItem")->setEnabled(false);
+}
+
+TEST(Hauptfenster, OsmBoxSwitchesAllCategoriesOnlyWhenEnabled)
+{
+    TPelagorForm* f = fenster();
+    ProgrammBereit = 1;
+    std::fill(std::begin(Ebenen.OsmKategorieAn), std::end(Ebenen.OsmKategorieAn), uint8_t(1));
+    Ebenen.OsmKategorieAn[0] = 0;
+    Ebenen.OsmVorhanden = 1;
+    // Disabled (no OSM cache): a click does nothing.
+    f->OSMCheckBox->setEnabled(false);
+    f->OSMCheckBox->setChecked(false);
+    f->OSMCheckBoxClick();
+    EXPECT_EQ(Ebenen.OsmVorhanden, 1);
+    EXPECT_EQ(Ebenen.OsmKategorieAn[77], 1);
+    f->OSMCheckBox->setChecked(true);
+    f->OSMCheckBox->setEnabled(true);
+    f->OSMCheckBox->click(); // unticks
+    EXPECT_FALSE(f->OSMCheckBox->isChecked());
+    EXPECT_EQ(Ebenen.OsmVorhanden, 0);
+    EXPECT_EQ(Ebenen.OsmKategorieAn[1], 0);
+    EXPECT_EQ(Ebenen.OsmKategorieAn[159], 0);
+    f->OSMCheckBox->click();
+    EXPECT_EQ(Ebenen.OsmVorhanden, 1);
+    EXPECT_EQ(Ebenen.OsmKategorieAn[159], 1);
+    EXPECT_EQ(Ebenen.OsmKategorieAn[0], 0);
+}
+
+TEST(Hauptfenster, MeasureZoneOfTheStatusBar)
+{
+    TPelagorForm* f = fenster();
+    int messungen = 0;
+    const auto alt = Dienste.messAnzeigen;
+    Dienste.messAnzeigen = [&] { ++messungen; };
+    const int rand = f->width() - 490;
+    struct Fall {
+        int x;
+        Qt::MouseButton knopf;
+        bool misst;
+    } faelle[] = {{rand, Qt::LeftButton, false},      {rand + 1, Qt::LeftButton, true},
+                  {rand + 379, Qt::LeftButton, true}, {rand + 380, Qt::LeftButton, false},
+                  {rand + 10, Qt::RightButton, false}, {10, Qt::LeftButton, false}};
+    for (const Fall& fall : faelle) {
+        const int vorher = messungen;
+        f->StatusBarMouseDown(fall.knopf, fall.x);
+        EXPECT_EQ(messungen - vorher, fall.misst ? 1 : 0) << fall.x;
+        f->StatusBarMouseMove(fall.x);
+        const bool zone = fall.x > rand && fall.x < rand + 380;
+        EXPECT_EQ(f->StatusBar->cursor().shape() == Qt::PointingHandCursor, zone) << fall.x;
+    }
+    Dienste.messAnzeigen = alt;
 }
