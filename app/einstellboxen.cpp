@@ -283,6 +283,7 @@ void TPelagorForm::erzeugeEinstellboxen()
         k->addWidget(NavOKButton);
         g->addLayout(k, 6, 0, 1, 4);
         MagvarEdit->installEventFilter(this);
+        NavDateiEdit->installEventFilter(this);
         NavStringEdit->installEventFilter(this);
 
         connect(ComRadioGroup, &app::RadioGruppe::geklickt, this, [this] { ComRadioGroupClick(); });

@@ -49,6 +49,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
@@ -805,6 +806,14 @@ bool TPelagorForm::eventFilter(QObject* o, QEvent* e)
     } else if (FilterTreeView && o == FilterTreeView) {
         if (e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat())
             FilterTreeViewKeyUp();
+    } else if (o == NavDateiEdit) {
+        if (e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+                NavUebernButton->setFocus();
+                return true;
+            }
+        }
     } else if (o == NavStringEdit || o == MagvarEdit) {
         if (e->type() == QEvent::MouseButtonPress)
             NavStringEditClick();
