@@ -2,6 +2,7 @@
 
 #include "editors/messform.h"
 #include "editors/punkteform.h"
+#include "editors/routeeform.h"
 #include "mapview/dienste.h"
 
 #include <QLineEdit>
@@ -35,6 +36,10 @@ void anmelden()
     d.punkteSetposition = [](double lat, double lon) {
         if (PunkteForm)
             PunkteForm->setposition(lat, lon);
+    };
+    d.routeeSetposition = [](double lat, double lon) {
+        if (RouteeForm)
+            RouteeForm->setposition(lat, lon);
     };
     d.punkteSichtbar = [] { return PunkteForm && PunkteForm->isVisible(); };
     d.punkteFokusName = [] {
