@@ -2,6 +2,7 @@
 
 #include "osm/osmkonverter.h"
 #include "osm/osmsatz.h"
+#include "osm/osmzeichnen.h"
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
 #include "platform/ordner.h"
@@ -42,6 +43,7 @@ void verbindeDienste()
     n.osmloadall = [](const QString& p) { osm::osmloadall(p); };
     Dienste.osmok = [] { return osm::osmok(); };
     Dienste.osmdel = [] { osm::osmdel(); };
+    verbindeZeichnen();
 }
 
 bool osmkonvertiert(const QString& pfad)

@@ -1,0 +1,154 @@
+#include "osm/osmtreffer.h"
+
+#include "mapview/kartenzustand.h"
+#include "osm/osmtext.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace osm {
+
+namespace {
+
+struct TrefferPuffer {
+    std::vector<uint16_t> raster = std::vector<uint16_t>(size_t(TrefferBreite) * TrefferHoehe, 0);
+    std::vector<TOsmTreffer> liste = std::vector<TOsmTreffer>(TrefferAnzahl);
+    std::vector<QByteArray> hinweise = std::vector<QByteArray>(TrefferAnzahl);
+    int32_t zaehler = 1;
+};
+
+TrefferPuffer& puffer()
+{
+    static TrefferPuffer p;
+    return p;
+}
+
+// Every stamp lies well inside the picture, and only the screen redraw stamps.
+bool stempelErlaubt(int32_t x, int32_t y)
+{
+    return x > 10 && x < Karte.KartenXMax - 10 && y > 10 && y < Karte.KartenYMax - 10 && Karte.Exportmodus == 0;
+}
+
+void stempel(int32_t x, int32_t y, int r, uint16_t wert)
+{
+    auto& p = puffer();
+    for (int32_t i = x - r; i <= x + r; ++i) {
+        if (i < 0 || i >= TrefferBreite)
+            continue;
+        for (int32_t j = y - r; j <= y + r; ++j)
+            if (j >= 0 && j < TrefferHoehe)
+                p.raster[size_t(i) * TrefferHoehe + size_t(j)] = wert;
+    }
+}
+
+bool leseBereich(int32_t x, int32_t y)
+{
+    return x >= 6 && x <= 1914 && y >= 6 && y <= 1074;
+}
+
+} // namespace
+
+void treffercleanup()
+{
+    auto& p = puffer();
+    std::fill(p.raster.begin(), p.raster.end(), uint16_t(0));
+    std::fill(p.liste.begin(), p.liste.end(), TOsmTreffer());
+    for (QByteArray& h : p.hinweise)
+        h.clear();
+    p.zaehler = 1;
+}
+
+int32_t osmtrefferzaehler()
+{
+    return puffer().zaehler;
+}
+
+uint16_t osmtrefferzelle(int32_t x, int32_t y)
+{
+    if (x < 0 || x >= TrefferBreite || y < 0 || y >= TrefferHoehe)
+        return 0;
+    return puffer().raster[size_t(x) * TrefferHoehe + size_t(y)];
+}
+
+void osmpunkttreffer(int32_t x, int32_t y, int32_t satz, const QByteArray& text)
+{
+    auto& p = puffer();
+    if (!stempelErlaubt(x, y) || p.zaehler > PunktGrenze)
+        return;
+    const int32_t vorher = osmtrefferzelle(x, y);
+    stempel(x, y, 3, uint16_t(p.zaehler));
+    p.liste[size_t(p.zaehler)] = {satz, vorher};
+    p.hinweise[size_t(p.zaehler)] = text.left(63);
+    ++p.zaehler;
+}
+
+void osmlinientreffer(int32_t x, int32_t y)
+{
+    auto& p = puffer();
+    if (!stempelErlaubt(x, y) || p.zaehler > LinienGrenze)
+        return;
+    stempel(x, y, osmtrefferzelle(x, y) == 0 ? 5 : 2, uint16_t(p.zaehler));
+}
+
+void osmtreffereintrag(int32_t satz, const QByteArray& text)
+{
+    auto& p = puffer();
+    if (p.zaehler >= 32768)
+        return;
+    p.liste[size_t(p.zaehler)] = {satz, 0};
+    p.hinweise[size_t(p.zaehler)] = text.left(63);
+    ++p.zaehler;
+}
+
+void osmrahmentreffer(int32_t x, int32_t y)
+{
+    auto& p = puffer();
+    if (!stempelErlaubt(x, y) || p.zaehler > LinienGrenze)
+        return;
+    stempel(x, y, 5, uint16_t(p.zaehler));
+}
+
+int32_t osmgetidx(int32_t x, int32_t y)
+{
+    if (!leseBereich(x, y))
+        return 0;
+    return osmtrefferzelle(x, y);
+}
+
+QString osmgethint(int32_t x, int32_t y)
+{
+    if (!leseBereich(x, y))
+        return QString();
+    return decodexmltext(puffer().hinweise[osmtrefferzelle(x, y)]);
+}
+
+void osmgetsatz(int32_t idx, int32_t& satz, int32_t& vorher)
+{
+    if (idx < 0 || idx >= TrefferAnzahl) {
+        satz = vorher = 0;
+        return;
+    }
+    satz = puffer().liste[size_t(idx)].Satz;
+    vorher = puffer().liste[size_t(idx)].Vorher;
+}
+
+void osmteilsichtbar(TOsmSichtbar& s, int32_t x, int32_t y)
+{
+    if (s.sichtbar)
+        return;
+    if (x > 10 && x < Karte.KartenXMax - 10 && y > 10 && y < Karte.KartenYMax - 10) {
+        s.sichtbar = true;
+        return;
+    }
+    if (x < 0)
+        s.links = true;
+    if (x > Karte.KartenXMax)
+        s.rechts = true;
+    if (y < 0)
+        s.oben = true;
+    if (y > Karte.KartenYMax)
+        s.unten = true;
+    s.sichtbar = (s.oben && s.unten) || (s.links && s.rechts);
+}
+
+} // namespace osm

@@ -1,0 +1,453 @@
+// Drawing the OSM cache: visible files, areas, lines, coastline and sea, the
+// hit buffer, and damaged cache files.
+#include "mapview/einstellungen.h"
+#include "mapview/kartenzustand.h"
+#include "osm/osmkonverter.h"
+#include "osm/osmsatz.h"
+#include "osm/osmtreffer.h"
+#include "osm/osmzeichnen.h"
+#include "platform/canvas.h"
+#include "platform/ordner.h"
+#include "tests/common/testutil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <gtest/gtest.h>
+
+using platform::TColor;
+
+namespace {
+
+QString osmOrdner()
+{
+    return platform::ordner().OsmOrdner;
+}
+
+QByteArray lies(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void schreibe(const QString& pfad, const QByteArray& inhalt)
+{
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(inhalt);
+}
+
+// The converted fixture: its catalogue name, converted once per run.
+QByteArray fixtureName()
+{
+    static QByteArray name;
+    if (name.isEmpty()) {
+        QDir().mkpath(osmOrdner());
+        const auto e = osm::osmconvert(testutil::fixture("osmdraw/hafen.osm"), osmOrdner());
+        EXPECT_TRUE(e.ok) << e.fehler.toStdString();
+        name = e.cachename + ".osx";
+    }
+    return name;
+}
+
+class OsmZeichnen : public ::testing::Test {
+protected:
+    QImage bild{800, 600, QImage::Format_RGB32};
+
+    void SetUp() override
+    {
+        fixtureName();
+        Karte = TKartenZustand();
+        Karte.Hochwert = 43.713;
+        Karte.Rechtswert = 7.42;
+        Karte.Masstab = 26; // 1:10,000
+        Karte.Projektion = 0;
+        Karte.KartenXMax = 799;
+        Karte.KartenYMax = 599;
+        Karte.KartenMitteX = 400;
+        Karte.KartenMitteY = 300;
+        setprojektion();
+        Farben.Hintergrundfarbe = platform::clWhite;
+        Ebenen.OsmVorhanden = 1;
+        Ebenen.OsmKategorieAn[0] = 0;
+        for (int i = 1; i < 160; ++i)
+            Ebenen.OsmKategorieAn[i] = 1;
+        bild.fill(Qt::white);
+    }
+    void TearDown() override { osm::osmclean(); }
+
+    // A redraw of the OSM layers in the map's order.
+    void zeichneAlles()
+    {
+        platform::Canvas c(bild);
+        osm::osmclean();
+        osm::osmmakecat();
+        osm::osmwassereintrag(c);
+        osm::osmareaseintrag(c);
+        osm::osmlinieneintrag(c);
+    }
+    TColor farbe(int x, int y) const { return platform::fromQColor(QColor(bild.pixel(x, y))); }
+    QPoint px(double lat, double lon) const
+    {
+        int32_t x, y;
+        geotopixel(lat, lon, x, y);
+        return {x, y};
+    }
+};
+
+TEST_F(OsmZeichnen, VisibleFilesFollowViewAndScale)
+{
+    struct Fall { double lat, lon; int masstab; bool sichtbar; const char* warum; };
+    const Fall faelle[] = {
+        {43.71, 7.42, 26, true, "view on the file"},
+        {43.71, 7.60, 26, false, "box entirely left of the picture"},
+        {50.00, 7.42, 26, false, "far north"},
+        {43.71, 7.42, 14, true, "1:1,000,000, the default largest scale"},
+        {43.71, 7.42, 13, false, "1:1,500,000 is beyond the default range"},
+        {43.71, 7.42, 38, true, "1:100"},
+    };
+    for (const Fall& f : faelle) {
+        Karte.Hochwert = f.lat;
+        Karte.Rechtswert = f.lon;
+        Karte.Masstab = f.masstab;
+        setprojektion();
+        osm::osmclean();
+        osm::osmmakecat();
+        bool da = false;
+        for (int i = 0; i < osm::osmdateizahl(); ++i)
+            da = da || osm::osmdateiname(i) == fixtureName();
+        EXPECT_EQ(da, f.sichtbar) << f.warum;
+    }
+}
+
+TEST_F(OsmZeichnen, ListHoldsTheFirst1023VisibleFilesInCatalogueOrder)
+{
+    const QString katalog = osmOrdner() + osm::OsmCatalogDatei;
+    const QByteArray alt = lies(katalog);
+    QByteArray neu;
+    for (int i = 0; i < 1800; ++i) {
+        osm::TOsmCatalogSatz k;
+        k.Name = "f" + QByteArray::number(i) + ".osx";
+        k.Satz = i + 1;
+        const bool links = i % 3 == 0; // every third file lies left of the picture
+        k.MinBreite = 437000000;
+        k.MaxBreite = 437200000;
+        k.MinLaenge = links ? 73000000 : 74100000;
+        k.MaxLaenge = links ? 73100000 : 74300000;
+        neu += osm::schreibeCatalogSatz(k);
+    }
+    schreibe(katalog, neu);
+    osm::osmclean();
+    osm::osmmakecat();
+    schreibe(katalog, alt);
+    ASSERT_EQ(osm::osmdateizahl(), 1023);
+    EXPECT_EQ(osm::osmdateiname(0), "f1.osx");
+    EXPECT_EQ(osm::osmdateiname(1), "f2.osx");
+    EXPECT_EQ(osm::osmdateiname(2), "f4.osx");
+    // the 1023rd visible file is number 1533 - 1 ... counted over visible ones only
+    int n = 0, letzte = -1;
+    for (int i = 0; i < 1800 && n < 1023; ++i)
+        if (i % 3 != 0) {
+            ++n;
+            letzte = i;
+        }
+    EXPECT_EQ(osm::osmdateiname(1022), "f" + QByteArray::number(letzte) + ".osx");
+    EXPECT_EQ(osm::osmdateiecken(5).Satz, 9); // file 8
+}
+
+TEST_F(OsmZeichnen, MissingCatalogueLeavesListEmpty)
+{
+    const QString katalog = osmOrdner() + osm::OsmCatalogDatei;
+    const QByteArray alt = lies(katalog);
+    QFile::remove(katalog);
+    osm::osmclean();
+    osm::osmmakecat();
+    schreibe(katalog, alt);
+    EXPECT_EQ(osm::osmdateizahl(), 0);
+}
+
+TEST_F(OsmZeichnen, SeaAreasAndLinesAtTheirPixels)
+{
+    zeichneAlles();
+    // Sea: south of the coastline (43.71) inside the bounds (south edge 43.70).
+    const QPoint see = px(43.709, 7.42);
+    EXPECT_EQ(farbe(see.x(), see.y()), 0xFF8040u);
+    // Land north of it stays background.
+    const QPoint land = px(43.7165, 7.4125);
+    EXPECT_EQ(farbe(land.x(), land.y()), platform::clWhite);
+    // The coastline itself: a 3 px sea-blue line with a 1 px orange-red centre.
+    const QPoint kueste = px(43.71, 7.419);
+    EXPECT_EQ(farbe(kueste.x(), kueste.y()), 0x0040FFu);
+    // Building: filled 0xC9D0D9 with a 0xAAB5C2 outline.
+    const QPoint haus = px(43.7165, 7.4175);
+    EXPECT_EQ(farbe(haus.x(), haus.y()), 0xC9D0D9u);
+    const QPoint hausrand = px(43.7165, 7.4150);
+    EXPECT_EQ(farbe(hausrand.x(), hausrand.y()), 0xAAB5C2u);
+    // Grass: 0xB0EBCD.
+    const QPoint gras = px(43.7165, 7.4255);
+    EXPECT_EQ(farbe(gras.x(), gras.y()), 0xB0EBCDu);
+    // The road 0x90CEFC, 3 px wide, over its 5 px grey casing.
+    const QPoint strasse = px(43.713, 7.419);
+    EXPECT_EQ(farbe(strasse.x(), strasse.y()), 0x90CEFCu);
+    EXPECT_EQ(farbe(strasse.x(), strasse.y() + 1), 0x90CEFCu);
+    EXPECT_EQ(farbe(strasse.x(), strasse.y() + 2), 0x808080u);
+    EXPECT_EQ(farbe(strasse.x(), strasse.y() - 4), platform::clWhite);
+}
+
+TEST_F(OsmZeichnen, CoastSwitchedOffDrawsNoSea)
+{
+    Ebenen.OsmKategorieAn[150] = 0;
+    zeichneAlles();
+    const QPoint see = px(43.709, 7.42);
+    EXPECT_EQ(farbe(see.x(), see.y()), platform::clWhite);
+}
+
+TEST_F(OsmZeichnen, HitBufferAtDrawnObjects)
+{
+    zeichneAlles();
+    const QPoint strasse = px(43.713, 7.4120);
+    EXPECT_GT(osm::osmgetidx(strasse.x(), strasse.y()), 0);
+    EXPECT_EQ(osm::osmgethint(strasse.x() + 3, strasse.y() - 3), "Quai Antoine");
+    const QPoint haus = px(43.718, 7.4150);
+    EXPECT_EQ(osm::osmgethint(haus.x(), haus.y()), "Hafenamt");
+    int32_t satz = 0, vorher = -1;
+    osm::osmgetsatz(osm::osmgetidx(haus.x(), haus.y()), satz, vorher);
+    EXPECT_GT(satz, 0);
+    EXPECT_EQ(vorher, 0);
+    // The grass area has no name: its second text is the hint.
+    const QPoint gras = px(43.715, 7.4280);
+    EXPECT_EQ(osm::osmgethint(gras.x(), gras.y()), "Landuse grass");
+    // Only the vertices are stamped: halfway along the road nothing is found.
+    const QPoint ende = px(43.713, 7.4280);
+    EXPECT_EQ(osm::osmgethint(ende.x() - 20, ende.y()), "");
+
+    // During an export nothing is stamped.
+    Karte.Exportmodus = 2;
+    zeichneAlles();
+    EXPECT_EQ(osm::osmgetidx(strasse.x(), strasse.y()), 0);
+}
+
+// --- synthetic geometry files ---------------------------------------------
+
+class OsmSynthetisch : public OsmZeichnen {
+protected:
+    QByteArray katalogAlt;
+    void SetUp() override
+    {
+        OsmZeichnen::SetUp();
+        katalogAlt = lies(osmOrdner() + osm::OsmCatalogDatei);
+    }
+    void TearDown() override
+    {
+        schreibe(osmOrdner() + osm::OsmCatalogDatei, katalogAlt);
+        OsmZeichnen::TearDown();
+    }
+    // A catalogue of one file named `name` covering the view.
+    void katalog(const QByteArray& name)
+    {
+        osm::TOsmCatalogSatz k;
+        k.Name = name;
+        k.Satz = 1;
+        k.MinBreite = 437000000;
+        k.MaxBreite = 437200000;
+        k.MinLaenge = 74100000;
+        k.MaxLaenge = 74300000;
+        schreibe(osmOrdner() + osm::OsmCatalogDatei, osm::schreibeCatalogSatz(k));
+    }
+    static void ring(QByteArray& out, std::initializer_list<std::pair<double, double>> punkte)
+    {
+        for (auto [lat, lon] : punkte)
+            osm::putPunkt(out, osm::Punkt, int32_t(lat * 1e7), int32_t(lon * 1e7));
+    }
+};
+
+TEST_F(OsmSynthetisch, HoleOfMultipolygonShowsTheBackground)
+{
+    QByteArray osa;
+    osm::putKopf(osa, 126, 1, 5, 100000000); // 0xDFDFE0 fill
+    ring(osa, {{43.709, 7.415}, {43.709, 7.425}, {43.717, 7.425}, {43.717, 7.415}, {43.709, 7.415}});
+    osm::putRingende(osa, 1);
+    ring(osa, {{43.711, 7.418}, {43.711, 7.422}, {43.715, 7.422}, {43.715, 7.418}, {43.711, 7.418}});
+    osm::putRingende(osa, 2);
+    osm::putObjektende(osa);
+    schreibe(osmOrdner() + "loch.osa", osa);
+    katalog("loch.osx");
+    zeichneAlles();
+    const QPoint rand = px(43.710, 7.416), mitte = px(43.713, 7.420);
+    EXPECT_EQ(farbe(rand.x(), rand.y()), 0xDFDFE0u);
+    EXPECT_EQ(farbe(mitte.x(), mitte.y()), platform::clWhite);
+}
+
+TEST_F(OsmSynthetisch, ScaleAndCategorySwitchesGateObjects)
+{
+    struct Fall { int kategorie; int32_t maxMasstab; bool an; bool gezeichnet; const char* warum; };
+    const Fall faelle[] = {
+        {118, 10001, true, true, "drawn below its largest scale"},
+        {118, 10000, true, false, "MaxMasstab equal to the denominator: not drawn"},
+        {118, 100000, false, false, "category switched off"},
+        {29, 100000, true, true, "category without pen: red"},
+    };
+    for (const Fall& f : faelle) {
+        QByteArray osl;
+        osm::putKopf(osl, f.kategorie, 1, 7, f.maxMasstab);
+        osm::putTextTeile(osl, osm::NameTeil, "Linie");
+        ring(osl, {{43.710, 7.415}, {43.710, 7.425}});
+        osm::putObjektende(osl);
+        schreibe(osmOrdner() + "gate.osl", osl);
+        katalog("gate.osx");
+        Ebenen.OsmKategorieAn[f.kategorie] = f.an;
+        bild.fill(Qt::white);
+        zeichneAlles();
+        Ebenen.OsmKategorieAn[f.kategorie] = 1;
+        const QPoint p = px(43.710, 7.420);
+        EXPECT_EQ(farbe(p.x(), p.y()) == platform::clRed, f.gezeichnet) << f.warum;
+        const QPoint v = px(43.710, 7.415);
+        EXPECT_EQ(osm::osmgethint(v.x() + 2, v.y() + 2) == "Linie", f.gezeichnet) << f.warum;
+    }
+}
+
+TEST_F(OsmSynthetisch, PensOfCasingsAndPistes)
+{
+    // A category 41 track: subtype 0 dotted, subtype 1 a dark line with a white dashed centre.
+    const osm::TOsmLinienStift p0 = osm::osmlinienstift(41, 0);
+    EXPECT_FALSE(p0.mitErst);
+    EXPECT_EQ(p0.stift.style, platform::PenStyle::Dot);
+    const osm::TOsmLinienStift p1 = osm::osmlinienstift(41, 1);
+    ASSERT_TRUE(p1.mitErst);
+    EXPECT_EQ(p1.erst.width, 3);
+    EXPECT_EQ(p1.stift.color, platform::clWhite);
+    EXPECT_EQ(p1.stift.style, platform::PenStyle::Dash);
+    // A piste 213: dotted red.
+    const osm::TOsmLinienStift piste = osm::osmlinienstift(59, 213);
+    EXPECT_EQ(piste.stift.style, platform::PenStyle::Dot);
+    EXPECT_EQ(piste.stift.color, platform::clRed);
+    // Casing copies of a primary road are wider than the road.
+    EXPECT_EQ(osm::osmlinienstift(3, 1).stift.width, 4);
+    EXPECT_EQ(osm::osmlinienstift(3, 51).stift.width, 6);
+    EXPECT_EQ(osm::osmlinienstift(3, 101).stift.width, 8);
+    // Area table: unknown subtypes of 129 draw nothing, of 130 a grey outline.
+    EXPECT_EQ(osm::osmflaechenstil(129, 99).art, osm::TOsmFlaechenStil::Nichts);
+    EXPECT_EQ(osm::osmflaechenstil(130, 99).art, osm::TOsmFlaechenStil::Umriss);
+    EXPECT_EQ(osm::osmflaechenstil(130, 99).stift.color, 0x808080u);
+}
+
+TEST_F(OsmSynthetisch, PatternAreaUsesItsBitmap)
+{
+    QByteArray osa;
+    osm::putKopf(osa, 128, 7, 5, 100000000); // wood pattern
+    ring(osa, {{43.709, 7.415}, {43.709, 7.425}, {43.717, 7.425}, {43.717, 7.415}, {43.709, 7.415}});
+    osm::putObjektende(osa);
+    schreibe(osmOrdner() + "wald.osa", osa);
+    katalog("wald.osx");
+    zeichneAlles();
+    const QPoint a = px(43.710, 7.416), b = px(43.716, 7.424);
+    int nichtWeiss = 0;
+    for (int x = a.x(); x < b.x(); ++x)
+        for (int y = b.y(); y < a.y(); ++y)
+            nichtWeiss += farbe(x, y) != platform::clWhite;
+    EXPECT_GT(nichtWeiss, (b.x() - a.x()) * (a.y() - b.y()) / 2);
+}
+
+TEST_F(OsmSynthetisch, DamagedCacheFilesDrawWithoutCrashing)
+{
+    // Garbage, a file cut inside a record, impossible categories and a huge
+    // object; none may crash, and a name leading out of the cache folder is
+    // not followed.
+    QByteArray kaputt;
+    osm::putKopf(kaputt, 60000, 65535, -1, 2147483647);
+    ring(kaputt, {{43.710, 7.415}, {43.711, 7.425}});
+    osm::putRingende(kaputt, 77);
+    osm::putKopf(kaputt, 3, 1, 1, 100000000);
+    for (int i = 0; i < 40000; ++i)
+        osm::putPunkt(kaputt, osm::Punkt, 437100000 + i, 74150000 + i);
+    QByteArray muell(5000, '\xAB');
+    for (int i = 0; i < muell.size(); i += 7)
+        muell[i] = char(i);
+    kaputt += muell;
+    kaputt += QByteArray("\x09\x00\x01", 3); // cut record
+    for (const char* endung : {".osl", ".osa", ".osk"})
+        schreibe(osmOrdner() + "kaputt" + endung, kaputt);
+    katalog("kaputt.osx");
+    EXPECT_NO_FATAL_FAILURE(zeichneAlles());
+
+    katalog("../../kaputt.osx");
+    EXPECT_NO_FATAL_FAILURE(zeichneAlles());
+    // Empty and missing files draw nothing.
+    for (const char* endung : {".osl", ".osa", ".osk"})
+        schreibe(osmOrdner() + "leer" + endung, QByteArray());
+    katalog("leer.osx");
+    bild.fill(Qt::white);
+    zeichneAlles();
+    katalog("fehlt.osx");
+    zeichneAlles();
+    EXPECT_EQ(bild.pixel(200, 150), QColor(Qt::white).rgb());
+}
+
+// --- hit buffer -------------------------------------------------------------
+
+TEST_F(OsmZeichnen, LineStampsShrinkOnOccupiedPixels)
+{
+    osm::osmclean();
+    osm::osmlinientreffer(100, 100);
+    osm::osmlinientreffer(102, 100);
+    osm::osmtreffereintrag(9, "Weg");
+    EXPECT_EQ(osm::osmtrefferzelle(95, 100), 1);  // 11 x 11 around the first vertex
+    EXPECT_EQ(osm::osmtrefferzelle(94, 100), 0);
+    EXPECT_EQ(osm::osmtrefferzelle(105, 105), 1);
+    EXPECT_EQ(osm::osmtrefferzelle(108, 100), 0); // second vertex stamped only 5 x 5
+    EXPECT_EQ(osm::osmtrefferzaehler(), 2);
+}
+
+TEST_F(OsmZeichnen, PointsChainToWhatLayUnderThem)
+{
+    osm::osmclean();
+    osm::osmlinientreffer(200, 150);
+    osm::osmtreffereintrag(10, "Strasse");
+    osm::osmpunkttreffer(200, 150, 20, "Kiosk");
+    osm::osmpunkttreffer(200, 150, 30, "Bank &amp; Post");
+    int32_t satz, vorher;
+    osm::osmgetsatz(osm::osmgetidx(200, 150), satz, vorher);
+    EXPECT_EQ(satz, 30);
+    EXPECT_EQ(vorher, 2);
+    osm::osmgetsatz(vorher, satz, vorher);
+    EXPECT_EQ(satz, 20);
+    EXPECT_EQ(vorher, 1);
+    EXPECT_EQ(osm::osmgethint(200, 150), "Bank & Post");
+}
+
+TEST_F(OsmZeichnen, ReadersAnswerOnlyInsideTheStampableRange)
+{
+    Karte.KartenXMax = 1920;
+    Karte.KartenYMax = 1080;
+    osm::osmclean();
+    for (int x : {5, 6, 1914, 1915})
+        for (int y : {6, 540})
+            osm::osmrahmentreffer(x, y);
+    osm::osmlinientreffer(14, 540);
+    osm::osmtreffereintrag(1, "Rand");
+    osm::osmlinientreffer(1906, 540);
+    osm::osmtreffereintrag(2, "Rand");
+    EXPECT_EQ(osm::osmgetidx(9, 540), 1);
+    EXPECT_EQ(osm::osmgetidx(5, 540), 0);
+    EXPECT_EQ(osm::osmgethint(5, 540), "");
+    EXPECT_EQ(osm::osmgetidx(1911, 540), 2);
+    EXPECT_EQ(osm::osmgetidx(1915, 540), 0);
+    EXPECT_EQ(osm::osmgethint(1911, 540), "Rand");
+}
+
+TEST_F(OsmZeichnen, LinesStopAt32767EntriesPointsGoOn)
+{
+    osm::osmclean();
+    for (int i = 1; i < 32768; ++i)
+        osm::osmtreffereintrag(i, "x");
+    EXPECT_EQ(osm::osmtrefferzaehler(), 32768);
+    osm::osmlinientreffer(50, 50);
+    osm::osmtreffereintrag(1, "zu viel");
+    EXPECT_EQ(osm::osmtrefferzaehler(), 32768);
+    EXPECT_EQ(osm::osmgetidx(50, 50), 0);
+    osm::osmpunkttreffer(50, 50, 7, "Punkt");
+    EXPECT_EQ(osm::osmgetidx(50, 50), 32768);
+    EXPECT_EQ(osm::osmgethint(50, 50), "Punkt");
+}
+
+} // namespace
