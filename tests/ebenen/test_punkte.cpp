@@ -282,15 +282,23 @@ TEST_F(Punkte, DefaultOpenerRefusesScripts)
 TEST_F(Punkte, EditedWaypointFromTheEditorControls)
 {
     TPunkteForm form;
-    auto* typ = new QComboBox(&form);
-    typ->setObjectName("TypComboBox");
-    typ->addItems({"POI", "Foto", "Video", "Info"});
-    auto* pos = new QLineEdit(&form);
-    pos->setObjectName("GeoposEdit");
-    auto* name = new QLineEdit(&form);
-    name->setObjectName("NameEdit");
-    auto* desc = new QLineEdit(&form);
-    desc->setObjectName("DescEdit");
+    // The editor's own controls when it has them, else stand-ins of the same names.
+    auto steuer = [&form]<class T>(T*, const char* objName) {
+        T* w = form.findChild<T*>(objName);
+        if (!w) {
+            w = new T(&form);
+            w->setObjectName(objName);
+        }
+        return w;
+    };
+    auto* typ = steuer(static_cast<QComboBox*>(nullptr), "TypComboBox");
+    if (typ->count() < 4) {
+        typ->clear();
+        typ->addItems({"POI", "Foto", "Video", "Info"});
+    }
+    auto* pos = steuer(static_cast<QLineEdit*>(nullptr), "GeoposEdit");
+    steuer(static_cast<QLineEdit*>(nullptr), "NameEdit");
+    steuer(static_cast<QLineEdit*>(nullptr), "DescEdit");
     auto* alt = PunkteForm;
     PunkteForm = &form;
 
@@ -298,6 +306,7 @@ TEST_F(Punkte, EditedWaypointFromTheEditorControls)
     zeichneeditpunkt(*c); // hidden window: nothing
     EXPECT_EQ(nichtWeiss(), 0);
     form.show();
+    pos->setText("54 01.000 N 12 01.000 E"); // the editor may fill its fields when shown
     for (int art : {0, 1, 2, 3}) {
         bild.fill(Qt::white);
         typ->setCurrentIndex(art);

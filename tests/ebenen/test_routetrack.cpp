@@ -175,8 +175,13 @@ TEST(EditedRouteLine, SplitAtSlash)
 TEST_F(RouteTrack, EditedRouteFromTheEditorList)
 {
     TRouteeForm form;
-    auto* liste = new QListWidget(&form);
-    liste->setObjectName("PunkteListBox");
+    // The editor's own point list when it has one, else a stand-in of the same name.
+    auto* liste = form.findChild<QListWidget*>("PunkteListBox");
+    if (!liste) {
+        liste = new QListWidget(&form);
+        liste->setObjectName("PunkteListBox");
+    }
+    liste->clear();
     // Southern and western points: the reading must not depend on column widths.
     ansicht(-10.0, -100.0, 20, 0);
     liste->addItems({"**", "-10.00500 /-100.01000", "-10.00000 / -99.99000   Ziel", "**"});
@@ -186,6 +191,10 @@ TEST_F(RouteTrack, EditedRouteFromTheEditorList)
     zeichneeditroute(*c);
     EXPECT_EQ(nichtWeiss(), 0); // hidden editor: nothing
     form.show();
+    // the editor may refill its list when shown
+    liste->clear();
+    liste->addItems({"**", "-10.00500 /-100.01000", "-10.00000 / -99.99000   Ziel", "**"});
+    liste->setCurrentRow(2);
     zeichneeditroute(*c);
     const QPoint a = pixel(-10.005, -100.01), b = pixel(-10.0, -99.99);
     EXPECT_EQ(farbe(mitte(a, b)), Farben.ClEditRoute);
