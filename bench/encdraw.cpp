@@ -1,0 +1,69 @@
+// Chart redraw: every ENC pass of the map redraw over US4MD81M (NOAA,
+// Chesapeake Bay) at 1:50,000 on a 1920 x 1080 picture, detailed category,
+// converted once into a fresh cache. Prints milliseconds per redraw.
+#include "enc/encimport.h"
+#include "enc/enczeichnen.h"
+#include "mapview/einstellungen.h"
+#include "mapview/kartenzustand.h"
+#include "platform/canvas.h"
+#include "platform/ordner.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void sicherGui()
+{
+    if (QCoreApplication::instance()) return;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "bench_encdraw";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);
+}
+
+void BM_EncRedrawUS4MD81M(benchmark::State& state)
+{
+    const QString zelle = QStringLiteral(PELAGOR_TESTDATA) + "/s57/US4MD81M/US4MD81M.000";
+    if (!QFileInfo::exists(zelle)) {
+        state.SkipWithError("shared test data not present");
+        return;
+    }
+    sicherGui();
+    QTemporaryDir tmp;
+    platform::ordner().EncOrdner = tmp.path() + "/Enc_data/";
+    QDir().mkpath(platform::ordner().EncOrdner);
+    encload(zelle);
+
+    QImage bild(1920, 1080, QImage::Format_RGB32);
+    platform::Canvas c(bild);
+    Karte.KartenXMax = 1919;
+    Karte.KartenYMax = 1079;
+    Karte.KartenMitteX = 960;
+    Karte.KartenMitteY = 540;
+    Karte.Hochwert = 38.95;
+    Karte.Rechtswert = -76.45;
+    Karte.Masstab = 22;
+    Karte.Projektion = 0;
+    setprojektion();
+    Einst.S57Cat = 3;
+    encsetfarben(true);
+    for (auto _ : state) {
+        bild.fill(Qt::white);
+        encmakecat();
+        encbasiseintrag(c, 3);
+        encflaechen3eintrag(c, 3);
+        enclinieneintrag(c, 3);
+        encpunkteeintrag(c, 3);
+        benchmark::DoNotOptimize(bild.constBits());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_EncRedrawUS4MD81M)->Unit(benchmark::kMillisecond)->MinTime(2.0);
