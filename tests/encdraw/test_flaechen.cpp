@@ -180,6 +180,47 @@ TEST_F(Flaechen, LinesByClass)
     EXPECT_EQ(px(400, 450), EncFarbe4);
 }
 
+TEST_F(Flaechen, LinePensByClassTable)
+{
+    enum Stil { Voll, Strich, Punkt, Nichts };
+    struct Fall {
+        uint16_t klasse;
+        uint8_t wert;
+        platform::TColor farbe;
+        Stil stil;
+        int breite;
+    } faelle[] = {
+        {43, 0, rgb(0x808080), Voll, 1},    {10, 0, rgb(0x808080), Voll, 2},     {21, 0, rgb(0x808080), Strich, 1},
+        {47, 0, rgb(0x808080), Punkt, 1},   {3, 0, EncFarbe4, Voll, 1},          {4, 0, EncFarbe4, Strich, 1},
+        {22, 0, EncFarbe4, Punkt, 1},       {11, 0, EncFarbe2, Voll, 1},         {26, 0, EncFarbe2, Voll, 2},
+        {97, 0, EncFarbe2, Strich, 1},      {98, 0, EncFarbe1, Voll, 1},         {159, 0, EncFarbe1, Voll, 2},
+        {80, 0, EncFarbe1, Strich, 1},      {20539, 0, rgb(0xC0C0C0), Voll, 1},  {60, 0, rgb(0xC0C0C0), Strich, 1},
+        {21006, 0, rgb(0x0000FF), Voll, 1}, {20496, 0, rgb(0x000080), Punkt, 1}, {20717, 0, rgb(0xFF0000), Punkt, 1},
+        {23, 0, enctiefenfarbe(10), Voll, 1}, {114, 0, enctiefenfarbe(10), Voll, 2},
+        {53, 2, EncFarbe1, Strich, 1},      {53, 1, EncFarbe4, Strich, 1},       {500, 3, rgb(0xFF0000), Voll, 1},
+        {501, 14, rgb(0x808080), Voll, 1},  {20514, 14, rgb(0x008000), Voll, 1}, {20531, 16, rgb(0x808080), Punkt, 1},
+        {302, 0, 0, Nichts, 1},             {400, 0, 0, Nichts, 1},              {164, 0, 0, Nichts, 1},
+    };
+    for (const Fall& f : faelle) {
+        QByteArray d;
+        linie(d, f.klasse, f.wert, {bei(-300, 0), bei(0, 0), bei(300, 0)});
+        schreibe(Zelle + "/Linien.dat", d);
+        bild.fill(Qt::white);
+        encdrawlinien(Zelle, c, 1);
+        const int n = zaehle(100, 300, 699, 300, f.farbe);
+        const int weiss = zaehle(100, 299, 699, 301, rgb(0xFFFFFF));
+        const std::string was = "class " + std::to_string(f.klasse) + " value " + std::to_string(f.wert);
+        switch (f.stil) {
+        case Nichts: EXPECT_EQ(weiss, 3 * 600) << was; continue;
+        case Voll: EXPECT_EQ(n, 600) << was; break;
+        case Strich: EXPECT_TRUE(n > 400 && n < 500) << was << ": " << n; break;
+        case Punkt: EXPECT_TRUE(n > 250 && n < 350) << was << ": " << n; break;
+        }
+        const int daneben = 2 * 600 - (weiss - (600 - n));
+        EXPECT_EQ(daneben > 0, f.breite > 1) << was;
+    }
+}
+
 TEST_F(Flaechen, SoundingsWriteWholeMetresAndASmallDecimal)
 {
     QByteArray d;
