@@ -220,3 +220,34 @@ TEST_F(Tiefenprobe, NoCoveringCellLeavesTheProbeWhite)
 }
 
 } // namespace
+
+#include "enc/encverbindung.h"
+#include "mapview/dienste.h"
+#include "navigation/neuerfix.h"
+
+namespace {
+
+TEST_F(Tiefenprobe, MapServicesReachTheChart)
+{
+    const TDienste gesichert = Dienste;
+    const auto tiefeVorher = navigation::kartenAnbindung().wassertiefe;
+    enc::verbindeZeichnen();
+    QByteArray f;
+    flaeche(f, 42, 15, kasten(0.5), 52);
+    schreibe("XX3GROB1/Flaechen.dat", f);
+    schreibe("XX3GROB1/Punkte.dat", punkte({objekt(17, bei(0, 0))}));
+    schreibe("Catalog.dat", katalogsatz("XX3GROB1", -1, -1, 1, 1));
+    // the depth beside the own ship
+    EXPECT_EQ(navigation::kartenAnbindung().wassertiefe(0, 0), 52.0);
+    // a redraw through the table, then hover and click
+    Dienste.encmakecat();
+    Dienste.encpunkteeintrag(c, 1);
+    EXPECT_EQ(Dienste.encgetidx(400, 300), 1);
+    EXPECT_EQ(Dienste.encgethint(400, 300), QStringLiteral("Buoy, lateral"));
+    Dienste.encsetfarben(false);
+    EXPECT_EQ(EncNachtmodus, 1);
+    Dienste = gesichert;
+    navigation::kartenAnbindung().wassertiefe = tiefeVorher;
+}
+
+} // namespace
