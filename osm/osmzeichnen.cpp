@@ -4,6 +4,7 @@
 #include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
 #include "osm/osmsatz.h"
+#include "osm/osmsymbole.h"
 #include "osm/osmtext.h"
 #include "osm/osmtreffer.h"
 #include "platform/ordner.h"
@@ -352,6 +353,12 @@ void osmlinieneintrag(Canvas& c)
 {
     for (int i = 0; i < liste().zahl; ++i)
         zeichneosmlinien(liste().namen[i], c);
+}
+
+void osmpunkteeintrag(Canvas& c)
+{
+    for (int i = 0; i < liste().zahl; ++i)
+        zeichneosmpunkte(liste().namen[i], c);
 }
 
 void osmrahmeneintrag(Canvas& c)
@@ -893,6 +900,148 @@ void zeichneosmkueste(const QByteArray& name, Canvas& c)
     c.brush().style = BrushStyle::Clear;
 }
 
+// --- points ------------------------------------------------------------------
+
+namespace {
+
+std::function<QTime()>& uhrquelle()
+{
+    static std::function<QTime()> u = [] { return QTime::currentTime(); };
+    return u;
+}
+
+void schriftGrau(Canvas& c)
+{
+    c.font().name = QStringLiteral("Arial");
+    c.font().size = 8;
+    c.font().color = Grau;
+}
+
+void symbolZeichnen(Canvas& c, const QString& name, int32_t x, int32_t y)
+{
+    if (name.isEmpty())
+        return;
+    const QImage bild = platform::ladeBild(name);
+    if (!bild.isNull())
+        c.drawTransparent(x, y, bild, 0x800080);
+}
+
+} // namespace
+
+void osmsetzeuhr(std::function<QTime()> uhr)
+{
+    uhrquelle() = uhr ? std::move(uhr) : [] { return QTime::currentTime(); };
+}
+
+void zeichneosmpunkte(const QByteArray& name, Canvas& c)
+{
+    grundstift(c);
+    c.brush().style = BrushStyle::Clear;
+    schriftGrau(c);
+    Satzleser leser(cachedatei(name, ".osp"));
+    if (!leser.offen())
+        return;
+    int32_t kategorie = 0, subtyp = 0, satz = 0;
+    QByteArray pname, zusatz, ref;
+    leser.lesen([&](const TOsmSatz& s) {
+        if (s.Typ == Kopf) {
+            subtyp = s.Subtyp;
+            satz = s.Satz;
+            kategorie = (double(s.MaxMasstab) > Karte.Masstabnenner && kategorieAn(s.Kategorie)) ? s.Kategorie : 0;
+            pname.clear();
+            zusatz.clear();
+            ref.clear();
+            return;
+        }
+        if (kategorie == 0)
+            return;
+        switch (s.Typ) {
+        case NameTeil: pname = (pname + s.Text).left(127); return;
+        case ZusatztextTeil: zusatz = (zusatz + s.Text).left(127); return;
+        case RefTeil: ref = s.Text.left(127); return;
+        case Punkt: break;
+        default: return;
+        }
+        int32_t x, y;
+        geointtopixel(s.Breite, s.Laenge, x, y);
+        if (x > 0 && x < Karte.KartenXMax && y > 0 && y < Karte.KartenYMax) {
+            c.pen().color = Rot;
+            int32_t dx = 7;
+            const int32_t dy = 7;
+            const TOsmSymbol sym = osmsymbol(kategorie, subtyp);
+            const double nenner = Karte.Masstabnenner;
+            switch (sym.art) {
+            case TOsmSymbol::Flagge: {
+                const QImage flagge = platform::ladeBild(sym.name);
+                if (!flagge.isNull())
+                    c.draw(x - 7, y - 5, flagge);
+                c.pen().color = Schwarz;
+                c.moveTo(x - 8, y - 5);
+                c.lineTo(x - 8, y + 8);
+                break;
+            }
+            case TOsmSymbol::Kreis:
+                if (!ref.isEmpty()) {
+                    c.pen().color = 0x5812D5;
+                    c.brush().color = 0x8F7AE2;
+                    c.brush().style = BrushStyle::Solid;
+                    c.ellipse(x - 7, y - 7, x + 8, y + 8);
+                    c.brush().style = BrushStyle::Clear;
+                    c.font().color = Weiss;
+                    c.font().size = 7;
+                    const QString t = decodexmltext(ref);
+                    c.textOut(x - c.textWidth(t) / 2, y - 5, t);
+                    c.font().color = Grau;
+                    c.font().size = 8;
+                }
+                break;
+            case TOsmSymbol::RefText: {
+                const bool zeigen = kategorie == 71
+                                        ? (Ebenen.OsmKategorieAn[143] && !ref.isEmpty() && nenner < 3001)
+                                        : nenner < 2001;
+                if (zeigen) {
+                    c.font().color = 0x404040;
+                    c.textOut(x - 3, y - 6, decodexmltext(ref));
+                }
+                break;
+            }
+            case TOsmSymbol::Symbol:
+                if (sym.daneben)
+                    dx = -8;
+                symbolZeichnen(c, sym.name, x - dx, y - dy);
+                if (kategorie == 140 || kategorie == 141 || kategorie == 142 || kategorie == 158) {
+                    // Place and sea-mark names stay grey whatever the addresses left.
+                    c.font().color = Grau;
+                    c.textOut(x, y, decodexmltext(pname));
+                } else if (kategorie == 99 && subtyp == 3) {
+                    const QTime t = uhrquelle()();
+                    const double h = t.hour() + t.minute() / 60.0, m = t.minute();
+                    c.pen().color = 0xFF0000;
+                    c.moveTo(x, y);
+                    c.lineTo(x + int32_t(platform::roundEven(4 * std::sin(h * M_PI / 6))),
+                             y - int32_t(platform::roundEven(4 * std::cos(h * M_PI / 6))));
+                    c.moveTo(x, y);
+                    c.lineTo(x + int32_t(platform::roundEven(8 * std::sin(m * M_PI / 30))),
+                             y - int32_t(platform::roundEven(8 * std::cos(m * M_PI / 30))));
+                }
+                break;
+            case TOsmSymbol::Dreieck:
+                c.pen().color = Rot;
+                c.moveTo(x - 5, y + 5);
+                c.lineTo(x, y - 6);
+                c.lineTo(x + 5, y + 5);
+                c.lineTo(x - 5, y + 5);
+                break;
+            }
+            osmpunkttreffer(x, y, satz, !pname.isEmpty() ? pname : zusatz);
+        }
+        kategorie = 0;
+        pname.clear();
+        zusatz.clear();
+        ref.clear();
+    });
+}
+
 // --- file frames ---------------------------------------------------------------
 
 void zeichneosmrahmen(const QByteArray& name, const TOsmEcken& e, Canvas& c)
@@ -923,6 +1072,7 @@ void verbindeZeichnen()
     Dienste.osmwassereintrag = [](Leinwand& c) { osm::osmwassereintrag(c); };
     Dienste.osmareaseintrag = [](Leinwand& c) { osm::osmareaseintrag(c); };
     Dienste.osmlinieneintrag = [](Leinwand& c) { osm::osmlinieneintrag(c); };
+    Dienste.osmpunkteeintrag = [](Leinwand& c) { osm::osmpunkteeintrag(c); };
     Dienste.osmgetidx = [](int32_t x, int32_t y) { return osm::osmgetidx(x, y); };
     Dienste.osmgethint = [](int32_t x, int32_t y) { return osm::osmgethint(x, y); };
 }

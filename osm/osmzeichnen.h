@@ -5,6 +5,8 @@
 #include "platform/canvas.h"
 
 #include <QByteArray>
+#include <QTime>
+#include <functional>
 #include <cstdint>
 
 namespace osm {
@@ -33,12 +35,14 @@ void osmmakecat();
 void osmwassereintrag(platform::Canvas& c);
 void osmareaseintrag(platform::Canvas& c);
 void osmlinieneintrag(platform::Canvas& c);
+void osmpunkteeintrag(platform::Canvas& c);
 void osmrahmeneintrag(platform::Canvas& c);
 
 // Renderers of one file, given by its catalogue name.
 void zeichneosmkueste(const QByteArray& name, platform::Canvas& c);
 void zeichneosmflaechen(const QByteArray& name, platform::Canvas& c);
 void zeichneosmlinien(const QByteArray& name, platform::Canvas& c);
+void zeichneosmpunkte(const QByteArray& name, platform::Canvas& c);
 void zeichneosmrahmen(const QByteArray& name, const TOsmEcken& ecken, platform::Canvas& c);
 
 // The pens of a line part: `erst` is drawn first when `mitErst` is set.
@@ -57,6 +61,10 @@ struct TOsmFlaechenStil {
     const char* muster = nullptr;  // resource name of the pattern (Muster)
 };
 TOsmFlaechenStil osmflaechenstil(int kategorie, int subtyp);
+
+// The clock symbol shows this time (the computer's local time unless a
+// test sets another source).
+void osmsetzeuhr(std::function<QTime()> uhr);
 
 // Registers the painters and the hit-buffer readers in the map's service table.
 void verbindeZeichnen();

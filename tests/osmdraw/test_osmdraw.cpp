@@ -4,10 +4,12 @@
 #include "mapview/kartenzustand.h"
 #include "osm/osmkonverter.h"
 #include "osm/osmsatz.h"
+#include "osm/osmsymbole.h"
 #include "osm/osmtreffer.h"
 #include "osm/osmzeichnen.h"
 #include "platform/canvas.h"
 #include "platform/ordner.h"
+#include "platform/ressourcen.h"
 #include "tests/common/testutil.h"
 
 #include <QDir>
@@ -381,6 +383,147 @@ TEST_F(OsmSynthetisch, DamagedCacheFilesDrawWithoutCrashing)
     katalog("fehlt.osx");
     zeichneAlles();
     EXPECT_EQ(bild.pixel(200, 150), QColor(Qt::white).rgb());
+}
+
+
+// --- points -------------------------------------------------------------------
+
+TEST(OsmSymbole, LookUpByCategoryAndSubtype)
+{
+    struct Fall { int kategorie, subtyp; osm::TOsmSymbol::Art art; const char* name; bool daneben; };
+    using A = osm::TOsmSymbol;
+    const Fall faelle[] = {
+        {25, 0, A::Symbol, "amenity_default", false},
+        {81, 0, A::Symbol, "", false},           // no picture
+        {158, 150, A::Symbol, "buoy_yellow", false},
+        {158, 151, A::Symbol, "waterway_default", false},
+        {158, 180, A::Symbol, "buoy_yellow", false},
+        {158, 199, A::Symbol, "buoy_yellow", false},
+        {158, 200, A::Symbol, "waterway_default", false},
+        {47, 21, A::Symbol, "power_catenary_mast", false},
+        {47, 20, A::Symbol, "railway_default", false},
+        {96, 49, A::Flagge, "FLG_DEUTSCHLAND", false},
+        {96, 101, A::Flagge, "FLG_DEUTSCHLAND_BW", false},
+        {96, 999, A::Flagge, "FLG_DEFAULT", false},
+        {121, 111, A::Symbol, "tourism_default", true},
+        {121, 108, A::Symbol, "tourism_hotel", true},
+        {121, 100, A::Symbol, "tourism_default", false},
+        {43, 7, A::Symbol, "railway_default", false},
+        {16, 1, A::Kreis, "", false},
+        {144, 1, A::RefText, "", false},
+        {22, 1, A::Dreieck, "", false},
+        {159, 1, A::Dreieck, "", false},
+    };
+    for (const Fall& f : faelle) {
+        const osm::TOsmSymbol s = osm::osmsymbol(f.kategorie, f.subtyp);
+        EXPECT_EQ(s.art, f.art) << f.kategorie << "/" << f.subtyp;
+        EXPECT_EQ(s.name, QString::fromLatin1(f.name)) << f.kategorie << "/" << f.subtyp;
+        EXPECT_EQ(s.daneben, f.daneben) << f.kategorie << "/" << f.subtyp;
+    }
+}
+
+TEST(OsmSymbole, EveryNamedPictureIsAResource)
+{
+    int fehlend = 0;
+    for (int k = 1; k < 160; ++k)
+        for (int s = 0; s < 1000; ++s) {
+            const osm::TOsmSymbol sym = osm::osmsymbol(k, s);
+            if (sym.name.isEmpty())
+                continue;
+            const QImage b = platform::ladeBild(sym.name);
+            if (b.isNull()) {
+                ++fehlend;
+                ADD_FAILURE() << sym.name.toStdString();
+            } else if (sym.art == osm::TOsmSymbol::Symbol) {
+                EXPECT_EQ(b.size(), QSize(16, 16)) << sym.name.toStdString();
+            }
+            if (fehlend > 5)
+                return;
+        }
+}
+
+TEST_F(OsmSynthetisch, PointsDrawnRegisteredAndGated)
+{
+    auto punkt = [](QByteArray& out, int kat, int sub, int32_t satz, double lat, double lon,
+                    const QByteArray& name = {}, const QByteArray& ref = {}, int32_t max = 100000000) {
+        osm::putKopf(out, kat, sub, satz, max);
+        if (!name.isEmpty())
+            osm::putTextTeile(out, osm::NameTeil, name);
+        if (!ref.isEmpty())
+            osm::putTextTeil(out, osm::RefTeil, ref);
+        osm::putPunkt(out, osm::Punkt, int32_t(lat * 1e7), int32_t(lon * 1e7));
+    };
+    QByteArray osp;
+    punkt(osp, 22, 1, 11, 43.712, 7.415, "Dreieck");            // no row: red triangle
+    punkt(osp, 91, 8, 12, 43.712, 7.420, "Chez Nous");           // restaurant symbol
+    punkt(osp, 118, 1, 13, 43.712, 7.425, "Aus", {}, 10000);     // MaxMasstab = denominator: skipped
+    osm::putTextTeile(osp, osm::NameTeil, "Leck");               // pieces after a skipped header
+    punkt(osp, 81, 0, 14, 43.714, 7.415);                        // no picture, no text: registered empty
+    osm::putPunkt(osp, osm::Punkt, 437140000, 74250000);         // a second point is passed over
+    punkt(osp, 16, 1, 15, 43.714, 7.420, {}, "44");              // junction circle with its number
+    punkt(osp, 121, 108, 16, 43.716, 7.420, "Hotel");             // hotel beside the point
+    schreibe(osmOrdner() + "punkte.osp", osp);
+    katalog("punkte.osx");
+    platform::Canvas c(bild);
+    osm::osmclean();
+    osm::osmmakecat();
+    osm::osmpunkteeintrag(c);
+
+    const QPoint dreieck = px(43.712, 7.415);
+    EXPECT_EQ(farbe(dreieck.x(), dreieck.y() - 6), platform::clRed); // apex
+    EXPECT_EQ(osm::osmgethint(dreieck.x(), dreieck.y()), "Dreieck");
+
+    const QPoint rest = px(43.712, 7.420);
+    int gezeichnet = 0;
+    for (int dx = -7; dx <= 8; ++dx)
+        for (int dy = -7; dy <= 8; ++dy)
+            gezeichnet += farbe(rest.x() + dx, rest.y() + dy) != platform::clWhite;
+    EXPECT_GT(gezeichnet, 50);
+    EXPECT_EQ(farbe(rest.x() - 8, rest.y()), platform::clWhite);
+    EXPECT_EQ(osm::osmgethint(rest.x(), rest.y()), "Chez Nous");
+
+    const QPoint aus = px(43.712, 7.425);
+    EXPECT_EQ(osm::osmgetidx(aus.x(), aus.y()), 0);
+    EXPECT_EQ(farbe(aus.x(), aus.y()), platform::clWhite);
+
+    const QPoint leer = px(43.714, 7.415);
+    EXPECT_GT(osm::osmgetidx(leer.x(), leer.y()), 0);
+    EXPECT_EQ(osm::osmgethint(leer.x(), leer.y()), ""); // "Leck" did not leak in
+    const QPoint zweiter = px(43.714, 7.425);
+    EXPECT_EQ(osm::osmgetidx(zweiter.x(), zweiter.y()), 0);
+
+    const QPoint kreis = px(43.714, 7.420);
+    EXPECT_EQ(farbe(kreis.x(), kreis.y() + 6), 0x8F7AE2u);
+    int weiss = 0;
+    for (int dx = -5; dx <= 5; ++dx)
+        for (int dy = -5; dy <= 5; ++dy)
+            weiss += farbe(kreis.x() + dx, kreis.y() + dy) == platform::clWhite;
+    EXPECT_GT(weiss, 0); // the white number
+
+    const QPoint hotel = px(43.716, 7.420);
+    EXPECT_EQ(farbe(hotel.x() - 3, hotel.y()), platform::clWhite); // not centred on the point
+    EXPECT_NE(farbe(hotel.x() + 11, hotel.y()), platform::clWhite); // symbol from x + 8
+    int32_t satz, vorher;
+    osm::osmgetsatz(osm::osmgetidx(hotel.x(), hotel.y()), satz, vorher);
+    EXPECT_EQ(satz, 16);
+}
+
+TEST_F(OsmSynthetisch, ClockShowsTheTime)
+{
+    QByteArray osp;
+    osm::putKopf(osp, 99, 3, 1, 100000000);
+    osm::putPunkt(osp, osm::Punkt, 437120000, 74200000);
+    schreibe(osmOrdner() + "uhr.osp", osp);
+    katalog("uhr.osx");
+    osm::osmsetzeuhr([] { return QTime(3, 0); });
+    platform::Canvas c(bild);
+    osm::osmclean();
+    osm::osmmakecat();
+    osm::osmpunkteeintrag(c);
+    osm::osmsetzeuhr(nullptr);
+    const QPoint p = px(43.712, 7.420);
+    EXPECT_EQ(farbe(p.x() + 3, p.y()), 0xFF0000u);  // hour hand to the right
+    EXPECT_EQ(farbe(p.x(), p.y() - 7), 0xFF0000u);  // minute hand up
 }
 
 // --- hit buffer -------------------------------------------------------------
