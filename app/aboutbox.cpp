@@ -263,7 +263,7 @@ void TAboutBox::keyPressEvent(QKeyEvent* e)
 {
     // F1: the help window (topic 1).
     if (e->key() == Qt::Key_F1) {
-        if (HilfeForm) HilfeForm->show();
+        if (HilfeForm) HilfeForm->ShowHilfe(1);
         return;
     }
     QDialog::keyPressEvent(e);
