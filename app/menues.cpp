@@ -463,6 +463,10 @@ void TPelagorForm::erzeugeMenues()
     QPointer<TPelagorForm> selbst(this);
     Dienste.kopieren = [selbst] {
         QWidget* aktiv = QApplication::activeWindow();
+        if (aktiv && aktiv == LegendeForm) {
+            LegendeForm->copylegende();
+            return;
+        }
         if (aktiv && aktiv != selbst && aktiv != KartenForm)
             return; // the tool windows copy their own content
         const QImage kopie = mapview::ansicht::kopierekarte(kartenbild(), Maus.ZoomboxAktiv != 0, Maus.Zoombox);
