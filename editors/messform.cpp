@@ -303,5 +303,9 @@ void TMessForm::keyPressEvent(QKeyEvent* e)
         Dienste.showhilfe(4000);
         return;
     }
+    if (e->matches(QKeySequence::Copy)) {
+        copymessen(); // the window copies its own content while it is active
+        return;
+    }
     QDialog::keyPressEvent(e);
 }

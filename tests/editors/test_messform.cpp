@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QListWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <cmath>
@@ -229,7 +230,9 @@ TEST_F(MessFormTest, PointLimitAndCopiedText)
     f->setpolygon();
     EXPECT_EQ(f->ListBox->count(), TMessForm::Punktgrenze + 1);
 
-    f->copymessen();
+    QApplication::clipboard()->clear();
+    QKeyEvent kopie(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QApplication::sendEvent(f, &kopie);
     const QString t = QApplication::clipboard()->text();
     const QStringList z = t.split("\r\n");
     ASSERT_GE(z.size(), 3);
