@@ -45,9 +45,13 @@ QByteArray fixtureName()
     static QByteArray name;
     if (name.isEmpty()) {
         QDir().mkpath(osmOrdner());
-        const auto e = osm::osmconvert(testutil::fixture("osmdraw/hafen.osm"), osmOrdner());
-        EXPECT_TRUE(e.ok) << e.fehler.toStdString();
-        name = e.cachename + ".osx";
+        const QString quelle = testutil::fixture("osmdraw/hafen.osm");
+        name = osm::osmCachename(quelle) + ".osx";
+        if (!QFile::exists(osmOrdner() + QFile::decodeName(osm::osmCachename(quelle)) + ".osp")) {
+            const auto e = osm::osmconvert(quelle, osmOrdner());
+            EXPECT_TRUE(e.ok) << e.fehler.toStdString();
+            EXPECT_EQ(e.cachename + ".osx", name);
+        }
     }
     return name;
 }
@@ -227,6 +231,27 @@ TEST_F(OsmZeichnen, HitBufferAtDrawnObjects)
     Karte.Exportmodus = 2;
     zeichneAlles();
     EXPECT_EQ(osm::osmgetidx(strasse.x(), strasse.y()), 0);
+}
+
+
+TEST_F(OsmZeichnen, FrameOfAFileShowsItsNameAndHint)
+{
+    Karte.Hochwert = 43.703; // the south-west corner in view
+    setprojektion();
+    osm::osmclean();
+    osm::osmmakecat();
+    ASSERT_GE(osm::osmdateizahl(), 1);
+    platform::Canvas c(bild);
+    osm::osmrahmeneintrag(c);
+    const int n = osm::osmdateizahl() - 1; // the last frame lies on top
+    const osm::TOsmEcken e = osm::osmdateiecken(n);
+    const QByteArray label = osm::osmdateiname(n).chopped(4);
+    // The south-west corner lies inside the picture: its 11 x 11 hit square
+    // carries the hint "OSM-" + the name without ".osx".
+    ASSERT_GT(e.x[0], 10);
+    ASSERT_LT(e.y[0], Karte.KartenYMax - 10);
+    EXPECT_EQ(osm::osmgethint(e.x[0] + 4, e.y[0] - 4), "OSM-" + QString::fromLatin1(label));
+    EXPECT_EQ(farbe(e.x[0], e.y[0] - 20), Farben.ClGrad); // west edge
 }
 
 // --- synthetic geometry files ---------------------------------------------
