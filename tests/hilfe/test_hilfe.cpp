@@ -33,6 +33,8 @@ class HilfeTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
 
+    static void pruefeHilfetext(const QString& datei);
+
     QString schreibe(const QString& name, const QByteArray& inhalt)
     {
         const QString p = dir.filePath(name);
@@ -255,9 +257,16 @@ TEST_F(HilfeTest, StartTextFromTheWorkingFolderHelpBeforeHilfe)
 
 // Every topic the windows and menus ask for, and every link target, is in
 // the program's own help text.
-TEST_F(HilfeTest, TheProgramsHelpTextHasEveryTopicItsWindowsAskFor)
+TEST_F(HilfeTest, TheProgramsHelpTextsHaveEveryTopicTheirWindowsAskFor)
 {
-    const QString datei = QStringLiteral(PELAGOR_SOURCE_DIR) + "/data/Hilfe.txt";
+    for (const char* name : {"Hilfe.txt", "SpEnglish.txt"}) {
+        SCOPED_TRACE(name);
+        pruefeHilfetext(QStringLiteral(PELAGOR_SOURCE_DIR) + "/data/" + name);
+    }
+}
+
+void HilfeTest::pruefeHilfetext(const QString& datei)
+{
     THilfeForm h(nullptr, false);
     ASSERT_TRUE(h.LoadHilfe(datei));
     QSet<int> themen;
