@@ -589,6 +589,18 @@ bool TRouteeForm::eventFilter(QObject* o, QEvent* e)
         else if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason)
             resetgummiband(); // the map window taking over keeps selection and cursor
     }
+    if (o == PunkteListBox && e->type() == QEvent::KeyRelease) {
+        // Moving through the list with the keys selects like a click.
+        switch (static_cast<QKeyEvent*>(e)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: PunkteListBoxClick(); break;
+        default: break;
+        }
+    }
     if (e->type() != QEvent::KeyPress)
         return QDialog::eventFilter(o, e);
     const int t = static_cast<QKeyEvent*>(e)->key();

@@ -135,6 +135,14 @@ TEST_F(RouteeFormTest, NewRouteAndPointsEnteredMovedAndUndone)
     EXPECT_EQ(f->GeoposEdit->text(), editors::positionText(54.4, 10.1));
     f->setposition(54.45, 10.15);
     EXPECT_EQ(zeilen(), QStringList({"**", p(54.45, 10.15, "Start"), p(54.5, 10.2), "**"}));
+    // Moving through the list with the arrow keys selects like a click.
+    QKeyEvent ab(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(f->PunkteListBox, &ab);
+    QKeyEvent los(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(f->PunkteListBox, &los);
+    EXPECT_EQ(f->PunkteListBox->currentRow(), 2);
+    EXPECT_EQ(f->GeoposEdit->text(), editors::positionText(54.5, 10.2));
+    EXPECT_EQ(f->NameWPEdit->text(), "");
     // Long names survive a move whole.
     f->PunkteListBox->item(2)->setText(p(54.5, 10.2, "Leuchtturm Nord"));
     waehle(2);
