@@ -443,7 +443,7 @@ void TKartenForm::FormCreate()
     Dienste.encsettext(Einst.S57Text);
 
     // 18-20: language file, default pictures, the project.
-    if (QFileInfo(QDir::current().filePath("Sprache.txt")).isFile())
+    if (!platform::findeProgrammdatei(QStringLiteral("Sprache.txt")).isEmpty())
         Dienste.loadhilfetext(QStringLiteral("Sprache.txt"));
     Dienste.loaddefault();
     if (!Parameter.isEmpty() && QFileInfo(Parameter.first()).isFile()) {
