@@ -1,5 +1,7 @@
 // Test entry: every test program runs headless, with HOME and the XDG folders
 // in a fresh temporary folder, so that no test touches the user's files.
+#include "platform/ordner.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -22,5 +24,8 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // The program's folders inside the temporary home, so that no test writes
+    // into the working folder when it forgets to set them up itself.
+    platform::initOrdner();
     return RUN_ALL_TESTS();
 }
