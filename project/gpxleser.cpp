@@ -283,7 +283,9 @@ public:
         const qsizetype href = el.indexOf("href=\"");
         if (href >= 0) {
             const qsizetype ende = el.indexOf('"', href + 6);
-            link_ = verknuepfung(el.mid(href + 6, ende < 0 ? -1 : ende - href - 6), ordner_);
+            // the attribute is XML text: entities (&amp; ...) decoded, UTF-8 kept
+            const QByteArray roh = el.mid(href + 6, ende < 0 ? -1 : ende - href - 6);
+            link_ = verknuepfung(decodexmltext(roh).toUtf8(), ordner_);
             return;
         }
         for (const Texttag& t : Texttags)

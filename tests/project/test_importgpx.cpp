@@ -116,11 +116,11 @@ TEST_F(GpxTest, RoutesKeepTheirOwnNames)
 
 TEST_F(GpxTest, WaypointsGoToTheFileOfTheirSymbol)
 {
-    datei("Daten/bilder/a.jpg");
+    datei("Daten/bilder/a&b.jpg");
     const QString p = gpx("Daten/w.gpx", R"(<gpx version="1.1"><metadata><time>2019-01-01T00:00:00Z</time>
 <link href="http://example.org"/></metadata>
 <wpt lat="54.5" lon="10.25"><name>ohne Symbol</name></wpt>
-<wpt lat="1" lon="1"><sym>Photo</sym><link href="bilder/a.jpg"><text>x</text></link></wpt>
+<wpt lat="1" lon="1"><sym>Photo</sym><link href="bilder/a&amp;b.jpg"><text>x</text></link></wpt>
 <wpt lat="2" lon="2"><sym>Pin</sym><cmt>A</cmt><desc>B</desc><ele>5</ele></wpt>
 <wpt lat="3" lon="3"><sym>Tafel</sym><desc>B</desc><link href="./a.jpg"/></wpt>
 <wpt lat="4" lon="4"><sym>Video</sym><time>2021-06-30T14:05:09Z</time><link href="www.example.org/x"/></wpt>
@@ -153,7 +153,7 @@ TEST_F(GpxTest, WaypointsGoToTheFileOfTheirSymbol)
     EXPECT_EQ(poi[2].Breite, 5.0) << "device symbols are points of interest";
     EXPECT_EQ(poi[3].Text, QByteArray("A"));
     EXPECT_EQ(foto[0].Art, 2);
-    EXPECT_EQ(foto[0].Datei, (ordner + "bilder/a.jpg").toUtf8());
+    EXPECT_EQ(foto[0].Datei, (ordner + "bilder/a&b.jpg").toUtf8()) << "entities in a link are decoded";
     EXPECT_EQ(info[0].Text, QByteArray("-B"));
     EXPECT_EQ(info[0].Datei, (ordner + "a.jpg").toUtf8());
     EXPECT_EQ(info[1].Name, QByteArray(63, 'n'));
