@@ -1,5 +1,8 @@
 #include "editors/gemeinsam.h"
 
+#include "editors/achtungform.h"
+#include "project/projektform.h"
+
 #include "coords/geostring.h"
 #include "mapview/kartenform.h"
 #include "platform/cp1252.h"
@@ -70,6 +73,28 @@ void alsWerkzeugfenster(QWidget* w)
 {
     w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                       Qt::WindowStaysOnTopHint);
+}
+
+bool aenderungenAbfragen(bool ungespeichert, const std::function<int()>& frage,
+                         const std::function<void()>& speichern, const std::function<void()>& verwerfen)
+{
+    if (!ungespeichert)
+        return true;
+    const int antwort = frage ? frage() : TAchtungForm::mrAbbr;
+    if (antwort == TAchtungForm::mrJa)
+        speichern();
+    else if (antwort == TAchtungForm::mrNein)
+        verwerfen();
+    return false;
+}
+
+void insProjekt(const QString& zeile)
+{
+    if (!ProjektForm)
+        return;
+    ProjektForm->adddaten(zeile);
+    ProjektForm->saveproj();
+    ProjektForm->aktualisieren();
 }
 
 } // namespace editors

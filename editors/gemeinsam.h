@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QFont>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -33,5 +34,14 @@ QFont festeSchrift(int punkte = 9);
 
 // Window flags of the tool windows: dialog border, close button only, on top.
 void alsWerkzeugfenster(QWidget* w);
+
+// Before an edited file is left: when it has unsaved changes (`ungespeichert`),
+// asks through `frage` (Ja / Nein / Abbr.) and saves or drops the changes.
+// True when nothing unsaved is left, so the caller may go on.
+bool aenderungenAbfragen(bool ungespeichert, const std::function<int()>& frage,
+                         const std::function<void()>& speichern, const std::function<void()>& verwerfen);
+
+// A file the editors saved joins the project: listed, project file saved, re-imported.
+void insProjekt(const QString& zeile);
 
 } // namespace editors

@@ -296,23 +296,14 @@ void TPunkteForm::savepunkt()
             Meldung(QString::fromUtf8("Die Datei kann nicht geschrieben werden:\n") + Einst.Editpunkte);
         return;
     }
-    if (ProjektForm) {
-        ProjektForm->adddaten("Gpx1=" + Einst.Editpunkte);
-        ProjektForm->saveproj();
-        ProjektForm->aktualisieren();
-    }
+    editors::insProjekt("Gpx1=" + Einst.Editpunkte);
     setsave(false);
 }
 
 bool TPunkteForm::abfrage()
 {
-    if (SaveBitBtn->isEnabled()) {
-        const int antwort = Achtung ? Achtung() : TAchtungForm::mrAbbr;
-        if (antwort == TAchtungForm::mrJa)
-            savepunkt();
-        else if (antwort == TAchtungForm::mrNein)
-            setsave(false);
-    }
+    editors::aenderungenAbfragen(SaveBitBtn->isEnabled(), Achtung, [this] { savepunkt(); },
+                                 [this] { setsave(false); });
     return !SaveBitBtn->isEnabled();
 }
 

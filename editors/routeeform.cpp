@@ -472,24 +472,15 @@ void TRouteeForm::saveroute()
             Meldung(QString::fromUtf8("Die Datei kann nicht geschrieben werden:\n") + Einst.Editroute);
         return;
     }
-    if (ProjektForm) {
-        ProjektForm->adddaten(Einst.Editroute);
-        ProjektForm->saveproj();
-        ProjektForm->aktualisieren();
-    }
+    editors::insProjekt(Einst.Editroute);
     RueckgBitBtn->setEnabled(false);
     setsave(false);
 }
 
 bool TRouteeForm::abfrage()
 {
-    if (SaveBitBtn->isEnabled()) {
-        const int antwort = Achtung ? Achtung() : TAchtungForm::mrAbbr;
-        if (antwort == TAchtungForm::mrJa)
-            saveroute();
-        else if (antwort == TAchtungForm::mrNein)
-            setsave(false);
-    }
+    editors::aenderungenAbfragen(SaveBitBtn->isEnabled(), Achtung, [this] { saveroute(); },
+                                 [this] { setsave(false); });
     return !SaveBitBtn->isEnabled();
 }
 
