@@ -1,4 +1,5 @@
 #include "app/hinweisform.h"
+#include "platform/hinweisstil.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -10,14 +11,7 @@ THinweisForm::THinweisForm(QWidget* parent)
 {
     setObjectName("HinweisForm");
     setWindowTitle(QString::fromUtf8("Notice"));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    setPalette(p);
-    QFont f("Liberation Sans");
-    f.setPixelSize(13);
-    f.setBold(true);
-    setFont(f);
+    platform::hinweisStil(this);
 
     auto label = [this](const char* name, const char* text) {
         auto* l = new QLabel(QString::fromUtf8(text), this);

@@ -1,4 +1,5 @@
 #include "enc/ecdisform.h"
+#include "platform/hinweisstil.h"
 #include "enc/enczeichnen.h"
 
 #include "enc/encsaetze.h"
@@ -58,14 +59,7 @@ TEcdisForm::TEcdisForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Custo
 {
     setObjectName("EcdisForm");
     setFixedSize(214, 172);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    QFont f("Liberation Sans");
-    f.setPixelSize(13);
-    f.setBold(true);
-    setFont(f);
+    platform::hinweisStil(this);
 
     auto label = [&](const char* name, int x, int y, int w, int h) {
         auto* l = new QLabel(this);

@@ -1,4 +1,5 @@
 #include "osm/osmform.h"
+#include "platform/hinweisstil.h"
 
 #include "osm/osmkonverter.h"
 #include "osm/osmsatz.h"
@@ -119,14 +120,7 @@ TOsmForm::TOsmForm(QWidget* parent) : QDialog(parent)
     setObjectName("OsmForm");
     setWindowTitle(QString::fromUtf8("Open Street Map"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    QFont f("Liberation Sans");
-    f.setPixelSize(13);
-    f.setBold(true);
-    setFont(f);
+    platform::hinweisStil(this);
     auto* lay = new QVBoxLayout(this);
     HinweisLabel = new QLabel("Loading OSM-file...", this);
     HinweisLabel->setObjectName("HinweisLabel");
