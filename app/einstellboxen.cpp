@@ -1,6 +1,7 @@
 // The six settings boxes of the main window: navigation source, own ship,
 // line width, weather, units and projection. Each is filled from its
 // variables when opened and writes them back on "&OK"; "&Abbr." only hides.
+#include "platform/hinweis.h"
 #include "app/einstellboxen.h"
 
 #include "app/pelagorform.h"
@@ -185,13 +186,6 @@ app::MaskEdit* maske(const char* name, const QString& m, const QString& text, QW
     return e;
 }
 
-void hinweis(QWidget* w, const QString& h)
-{
-    const int p = h.indexOf(u'|');
-    w->setToolTip(p < 0 ? h : h.left(p));
-    w->setStatusTip(p < 0 ? h : h.mid(p + 1));
-}
-
 // Escape presses the box's cancel button.
 void abbrechenMitEscape(QGroupBox* b, QPushButton* abbr)
 {
@@ -208,12 +202,12 @@ void TPelagorForm::erzeugeEinstellboxen()
 {
     // --- Navigation ------------------------------------------------------
     NavGroupBox = box("NavGroupBox", "Navigation", this);
-    hinweis(NavGroupBox, u8("Einstellung Navigationsgerät"));
+    platform::setzeHinweis(NavGroupBox, u8("Einstellung Navigationsgerät"));
     {
         auto* g = new QGridLayout(NavGroupBox);
         ComRadioGroup = radio("ComRadioGroup", "Schnittstelle", {"Aus", "Com xx", "UDP", "Datei", "Simulator"}, 1,
                               NavGroupBox);
-        hinweis(ComRadioGroup, "Serielle Schnittstelle oder Datei");
+        platform::setzeHinweis(ComRadioGroup, "Serielle Schnittstelle oder Datei");
         g->addWidget(ComRadioGroup, 0, 0, 4, 1);
         auto* comLabel = new QLabel("Com-Port:", NavGroupBox);
         comLabel->setObjectName("ComPortLabel");
@@ -236,7 +230,7 @@ void TPelagorForm::erzeugeEinstellboxen()
         auto* udpLabel = new QLabel("Port:", NavGroupBox);
         udpLabel->setObjectName("UdpLabel");
         UdpMaskEdit = maske("UdpMaskEdit", "99999", "10110", NavGroupBox);
-        hinweis(UdpMaskEdit, "UDP-port NMEA");
+        platform::setzeHinweis(UdpMaskEdit, "UDP-port NMEA");
         g->addWidget(udpLabel, 2, 1);
         g->addWidget(UdpMaskEdit, 2, 2);
         auto* datLabel = new QLabel("Na&v.Datei", NavGroupBox);
@@ -245,7 +239,7 @@ void TPelagorForm::erzeugeEinstellboxen()
         NavDateiEdit->setObjectName("NavDateiEdit");
         NavDateiEdit->setReadOnly(true);
         NavDateiEdit->setEnabled(false);
-        hinweis(NavDateiEdit, "Datei mit Navigationsdaten (NMEA-String)");
+        platform::setzeHinweis(NavDateiEdit, "Datei mit Navigationsdaten (NMEA-String)");
         datLabel->setBuddy(NavDateiEdit);
         NavDateiButton = knopf("NavDateiButton", "&Datei", NavGroupBox);
         NavDateiButton->setEnabled(false);
@@ -258,7 +252,7 @@ void TPelagorForm::erzeugeEinstellboxen()
         MagvarEdit->setObjectName("MagvarEdit");
         MagvarEdit->setReadOnly(true);
         MagvarEdit->setStyleSheet("color: gray");
-        hinweis(MagvarEdit, "Missweisung (aus GPS-Daten)");
+        platform::setzeHinweis(MagvarEdit, "Missweisung (aus GPS-Daten)");
         g->addWidget(mvLabel, 4, 0);
         g->addWidget(MagvarEdit, 4, 1);
         NavStringEdit = new QLineEdit(NavGroupBox);
@@ -267,15 +261,15 @@ void TPelagorForm::erzeugeEinstellboxen()
         NavStringEdit->setFocusPolicy(Qt::ClickFocus);
         NavStringEdit->setStyleSheet("color: gray");
         NavStringEdit->setMinimumWidth(300);
-        hinweis(NavStringEdit, "Empfangene Navigationsdaten (NMEA-String)");
+        platform::setzeHinweis(NavStringEdit, "Empfangene Navigationsdaten (NMEA-String)");
         g->addWidget(NavStringEdit, 5, 0, 1, 4);
         NavAbbrButton = knopf("NavAbbrButton", "&Abbr.", NavGroupBox);
-        hinweis(NavAbbrButton, "Einstellung Abbrechen");
+        platform::setzeHinweis(NavAbbrButton, "Einstellung Abbrechen");
         NavUebernButton = knopf("NavUebernButton", u8("&Übern."), NavGroupBox);
-        hinweis(NavUebernButton, u8("Einstellung Übernehmen"));
+        platform::setzeHinweis(NavUebernButton, u8("Einstellung Übernehmen"));
         NavUebernButton->setEnabled(false);
         NavOKButton = knopf("NavOKButton", "&OK", NavGroupBox);
-        hinweis(NavOKButton, u8("Abschluß Einstellung"));
+        platform::setzeHinweis(NavOKButton, u8("Abschluß Einstellung"));
         NavOKButton->setEnabled(false);
         auto* k = new QHBoxLayout;
         k->addWidget(NavAbbrButton);
@@ -325,8 +319,8 @@ void TPelagorForm::erzeugeEinstellboxen()
         for (const Feld& f : felder) {
             auto* l = new QLabel(u8(f.label), SchiffGroupBox);
             auto* e = maske(f.name, QString::fromLatin1(f.maske), QString::fromLatin1(f.text), SchiffGroupBox);
-            hinweis(l, u8(f.hinweis));
-            hinweis(e, u8(f.hinweis));
+            platform::setzeHinweis(l, u8(f.hinweis));
+            platform::setzeHinweis(e, u8(f.hinweis));
             l->setBuddy(e);
             g->addWidget(l, zeile, 0);
             g->addWidget(e, zeile, 1);
@@ -334,11 +328,11 @@ void TPelagorForm::erzeugeEinstellboxen()
             ++zeile;
         }
         SchiffRadioGroup = radio("SchiffRadioGroup", u8("Linienstärke"), {u8("dünn"), "dick"}, 2, SchiffGroupBox);
-        hinweis(SchiffRadioGroup, u8("Stärke der Linien des Pfeiles"));
+        platform::setzeHinweis(SchiffRadioGroup, u8("Stärke der Linien des Pfeiles"));
         g->addWidget(SchiffRadioGroup, zeile++, 0, 1, 2);
         TiefeCheckBox = new QCheckBox("Tiefe anzeigen", SchiffGroupBox);
         TiefeCheckBox->setObjectName("TiefeCheckBox");
-        hinweis(TiefeCheckBox, u8("Wassertiefe am vorgekoppelten Punkt (Pfeilspitze) anzeigen"));
+        platform::setzeHinweis(TiefeCheckBox, u8("Wassertiefe am vorgekoppelten Punkt (Pfeilspitze) anzeigen"));
         g->addWidget(TiefeCheckBox, zeile++, 0, 1, 2);
         SchiffAbbrButton = knopf("SchiffAbbrButton", "&Abbr.", SchiffGroupBox);
         SchiffOKButton = knopf("SchiffOKButton", "&OK", SchiffGroupBox);
@@ -358,7 +352,7 @@ void TPelagorForm::erzeugeEinstellboxen()
 
     // --- Lines -----------------------------------------------------------
     LinienGroupBox = box("LinienGroupBox", u8("Linienstärke"), this);
-    hinweis(LinienGroupBox, u8("Stärke der Linien der Routen und Tracks"));
+    platform::setzeHinweis(LinienGroupBox, u8("Stärke der Linien der Routen und Tracks"));
     {
         auto* g = new QGridLayout(LinienGroupBox);
         LinienRadioGroup = radio("LinienRadioGroup", "Linien", {u8("dünn"), "dick"}, 2, LinienGroupBox);
@@ -380,23 +374,23 @@ void TPelagorForm::erzeugeEinstellboxen()
         zl->setObjectName("ZeitdiffLabel");
         ZeitdiffEdit = new QLineEdit("+1", WetterGroupBox);
         ZeitdiffEdit->setObjectName("ZeitdiffEdit");
-        hinweis(ZeitdiffEdit, "Unterschied zwischen localer und UTC Zeit (in DE im Winter +1, im Sommer +2)");
+        platform::setzeHinweis(ZeitdiffEdit, "Unterschied zwischen localer und UTC Zeit (in DE im Winter +1, im Sommer +2)");
         zl->setBuddy(ZeitdiffEdit);
         auto* wl = new QLabel("&Wetterdatenordner:", WetterGroupBox);
         wl->setObjectName("WetterLabel");
         WetterordnerEdit = new QLineEdit(WetterGroupBox);
         WetterordnerEdit->setObjectName("WetterordnerEdit");
         WetterordnerEdit->setMinimumWidth(260);
-        hinweis(WetterordnerEdit, "Ordner mit den Wetterdaten, auch Netzlaufwerk");
+        platform::setzeHinweis(WetterordnerEdit, "Ordner mit den Wetterdaten, auch Netzlaufwerk");
         wl->setBuddy(WetterordnerEdit);
         g->addWidget(zl, 0, 0);
         g->addWidget(ZeitdiffEdit, 0, 1);
         g->addWidget(wl, 1, 0);
         g->addWidget(WetterordnerEdit, 1, 1);
         Dl1BitBtn = knopf("Dl1BitBtn", "Download", WetterGroupBox);
-        hinweis(Dl1BitBtn, "Wetterdaten Downloaden");
+        platform::setzeHinweis(Dl1BitBtn, "Wetterdaten Downloaden");
         Dl2BitBtn = knopf("Dl2BitBtn", "Start DLM", WetterGroupBox);
-        hinweis(Dl2BitBtn, "Downloadmanager dauerhaft starten");
+        platform::setzeHinweis(Dl2BitBtn, "Downloadmanager dauerhaft starten");
         WetterAbbrButton = knopf("WetterAbbrButton", "&Abbr.", WetterGroupBox);
         WetterOKButton = knopf("WetterOKButton", "&OK", WetterGroupBox);
         auto* k = new QHBoxLayout;
@@ -413,7 +407,7 @@ void TPelagorForm::erzeugeEinstellboxen()
 
     // --- Units -----------------------------------------------------------
     EinheitenGroupBox = box("EinheitenGroupBox", "Einheiten", this);
-    hinweis(EinheitenGroupBox, "Masseinheiten");
+    platform::setzeHinweis(EinheitenGroupBox, "Masseinheiten");
     {
         auto* g = new QGridLayout(EinheitenGroupBox);
         EinheitenRadioGroup = radio("EinheitenRadioGroup", "Einheiten", {"NM/kn", "km/kmh"}, 1, EinheitenGroupBox);
@@ -434,26 +428,26 @@ void TPelagorForm::erzeugeEinstellboxen()
 
     // --- Projection ------------------------------------------------------
     FixBreiteGroupBox = box("FixBreiteGroupBox", "Projektion", this);
-    hinweis(FixBreiteGroupBox, "Feste Breite");
+    platform::setzeHinweis(FixBreiteGroupBox, "Feste Breite");
     {
         auto* g = new QGridLayout(FixBreiteGroupBox);
         MercatorRadioButton = new QRadioButton("Mercator", FixBreiteGroupBox);
         MercatorRadioButton->setObjectName("MercatorRadioButton");
         MercatorRadioButton->setChecked(true);
-        hinweis(MercatorRadioButton, "Mercatorprojection");
+        platform::setzeHinweis(MercatorRadioButton, "Mercatorprojection");
         KegelRadioButton = new QRadioButton("Kegel", FixBreiteGroupBox);
         KegelRadioButton->setObjectName("KegelRadioButton");
-        hinweis(KegelRadioButton, "Cone projection");
+        platform::setzeHinweis(KegelRadioButton, "Cone projection");
         ZylinderRadioButton = new QRadioButton("Zylinder", FixBreiteGroupBox);
         ZylinderRadioButton->setObjectName("ZylinderRadioButton");
-        hinweis(ZylinderRadioButton, "Zylinderprojection");
+        platform::setzeHinweis(ZylinderRadioButton, "Zylinderprojection");
         auto* fl = new QLabel("Breite:", FixBreiteGroupBox);
         fl->setObjectName("FixBreiteLabel");
         FixBreiteMaskEdit = maske("FixBreiteMaskEdit", QString::fromUtf8("99 °"), "60", FixBreiteGroupBox);
         QFont f(QStringLiteral("Liberation Mono"));
         f.setBold(true);
         FixBreiteMaskEdit->setFont(f);
-        hinweis(FixBreiteMaskEdit, "Feste Breite auf");
+        platform::setzeHinweis(FixBreiteMaskEdit, "Feste Breite auf");
         g->addWidget(MercatorRadioButton, 0, 0);
         g->addWidget(KegelRadioButton, 1, 0);
         g->addWidget(ZylinderRadioButton, 2, 0);

@@ -1,4 +1,5 @@
 // The main window's menus, tool bar and status bar, and the commands they run.
+#include "platform/hinweis.h"
 #include "app/pelagorform.h"
 
 #include "app/aboutbox.h"
@@ -59,19 +60,6 @@
 namespace {
 
 QString u8(const char* s) { return QString::fromUtf8(s); }
-
-void hinweis(QObject* o, const QString& h)
-{
-    const int p = h.indexOf(u'|');
-    const QString kurz = p < 0 ? h : h.left(p), lang = p < 0 ? h : h.mid(p + 1);
-    if (auto* a = qobject_cast<QAction*>(o)) {
-        a->setToolTip(kurz);
-        a->setStatusTip(lang);
-    } else if (auto* w = qobject_cast<QWidget*>(o)) {
-        w->setToolTip(kurz);
-        w->setStatusTip(lang);
-    }
-}
 
 // The filters of the file dialogs as the platform's dialog writes them.
 const QStringList& filterProjekt()
@@ -135,7 +123,7 @@ void TPelagorForm::erzeugeMenues()
         QMenu* m = leiste->addMenu(titel);
         m->setObjectName(QString::fromLatin1(name));
         m->menuAction()->setObjectName(QString::fromLatin1(name) + "Action");
-        hinweis(m->menuAction(), h);
+        platform::setzeHinweis(m->menuAction(), h);
         return m;
     };
     auto item = [this](QMenu* m, const char* name, const QString& text, const QKeySequence& kurz,
@@ -186,7 +174,7 @@ void TPelagorForm::erzeugeMenues()
     });
     item(datei, "FileSaveAsItem", "Speichern &unter...", {}, [this] { FileSaveAsItemClick(); });
     item(datei, "FilePrintItem", "&Drucken", QKeySequence("Ctrl+P"), [this] { FilePrintItemClick(); });
-    hinweis(aktion("FilePrintItem"), "Drucken|Karte und Messungen drucken");
+    platform::setzeHinweis(aktion("FilePrintItem"), "Drucken|Karte und Messungen drucken");
     item(datei, "FilePrinterSetupItem", "Drucker &einrichten", {}, [this] { FilePrintItemClick(); });
     QAction* n1 = datei->addSeparator();
     n1->setObjectName("FileN1");
@@ -353,7 +341,7 @@ void TPelagorForm::erzeugeMenues()
     OSMCheckBox->setObjectName("OSMCheckBox");
     OSMCheckBox->setLayoutDirection(Qt::RightToLeft);
     OSMCheckBox->setChecked(true);
-    hinweis(OSMCheckBox, "Open Street Map");
+    platform::setzeHinweis(OSMCheckBox, "Open Street Map");
     connect(OSMCheckBox, &QCheckBox::clicked, this, [this] { OSMCheckBoxClick(); });
     ToolBar->addWidget(OSMCheckBox);
 

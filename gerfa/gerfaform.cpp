@@ -1,3 +1,4 @@
+#include "platform/hinweis.h"
 #include "gerfa/gerfaform.h"
 
 #include "app/aboutbox.h"
@@ -36,21 +37,6 @@ TGerfaForm* GerfaForm = nullptr;
 namespace {
 
 constexpr int kStatusMs = 8000;
-
-// A hint "a|b": tooltip a, status text b; a hint without "|" is both.
-void hinweis(QWidget* w, const QString& h)
-{
-    const int i = h.indexOf('|');
-    w->setToolTip(i < 0 ? h : h.left(i));
-    w->setStatusTip(i < 0 ? h : h.mid(i + 1));
-}
-
-void hinweis(QAction* a, const QString& h)
-{
-    const int i = h.indexOf('|');
-    a->setToolTip(i < 0 ? h : h.left(i));
-    a->setStatusTip(i < 0 ? h : h.mid(i + 1));
-}
 
 QFont festeSchrift()
 {
@@ -122,7 +108,7 @@ void TGerfaForm::baueMenue()
         auto* a = new QAction(text, this);
         a->setObjectName(name);
         if (!taste.isEmpty()) a->setShortcut(taste);
-        hinweis(a, h);
+        platform::setzeHinweis(a, h);
         return a;
     };
     FileNewItem = neu("FileNewItem", "&Neu", QKeySequence("Ctrl+N"), "Neu|Neue Datei erstellen");
@@ -216,10 +202,10 @@ void TGerfaForm::baueDateiBox(QWidget* mitte)
     for (const Feld& f : felder) {
         auto* l = new QLabel(QString::fromLatin1(f.label), DateiGroupBox);
         l->setObjectName(f.labelName);
-        hinweis(l, QString::fromUtf8(f.hint));
+        platform::setzeHinweis(l, QString::fromUtf8(f.hint));
         auto* e = new QLineEdit(DateiGroupBox);
         e->setObjectName(f.name);
-        hinweis(e, QString::fromUtf8(f.hint));
+        platform::setzeHinweis(e, QString::fromUtf8(f.hint));
         e->setFont(festeSchrift());
         // Degrees (a hundreds digit or sign for longitudes), minutes with three
         // decimals, hemisphere letter in upper case. An empty place shows as a
@@ -241,7 +227,7 @@ void TGerfaForm::baueDateiBox(QWidget* mitte)
     DiffxLabel = new QLabel("00.100", DateiGroupBox);
     DiffxLabel->setObjectName("DiffxLabel");
     DiffxLabel->setFont(festeSchrift());
-    hinweis(DiffxLabel, "Minuten zum Verschieben");
+    platform::setzeHinweis(DiffxLabel, "Minuten zum Verschieben");
     popup(DiffxLabel);
     g->addWidget(dl, zeile, 0);
     g->addWidget(DiffxLabel, zeile, 1);
@@ -267,14 +253,14 @@ void TGerfaForm::baueBildBox(QWidget* mitte)
     DiffScrollBar->setSingleStep(1);
     DiffScrollBar->setValue(gerfa::kStartStufe);
     DiffScrollBar->setGeometry(152, 240, 120, 17);
-    hinweis(DiffScrollBar, "Minuten zum Verschieben");
+    platform::setzeHinweis(DiffScrollBar, "Minuten zum Verschieben");
     connect(DiffScrollBar, &QScrollBar::valueChanged, this, [this] { DiffScrollBarChange(); });
 
     DiffyLabel = new QLabel("00.100", BildGroupBox);
     DiffyLabel->setObjectName("DiffyLabel");
     DiffyLabel->setFont(festeSchrift());
     DiffyLabel->setGeometry(192, 274, 72, 18);
-    hinweis(DiffyLabel, "Minuten zum Verschieben");
+    platform::setzeHinweis(DiffyLabel, "Minuten zum Verschieben");
 
     QWidget* mitteFenster = mitte;
     QFont glyphen = font();
@@ -286,7 +272,7 @@ void TGerfaForm::baueBildBox(QWidget* mitte)
         b->setObjectName(k.name);
         b->setText(glyphe(k.name));
         b->setFont(glyphen);
-        hinweis(b, QString::fromUtf8(k.hinweis));
+        platform::setzeHinweis(b, QString::fromUtf8(k.hinweis));
         b->setAutoRaise(false);
         b->setFocusPolicy(Qt::NoFocus);
         // The tile buttons lie under the "Datei" box; the window's own places

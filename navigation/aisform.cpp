@@ -1,3 +1,4 @@
+#include "platform/hinweis.h"
 #include "navigation/aisform.h"
 
 #include <QAction>
@@ -46,12 +47,6 @@ QFont schrift(const char* name, bool fett)
     return q;
 }
 
-void tipp(QWidget* w, const QString& hint)
-{
-    w->setToolTip(hint);
-    w->setStatusTip(hint);
-}
-
 const QString SeitenHinweis = QStringLiteral("Show ship details on the web (%1)");
 
 } // namespace
@@ -90,15 +85,15 @@ TAisForm::TAisForm(QWidget* parent) : QDialog(parent)
 
     ShipnameCheckBox = new QCheckBox("Name", BottomPanel);
     ShipnameCheckBox->setObjectName("ShipnameCheckBox");
-    tipp(ShipnameCheckBox, "Show ship name in chart");
+    platform::setzeHinweis(ShipnameCheckBox, "Show ship name in chart");
     ColBitBtn = new QPushButton("Color", BottomPanel);
     ColBitBtn->setObjectName("ColBitBtn");
-    tipp(ColBitBtn, "Set color");
+    platform::setzeHinweis(ColBitBtn, "Set color");
     CentreCheckBox = new QCheckBox("Centre", BottomPanel);
     CentreCheckBox->setObjectName("CentreCheckBox");
     WWWBitBtn = new QPushButton("www", BottomPanel);
     WWWBitBtn->setObjectName("WWWBitBtn");
-    tipp(WWWBitBtn, SeitenHinweis.arg(aisschiffsseitenhost()));
+    platform::setzeHinweis(WWWBitBtn, SeitenHinweis.arg(aisschiffsseitenhost()));
     unten->addWidget(ShipnameCheckBox);
     unten->addWidget(ColBitBtn);
     unten->addWidget(CentreCheckBox);

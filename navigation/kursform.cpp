@@ -1,3 +1,4 @@
+#include "platform/hinweis.h"
 #include "navigation/kursform.h"
 
 #include <QCheckBox>
@@ -36,12 +37,6 @@ QFont schrift(const char* name, int punkte, bool fett)
     return platform::toQFont(f);
 }
 
-void tipp(QWidget* w, const QString& hint)
-{
-    w->setToolTip(hint);
-    w->setStatusTip(hint);
-}
-
 // One coordinate of a mask text (8-bit, as the mask reader takes it).
 double maskenwert(const QString& text)
 {
@@ -61,7 +56,7 @@ QLabel* etikett(QWidget* eltern, const char* name, const QString& text, int x, i
     auto* l = new QLabel(text, eltern);
     l->setObjectName(name);
     l->move(x, y);
-    if (!hint.isEmpty()) tipp(l, hint);
+    if (!hint.isEmpty()) platform::setzeHinweis(l, hint);
     return l;
 }
 
@@ -74,14 +69,14 @@ TKursForm::TKursForm(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(schrift("MS Sans Serif", 8, true));
-    tipp(this, QString::fromUtf8("Zieldaten übernehmen"));
+    platform::setzeHinweis(this, QString::fromUtf8("Zieldaten übernehmen"));
     move(543, 407);
     setFixedSize(408, 183);
 
     // Deviation between course and bearing.
     KursabwGroupBox = new QGroupBox("Kursabweichung", this);
     KursabwGroupBox->setObjectName("KursabwGroupBox");
-    tipp(KursabwGroupBox, "Abweichung vom Zielkurs");
+    platform::setzeHinweis(KursabwGroupBox, "Abweichung vom Zielkurs");
     KursabwGroupBox->setGeometry(0, 0, 408, 72);
     const struct { const char* name; const char* text; int x; const char* hint; } skala[] = {
         {"LabelB3", "45° |", 5, "Abweichung 45° backbord"}, {"LabelB2", "30° |", 65, "Abweichung 30° backbord"},
@@ -121,7 +116,7 @@ TKursForm::TKursForm(QWidget* parent) : QDialog(parent)
     // The own ship.
     SchiffGroupBox = new QGroupBox("Schiff", this);
     SchiffGroupBox->setObjectName("SchiffGroupBox");
-    tipp(SchiffGroupBox, "Position des Schiffes");
+    platform::setzeHinweis(SchiffGroupBox, "Position des Schiffes");
     SchiffGroupBox->setGeometry(0, 74, 200, 109);
     SchiffBrtLabel = etikett(SchiffGroupBox, "SchiffBrtLabel", QString::fromUtf8(" 54°00.000 N"), 8, 18);
     SchiffLngLabel = etikett(SchiffGroupBox, "SchiffLngLabel", QString::fromUtf8(" 12°00.000 E"), 8, 36);
@@ -139,26 +134,26 @@ TKursForm::TKursForm(QWidget* parent) : QDialog(parent)
     TrueMotionCheckBox->setGeometry(140, 58, 50, 18);
     WPNButton = new QPushButton("&WPN", SchiffGroupBox);
     WPNButton->setObjectName("WPNButton");
-    tipp(WPNButton, "Wegpunktnavigation");
+    platform::setzeHinweis(WPNButton, "Wegpunktnavigation");
     WPNButton->setGeometry(8, 80, 60, 22);
 
     // The target.
     ZielGroupBox = new QGroupBox("Ziel", this);
     ZielGroupBox->setObjectName("ZielGroupBox");
-    tipp(ZielGroupBox, "Position des Zielpunktes");
+    platform::setzeHinweis(ZielGroupBox, "Position des Zielpunktes");
     ZielGroupBox->setGeometry(204, 74, 204, 109);
     // The edit masks: the other toolkit's optional digit "9" is "0" here.
     ZBreiteMaskEdit = new QLineEdit(ZielGroupBox);
     ZBreiteMaskEdit->setObjectName("ZBreiteMaskEdit");
     ZBreiteMaskEdit->setInputMask(QString::fromUtf8(" 00°00.000 >a;_"));
     ZBreiteMaskEdit->setMaxLength(12);
-    tipp(ZBreiteMaskEdit, QString::fromUtf8("Eingabe Breite ( dd°mm.mmmm N/S)"));
+    platform::setzeHinweis(ZBreiteMaskEdit, QString::fromUtf8("Eingabe Breite ( dd°mm.mmmm N/S)"));
     ZBreiteMaskEdit->setGeometry(6, 16, 100, 20);
     ZLaengeMaskEdit = new QLineEdit(ZielGroupBox);
     ZLaengeMaskEdit->setObjectName("ZLaengeMaskEdit");
     ZLaengeMaskEdit->setInputMask(QString::fromUtf8("#00°00.000 >a;_"));
     ZLaengeMaskEdit->setMaxLength(12);
-    tipp(ZLaengeMaskEdit, QString::fromUtf8("Eingabe Länge  (ddd°mm.mmmm E/W)"));
+    platform::setzeHinweis(ZLaengeMaskEdit, QString::fromUtf8("Eingabe Länge  (ddd°mm.mmmm E/W)"));
     ZLaengeMaskEdit->setGeometry(6, 38, 100, 20);
     ZielRLabel = etikett(ZielGroupBox, "ZielRLabel", QString::fromUtf8("360°"), 112, 18);
     ZielEntLabel = etikett(ZielGroupBox, "ZielEntLabel", "10sm", 150, 18);
@@ -166,21 +161,21 @@ TKursForm::TKursForm(QWidget* parent) : QDialog(parent)
                             QString::fromUtf8("Zeit bis zum Überlaufen des Zielpunktes"));
     OKButton = new QPushButton("&OK", ZielGroupBox);
     OKButton->setObjectName("OKButton");
-    tipp(OKButton, QString::fromUtf8("Zielkoordinaten übernehmen"));
+    platform::setzeHinweis(OKButton, QString::fromUtf8("Zielkoordinaten übernehmen"));
     OKButton->setGeometry(6, 60, 48, 22);
     KarteButton = new QPushButton("&Karte", ZielGroupBox);
     KarteButton->setObjectName("KarteButton");
-    tipp(KarteButton, "Zielkoordinaten aus der Karte entnehmen");
+    platform::setzeHinweis(KarteButton, "Zielkoordinaten aus der Karte entnehmen");
     KarteButton->setGeometry(58, 60, 48, 22);
     AlarmCheckBox = new QCheckBox("&Alarm", ZielGroupBox);
     AlarmCheckBox->setObjectName("AlarmCheckBox");
-    tipp(AlarmCheckBox, "Alarm ein/aus");
+    platform::setzeHinweis(AlarmCheckBox, "Alarm ein/aus");
     AlarmCheckBox->setGeometry(6, 86, 60, 18);
     AlarmMaskEdit = new QLineEdit(ZielGroupBox);
     AlarmMaskEdit->setObjectName("AlarmMaskEdit");
     AlarmMaskEdit->setInputMask("0.0 sm;_");
     AlarmMaskEdit->setText("0.5 sm");
-    tipp(AlarmMaskEdit, "Alarmentfernung zum Zielpunkt");
+    platform::setzeHinweis(AlarmMaskEdit, "Alarmentfernung zum Zielpunkt");
     AlarmMaskEdit->setGeometry(70, 84, 60, 20);
 
     // Waypoint navigation, below the visible part of the window.
@@ -190,27 +185,27 @@ TKursForm::TKursForm(QWidget* parent) : QDialog(parent)
     ListBox = new QListWidget(WegpunktnavGroupBox);
     ListBox->setObjectName("ListBox");
     ListBox->setFont(schrift("Courier New", 8, false));
-    tipp(ListBox, "Wegpunkte");
+    platform::setzeHinweis(ListBox, "Wegpunkte");
     ListBox->setGeometry(6, 16, 270, 128);
     GegenkursCheckBox = new QCheckBox("&Gegenkurs", WegpunktnavGroupBox);
     GegenkursCheckBox->setObjectName("GegenkursCheckBox");
-    tipp(GegenkursCheckBox, "Route (Wegpunktliste) in Gegenrichtung befahren");
+    platform::setzeHinweis(GegenkursCheckBox, "Route (Wegpunktliste) in Gegenrichtung befahren");
     GegenkursCheckBox->setGeometry(282, 16, 120, 18);
     EntfernungLabel = etikett(WegpunktnavGroupBox, "EntfernungLabel", "&Entfernung:", 282, 38);
     NeuerkursMaskEdit = new QLineEdit(WegpunktnavGroupBox);
     NeuerkursMaskEdit->setObjectName("NeuerkursMaskEdit");
     NeuerkursMaskEdit->setInputMask("0.00 sm;_");
     NeuerkursMaskEdit->setText("0.20 sm");
-    tipp(NeuerkursMaskEdit, QString::fromUtf8("Entfernung zum Zielpunkt für die Kursänderung"));
+    platform::setzeHinweis(NeuerkursMaskEdit, QString::fromUtf8("Entfernung zum Zielpunkt für die Kursänderung"));
     NeuerkursMaskEdit->setGeometry(282, 56, 70, 20);
     EntfernungLabel->setBuddy(NeuerkursMaskEdit);
     VerkleinernButton = new QPushButton("&Verkleinern", WegpunktnavGroupBox);
     VerkleinernButton->setObjectName("VerkleinernButton");
-    tipp(VerkleinernButton, "Kursfenster verkleinern");
+    platform::setzeHinweis(VerkleinernButton, "Kursfenster verkleinern");
     VerkleinernButton->setGeometry(282, 82, 100, 22);
     AbbrButton = new QPushButton("A&bbr.", WegpunktnavGroupBox);
     AbbrButton->setObjectName("AbbrButton");
-    tipp(AbbrButton, "Wegpunktnavigation abbrechen");
+    platform::setzeHinweis(AbbrButton, "Wegpunktnavigation abbrechen");
     AbbrButton->setGeometry(282, 108, 100, 22);
 
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);

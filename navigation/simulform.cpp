@@ -1,3 +1,4 @@
+#include "platform/hinweis.h"
 #include "navigation/simulform.h"
 
 #include "coords/geostring.h"
@@ -40,14 +41,6 @@ QFont schrift(const char* name, int punkte, bool fett)
     return platform::toQFont(f);
 }
 
-// A hint "a|b" is the tooltip a and the status tip b.
-void tipp(QWidget* w, const QString& hint)
-{
-    const qsizetype k = hint.indexOf('|');
-    w->setToolTip(k < 0 ? hint : hint.left(k));
-    w->setStatusTip(k < 0 ? hint : hint.mid(k + 1));
-}
-
 QLineEdit* maskenfeld(QWidget* eltern, const char* name, const QString& maske, int laenge, const QString& hint)
 {
     auto* e = new QLineEdit(eltern);
@@ -55,7 +48,7 @@ QLineEdit* maskenfeld(QWidget* eltern, const char* name, const QString& maske, i
     e->setInputMask(maske);
     e->setMaxLength(laenge);
     e->setFont(schrift("Courier New", 10, true));
-    tipp(e, hint);
+    platform::setzeHinweis(e, hint);
     return e;
 }
 
@@ -93,7 +86,7 @@ TSimulForm::TSimulForm(QWidget* parent) : QDialog(parent)
 
     PositionsGroupBox = new QGroupBox("Position", this);
     PositionsGroupBox->setObjectName("PositionsGroupBox");
-    tipp(PositionsGroupBox, "Aktuelle Position");
+    platform::setzeHinweis(PositionsGroupBox, "Aktuelle Position");
     auto* pos = new QGridLayout(PositionsGroupBox);
     // The edit masks: the other toolkit's optional digit "9" is "0" here.
     BreiteMaskEdit = maskenfeld(PositionsGroupBox, "BreiteMaskEdit", QString::fromUtf8(" 00°00.000 >A;_"), 12,
@@ -116,7 +109,7 @@ TSimulForm::TSimulForm(QWidget* parent) : QDialog(parent)
 
     BewegungsGroupBox = new QGroupBox("Kurs / Geschwindigkeit", this);
     BewegungsGroupBox->setObjectName("BewegungsGroupBox");
-    tipp(BewegungsGroupBox, "Simulierter Kurs und Geschwindigkeit");
+    platform::setzeHinweis(BewegungsGroupBox, "Simulierter Kurs und Geschwindigkeit");
     auto* bew = new QGridLayout(BewegungsGroupBox);
     KursMaskEdit = maskenfeld(BewegungsGroupBox, "KursMaskEdit", QString::fromUtf8("000 °;_"), 5, "Aktueller Kurs");
     GeschwMaskEdit = maskenfeld(BewegungsGroupBox, "GeschwMaskEdit", "##0 \\k\\n; ", 6, "Aktuelle Geschwindigkeit");
@@ -137,7 +130,7 @@ TSimulForm::TSimulForm(QWidget* parent) : QDialog(parent)
     TastenEdit->setObjectName("TastenEdit");
     TastenEdit->setReadOnly(true);
     TastenEdit->setFont(schrift("Courier New", 10, true));
-    tipp(TastenEdit, "Tastatursteuerung");
+    platform::setzeHinweis(TastenEdit, "Tastatursteuerung");
     bew->addWidget(TastenEdit, 2, 0, 1, 2);
 
     ToolBar = new QToolBar(BewegungsGroupBox);
@@ -146,7 +139,7 @@ TSimulForm::TSimulForm(QWidget* parent) : QDialog(parent)
         auto* b = new QToolButton(ToolBar);
         b->setObjectName(name);
         b->setIcon(style()->standardIcon(bild));
-        tipp(b, hint);
+        platform::setzeHinweis(b, hint);
         return b;
     };
     LinksToolButton = knopf("LinksToolButton", QStyle::SP_ArrowLeft, "Links|Nach links drehen");
