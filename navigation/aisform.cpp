@@ -36,17 +36,6 @@ void karteNeu()
     if (KartenForm) KartenForm->neuzeichnen();
 }
 
-QFont schrift(const char* name, bool fett)
-{
-    platform::Font f;
-    f.name = QString::fromLatin1(name);
-    f.size = 8;
-    f.bold = fett;
-    QFont q = platform::toQFont(f);
-    q.setStyleStrategy(QFont::PreferDefault);
-    return q;
-}
-
 const QString SeitenHinweis = QStringLiteral("Show ship details on the web (%1)");
 
 } // namespace
@@ -62,7 +51,7 @@ TAisForm::TAisForm(QWidget* parent) : QDialog(parent)
     setObjectName("AisForm");
     setWindowTitle(QString::fromUtf8("AIS"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFont(schrift("MS Sans Serif", true));
+    setFont(platform::fensterSchrift("MS Sans Serif", 8, true));
     resize(304, 325);
     move(1549, 234);
 
@@ -72,7 +61,7 @@ TAisForm::TAisForm(QWidget* parent) : QDialog(parent)
 
     ListBox = new QListWidget(this);
     ListBox->setObjectName("ListBox");
-    ListBox->setFont(schrift("Courier New", true));
+    ListBox->setFont(platform::fensterSchrift("Courier New", 8, true));
     ListBox->setContextMenuPolicy(Qt::CustomContextMenu);
     haupt->addWidget(ListBox, 1);
 

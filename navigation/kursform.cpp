@@ -28,15 +28,6 @@ void karteNeu()
     if (KartenForm) KartenForm->neuzeichnen();
 }
 
-QFont schrift(const char* name, int punkte, bool fett)
-{
-    platform::Font f;
-    f.name = QString::fromLatin1(name);
-    f.size = punkte;
-    f.bold = fett;
-    return platform::toQFont(f);
-}
-
 // One coordinate of a mask text (8-bit, as the mask reader takes it).
 double maskenwert(const QString& text)
 {
@@ -68,7 +59,7 @@ TKursForm::TKursForm(QWidget* parent) : QDialog(parent)
     setWindowTitle(QString::fromUtf8("Kurs"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(schrift("MS Sans Serif", 8, true));
+    setFont(platform::fensterSchrift("MS Sans Serif", 8, true));
     platform::setzeHinweis(this, QString::fromUtf8("Zieldaten übernehmen"));
     move(543, 407);
     setFixedSize(408, 183);
@@ -102,7 +93,7 @@ TKursForm::TKursForm(QWidget* parent) : QDialog(parent)
     PfeilEdit->setEnabled(false);
     PfeilEdit->setFrame(false);
     {
-        QFont f = schrift("Arial", 10, true);
+        QFont f = platform::fensterSchrift("Arial", 10, true);
         f.setPixelSize(13);
         PfeilEdit->setFont(f);
         QPalette p = PfeilEdit->palette();
@@ -184,7 +175,7 @@ TKursForm::TKursForm(QWidget* parent) : QDialog(parent)
     WegpunktnavGroupBox->setGeometry(0, 184, 408, 150);
     ListBox = new QListWidget(WegpunktnavGroupBox);
     ListBox->setObjectName("ListBox");
-    ListBox->setFont(schrift("Courier New", 8, false));
+    ListBox->setFont(platform::fensterSchrift("Courier New", 8, false));
     platform::setzeHinweis(ListBox, "Wegpunkte");
     ListBox->setGeometry(6, 16, 270, 128);
     GegenkursCheckBox = new QCheckBox("&Gegenkurs", WegpunktnavGroupBox);

@@ -32,22 +32,13 @@ constexpr int kTakt = 1000;       // one simulated second
 constexpr int kDrehErst = 500;    // a held button repeats after this
 constexpr int kDrehWeiter = 100;  // and then this often
 
-QFont schrift(const char* name, int punkte, bool fett)
-{
-    platform::Font f;
-    f.name = QString::fromLatin1(name);
-    f.size = punkte;
-    f.bold = fett;
-    return platform::toQFont(f);
-}
-
 QLineEdit* maskenfeld(QWidget* eltern, const char* name, const QString& maske, int laenge, const QString& hint)
 {
     auto* e = new QLineEdit(eltern);
     e->setObjectName(name);
     e->setInputMask(maske);
     e->setMaxLength(laenge);
-    e->setFont(schrift("Courier New", 10, true));
+    e->setFont(platform::fensterSchrift("Courier New", 10, true));
     platform::setzeHinweis(e, hint);
     return e;
 }
@@ -79,7 +70,7 @@ TSimulForm::TSimulForm(QWidget* parent) : QDialog(parent)
     setWindowTitle(QString::fromUtf8("Simulator"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::WindowStaysOnTopHint);
-    setFont(schrift("MS Sans Serif", 8, true));
+    setFont(platform::fensterSchrift("MS Sans Serif", 8, true));
 
     auto* haupt = new QVBoxLayout(this);
     haupt->setContentsMargins(6, 6, 6, 6);
@@ -129,7 +120,7 @@ TSimulForm::TSimulForm(QWidget* parent) : QDialog(parent)
     TastenEdit = new QLineEdit("<-         ->", BewegungsGroupBox);
     TastenEdit->setObjectName("TastenEdit");
     TastenEdit->setReadOnly(true);
-    TastenEdit->setFont(schrift("Courier New", 10, true));
+    TastenEdit->setFont(platform::fensterSchrift("Courier New", 10, true));
     platform::setzeHinweis(TastenEdit, "Tastatursteuerung");
     bew->addWidget(TastenEdit, 2, 0, 1, 2);
 

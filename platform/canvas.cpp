@@ -224,6 +224,18 @@ QFont toQFont(const Font& f)
     return q;
 }
 
+QFont fensterSchrift(const QString& name, int punkte, bool fett)
+{
+    Font f;
+    f.name = name;
+    f.size = punkte;
+    f.bold = fett;
+    QFont q = toQFont(f);
+    q.setStyleStrategy(QFont::PreferDefault);
+    q.setHintingPreference(QFont::PreferDefaultHinting);
+    return q;
+}
+
 Canvas::Canvas(QImage& image) : img_(&image)
 {
     if (img_->format() != QImage::Format_RGB32) *img_ = img_->convertToFormat(QImage::Format_RGB32);

@@ -83,6 +83,8 @@ struct Font {
 QString systemFontFamily(const QString& name);
 // A QFont for `f`, pixel size from points at 96 dpi, no antialiasing.
 QFont toQFont(const Font& f);
+// The font of a window's controls: the same mapping and size, drawn smooth.
+QFont fensterSchrift(const QString& name, int punkte = 8, bool fett = false);
 
 class Canvas {
 public:
