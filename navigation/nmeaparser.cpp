@@ -221,6 +221,10 @@ Zeilenart mobZeile(const QByteArray& z)
     laenge.remove(3, 1);
     const QByteArray geschw = ab(z, 58, 5);
     setzeKursGeschwSpalten(ab(z, 52, 5), &geschw);
+    // The line carries the speed in the unit it was written with; a metric
+    // line ("kmh" after the number) is turned back into knots.
+    if (z.mid(57).contains("kmh"))
+        Schiff.SchiffGeschw /= 1.852;
     nimmPosition(breite, laenge);
     return Zeilenart::Mob;
 }

@@ -88,8 +88,7 @@ TEST(Mobzeile, SentenceParserReadsItBack)
         EXPECT_EQ(navigation::parsezeile(z), navigation::Zeilenart::Mob) << z.constData();
         EXPECT_NEAR(Schiff.Hochwertsh, f.lat, 0.0011 / 60) << z.constData();
         EXPECT_NEAR(Schiff.Rechtswertsh, f.lon, 0.0011 / 60) << z.constData();
-        if (f.einheiten == 0)
-            EXPECT_NEAR(Schiff.SchiffGeschw, f.kn, 0.06) << z.constData();
+        EXPECT_NEAR(Schiff.SchiffGeschw, f.kn, 0.06) << z.constData(); // knots in either unit
     }
     Einheiten = 0;
 }
