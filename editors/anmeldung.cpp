@@ -3,6 +3,7 @@
 #include "editors/messform.h"
 #include "editors/punkteform.h"
 #include "editors/routeeform.h"
+#include "editors/trackform.h"
 #include "mapview/dienste.h"
 
 #include <QLineEdit>
@@ -40,6 +41,10 @@ void anmelden()
     d.routeeSetposition = [](double lat, double lon) {
         if (RouteeForm)
             RouteeForm->setposition(lat, lon);
+    };
+    d.zeichnetrack = [](int32_t index, int32_t& x, int32_t& y) {
+        if (TrackForm)
+            TrackForm->zeichnetrack(index, x, y);
     };
     d.punkteSichtbar = [] { return PunkteForm && PunkteForm->isVisible(); };
     d.punkteFokusName = [] {
