@@ -3,6 +3,7 @@
 #include "coords/geostring.h"
 #include "coords/wertetexte.h"
 #include "editors/gemeinsam.h"
+#include "editors/videoform.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenform.h"
 #include "mapview/kartenzustand.h"
@@ -348,6 +349,8 @@ void TTrackForm::zeichnetrack(int32_t index, int32_t& x, int32_t& y)
     show();
     raise();
     geotopixel(wahlBreite, wahlLaenge, x, y);
+    if (VideoForm && VideoForm->isVisible() && wahlZeit > 1 && gotovideo)
+        gotovideo(wahlZeit);
 }
 
 int32_t TTrackForm::suchetrackzeile(const QByteArray& zeile)

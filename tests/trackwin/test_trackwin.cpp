@@ -1,4 +1,5 @@
 #include "editors/trackform.h"
+#include "editors/videoform.h"
 #include "coords/wertetexte.h"
 #include "mapview/kartenzustand.h"
 #include "mapview/einstellungen.h"
@@ -217,4 +218,28 @@ TEST(TrackFenster, ReplayStepsByTheTimerAndKeepsTheCursor)
     f.form.PlayBitBtnClick();
     EXPECT_EQ(f.form.PlayTimer->interval(), 1024);
     f.form.StopBitBtnClick();
+}
+
+TEST(TrackFenster, VisibleVideoFollowsOnlyTheMapClick)
+{
+    schreibeSpur(dreiPunkte());
+    Fenster f;
+    QList<double> zeiten;
+    f.form.gotovideo = [&zeiten](double t) { zeiten << t; };
+    TVideoForm video;
+    TVideoForm* vorher = VideoForm;
+    VideoForm = &video;
+
+    int32_t x = 0, y = 0;
+    f.form.zeichnetrack(3, x, y); // player hidden: nothing
+    EXPECT_TRUE(zeiten.isEmpty());
+    video.show();
+    f.form.zeichnetrack(3, x, y);
+    ASSERT_EQ(zeiten.size(), 1);
+    EXPECT_DOUBLE_EQ(zeiten[0], um(11, 0, 0));
+    f.form.PlayTimerTimer(); // replay steps leave the video alone
+    f.form.StopBitBtnClick();
+    EXPECT_EQ(zeiten.size(), 1);
+
+    VideoForm = vorher;
 }
