@@ -455,6 +455,10 @@ void TPelagorForm::erzeugeMenues()
             LegendeForm->copylegende();
             return;
         }
+        if (aktiv && aktiv == BildForm) {
+            BildForm->copytextbild();
+            return;
+        }
         if (aktiv && aktiv != selbst && aktiv != KartenForm)
             return; // the tool windows copy their own content
         const QImage kopie = mapview::ansicht::kopierekarte(kartenbild(), Maus.ZoomboxAktiv != 0, Maus.Zoombox);

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTextEdit>
 
 using namespace ebenentest;
 
@@ -84,8 +85,7 @@ TEST_F(KarteMitEbenen, HoverShowsTheWaypointTextAndAClickOpensIt)
     maus(QEvent::MouseButtonRelease, p + QPoint(2, -3), Qt::LeftButton);
     EXPECT_TRUE(BildForm->isVisible());
     EXPECT_EQ(BildForm->windowTitle(), "PoI");
-    EXPECT_EQ(BildForm->NameLabel->text(), "Leuchtturm");
-    EXPECT_EQ(BildForm->NotizLabel->text(), "Feuer 12 m");
+    EXPECT_EQ(BildForm->RichEdit->toPlainText(), "Leuchtturm\nFeuer 12 m");
     // The highlight circle is drawn around the waypoint's own pixel.
     EXPECT_EQ(KartenForm->canvas().pixel(p.x(), p.y()), Farben.ClMStation);
     BildForm->hide();

@@ -13,7 +13,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextBrowser>
+#include <QScrollArea>
+#include <QTextEdit>
 
 using namespace ebenentest;
 using platform::clBlack;
@@ -194,8 +195,7 @@ TEST_F(Punkte, ClickShowsTheObjectAndItsPixel)
     EXPECT_EQ(QPoint(x, y), pixel(54.01, 12.02));
     EXPECT_TRUE(BildForm->isVisible());
     EXPECT_EQ(BildForm->windowTitle(), "PoI");
-    EXPECT_EQ(BildForm->NameLabel->text(), "Kirche");
-    EXPECT_EQ(BildForm->NotizLabel->text(), QString::fromUtf8("Gräber"));
+    EXPECT_EQ(BildForm->RichEdit->toPlainText(), QString::fromUtf8("Kirche\nGräber"));
     BildForm->hide();
 
     // Records that cannot be read do nothing: beyond the end, negative, a torn file, no file.
@@ -225,20 +225,22 @@ TEST_F(Punkte, PictureWindowChoosesByFile)
     const QString jpg = platform::ordner().Datenordner + "bild.jpg";
     QImage(8, 6, QImage::Format_RGB32).save(jpg, "JPG");
     const QString pdf = datei("plan.pdf");
-    // A missing file with a text of the same name beside it shows that text.
+    // A missing file with a text of the same name beside it is shown by its own kind.
     datei("weg.txt", "Ersatz");
 
     BildForm->zeichnetextbild(txt, "n", "t", "Info", 54, 12, 0);
-    EXPECT_TRUE(BildForm->TextMemo->isVisibleTo(BildForm));
-    EXPECT_EQ(BildForm->TextMemo->toPlainText(), "Zeile 1\nZeile 2");
-    EXPECT_EQ(BildForm->ZeitLabel->text(), "--.--.---- --:--:--");
+    EXPECT_TRUE(BildForm->RichEdit->isVisibleTo(BildForm));
+    EXPECT_EQ(BildForm->RichEdit->toPlainText(), "Zeile 1\nZeile 2");
+    EXPECT_EQ(BildForm->DatumxLabel->text(), "--.--.---- --:--:--");
 
     BildForm->zeichnetextbild(jpg, "n", "t", "Foto", 54, 12, 45000.5);
     EXPECT_FALSE(BildForm->Bild.isNull());
-    EXPECT_EQ(BildForm->ZeitLabel->text(), "15.03.2023 12:00:00");
+    EXPECT_EQ(BildForm->DatumxLabel->text(), "15.03.2023 12:00:00");
 
     BildForm->zeichnetextbild(platform::ordner().Datenordner + "weg.jpg", "n", "t", "PoI", 54, 12, 0);
-    EXPECT_EQ(BildForm->TextMemo->toPlainText(), "Ersatz");
+    EXPECT_TRUE(BildForm->isVisible());
+    EXPECT_FALSE(BildForm->ScrollBox->isVisibleTo(BildForm));
+    EXPECT_EQ(BildForm->TextLabel->text(), "weg.jpg");
     EXPECT_TRUE(geoeffnet.empty());
 
     // Other files and web links go to the safe opener only; a missing local file is not opened.
