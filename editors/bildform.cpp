@@ -102,7 +102,9 @@ QString rtfText(const QByteArray& rtf)
                 ++i;
                 continue;
             }
-            if (d == '\'' && i + 3 < n) {
+            if (d == '\'') {
+                if (i + 3 >= n)
+                    break; // a hex escape torn off at the end
                 bool ok = false;
                 const int code = rtf.mid(i + 2, 2).toInt(&ok, 16);
                 if (ok && ueberspringeAb < 0)
@@ -229,9 +231,9 @@ TBildForm::TBildForm(QWidget* parent) : QDialog(parent)
     LaLoLabel->setGeometry(8, 4, 300, 16);
     DatumLabel = textfeld(TopPanel, "DatumLabel", QStringLiteral("Datum/Zeit der Aufnahme"));
     DatumLabel->setText(QStringLiteral("Datum/Zeit:"));
-    DatumLabel->setGeometry(8, 21, 70, 16);
+    DatumLabel->setGeometry(8, 21, 80, 16);
     DatumxLabel = textfeld(TopPanel, "DatumxLabel", QStringLiteral("Datum der Aufnahme"));
-    DatumxLabel->setGeometry(80, 21, 230, 16);
+    DatumxLabel->setGeometry(90, 21, 220, 16);
     TextLabel = textfeld(TopPanel, "TextLabel", QStringLiteral("Description"));
     TextLabel->setGeometry(8, 38, 400, 16);
     FilenameLabel = textfeld(TopPanel, "FilenameLabel");
@@ -293,6 +295,7 @@ TBildForm::TBildForm(QWidget* parent) : QDialog(parent)
     Image->installEventFilter(this);
     Image->resize(800, 600);
     ScrollBox->setWidget(Image);
+    ScrollBox->viewport()->installEventFilter(this); // the wheel zooms instead of scrolling
     RichEdit = new QTextEdit(flaeche);
     RichEdit->setObjectName("RichEdit");
     RichEdit->setReadOnly(true);
@@ -363,6 +366,9 @@ void TBildForm::resizeEvent(QResizeEvent* e)
 
 void TBildForm::wheelEvent(QWheelEvent* e)
 {
+    e->accept();
+    if (!ScrollBox->isVisibleTo(this))
+        return;
     if (e->angleDelta().y() > 0)
         Zoom *= Radschritt;
     else if (e->angleDelta().y() < 0)
@@ -373,6 +379,10 @@ void TBildForm::wheelEvent(QWheelEvent* e)
 
 bool TBildForm::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == ScrollBox->viewport() && e->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent*>(e));
+        return true;
+    }
     if (o == Image) {
         switch (e->type()) {
         case QEvent::MouseMove: {
@@ -517,7 +527,7 @@ void TBildForm::zoomverschieben(int x, int y)
 
 void TBildForm::ZoominItemClick()
 {
-    if (!mapview::ebenen::dateiDa(FilenameLabel->text()))
+    if (!ScrollBox->isVisibleTo(this) || !mapview::ebenen::dateiDa(FilenameLabel->text()))
         return;
     if (Zoom < 7.9)
         Zoom *= Wurzel2;
@@ -526,21 +536,26 @@ void TBildForm::ZoominItemClick()
 
 void TBildForm::ZoomoutItemClick()
 {
-    if (!mapview::ebenen::dateiDa(FilenameLabel->text()))
+    if (!ScrollBox->isVisibleTo(this) || !mapview::ebenen::dateiDa(FilenameLabel->text()))
         return;
     if (Zoom > Optimal + 0.01)
         Zoom /= Wurzel2;
     zeigezoom(0.5, 0.5);
 }
 
+// The zoom commands act on a shown picture only (not on the text view).
 void TBildForm::RealItemClick()
 {
+    if (!ScrollBox->isVisibleTo(this))
+        return;
     Zoom = 1;
     zeigezoom(0.5, 0.5);
 }
 
 void TBildForm::OptimalItemClick()
 {
+    if (!ScrollBox->isVisibleTo(this))
+        return;
     Zoom = Optimal;
     zeigezoom(0.5, 0.5);
 }

@@ -19,6 +19,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,22 @@ TEST(BildZoom, FitTakesTheNarrowerSide)
     EXPECT_NEAR(passzoom(400, 300, 800, 400), 400.0 / 300, 1e-12);
 }
 
+TEST(BildRtf, PlainTextOfTornOrOddFiles)
+{
+    using editors::bild::rtfText;
+    struct Fall { QByteArray rtf; QString text; } faelle[] = {
+        {"{\\rtf1 a\\'e4b}", QString::fromUtf8("aäb")},
+        {"{\\rtf1 {\\*\\generator x;}Text\\tab T}", "Text\tT"},
+        {"{\\rtf1 x\\", "x\\"},               // ends in a backslash
+        {"{\\rtf1 x\\'", "x"},                  // ends inside a hex escape
+        {"{\\rtf1 x\\'4", "x"},
+        {"}}}{\\rtf1 \\{y\\}", "{y}"},       // unbalanced braces
+        {"", ""},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(rtfText(f.rtf), f.text) << f.rtf.toStdString();
+}
+
 TEST_F(BildWin, EachKindOfFileTakesItsWay)
 {
     const QString bild = png("hafen.png", 64, 48);
@@ -135,6 +152,10 @@ TEST_F(BildWin, EachKindOfFileTakesItsWay)
     EXPECT_EQ(BildForm->RichEdit->toPlainText(), QString::fromUtf8("Zeile 1\nZeile ä"));
     EXPECT_EQ(BildForm->DatumxLabel->text(), "--.--.---- --:--:--");
     EXPECT_EQ(BildForm->RichEdit->lineWrapMode(), QTextEdit::NoWrap);
+    // The zoom commands leave the text view alone: no overview over the text.
+    BildForm->ZoominItemClick();
+    EXPECT_FALSE(BildForm->ZoomPanel->isVisible());
+    EXPECT_DOUBLE_EQ(BildForm->Zoom, 1);
 
     // RTF: its text without the control words and tables, wrapped.
     zeige(rtf, "Info");
@@ -227,6 +248,18 @@ TEST_F(BildWin, FitOverviewAndZoomSteps)
     const QRect r = BildForm->ZoomShape->geometry();
     EXPECT_NEAR(r.center().x(), 59 / 2.0, 2.5);
     EXPECT_NEAR(r.center().y(), 44 / 2.0, 2.5);
+
+    // The wheel over the picture zooms by the fourth root of two instead of scrolling.
+    const double vorRad = BildForm->Zoom;
+    QWidget* sicht = BildForm->ScrollBox->viewport();
+    QWheelEvent rad(QPointF(10, 10), sicht->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(sicht, &rad);
+    EXPECT_NEAR(BildForm->Zoom, pruefezoom(vorRad * 1.189207, fit), 1e-9);
+    QWheelEvent zurueck(QPointF(10, 10), sicht->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(sicht, &zurueck);
+    EXPECT_NEAR(BildForm->Zoom, vorRad, 1e-6);
 
     // A click on the overview's top left corner moves the view there.
     BildForm->zoomverschieben(0, 0);
