@@ -5,9 +5,11 @@
 
 #include "coords/geostring.h"
 #include "mapview/kartenform.h"
+#include "mapview/kartenzustand.h"
 #include "platform/cp1252.h"
 #include "platform/zahlen.h"
 
+#include <QFile>
 #include <QWidget>
 
 namespace editors {
@@ -95,6 +97,25 @@ void insProjekt(const QString& zeile)
     ProjektForm->adddaten(zeile);
     ProjektForm->saveproj();
     ProjektForm->aktualisieren();
+}
+
+void loescheGewaehlteDatei(const std::function<QString()>& dialog, const std::function<void()>& neu)
+{
+    const QString datei = dialog ? dialog() : QString();
+    if (datei.isEmpty())
+        return;
+    QFile::remove(datei);
+    neu();
+    if (ProjektForm)
+        ProjektForm->aktualisieren();
+}
+
+void zentriereAufText(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    liesPosition(text, Karte.Hochwert, Karte.Rechtswert);
+    neuzeichnen();
 }
 
 } // namespace editors

@@ -44,4 +44,11 @@ bool aenderungenAbfragen(bool ungespeichert, const std::function<int()>& frage,
 // A file the editors saved joins the project: listed, project file saved, re-imported.
 void insProjekt(const QString& zeile);
 
+// Deletes the file the user chose in `dialog` (nothing when none is chosen),
+// starts a new one with `neu` and re-imports the project.
+void loescheGewaehlteDatei(const std::function<QString()>& dialog, const std::function<void()>& neu);
+
+// Centres the map on a typed position (nothing for an empty text) and redraws.
+void zentriereAufText(const QString& text);
+
 } // namespace editors

@@ -341,21 +341,12 @@ void TPunkteForm::DelBitBtnClick()
 {
     if (!abfrage())
         return;
-    const QString datei = PunkteDelOpenDialog ? PunkteDelOpenDialog() : QString();
-    if (datei.isEmpty())
-        return;
-    QFile::remove(datei);
-    punkteneu();
-    if (ProjektForm)
-        ProjektForm->aktualisieren();
+    editors::loescheGewaehlteDatei(PunkteDelOpenDialog, [this] { punkteneu(); });
 }
 
 void TPunkteForm::CentreBitBtnClick()
 {
-    if (GeoposEdit->text().isEmpty())
-        return;
-    editors::liesPosition(GeoposEdit->text(), Karte.Hochwert, Karte.Rechtswert);
-    editors::neuzeichnen();
+    editors::zentriereAufText(GeoposEdit->text());
 }
 
 void TPunkteForm::LinkBitBtnClick()

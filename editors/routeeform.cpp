@@ -519,21 +519,12 @@ void TRouteeForm::DelBitBtnClick()
 {
     if (!abfrage())
         return;
-    const QString datei = PunkteDelOpenDialog ? PunkteDelOpenDialog() : QString();
-    if (datei.isEmpty())
-        return;
-    QFile::remove(datei);
-    routeneu();
-    if (ProjektForm)
-        ProjektForm->aktualisieren();
+    editors::loescheGewaehlteDatei(PunkteDelOpenDialog, [this] { routeneu(); });
 }
 
 void TRouteeForm::CentreBitBtnClick()
 {
-    if (GeoposEdit->text().isEmpty())
-        return;
-    editors::liesPosition(GeoposEdit->text(), Karte.Hochwert, Karte.Rechtswert);
-    editors::neuzeichnen();
+    editors::zentriereAufText(GeoposEdit->text());
 }
 
 void TRouteeForm::showEvent(QShowEvent* e)
