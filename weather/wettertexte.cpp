@@ -259,46 +259,44 @@ QByteArray anzeigetext(const QByteArray& satz, int groesse)
     return weather::bisGleichheitszeichen(weather::berichtText(satz, groesse));
 }
 
-// The METAR reports recorded at exactly this position, each after an empty line.
-void metarDerPosition(const TWetterIndexSatz& pos, QList<QByteArray>& zeilen)
+// Every report of a file pair ("Metar", "Taf") recorded at exactly this
+// position, handed to `nimm` as its display text.
+template <class F>
+void berichteDerPosition(const char* name, int groesse, const TWetterIndexSatz& pos, F nimm)
 {
-    QFile idx(weather::wetterdatei("Metar.idx"));
+    QFile idx(weather::wetterdatei(QString::fromLatin1(name) + ".idx"));
     if (!idx.open(QIODevice::ReadOnly))
         return;
     TWetterIndexSatz s;
     for (int64_t i = 0; weather::leseNaechstenIndexSatz(idx, s); ++i) {
         if (!(s == pos))
             continue;
-        QFile wet(weather::wetterdatei("Metar.wet"));
+        QFile wet(weather::wetterdatei(QString::fromLatin1(name) + ".wet"));
         QByteArray satz;
-        if (!wet.open(QIODevice::ReadOnly) || !weather::leseSatzAn(wet, i, MetarSatzGroesse, satz))
+        if (!wet.open(QIODevice::ReadOnly) || !weather::leseSatzAn(wet, i, groesse, satz))
             continue;
-        zeilen << QByteArray() << anzeigetext(satz, MetarSatzGroesse);
+        nimm(anzeigetext(satz, groesse));
     }
+}
+
+// The METAR reports recorded at exactly this position, each after an empty line.
+void metarDerPosition(const TWetterIndexSatz& pos, QList<QByteArray>& zeilen)
+{
+    berichteDerPosition("Metar", MetarSatzGroesse, pos,
+                        [&](const QByteArray& t) { zeilen << QByteArray() << t; });
 }
 
 // The TAF reports of this position, each after an empty line, split at CR LF.
 void tafDerPosition(const TWetterIndexSatz& pos, QList<QByteArray>& zeilen)
 {
-    QFile idx(weather::wetterdatei("Taf.idx"));
-    if (!idx.open(QIODevice::ReadOnly))
-        return;
-    TWetterIndexSatz s;
-    for (int64_t i = 0; weather::leseNaechstenIndexSatz(idx, s); ++i) {
-        if (!(s == pos))
-            continue;
-        QFile wet(weather::wetterdatei("Taf.wet"));
-        QByteArray satz;
-        if (!wet.open(QIODevice::ReadOnly) || !weather::leseSatzAn(wet, i, TafSatzGroesse, satz))
-            continue;
+    berichteDerPosition("Taf", TafSatzGroesse, pos, [&](QByteArray t) {
         zeilen << QByteArray();
-        QByteArray t = anzeigetext(satz, TafSatzGroesse);
         for (qsizetype cr; (cr = t.indexOf('\r')) >= 0;) {
             zeilen << t.left(cr);
             t = t.mid(cr + 2);
         }
         zeilen << t;
-    }
+    });
 }
 
 // Reads index record i and report record i of a file pair.
