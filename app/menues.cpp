@@ -459,6 +459,10 @@ void TPelagorForm::erzeugeMenues()
             BildForm->copytextbild();
             return;
         }
+        if (aktiv && aktiv == OsmaForm) {
+            OsmaForm->copyosm();
+            return;
+        }
         if (aktiv && aktiv != selbst && aktiv != KartenForm)
             return; // the tool windows copy their own content
         const QImage kopie = mapview::ansicht::kopierekarte(kartenbild(), Maus.ZoomboxAktiv != 0, Maus.Zoombox);

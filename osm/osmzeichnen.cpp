@@ -1,6 +1,7 @@
 #include "osm/osmzeichnen.h"
 
 #include "mapview/dienste.h"
+#include "osm/osmaform.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
 #include "osm/osmsatz.h"
@@ -1075,6 +1076,14 @@ void verbindeZeichnen()
     Dienste.osmpunkteeintrag = [](Leinwand& c) { osm::osmpunkteeintrag(c); };
     Dienste.osmgetidx = [](int32_t x, int32_t y) { return osm::osmgetidx(x, y); };
     Dienste.osmgethint = [](int32_t x, int32_t y) { return osm::osmgethint(x, y); };
+    Dienste.osmanzeige = [](int32_t& idx, int32_t& x, int32_t& y) {
+        if (OsmaForm)
+            OsmaForm->osmanzeige(idx, x, y);
+    };
+    Dienste.osmres = [] {
+        if (OsmaForm)
+            OsmaForm->osmres();
+    };
 }
 
 } // namespace osm
