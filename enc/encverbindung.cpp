@@ -6,6 +6,7 @@
 
 #include "enc/encimport.h"
 #include "enc/enczeichnen.h"
+#include "enc/ecdisaform.h"
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
 #include "navigation/neuerfix.h"
@@ -39,6 +40,8 @@ void verbindeZeichnen()
     d.enctiefeneintrag = [](Leinwand& c) { enctiefeneintrag(c); };
     d.encgetidx = [](int32_t x, int32_t y) { return encgetidx(x, y); };
     d.encgethint = [](int32_t x, int32_t y) { return encgethint(x, y); };
+    d.encanzeige = [](int32_t i, int32_t& x, int32_t& y) { encanzeige(i, x, y); };
+    d.encres = [] { encres(); };
     d.encsetfarben = [](bool tag) { encsetfarben(tag); };
     d.encsetlicht = [](bool an) { encsetlicht(an); };
     d.encsettext = [](bool an) { encsettext(an); };

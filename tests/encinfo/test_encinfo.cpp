@@ -1,0 +1,264 @@
+// The ENC object information window: picking drawn objects lists their
+// classes and attribute lines, marks the pixel and puts the map back.
+#include "../encdraw/encbild.h"
+
+#include "enc/ecdisaform.h"
+#include "enc/encattributkatalog.h"
+#include "enc/encimport.h"
+#include "tests/common/testutil.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace encbild;
+
+namespace {
+
+const QByteArray Zelle = "XX3PUNKT";
+
+QStringList zeilen(const QListWidget* l)
+{
+    QStringList r;
+    for (int i = 0; i < l->count(); ++i) r << l->item(i)->text();
+    return r;
+}
+
+class EncInfo : public EncBildTest {
+protected:
+    void SetUp() override
+    {
+        EncBildTest::SetUp();
+        schreibe("Catalog.dat", katalogsatz(Zelle, -0.05, -0.1, 0.05, 0.1));
+        enc::markenBild = [this] { return &bild; };
+        if (!EcdisaForm) EcdisaForm = new TEcdisaForm;
+    }
+    void TearDown() override
+    {
+        EcdisaForm->hide();
+        encres();
+    }
+    static Punkt an(int x, int y) { return bei(x - 400, y - 300); }
+    static TEncPunktSatz attr(int32_t code, const QByteArray& t) { return TEncPunktSatz::mitText(code, t); }
+    void zeichne(const std::vector<TEncPunktSatz>& s)
+    {
+        schreibe(Zelle + "/Punkte.dat", punkte(s));
+        encmakecat();
+        encdrawpunkte(c, 0, 3);
+    }
+};
+
+TEST_F(EncInfo, ChainedObjectsListClassesAndAttributeTexts)
+{
+    zeichne({attr(204, "2"), attr(275, "3,4"), attr(899, "Some name"), objekt(17, an(100, 100)),
+             attr(275, "1"), attr(307, "2"), attr(342, "5"), attr(888, "0.5"), objekt(75, an(100, 100))});
+    int32_t x = 101, y = 102;
+    const int32_t n = encgetidx(100, 100);
+    ASSERT_GT(n, 0);
+    encanzeige(n, x, y);
+
+    EXPECT_TRUE(EcdisaForm->isVisible());
+    EXPECT_EQ(EcdisaForm->windowTitle(), "ENC - Objekt");
+    EXPECT_EQ(EcdisaForm->TypxLabel->text(), "  Light  Buoy, lateral");
+    EXPECT_EQ(zeilen(EcdisaForm->InfoListBox),
+              QStringList({"Colour : white", "Light characteristic : flashing", "Signal period : 5 s",
+                           "Vertical datum shift parameter : 0.5 m", "Buoy shape : can (cylindrical)",
+                           "Colour : red,green", "499   : Some name"}))
+        << zeilen(EcdisaForm->InfoListBox).join("|").toStdString();
+    // the pixel of the last object listed (the buoy), as the view places it
+    EXPECT_EQ(QPoint(x, y), pixel(an(100, 100).lat, an(100, 100).lon));
+    EXPECT_TRUE(EcdisaForm->TempListBox->count() == 0);
+    EXPECT_FALSE(EcdisaForm->UTMxLabel->isVisible());
+    EXPECT_EQ(EcdisaForm->AttributeGroupBox->y(), 112);
+}
+
+TEST_F(EncInfo, SecondObjectOfANamedClassGetsASeparator)
+{
+    zeichne({attr(204, "1"), objekt(17, an(100, 100)), attr(204, "4"), objekt(17, an(100, 100))});
+    int32_t x = 0, y = 0;
+    encanzeige(encgetidx(100, 100), x, y);
+    EXPECT_EQ(EcdisaForm->TypxLabel->text(), "  Buoy, lateral");
+    EXPECT_EQ(zeilen(EcdisaForm->InfoListBox),
+              QStringList({"Buoy shape : pillar", "  --  Buoy, lateral  --", "Buoy shape : conical (nun, ogival)"}));
+}
+
+TEST_F(EncInfo, MarkIsDrawnAndPutBackExactly)
+{
+    zeichne({objekt(17, an(100, 100))});
+    const QImage vorher = bild;
+    int32_t x = 0, y = 0;
+    encanzeige(encgetidx(100, 100), x, y);
+    EXPECT_EQ(EcdisaForm->EncMarke, QPoint(x - 12, y - 12));
+    const platform::TColor rot = Farben.ClMStation;
+    EXPECT_EQ(px(x, y), rot);
+    EXPECT_EQ(px(x - 9, y), rot); // left edge of the circle
+    EXPECT_EQ(px(x + 9, y), rot); // right edge (the box ends at x + 10)
+    EXPECT_NE(px(x + 10, y), rot);
+    EXPECT_NE(bild, vorher);
+
+    encres();
+    EXPECT_EQ(bild, vorher);
+    EXPECT_EQ(EcdisaForm->EncMarke, QPoint(-99, -99));
+    encres(); // a second call changes nothing
+    EXPECT_EQ(bild, vorher);
+
+    // hiding the window removes the mark too; a new listing replaces the old mark
+    encanzeige(encgetidx(100, 100), x, y);
+    encanzeige(encgetidx(100, 100), x, y);
+    EcdisaForm->hide();
+    EXPECT_EQ(bild, vorher);
+}
+
+TEST_F(EncInfo, MarkAtThePictureEdgeRestoresThePicture)
+{
+    zeichne({objekt(17, an(2, 3))});
+    const QImage vorher = bild;
+    int32_t x = 0, y = 0;
+    encanzeige(encgetidx(2, 3), x, y);
+    encres();
+    EXPECT_EQ(bild, vorher);
+}
+
+TEST_F(EncInfo, BadIndicesAndMissingFilesListNothing)
+{
+    zeichne({objekt(17, an(100, 100))});
+    const QImage vorher = bild;
+    for (int32_t i : {-5, 70000, 300}) {
+        int32_t x = 50, y = 60;
+        encanzeige(i, x, y);
+        EXPECT_EQ(EcdisaForm->InfoListBox->count(), 0) << i;
+        EXPECT_EQ(EcdisaForm->TypxLabel->text(), QString()) << i;
+        EXPECT_EQ(QPoint(x, y), QPoint(50, 60)) << i; // no object record read
+        encres();
+        EXPECT_EQ(bild, vorher) << i;
+    }
+    // the cell's file vanished after drawing
+    const int32_t n = encgetidx(100, 100);
+    QFile::remove(cache + Zelle + "/Punkte.dat");
+    int32_t x = 7, y = 8;
+    encanzeige(n, x, y);
+    EXPECT_EQ(EcdisaForm->InfoListBox->count(), 0);
+    EXPECT_EQ(QPoint(x, y), QPoint(7, 8));
+}
+
+TEST_F(EncInfo, LongFileNamesJoinAndShowTheTextButton)
+{
+    const QByteArray name = "A_very_long_text_file_name_that_continues.txt";
+    schreibe(name, "Line one\r\nLine two\r\n");
+    zeichne({attr(358, name.left(27)), attr(158, name.mid(27)), attr(99, "more"), objekt(17, an(100, 100))});
+    int32_t x = 0, y = 0;
+    encanzeige(encgetidx(100, 100), x, y);
+    EXPECT_EQ(EcdisaForm->EncTextDatei, cache + QString::fromLatin1(name));
+    EXPECT_TRUE(EcdisaForm->TextButton->isVisibleTo(EcdisaForm));
+    EXPECT_FALSE(EcdisaForm->BildButton->isVisibleTo(EcdisaForm));
+    const QStringList z = zeilen(EcdisaForm->InfoListBox);
+    ASSERT_EQ(z.size(), 3);
+    EXPECT_EQ(z[1], QString(19, ' ') + QString::fromLatin1(name.mid(27)));
+}
+
+TEST(EncZahlen, LeadingIntegersOfCommaFields)
+{
+    struct Fall {
+        const char* text;
+        int32_t z[4];
+    } faelle[] = {
+        {"3,4", {3, 4, 0, 0}}, {",5", {0, 0, 0, 0}},   {"12.5", {12, 0, 0, 0}}, {"", {0, 0, 0, 0}},
+        {"1,2,3,4,5", {1, 2, 3, 4}}, {"7,,9", {7, 0, 0, 0}}, {" -3,abc", {-3, 0, 0, 0}}, {"$1F", {31, 0, 0, 0}},
+    };
+    for (const Fall& f : faelle) {
+        int32_t z[4] = {9, 9, 9, 9};
+        enc::leseZahlen(QString::fromLatin1(f.text), z);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(z[i], f.z[i]) << f.text << " field " << i;
+    }
+}
+
+TEST(EncAttributzeile, RulesByAttributeCode)
+{
+    struct Fall {
+        int32_t c;
+        const char* t;
+        int32_t z1, z2;
+        const char* zeile;
+    } faelle[] = {
+        {4, "3", 3, 0, "Buoy shape : spherical"},
+        {4, "9", 9, 0, "Buoy shape : unknow"},
+        {4, "602", 602, 0, "Buoy shape : Multiple"},
+        {4, "1,602", 1, 602, "Buoy shape : conical (nun, ogival)"}, // special texts only for the first value
+        {13, "1,2", 1, 2, "Category of cardinal mark : north cardinal mark"}, // shows one value
+        {11, "501,1", 501, 1, "Category of cable : data transmission,power line"},
+        {84, "2.5", 2, 0, "Current velocity : 2.5 kn"},
+        {117, "361", 361, 0, "Orientation : unknow"},
+        {117, "45", 45, 0, "Orientation : 45 \u00B0"},
+        {216, "-5", -5, 0, "Gmtdif : GMT -5 h"},
+        {216, "2", 2, 0, "Gmtdif : GMT +2 h"},
+        {216, "0", 0, 0, "Gmtdif : GMT"},
+        {116, "Annapolis", 0, 0, "Object name : Annapolis"},
+    };
+    for (const Fall& f : faelle) {
+        QString bild, text;
+        EXPECT_EQ(encattributzeile(f.c, QString::fromLatin1(f.t), f.z1, f.z2, 0, 0, bild, text),
+                  QString::fromUtf8(f.zeile))
+            << f.c << " " << f.t;
+    }
+    QString bild = "x", text = "y";
+    encattributzeile(120, "pic.jpg", 0, 0, 0, 0, bild, text);
+    EXPECT_EQ(bild, "pic.jpg");
+    EXPECT_EQ(text, "y");
+}
+
+// The NOAA cell near Annapolis: a picked buoy of the real chart.
+class EncInfoZelle : public EncInfo {
+protected:
+    static QTemporaryDir* ordner;
+    static constexpr const char* Zellpfad = "s57/US4MD81M/US4MD81M.000";
+    static void SetUpTestSuite()
+    {
+        if (!QFileInfo::exists(testutil::testdata(Zellpfad))) return;
+        ordner = new QTemporaryDir;
+        platform::ordner().EncOrdner = ordner->path() + "/Enc_data/";
+        QDir().mkpath(platform::ordner().EncOrdner);
+        EncSammelimport = 0;
+        encload(testutil::testdata(Zellpfad));
+    }
+    static void TearDownTestSuite()
+    {
+        delete ordner;
+        ordner = nullptr;
+    }
+};
+QTemporaryDir* EncInfoZelle::ordner = nullptr;
+
+TEST_F(EncInfoZelle, PickedBuoyShowsShapeAndColour)
+{
+    REQUIRE_TESTDATA(Zellpfad);
+    platform::ordner().EncOrdner = ordner->path() + "/Enc_data/";
+    bild = QImage(1000, 800, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    ansicht(38.98, -76.45, 22, 1000, 800);
+    Karte.Projektion = 0;
+    setprojektion();
+    encmakecat();
+    encpunkteeintrag(c, 3);
+    bool gefunden = false;
+    for (int y = 0; y < 800 && !gefunden; y += 2)
+        for (int x = 0; x < 1000 && !gefunden; x += 2) {
+            const int32_t n = encgetidx(x, y);
+            if (!n || !encgethint(x, y).startsWith("Buoy")) continue;
+            int32_t px = x, py = y;
+            encanzeige(n, px, py);
+            const QStringList z = zeilen(EcdisaForm->InfoListBox);
+            if (!EcdisaForm->TypxLabel->text().contains("Buoy")) continue;
+            gefunden = true;
+            EXPECT_TRUE(z.filter(QRegularExpression("^Buoy shape : [a-z]")).size() >= 1) << z.join("|").toStdString();
+            EXPECT_TRUE(z.filter(QRegularExpression("^Colour : (red|green|yellow|black|white)")).size() >= 1)
+                << z.join("|").toStdString();
+            EXPECT_FALSE(z.filter("unknow").size() == z.size());
+            EXPECT_LE(std::abs(px - x), 8);
+            EXPECT_LE(std::abs(py - y), 8);
+        }
+    EXPECT_TRUE(gefunden);
+}
+
+} // namespace
