@@ -158,6 +158,41 @@ TEST_F(EncInfo, LongFileNamesJoinAndShowTheTextButton)
     EXPECT_EQ(z[1], QString(19, ' ') + QString::fromLatin1(name.mid(27)));
 }
 
+// A GDAL-written cell (tests/data/enc): its buoy and light as the window lists them.
+TEST_F(EncInfo, GdalWrittenCellBuoyAndLight)
+{
+    ASSERT_TRUE(encload(testutil::fixture("enc/GB4GDAL1.000")));
+    bild = QImage(1000, 800, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    struct Fall {
+        double lat, lon;
+        const char* klasse;
+        QStringList zeilen;
+    } faelle[] = {
+        {54.400001, 10.2, "Buoy, lateral",
+         {"Buoy shape : can (cylindrical)", "Category of lateral mark : port-hand lateral mark", "Colour : green",
+          "Object name : Fixture Buoy 3"}},
+        {54.345679, 10.123457, "Light", {"Colour : red", "Light characteristic : flashing", "Object name : Fixture Light"}},
+    };
+    for (const Fall& f : faelle) {
+        ansicht(f.lat, f.lon, 22, 1000, 800);
+        Karte.Projektion = 0;
+        setprojektion();
+        encmakecat();
+        encpunkteeintrag(c, 3);
+        const QPoint p = pixel(f.lat, f.lon);
+        const int32_t n = encgetidx(p.x(), p.y());
+        ASSERT_GT(n, 0) << f.klasse;
+        int32_t x = 0, y = 0;
+        encanzeige(n, x, y);
+        EXPECT_EQ(QPoint(x, y), p) << f.klasse;
+        EXPECT_TRUE(EcdisaForm->TypxLabel->text().contains(f.klasse)) << EcdisaForm->TypxLabel->text().toStdString();
+        const QStringList z = zeilen(EcdisaForm->InfoListBox);
+        for (const QString& erwartet : f.zeilen) EXPECT_TRUE(z.contains(erwartet)) << z.join("|").toStdString();
+        EXPECT_TRUE(z.filter("unknow").isEmpty()) << z.join("|").toStdString();
+    }
+}
+
 TEST(EncZahlen, LeadingIntegersOfCommaFields)
 {
     struct Fall {
