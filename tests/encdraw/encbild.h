@@ -2,6 +2,7 @@
 // Shared fixture of the chart drawing tests: a fresh chart cache folder, a
 // plain view (equirectangular at the equator, so one degree is PixelProGrad
 // pixels both ways) and writers for small hand-made caches.
+#include "enc/encimport.h"
 #include "enc/encsaetze.h"
 #include "enc/enczeichnen.h"
 #include "mapview/einstellungen.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,6 +20,24 @@
 #include <vector>
 
 namespace encbild {
+
+// The real NOAA cell of the shared test data.
+inline constexpr const char* Testzelle = "s57/US4MD81M/US4MD81M.000";
+
+// Converts a cell of the shared test data into a fresh chart cache folder,
+// which becomes the program's chart folder; nullptr (nothing converted) when
+// the shared test data are absent. The caller deletes the folder.
+inline QTemporaryDir* konvertiereInNeuenCache(const QString& zelle)
+{
+    if (!QFileInfo::exists(zelle))
+        return nullptr;
+    auto* ordner = new QTemporaryDir;
+    platform::ordner().EncOrdner = ordner->path() + "/Enc_data/";
+    QDir().mkpath(platform::ordner().EncOrdner);
+    EncSammelimport = 0;
+    encload(zelle);
+    return ordner;
+}
 
 // #RRGGBB to the canvas colour.
 constexpr platform::TColor rgb(uint32_t v) { return ((v >> 16) & 0xFF) | (v & 0xFF00) | ((v & 0xFF) << 16); }

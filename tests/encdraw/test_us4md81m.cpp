@@ -11,7 +11,7 @@ using namespace encbild;
 
 namespace {
 
-const char* const Zellpfad = "s57/US4MD81M/US4MD81M.000";
+const char* const Zellpfad = encbild::Testzelle;
 
 class Us4md81m : public EncBildTest {
 protected:
@@ -19,12 +19,7 @@ protected:
 
     static void SetUpTestSuite()
     {
-        if (!QFileInfo::exists(testutil::testdata(Zellpfad))) return;
-        ordner = new QTemporaryDir;
-        platform::ordner().EncOrdner = ordner->path() + "/Enc_data/";
-        QDir().mkpath(platform::ordner().EncOrdner);
-        EncSammelimport = 0;
-        encload(testutil::testdata(Zellpfad));
+        ordner = encbild::konvertiereInNeuenCache(testutil::testdata(Zellpfad));
     }
     static void TearDownTestSuite()
     {

@@ -247,15 +247,10 @@ TEST(EncAttributzeile, RulesByAttributeCode)
 class EncInfoZelle : public EncInfo {
 protected:
     static QTemporaryDir* ordner;
-    static constexpr const char* Zellpfad = "s57/US4MD81M/US4MD81M.000";
+    static constexpr const char* Zellpfad = encbild::Testzelle;
     static void SetUpTestSuite()
     {
-        if (!QFileInfo::exists(testutil::testdata(Zellpfad))) return;
-        ordner = new QTemporaryDir;
-        platform::ordner().EncOrdner = ordner->path() + "/Enc_data/";
-        QDir().mkpath(platform::ordner().EncOrdner);
-        EncSammelimport = 0;
-        encload(testutil::testdata(Zellpfad));
+        ordner = encbild::konvertiereInNeuenCache(testutil::testdata(Zellpfad));
     }
     static void TearDownTestSuite()
     {
