@@ -53,7 +53,7 @@ QString formathoehe(const QString& text)
 
 } // namespace editors
 
-TPunkteForm::TPunkteForm(QWidget* parent) : QDialog(parent)
+TPunkteForm::TPunkteForm(QWidget* parent) : TGpxEditorForm(parent)
 {
     setObjectName("PunkteForm");
     setWindowTitle(QString::fromUtf8("Punkt bearbeiten"));
@@ -173,11 +173,6 @@ TPunkteForm::TPunkteForm(QWidget* parent) : QDialog(parent)
     setsave(false);
 }
 
-void TPunkteForm::setsave(bool geaendert)
-{
-    SaveBitBtn->setEnabled(geaendert && !GeoposEdit->text().isEmpty());
-}
-
 void TPunkteForm::punkteneu()
 {
     gestartet_ = true;
@@ -286,69 +281,6 @@ bool TPunkteForm::loadgpx(const QString& pfad)
     return true;
 }
 
-void TPunkteForm::savepunkt()
-{
-    if (!SaveBitBtn->isEnabled())
-        return;
-    if (!savegpx(Einst.Editpunkte)) {
-        // Nothing was written: say so and keep the changes marked as unsaved.
-        if (Meldung)
-            Meldung(QString::fromUtf8("Die Datei kann nicht geschrieben werden:\n") + Einst.Editpunkte);
-        return;
-    }
-    editors::insProjekt("Gpx1=" + Einst.Editpunkte);
-    setsave(false);
-}
-
-bool TPunkteForm::abfrage()
-{
-    editors::aenderungenAbfragen(SaveBitBtn->isEnabled(), Achtung, [this] { savepunkt(); },
-                                 [this] { setsave(false); });
-    return !SaveBitBtn->isEnabled();
-}
-
-void TPunkteForm::NeuBitBtnClick()
-{
-    if (abfrage())
-        punkteneu();
-}
-
-void TPunkteForm::OpenBitBtnClick()
-{
-    if (!abfrage())
-        return;
-    const QString datei = PunkteOpenDialog ? PunkteOpenDialog() : QString();
-    if (datei.isEmpty())
-        return;
-    gestartet_ = true;
-    Einst.Editpunkte = datei;
-    setWindowTitle(datei);
-    loadgpx(datei);
-    editors::neuzeichnen();
-    setsave(false);
-}
-
-void TPunkteForm::SaveBitBtnClick()
-{
-    const QString datei = PunkteSaveDialog ? PunkteSaveDialog(Einst.Editpunkte) : QString();
-    if (datei.isEmpty())
-        return;
-    Einst.Editpunkte = datei;
-    savepunkt();
-}
-
-void TPunkteForm::DelBitBtnClick()
-{
-    if (!abfrage())
-        return;
-    editors::loescheGewaehlteDatei(PunkteDelOpenDialog, [this] { punkteneu(); });
-}
-
-void TPunkteForm::CentreBitBtnClick()
-{
-    editors::zentriereAufText(GeoposEdit->text());
-}
-
 void TPunkteForm::LinkBitBtnClick()
 {
     const QString datei = LinkOpenDialog ? LinkOpenDialog() : QString();
@@ -356,30 +288,6 @@ void TPunkteForm::LinkBitBtnClick()
         return;
     LinkEdit->setText(datei);
     LinkEdit->setFocus();
-}
-
-void TPunkteForm::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!gestartet_)
-        punkteneu(); // shown by a caller that did not start a waypoint
-}
-
-void TPunkteForm::hideEvent(QHideEvent* e)
-{
-    QDialog::hideEvent(e);
-    if (e->spontaneous())
-        return;
-    editors::setzeKartenCursor(crCross);
-    editors::neuzeichnen();
-}
-
-void TPunkteForm::closeEvent(QCloseEvent* e)
-{
-    if (abfrage())
-        e->accept();
-    else
-        e->ignore();
 }
 
 void TPunkteForm::keyPressEvent(QKeyEvent* e)
@@ -420,3 +328,6 @@ bool TPunkteForm::eventFilter(QObject* o, QEvent* e)
         HoeheEdit->setText(editors::formathoehe(HoeheEdit->text()));
     return QDialog::eventFilter(o, e);
 }
+
+QString& TPunkteForm::dateiname() { return Einst.Editpunkte; }
+QString TPunkteForm::projektzeile() { return "Gpx1=" + Einst.Editpunkte; }

@@ -3,6 +3,8 @@
 // user folder). While it is visible the map draws the edited waypoint from
 // its fields; a map click with the waypoint cursor puts the position here.
 #include <QByteArray>
+#include "editors/gpxeditor.h"
+
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -18,64 +20,42 @@ namespace editors {
 QString formathoehe(const QString& text);
 } // namespace editors
 
-class TPunkteForm : public QDialog {
+class TPunkteForm : public TGpxEditorForm {
     Q_OBJECT
 public:
     explicit TPunkteForm(QWidget* parent = nullptr);
 
     QLineEdit* NameEdit = nullptr;
     QComboBox* TypComboBox = nullptr;
-    QLineEdit* GeoposEdit = nullptr;
     QLabel* GeoposxLabel = nullptr;
     QLineEdit* DescEdit = nullptr;
     QLineEdit* CmtEdit = nullptr;
     QLineEdit* LinkEdit = nullptr;
     QLineEdit* DatumMaskEdit = nullptr;
     QLineEdit* HoeheEdit = nullptr;
-    QPushButton* SaveBitBtn = nullptr;
-    QPushButton* NeuBitBtn = nullptr;
-    QPushButton* OpenBitBtn = nullptr;
-    QPushButton* DelBitBtn = nullptr;
-    QPushButton* CentreBitBtn = nullptr;
     QPushButton* LinkBitBtn = nullptr;
 
-    // The file dialogs and the unsaved-data question (replaceable for tests):
-    // each returns the chosen path, empty when cancelled.
-    std::function<QString()> PunkteOpenDialog;
-    std::function<QString(const QString& vorschlag)> PunkteSaveDialog;
-    std::function<QString()> PunkteDelOpenDialog;
+    // The link field's file dialog (replaceable for tests).
     std::function<QString()> LinkOpenDialog;
-    std::function<int()> Achtung;
-    // Tells the user that a file could not be written.
-    std::function<void(const QString&)> Meldung;
 
     void punkteneu();
     void setposition(double lat, double lon);
-    void setsave(bool geaendert);
     // Writes the fields as a waypoint file; false when nothing was written.
-    bool savegpx(const QString& pfad);
+    bool savegpx(const QString& pfad) override;
     // Reads a waypoint file into the fields; false when it cannot be opened.
-    bool loadgpx(const QString& pfad);
-    void savepunkt();
-    // The unsaved-data question; true when the action may go on.
-    bool abfrage();
+    bool loadgpx(const QString& pfad) override;
+    void savepunkt() { speichern(); }
 
-    void NeuBitBtnClick();
-    void OpenBitBtnClick();
-    void SaveBitBtnClick();
-    void DelBitBtnClick();
-    void CentreBitBtnClick();
     void LinkBitBtnClick();
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void neueDatei() override { punkteneu(); }
+    QString& dateiname() override;
+    QString projektzeile() override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    bool gestartet_ = false;
 };
 
 extern TPunkteForm* PunkteForm;

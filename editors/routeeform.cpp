@@ -89,7 +89,7 @@ bool leseRoutenzeile(const QString& zeile, double& lat, double& lon, QString* na
 
 } // namespace editors
 
-TRouteeForm::TRouteeForm(QWidget* parent) : QDialog(parent)
+TRouteeForm::TRouteeForm(QWidget* parent) : TGpxEditorForm(parent)
 {
     setObjectName("RouteeForm");
     setWindowTitle(QString::fromUtf8("Route"));
@@ -219,11 +219,6 @@ TRouteeForm::TRouteeForm(QWidget* parent) : QDialog(parent)
 
 int TRouteeForm::gewaehlt() const { return PunkteListBox->currentRow(); }
 int TRouteeForm::letzte() const { return PunkteListBox->count() - 1; }
-
-void TRouteeForm::setsave(bool geaendert)
-{
-    SaveBitBtn->setEnabled(geaendert && !GeoposEdit->text().isEmpty());
-}
 
 void TRouteeForm::routeneu()
 {
@@ -462,95 +457,6 @@ bool TRouteeForm::loadgpx(const QString& pfad)
     return true;
 }
 
-void TRouteeForm::saveroute()
-{
-    if (!SaveBitBtn->isEnabled())
-        return;
-    if (!savegpx(Einst.Editroute)) {
-        // Nothing was written: say so and keep the changes marked as unsaved.
-        if (Meldung)
-            Meldung(QString::fromUtf8("Die Datei kann nicht geschrieben werden:\n") + Einst.Editroute);
-        return;
-    }
-    editors::insProjekt(Einst.Editroute);
-    RueckgBitBtn->setEnabled(false);
-    setsave(false);
-}
-
-bool TRouteeForm::abfrage()
-{
-    editors::aenderungenAbfragen(SaveBitBtn->isEnabled(), Achtung, [this] { saveroute(); },
-                                 [this] { setsave(false); });
-    return !SaveBitBtn->isEnabled();
-}
-
-void TRouteeForm::NeuBitBtnClick()
-{
-    if (abfrage())
-        routeneu();
-}
-
-void TRouteeForm::OpenBitBtnClick()
-{
-    if (!abfrage())
-        return;
-    const QString datei = PunkteOpenDialog ? PunkteOpenDialog() : QString();
-    if (datei.isEmpty())
-        return;
-    gestartet_ = true;
-    Einst.Editroute = datei;
-    setWindowTitle(datei);
-    loadgpx(datei);
-    editors::neuzeichnen();
-    RueckgBitBtn->setEnabled(false);
-    setsave(false);
-}
-
-void TRouteeForm::SaveBitBtnClick()
-{
-    const QString datei = PunkteSaveDialog ? PunkteSaveDialog(Einst.Editroute) : QString();
-    if (datei.isEmpty())
-        return;
-    Einst.Editroute = datei;
-    saveroute();
-}
-
-void TRouteeForm::DelBitBtnClick()
-{
-    if (!abfrage())
-        return;
-    editors::loescheGewaehlteDatei(PunkteDelOpenDialog, [this] { routeneu(); });
-}
-
-void TRouteeForm::CentreBitBtnClick()
-{
-    editors::zentriereAufText(GeoposEdit->text());
-}
-
-void TRouteeForm::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!gestartet_)
-        routeneu(); // shown by a caller that did not start a route
-}
-
-void TRouteeForm::hideEvent(QHideEvent* e)
-{
-    QDialog::hideEvent(e);
-    if (e->spontaneous())
-        return;
-    editors::setzeKartenCursor(crCross);
-    editors::neuzeichnen();
-}
-
-void TRouteeForm::closeEvent(QCloseEvent* e)
-{
-    if (abfrage())
-        e->accept();
-    else
-        e->ignore();
-}
-
 void TRouteeForm::keyPressEvent(QKeyEvent* e)
 {
     switch (e->key()) {
@@ -619,3 +525,7 @@ bool TRouteeForm::eventFilter(QObject* o, QEvent* e)
     }
     return QDialog::eventFilter(o, e);
 }
+
+QString& TRouteeForm::dateiname() { return Einst.Editroute; }
+QString TRouteeForm::projektzeile() { return Einst.Editroute; }
+void TRouteeForm::dateiGewechselt() { RueckgBitBtn->setEnabled(false); }

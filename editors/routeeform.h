@@ -4,6 +4,8 @@
 // "**" line. While it is visible the map draws the route from the list and,
 // while the list or the position field has the focus, rubber-band legs from
 // the neighbouring points to the mouse.
+#include "editors/gpxeditor.h"
+
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -28,7 +30,7 @@ QString routenzeile(double lat, double lon, const QString& name = {});
 bool leseRoutenzeile(const QString& zeile, double& lat, double& lon, QString* name = nullptr);
 } // namespace editors
 
-class TRouteeForm : public QDialog {
+class TRouteeForm : public TGpxEditorForm {
     Q_OBJECT
 public:
     explicit TRouteeForm(QWidget* parent = nullptr);
@@ -38,29 +40,16 @@ public:
     QPushButton* RueckgBitBtn = nullptr;
     QGroupBox* PunktGroupBox = nullptr;
     QGroupBox* RouteGroupBox = nullptr;
-    QLineEdit* GeoposEdit = nullptr;
     QLabel* GeoposxLabel = nullptr;
     QLineEdit* NameWPEdit = nullptr;
     QLineEdit* NameREdit = nullptr;
     QLineEdit* DescEdit = nullptr;
     QLineEdit* CmtEdit = nullptr;
     QLineEdit* LinkEdit = nullptr;
-    QPushButton* SaveBitBtn = nullptr;
-    QPushButton* NeuBitBtn = nullptr;
-    QPushButton* OpenBitBtn = nullptr;
-    QPushButton* DelBitBtn = nullptr;
-    QPushButton* CentreBitBtn = nullptr;
     QMenu* PopupMenu = nullptr;
     QAction* EinfuegenItem = nullptr;
     QAction* StreichenItem = nullptr;
 
-    // The file dialogs, the unsaved-data question and the message for a file
-    // that cannot be written (replaceable for tests).
-    std::function<QString()> PunkteOpenDialog;
-    std::function<QString(const QString& vorschlag)> PunkteSaveDialog;
-    std::function<QString()> PunkteDelOpenDialog;
-    std::function<int()> Achtung;
-    std::function<void(const QString&)> Meldung;
 
     void routeneu();
     void setposition(double lat, double lon);
@@ -69,33 +58,26 @@ public:
     void resetgummiband();
     void punkteinfuegen();
     void punktstreichen();
-    void setsave(bool geaendert);
-    bool savegpx(const QString& pfad);
-    bool loadgpx(const QString& pfad);
-    void saveroute();
-    bool abfrage();
+    bool savegpx(const QString& pfad) override;
+    bool loadgpx(const QString& pfad) override;
+    void saveroute() { speichern(); }
     // Enter in the position field.
     void positionEingeben();
 
     void RueckgBitBtnClick();
     void PunkteListBoxClick();
-    void NeuBitBtnClick();
-    void OpenBitBtnClick();
-    void SaveBitBtnClick();
-    void DelBitBtnClick();
-    void CentreBitBtnClick();
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void neueDatei() override { routeneu(); }
+    QString& dateiname() override;
+    QString projektzeile() override;
+    void dateiGewechselt() override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     int gewaehlt() const;
     int letzte() const;
-    bool gestartet_ = false;
 };
 
 extern TRouteeForm* RouteeForm;
