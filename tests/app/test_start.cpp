@@ -41,7 +41,7 @@ bool warteBis(F done, int ms = 5000)
 
 QString programm()
 {
-    return QStringLiteral(PELAGOR_BIN_DIR) + "/Pelagor";
+    return testutil::programm("Pelagor");
 }
 
 QProcessEnvironment offscreen()

@@ -8,22 +8,19 @@
 namespace testutil {
 
 // Folder of the real files from other systems (../shared/testdata beside the clone).
-inline QString testdata(const QString& rel = {})
-{
-    return QDir::cleanPath(QStringLiteral(PELAGOR_TESTDATA) + (rel.isEmpty() ? QString() : "/" + rel));
-}
+QString testdata(const QString& rel = {});
 
 // Small fixtures kept in the repository (tests/data).
-inline QString fixture(const QString& rel)
-{
-    return QStringLiteral(PELAGOR_TESTS_DIR) + "/data/" + rel;
-}
+QString fixture(const QString& rel);
 
 // Path of a tool built from tools/.
-inline QString tool(const QString& name)
-{
-    return QStringLiteral(PELAGOR_TOOLS_DIR) + "/" + name;
-}
+QString tool(const QString& name);
+
+// A file of the source tree (samples/, data/ ...), relative to its top.
+QString quelle(const QString& rel);
+
+// A program of the build folder (Pelagor, PelagorGerfa).
+QString programm(const QString& name);
 
 } // namespace testutil
 

@@ -3,6 +3,7 @@
 #include "app/hilfeform.h"
 #include "mapview/dienste.h"
 #include "platform/cp1252.h"
+#include "tests/common/testutil.h"
 
 #include <QAction>
 #include <QApplication>
@@ -261,7 +262,7 @@ TEST_F(HilfeTest, TheProgramsHelpTextsHaveEveryTopicTheirWindowsAskFor)
 {
     for (const char* name : {"Hilfe.txt", "SpEnglish.txt"}) {
         SCOPED_TRACE(name);
-        pruefeHilfetext(QStringLiteral(PELAGOR_SOURCE_DIR) + "/data/" + name);
+        pruefeHilfetext(testutil::quelle("data/") + name);
     }
 }
 

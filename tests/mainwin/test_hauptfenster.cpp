@@ -1,6 +1,7 @@
 // The main window's settings boxes and commands, driven through their
 // controls the way a user would.
 #include "app/einstellboxen.h"
+#include "tests/common/testutil.h"
 #include "app/pelagorform.h"
 #include "coords/einheiten.h"
 #include "mapview/dienste.h"
@@ -448,8 +449,8 @@ TEST(Ebenenbaum, SampleProjectShowsItsLayers)
     TPelagorForm* f = fenster();
     platform::Ordner& o = platform::ordner();
     ProjektForm->alldel();
-    Einst.Projekt = QStringLiteral(PELAGOR_SOURCE_DIR) + "/samples/Beispiel.txt";
-    o.Projektordner = QStringLiteral(PELAGOR_SOURCE_DIR) + "/samples/";
+    Einst.Projekt = testutil::quelle("samples/Beispiel.txt");
+    o.Projektordner = testutil::quelle("samples/");
     ProjektForm->loaddaten();
     project::filterzeilen() = project::standardFilterzeilen();
     Dienste.filterload(QString());

@@ -45,10 +45,10 @@ TEST_F(Beispiel, DefaultBackgroundIsImportedOnceAndKept)
 
 TEST_F(Beispiel, SampleProjectImportsAndDumps)
 {
-    const QString projekt = QStringLiteral(PELAGOR_SOURCE_DIR) + "/samples/Beispiel.txt";
+    const QString projekt = testutil::quelle("samples/Beispiel.txt");
     ASSERT_TRUE(QFile::exists(projekt));
     Einst.Projekt = projekt;
-    platform::ordner().Projektordner = QStringLiteral(PELAGOR_SOURCE_DIR) + "/samples/";
+    platform::ordner().Projektordner = testutil::quelle("samples/");
     form->loaddaten();
     EXPECT_EQ(form->ListBox->count(), 3);
     EXPECT_EQ(Karte.Masstab, 16);
@@ -147,9 +147,9 @@ namespace {
 // project is imported into the working files of the user's data folder.
 TEST_F(Beispiel, ProgramOpensTheSampleProject)
 {
-    const QString programm = QStringLiteral(PELAGOR_BIN_DIR) + "/Pelagor";
+    const QString programm = testutil::programm("Pelagor");
     ASSERT_TRUE(QFile::exists(programm));
-    const QString projekt = QStringLiteral(PELAGOR_SOURCE_DIR) + "/samples/Beispiel.txt";
+    const QString projekt = testutil::quelle("samples/Beispiel.txt");
     const QString home = tmp.filePath("home");
     QDir().mkpath(home + "/run");
     QFile::setPermissions(home + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -188,7 +188,7 @@ TEST_F(Beispiel, ProgramOpensTheSampleProject)
     }
     // the same project imported here gives the same working files
     Einst.Projekt = projekt;
-    platform::ordner().Projektordner = QStringLiteral(PELAGOR_SOURCE_DIR) + "/samples/";
+    platform::ordner().Projektordner = testutil::quelle("samples/");
     form->loaddaten();
     for (const char* n : {"Track.dat", "Route.dat", "Poi.dat"}) {
         const QByteArray dort = lies(daten + n);
