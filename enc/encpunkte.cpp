@@ -45,9 +45,7 @@ void setzeObjektzustand(Canvas& c)
 void zeichneSymbol(Canvas& c, const EncPunktobjekt& o)
 {
     if (klasseOhneSymbol(o.klasse)) return;
-    // The default symbol: a small grey circle.
-    c.pen().color = platform::clGray;
-    c.ellipse(o.x - 3, o.y - 3, o.x + 4, o.y + 4);
+    zeichneKlassensymbol(c, o);
 }
 
 } // namespace enc
@@ -63,6 +61,7 @@ void encdrawpunkte(Canvas& c, int32_t index, int32_t kat)
     const TKartenZustand& k = Karte;
     const int32_t xm = k.KartenXMax, ym = k.KartenYMax;
     enc::EncPunktobjekt o;
+    o.kategorie = kat;
     int r = 6;
     int32_t letzterCode = 0, ersterSatz = 1;
     while (const char* p = f.naechster()) {
@@ -96,7 +95,7 @@ void encdrawpunkte(Canvas& c, int32_t index, int32_t kat)
                 if (o.klasse == 121) {
                     o.name = o.name.isEmpty() ? o.zweittext : (o.name + " - " + o.zweittext).left(127);
                 }
-                enc::registriere(o.x, o.y, index, ersterSatz, o.klasse, r);
+                o.vorher = enc::registriere(o.x, o.y, index, ersterSatz, o.klasse, r);
             }
             const bool innen = o.x > 5 && o.x < xm - 5 && o.y > 5 && o.y < ym - 5;
             const bool licht = o.klasse == 75 && EncLichterAn && o.x > -4000 && o.x < 5000 && o.y > -4000 && o.y < 5000;

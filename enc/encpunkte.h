@@ -17,6 +17,9 @@ struct EncPunktobjekt {
     TEncPunktSatz satz;   // the object record
     int32_t klasse = 0;
     int32_t x = 0, y = 0; // map pixel
+    int32_t kategorie = 1; // display category of the redraw
+    // Previous stamp of the last registration made in this call (0 none).
+    int32_t vorher = 0;
 };
 
 // Classes that are registered but draw no symbol.
@@ -25,5 +28,7 @@ bool klasseOhneSymbol(int32_t klasse);
 void setzeObjektzustand(platform::Canvas& c);
 // Draws the symbol of the object's class.
 void zeichneSymbol(platform::Canvas& c, const EncPunktobjekt& o);
+// The drawing rule of the object's class (every class with a symbol).
+void zeichneKlassensymbol(platform::Canvas& c, const EncPunktobjekt& o);
 
 } // namespace enc

@@ -92,7 +92,7 @@ void leereTreffer()
     EncObjektzahl = 1;
 }
 
-void registriere(int32_t x, int32_t y, int32_t zelle, int32_t satz, int32_t klasse, int r)
+int32_t registriere(int32_t x, int32_t y, int32_t zelle, int32_t satz, int32_t klasse, int r)
 {
     int32_t vorher = 0;
     if (Karte.Exportmodus == 0 && x - r >= 0 && y - r >= 0 && x + r < EncRasterBreite && y + r < EncRasterHoehe) {
@@ -103,6 +103,7 @@ void registriere(int32_t x, int32_t y, int32_t zelle, int32_t satz, int32_t klas
     }
     objektliste()[std::size_t(EncObjektzahl)] = {zelle, satz, vorher, klasse};
     if (EncObjektzahl < 65535) ++EncObjektzahl;
+    return vorher;
 }
 
 } // namespace enc

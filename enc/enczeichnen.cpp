@@ -261,6 +261,7 @@ void encsetfarben(bool tag)
 }
 
 namespace enc {
+TColor encschichtfarbe(int code) { return schichtfarbe(code); }
 void setzeFarbe4() { EncFarbe4 = farbe4(); }
 } // namespace enc
 

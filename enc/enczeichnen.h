@@ -85,8 +85,11 @@ void encsetzellfilter(bool c, bool e, bool l, bool m, bool r, bool s, bool t);
 namespace enc {
 // The cell letter filter of areas, lines and point objects.
 bool zellfilterErlaubt(const QByteArray& zelle);
+// Fill colour of a geological layer by its sediment code 101..159.
+platform::TColor encschichtfarbe(int code);
 // Empties the hit grid and the object list; the counter starts at 1.
 void leereTreffer();
-// Registers a drawn point object (pixel, class, radius of its square).
-void registriere(int32_t x, int32_t y, int32_t zelle, int32_t satz, int32_t klasse, int r);
+// Registers a drawn point object (pixel, class, radius of its square);
+// gives the number stamped earlier at its pixel (0 none or exporting).
+int32_t registriere(int32_t x, int32_t y, int32_t zelle, int32_t satz, int32_t klasse, int r);
 } // namespace enc

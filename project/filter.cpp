@@ -651,6 +651,16 @@ void filterset(std::vector<int>& bilder, const QStringList& zeilen)
                 genannt = true;
                 if (e.FotoEin == 1)
                     an = true;
+            } else if (l == u'E' && !b.werte.empty()) {
+                // The safety-depth rows show the depth the chart is drawn
+                // with, so that the tree and the chart never disagree.
+                const long long a = b.werte.front().a;
+                if (a == 51 || a == 52 || (a >= 100 && a <= 9999)) {
+                    genannt = true;
+                    if (a == 51) an = Einst.Savedepth == 0 && Einst.S57Bathy == 0;
+                    else if (a == 52) an = Einst.Savedepth == 0 && Einst.S57Bathy != 0;
+                    else an = Einst.Savedepth == a - 100 && Einst.S57Bathy == 0;
+                }
             } else if (l == u'O') {
                 genannt = true;
                 for (const Filterwert& w : b.werte) {

@@ -9,10 +9,26 @@
 //     -t          labels: texts (second line)
 //     -u          UTM/MGRS grid
 //     -k          small symbols
+//     -e N        chart display category 0..4 (default 3; 0 draws no chart)
+//     -d N        safety depth in metres (default 10; 0 none)
+//     -n          night colours
+//     -L          chart lights off
+//     -T          chart texts off
+//     -O          OSM layers off
+//
+// The chart cache (Catalog.dat and the cell folders) and the OSM cache of the
+// data folder are drawn as in the program. The last line printed names the
+// picture's corners and projection, so that it can be checked against
+// positions from other tools:
+//   corners N <lat> W <lon> S <lat> E <lon> projection <0|1|2> <name> scale 1:<n> size <w>x<h>
+// N/W is the top-left pixel, S/E the bottom-right one (degrees, WGS84).
+#include "enc/encverbindung.h"
+#include "mapview/dienste.h"
 #include "mapview/ebene_anmeldung.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
 #include "mapview/zeichnekarte.h"
+#include "osm/osmzeichnen.h"
 #include "platform/canvas.h"
 #include "platform/ordner.h"
 #include "platform/zahlen.h"
@@ -29,7 +45,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName("Pelagor");
     const QStringList a = app.arguments();
     if (a.size() < 5) {
-        std::fprintf(stderr, "kartenbild AUSGABE.png BREITE LAENGE MASSTAB [-s BxH] [-p N] [-b] [-t] [-u] [-k]\n");
+        std::fprintf(stderr, "kartenbild AUSGABE.png BREITE LAENGE MASSTAB [-s BxH] [-p N] [-b] [-t] [-u] [-k] [-e N] [-d N] [-n] [-L] [-T] [-O]\n");
         return 2;
     }
     platform::initOrdner();
@@ -47,8 +63,9 @@ int main(int argc, char** argv)
     Einst.GrSymbole = 1;
     Einst.Grad = 1;
     Einst.Utmgrid = 0;
-    Einst.S57Cat = 0;
-    Ebenen.OsmVorhanden = 0;
+    Einst.S57Cat = 3;
+    Einst.Savedepth = 10;
+    bool nacht = false, lichter = true, texte = true, osm = true;
     for (int i = 5; i < a.size(); ++i) {
         if (a[i] == "-s" && i + 1 < a.size()) {
             const QStringList t = a[++i].split('x');
@@ -66,6 +83,18 @@ int main(int argc, char** argv)
             Einst.Utmgrid = 1;
         } else if (a[i] == "-k") {
             Einst.GrSymbole = 0;
+        } else if (a[i] == "-e" && i + 1 < a.size()) {
+            Einst.S57Cat = std::clamp(a[++i].toInt(), 0, 4);
+        } else if (a[i] == "-d" && i + 1 < a.size()) {
+            Einst.Savedepth = std::clamp(a[++i].toInt(), 0, 999);
+        } else if (a[i] == "-n") {
+            nacht = true;
+        } else if (a[i] == "-L") {
+            lichter = false;
+        } else if (a[i] == "-T") {
+            texte = false;
+        } else if (a[i] == "-O") {
+            osm = false;
         }
     }
     Karte.KartenXMax = breite - 1;
@@ -73,6 +102,18 @@ int main(int argc, char** argv)
     Karte.KartenMitteX = breite / 2;
     Karte.KartenMitteY = hoehe / 2;
     mapview::ebenenAnmelden();
+    enc::verbindeZeichnen();
+    osm::verbindeZeichnen();
+    Ebenen.OsmVorhanden = osm ? 1 : 0;
+    for (int i = 1; i < 160; ++i) Ebenen.OsmKategorieAn[i] = osm ? 1 : 0;
+    Dienste.encsetzellfilter(true, true, true, true, true, true, true);
+    Dienste.encsetfarben(!nacht);
+    Dienste.encsetlicht(lichter);
+    Dienste.encsettext(texte);
+    if (nacht) {
+        Farben.Hintergrundfarbe = platform::clBlack;
+        Farben.Vordergrundfarbe = platform::rgbToTColor(128, 128, 128);
+    }
     QImage bild(breite, hoehe, QImage::Format_RGB32);
     platform::Canvas c(bild);
     zeichnekarte(c);
@@ -80,5 +121,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kartenbild: cannot write %s\n", qPrintable(a[1]));
         return 1;
     }
+    double latN = 0, lonW = 0, latS = 0, lonE = 0;
+    pixeltogeo(0, 0, latN, lonW);
+    pixeltogeo(breite - 1, hoehe - 1, latS, lonE);
+    static const char* const namen[] = {"mercator", "equirectangular-centre", "equirectangular-fixed"};
+    const QString zeile = QStringLiteral("corners N %1 W %2 S %3 E %4 projection %5 %6 scale 1:%7 size %8x%9")
+                              .arg(QString::number(latN, 'f', 7), QString::number(lonW, 'f', 7),
+                                   QString::number(latS, 'f', 7), QString::number(lonE, 'f', 7))
+                              .arg(Karte.Projektion)
+                              .arg(QLatin1String(namen[std::clamp(Karte.Projektion, 0, 2)]))
+                              .arg(QString::number(Karte.Masstabnenner, 'f', 0))
+                              .arg(breite)
+                              .arg(hoehe);
+    std::printf("%s\n", qPrintable(zeile));
     return 0;
 }

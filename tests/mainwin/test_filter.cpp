@@ -289,3 +289,43 @@ TEST(FilterSwitches, MirrorPhotoAndOsmIntoTheTree)
     EXPECT_EQ(b.bilder[b.at("Gewässer")], 4);
     EXPECT_EQ(b.bilder[b.at("Flüsse")], 3);
 }
+
+// On a fresh start the chart draws with the default safety depth of 10 m: the
+// depth rows must show it, so the first click elsewhere in the tree (which
+// reads every row back into the switches) does not change the chart.
+TEST(FilterSwitches, DepthRowsShowTheSafetyDepthTheChartUses)
+{
+    Baum b(alles());
+    const TEinstellungen vorher = Einst;
+    Einst.Savedepth = 10;
+    Einst.S57Bathy = 0;
+    filterset(b.bilder, b.zeilen);
+    EXPECT_EQ(b.bilder[b.at("10m")], 8);
+    for (const char* n : {"---", "2m", "5m", "50m", "Bathy"})
+        EXPECT_EQ(b.bilder[b.at(n)], 7) << n;
+
+    ProgrammBereit = 1;
+    filterklick(b.bilder, b.eltern, b.at("Gradnetz"));
+    filterget(b.bilder, b.zeilen);
+    EXPECT_EQ(Einst.Savedepth, 10);
+
+    struct Fall {
+        int32_t tiefe;
+        uint8_t bathy;
+        const char* zeile;
+    };
+    for (const Fall& f : {Fall{0, 0, "---"}, Fall{0, 1, "Bathy"}, Fall{30, 0, "30m"}}) {
+        Einst.Savedepth = f.tiefe;
+        Einst.S57Bathy = f.bathy;
+        filterset(b.bilder, b.zeilen);
+        EXPECT_EQ(b.bilder[b.at(f.zeile)], 8) << f.zeile;
+        EXPECT_EQ(b.bilder[b.at("10m")], 7) << f.zeile;
+    }
+    // A depth without a row of its own: no row claims it.
+    Einst.Savedepth = 12;
+    Einst.S57Bathy = 0;
+    filterset(b.bilder, b.zeilen);
+    for (const char* n : {"---", "10m", "15m", "Bathy"})
+        EXPECT_EQ(b.bilder[b.at(n)], 7) << n;
+    Einst = vorher;
+}

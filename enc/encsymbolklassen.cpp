@@ -1,0 +1,1566 @@
+// The drawing rules of the chart's point objects, one per object class:
+// aids to navigation, lights, dangers and natural features, buildings and
+// harbour facilities, area and route labels with the text objects, and the
+// military, ice and inland classes. Every coordinate is an offset from the
+// object pixel; P1..P4 are EncFarbe1..EncFarbe4.
+#include "enc/encpunkte.h"
+
+#include "enc/encsymbole.h"
+#include "enc/enczeichnen.h"
+#include "mapview/kartenzustand.h"
+#include "platform/canvas.h"
+#include "platform/cp1252.h"
+
+#include <QPoint>
+#include <QVector>
+#include <cmath>
+#include <initializer_list>
+
+using platform::BrushStyle;
+using platform::Canvas;
+using platform::PenStyle;
+using platform::TColor;
+
+namespace {
+
+constexpr TColor rgb(uint32_t rrggbb)
+{
+    return ((rrggbb >> 16) & 0xFF) | (rrggbb & 0xFF00) | ((rrggbb & 0xFF) << 16);
+}
+
+constexpr TColor Schwarz = rgb(0x000000);
+constexpr TColor Grau = rgb(0x808080);
+constexpr TColor Silber = rgb(0xC0C0C0);
+constexpr TColor Rot = rgb(0xFF0000);
+constexpr TColor Gelb = rgb(0xFFFF00);
+constexpr TColor Blau = rgb(0x0000FF);
+constexpr TColor Marine = rgb(0x000080);
+constexpr TColor Hellgruen = rgb(0x00FF00);
+constexpr TColor Aqua = rgb(0x00FFFF);
+constexpr TColor Dunkelgruen = rgb(0x008000);
+
+struct V {
+    int x, y;
+};
+
+// The symbol of one object: canvas, pixel and record, with the drawing
+// steps the class rules are written in.
+class Symbol {
+public:
+    Symbol(Canvas& c, const enc::EncPunktobjekt& o) : c(c), o(o), x(o.x), y(o.y) {}
+
+    Canvas& c;
+    const enc::EncPunktobjekt& o;
+    int32_t x, y;
+
+    int b8() const { return o.satz.byte8(); }
+    int b9() const { return o.satz.byte9(); }
+    int w6() const { return o.satz.wort6(); }
+    int32_t i28() const { return o.satz.int28(); }
+    int farbe1() const { return o.satz.byte10() & 15; }
+    bool texte() const { return EncTexteAn != 0; }
+
+    QPoint p(V v) const { return QPoint(x + v.x, y + v.y); }
+    QVector<QPoint> liste(std::initializer_list<V> l) const
+    {
+        QVector<QPoint> r;
+        r.reserve(int(l.size()));
+        for (const V& v : l) r.append(p(v));
+        return r;
+    }
+    QPoint polar(double a, double r) const
+    {
+        int32_t px = 0, py = 0;
+        enc::polarpunkt(x, y, a, r, px, py);
+        return QPoint(px, py);
+    }
+
+    void stift(TColor f) { c.pen().color = f; }
+    void schrift(TColor f) { c.font().color = f; }
+    void fuellung(TColor f)
+    {
+        c.brush().color = f;
+        c.brush().style = BrushStyle::Solid;
+    }
+    void klar() { c.brush().style = BrushStyle::Clear; }
+    void gestrichelt() { c.pen().style = PenStyle::Dash; }
+    void gepunktet() { c.pen().style = PenStyle::Dot; }
+    void durchgehend() { c.pen().style = PenStyle::Solid; }
+    // The conspicuity pen: P2 unless the object is visually conspicuous.
+    void auffaelligkeit()
+    {
+        if (!(b9() & 1)) stift(EncFarbe2);
+    }
+
+    void polylinie(std::initializer_list<V> l) { c.polyline(liste(l)); }
+    void polygon(std::initializer_list<V> l) { c.polygon(liste(l)); }
+    void ellipse(int l, int t, int r, int b) { c.ellipse(x + l, y + t, x + r, y + b); }
+    void rechteck(int l, int t, int r, int b) { c.rectangle(x + l, y + t, x + r, y + b); }
+    // a–b–c...: a move to the first point and lines to the others.
+    void linie(std::initializer_list<V> l)
+    {
+        bool erster = true;
+        for (const V& v : l) {
+            if (erster) c.moveTo(x + v.x, y + v.y);
+            else c.lineTo(x + v.x, y + v.y);
+            erster = false;
+        }
+    }
+    void strecke(QPoint a, QPoint b)
+    {
+        c.moveTo(a.x(), a.y());
+        c.lineTo(b.x(), b.y());
+    }
+    void bogen(int l, int t, int r, int b, V s, V e)
+    {
+        c.arc(x + l, y + t, x + r, y + b, x + s.x, y + s.y, x + e.x, y + e.y);
+    }
+    void text(int dx, int dy, const QString& t) { c.textOut(x + dx, y + dy, t); }
+    QString name() const { return platform::fromCp1252(o.name); }
+    void name(int dx, int dy) { text(dx, dy, name()); }
+    // Texts placed by their right edge `abstand` pixels left of the object.
+    void nameLinks(int abstand, int dy)
+    {
+        const QString t = name();
+        text(-c.textWidth(t) - abstand, dy, t);
+    }
+    void zentriert(int dy, const QString& t) { text(-(c.textWidth(t) / 2), dy, t); }
+    void kreischen() { enc::kreischen(c, x, y); }
+    void markenname() { encmarkenname(c, x, y, o.name); }
+    // The mark colour: colour code c of the colour pair when it lies in
+    // von..13, otherwise the substitute.
+    void markenfarbe(int von, TColor ersatz)
+    {
+        const int f = farbe1();
+        fuellung(f >= von && f <= 13 ? EncFarbtabelle[std::size_t(f)] : ersatz);
+    }
+    // The barb pair at b for direction r.
+    void widerhaken(QPoint b, double r)
+    {
+        const QPoint o0(x, y);
+        strecke(b + (polar(r - 150, 10) - o0), b);
+        strecke(b + (polar(r + 150, 10) - o0), b);
+    }
+    // Depth figure of a depth in 0.1 m: whole metres at (-4, -8), the tenths
+    // small beside them.
+    void tiefenzahl(int32_t v)
+    {
+        QString s = QString::number(v);
+        const QString d = s.right(1);
+        s.chop(1);
+        text(-4, -8, s);
+        if (d != QLatin1String("0")) {
+            const int w = c.textWidth(s);
+            c.font().size = 7;
+            text(w - 4, -3, d);
+            c.font().size = 8;
+        }
+    }
+    bool gefegt() const
+    {
+        const int t = o.satz.byte10();
+        return (t & 15) == 6 || ((t >> 4) & 15) == 6;
+    }
+
+    void bojenbake();
+    void licht();
+    void gefahr();
+    void wrack();
+    void gebaeude();
+    void hafenanlage();
+    void landmarke();
+    void stroemung(bool gezeit);
+    void sperrgebiet();
+    void textobjekt();
+    void kontakt();
+    void flaeche(int klasse);
+};
+
+// --- Buoys, beacons and other aids ------------------------------------------------
+
+void Symbol::bojenbake()
+{
+    const int k = o.klasse;
+    switch (k) {
+    case 5: // beacon, cardinal: the name always whole
+        nameLinks(4, -18);
+        fuellung(Gelb);
+        switch (b8()) {
+        case 1: polygon({{0, 0}, {-3, 0}, {0, -6}, {3, 0}, {0, 0}, {3, 6}, {-3, 6}, {0, 0}}); break;
+        case 2:
+            polygon({{0, 0}, {0, -1}, {-3, -1}, {0, -7}, {3, -1}, {0, -1}, {0, 1}, {3, 1}, {0, 7}, {-3, 1}, {0, 1}, {0, 0}});
+            break;
+        case 3: polygon({{0, 0}, {-3, -6}, {3, -6}, {0, 0}, {3, 0}, {0, 6}, {-3, 0}, {0, 0}}); break;
+        case 4: polygon({{0, 0}, {-3, -6}, {3, -6}, {-3, 6}, {3, 6}, {0, 0}}); break;
+        default: ellipse(-5, -5, 5, 5); break;
+        }
+        break;
+    case 6:
+        markenname();
+        fuellung(Rot);
+        ellipse(-3, -6, 4, 1);
+        ellipse(-3, 0, 4, 7);
+        break;
+    case 7:
+        markenname();
+        markenfarbe(0, Gelb);
+        rechteck(-2, -6, 3, 7);
+        break;
+    case 8:
+        markenname();
+        markenfarbe(1, Schwarz);
+        rechteck(-2, -6, 3, 7);
+        break;
+    case 9:
+        if (b8() == 18) {
+            polylinie({{-3, 0}, {3, 0}, {0, 0}, {0, -7}, {-5, -7}, {-5, -13}, {5, -13}, {5, -7}, {0, -7}});
+        } else {
+            markenname();
+            fuellung(Gelb);
+            rechteck(-2, -6, 3, 7);
+        }
+        break;
+    case 14:
+        markenname();
+        fuellung(Gelb);
+        switch (b8()) {
+        case 1: polygon({{0, 0}, {-3, 0}, {3, -6}, {3, 0}, {0, 0}, {0, 6}, {-6, 6}, {0, 0}}); break;
+        case 2:
+            polygon({{0, 0}, {0, -1}, {-3, -1}, {3, -7}, {3, -1}, {0, -1}, {0, 1}, {3, 1}, {-3, 7}, {-3, 1}, {0, 1}, {0, 0}});
+            break;
+        case 3: polygon({{0, 0}, {0, -6}, {6, -6}, {0, 0}, {3, 0}, {-3, 6}, {-3, 0}, {0, 0}}); break;
+        case 4: polygon({{0, 0}, {0, -6}, {6, -6}, {0, 0}, {0, 6}, {-6, 6}, {0, 0}}); break;
+        default: ellipse(-5, -5, 5, 5); break;
+        }
+        break;
+    case 15:
+        markenname();
+        fuellung(Gelb);
+        if (b8() == 1) {
+            enc::tonnenkoerper(c, x, y);
+            linie({{0, 0}, {0, -5}});
+        } else {
+            ellipse(-5, -5, 5, 5);
+        }
+        break;
+    case 16:
+        markenname();
+        fuellung(Rot);
+        ellipse(-2, -6, 5, 1);
+        ellipse(-4, 0, 3, 7);
+        break;
+    case 17: {
+        markenname();
+        markenfarbe(0, Gelb);
+        const int kat = b8();
+        if (kat == 2 || kat == 4 || kat == 6 || kat == 8) polygon({{-4, 0}, {4, -8}, {4, 0}, {-4, 0}});
+        else if (kat == 1 || kat == 3 || kat == 5 || kat == 7) polygon({{-4, 0}, {-3, -8}, {5, -8}, {4, 0}, {-4, 0}});
+        else ellipse(-5, -5, 5, 5);
+        break;
+    }
+    case 18:
+        markenname();
+        markenfarbe(1, Rot);
+        ellipse(-5, -5, 5, 5);
+        break;
+    case 19:
+        markenname();
+        markenfarbe(1, Gelb);
+        if (b8() == 9) {
+            enc::tonnenkoerper(c, x, y);
+            linie({{0, 0}, {0, -5}});
+        } else {
+            ellipse(-5, -5, 5, 5);
+        }
+        break;
+    case 39: { // daymark, by its topmark shape
+        stift(EncFarbe4);
+        nameLinks(4, -20);
+        const int form = w6();
+        auto pfosten = [&] { polylinie({{0, 0}, {0, -8}, {-1, -8}, {-1, -8}, {-1, -6}, {1, -6}, {1, -9}}); };
+        if (form == 1 || form == 26) {
+            polylinie({{-2, 7}, {-2, -7}, {2, -7}, {2, 8}});
+        } else if (form == 24) {
+            pfosten();
+            polylinie({{0, -19}, {8, -7}, {-8, -7}, {0, -19}});
+        } else if (form == 25) {
+            pfosten();
+            polylinie({{0, -7}, {-8, -19}, {8, -19}, {0, -7}});
+        } else {
+            pfosten();
+            rechteck(-6, -19, 7, -6);
+        }
+        break;
+    }
+    case 58:
+        stift(EncFarbe4);
+        for (int r : {8, 10, 12}) bogen(-r, -r, r + 1, r + 1, {-12, 0}, {1, 12});
+        break;
+    case 76:
+        if (texte()) nameLinks(4, -17);
+        fuellung(EncFarbe1);
+        polygon({{0, -2}, {-2, 0}, {0, 2}, {-3, 0}, {-3, 0}, {-12, 0}, {-8, 0}, {-13, -5}, {-7, -5}, {-4, -7}, {4, -7},
+                 {7, -5}, {13, -5}, {8, 0}, {12, 0}, {3, 0}, {0, 2}, {2, 0}, {0, -2}});
+        break;
+    case 77:
+        if (texte()) nameLinks(0, -17);
+        fuellung(EncFarbe1);
+        polygon({{0, -2}, {-2, 0}, {0, 2}, {-3, 0}, {-3, 0}, {-12, 0}, {-8, 0}, {-13, -5}, {0, -5}, {0, -12}, {0, -5},
+                 {13, -5}, {8, 0}, {12, 0}, {3, 0}, {0, 2}, {2, 0}, {0, -2}});
+        break;
+    case 84:
+        switch (b8()) {
+        case 1:
+            fuellung(EncFarbe2);
+            ellipse(-3, -3, 3, 3);
+            break;
+        case 2: polygon({{0, -6}, {0, 4}, {-4, 4}, {-2, -4}, {2, -4}, {4, 4}, {0, 4}}); break;
+        case 6:
+            stift(EncFarbe4);
+            kreischen();
+            break;
+        case 7:
+            ellipse(-2, -4, 2, 0);
+            enc::tonnenkoerper(c, x, y);
+            break;
+        default:
+            fuellung(EncFarbe2);
+            stift(Grau);
+            rechteck(-3, -3, 3, 3);
+            break;
+        }
+        break;
+    case 90:
+        name(4, -16);
+        fuellung(EncFarbe1);
+        stift(Silber);
+        polygon({{0, -3}, {3, 0}, {0, 3}, {-3, 0}, {0, -3}});
+        break;
+    case 91:
+        if (texte()) name(6, -16);
+        stift(EncFarbe4);
+        ellipse(-7, -7, 8, 8);
+        fuellung(EncFarbe4);
+        polygon({{0, 6}, {-3, 0}, {0, -6}, {3, 0}, {0, 6}});
+        break;
+    case 99:
+        stift(EncFarbe4);
+        kreischen();
+        break;
+    case 100:
+        stift(EncFarbe4);
+        ellipse(-7, -7, 8, 8);
+        break;
+    case 101:
+        name(6, -16);
+        stift(EncFarbe4);
+        kreischen();
+        linie({{-3, 0}, {-7, 0}});
+        linie({{-3, -3}, {-6, -6}});
+        linie({{0, -3}, {0, -7}});
+        linie({{3, -3}, {6, -6}});
+        linie({{3, 0}, {7, 0}});
+        linie({{3, 3}, {6, 6}});
+        linie({{0, 3}, {0, 7}});
+        linie({{-3, 3}, {-6, 6}});
+        break;
+    case 102:
+    case 105:
+        if (texte()) name(6, -16);
+        stift(EncFarbe4);
+        ellipse(-7, -7, 8, 8);
+        break;
+    case 104: {
+        if (texte()) name(7, -17);
+        stift(EncFarbe4);
+        schrift(EncFarbe4);
+        if (i28() > 0) text(-5, -7, QString::number(i28() & 127));
+        ellipse(-9, -9, 10, 10);
+        if (w6() <= 36000) {
+            const double a = w6() / 100.0;
+            const QPoint s = polar(a, 22);
+            strecke(s, polar(a - 80, 9));
+            strecke(s, polar(a + 80, 9));
+            if (b8() == 4) {
+                const QPoint g = polar(a + 180, 22);
+                strecke(g, polar(a - 80, 9));
+                strecke(g, polar(a + 80, 9));
+            }
+        }
+        break;
+    }
+    case 113:
+        stift(EncFarbe4);
+        linie({{5, -8}, {5, 9}});
+        linie({{5, -6}, {12, -6}});
+        linie({{5, 0}, {12, 0}});
+        linie({{5, 6}, {12, 6}});
+        break;
+    default: break;
+    }
+}
+
+// --- Lights ---------------------------------------------------------------------
+
+void Symbol::licht()
+{
+    if (!EncLichterAn) return;
+    const TEncPunktSatz& l = o.licht;
+    if (texte()) nameLinks(12, -16);
+    int f = farbe1();
+    if (f == 0 || f > 13) f = 13;
+    if (f == 1) f = 6;
+    const int kategorie = l.b[4] & 0xFF;
+    const int sicht = l.b[8] & 0xFF;
+    const int hoehe = platform::getU16(l.b.data() + 12);
+    const int richtung = platform::getU16(l.b.data() + 14);
+    const int s1 = platform::getU16(l.b.data() + 16), s2 = platform::getU16(l.b.data() + 18);
+    int n = platform::getU16(l.b.data() + 20);
+    if (n == 0) n = 90;
+    if (n > 200) n = 200;
+    const double m = Karte.Masstabnenner;
+
+    if (s1 <= 36000 && s2 <= 36000) {
+        const double R = n * 66666.666666 / m;
+        if (R >= 16000) return;
+        const double a1 = s1 / 100.0 + 180, a2 = s2 / 100.0 + 180;
+        gestrichelt();
+        strecke(QPoint(x, y), polar(a1, R));
+        strecke(QPoint(x, y), polar(a2, R));
+        const double R2 = R / 2;
+        const QPoint q1 = polar(a1, R2), q2 = polar(a2, R2);
+        if (std::abs(q1.x() - q2.x()) <= 2 && std::abs(q1.y() - q2.y()) <= 2) return;
+        for (int v : {q1.x(), q1.y(), q2.x(), q2.y()})
+            if (v <= -4000 || v >= 5000) return;
+        if (sicht == 3 || sicht > 4) {
+            stift(Grau);
+        } else {
+            durchgehend();
+            stift(enc::farbcode(f));
+            c.pen().width = 2;
+        }
+        const int r = int(std::nearbyint(R2));
+        c.arc(x - r, y - r, x + r, y + r, q2.x(), q2.y(), q1.x(), q1.y());
+        c.pen().width = 1;
+        return;
+    }
+    if (kategorie == 1 || kategorie == 16) {
+        if (richtung > 36000) {
+            polylinie({{0, 2}, {-3, 4}, {-2, 1}, {-4, -1}, {-1, -1}, {0, -4}, {1, -1}, {4, -1}, {2, 1}, {3, 4}, {0, 2}});
+            enclichtkreis(c, x, y, f);
+        } else {
+            const int a = richtung / 100 + 180;
+            const double L = n * 666666.666666 / m;
+            if (L < 16000) {
+                gestrichelt();
+                strecke(QPoint(x, y), polar(a, L));
+            }
+            enclichtflamme(c, x, y, a, f);
+        }
+        return;
+    }
+    if (x < 6 || x >= Karte.KartenXMax - 5 || y < 6 || y >= Karte.KartenYMax - 5) return;
+    switch (kategorie) {
+    case 4: case 5: case 6: case 12: case 13: case 19: enclichtkreis(c, x, y, f); break;
+    case 8:
+    case 11:
+        stift(Gelb);
+        polylinie({{0, -4}, {0, 3}, {-4, 3}, {-7, 0}, {-2, -4}, {2, -4}, {7, 0}, {4, 3}, {-2, 3}});
+        linie({{-4, -3}, {-2, 5}});
+        linie({{4, -3}, {2, 5}});
+        break;
+    case 9:
+        stift(EncFarbe4);
+        polylinie({{-5, 3}, {-3, -3}, {-1, 3}, {1, -3}, {3, 3}, {5, -4}});
+        break;
+    default:
+        if (hoehe != 0) enclichtkreis(c, x, y, f);
+        else enclichtflamme(c, x, y, 135, f);
+        break;
+    }
+}
+
+// --- Dangers, depths and natural features -------------------------------------
+
+void Symbol::gefahr()
+{
+    const int kat = b8();
+    if (kat == 5) { // fish haven
+        stift(Grau);
+        gepunktet();
+        ellipse(-11, -7, 12, 8);
+        durchgehend();
+        polylinie({{3, -3}, {3, 3}, {-1, 3}, {-7, -3}, {-7, 3}, {-1, -3}, {5, -3}, {6, -2}, {5, -1}, {6, -2}, {8, 0},
+                   {8, 0}, {5, 3}, {3, 3}});
+        return;
+    }
+    if (kat == 9) {
+        linie({{0, -6}, {0, 8}});
+        linie({{-3, -4}, {4, -4}});
+        linie({{-5, 1}, {0, 5}, {6, 0}});
+        linie({{-6, 1}, {0, 6}, {7, 0}});
+        return;
+    }
+    if ((w6() & 3) == 2 || i28() < 0) { // shoaler than the surroundings, dries or no depth
+        stift(EncFarbe4);
+        ellipse(-5, -5, 6, 6);
+        fuellung(EncFarbe4);
+        polygon({{0, -2}, {-2, -4}, {2, -4}, {0, -2}});
+        polygon({{2, 0}, {4, -2}, {4, 2}, {2, 0}});
+        polygon({{0, 2}, {2, 4}, {-2, 4}, {0, 2}});
+        polygon({{-2, 0}, {-4, 2}, {-4, -2}, {-2, 0}});
+        return;
+    }
+    stift(Grau);
+    schrift(Grau);
+    if (i28() == 0) {
+        linie({{-4, 0}, {5, 0}});
+        linie({{0, -4}, {0, 5}});
+        gepunktet();
+        ellipse(-7, -7, 8, 8);
+        return;
+    }
+    tiefenzahl(i28());
+    gepunktet();
+    ellipse(-10, -8, 10, 8);
+    if (gefegt()) {
+        durchgehend();
+        polylinie({{-8, 2}, {-8, 8}, {9, 8}, {9, 1}});
+    }
+}
+
+void Symbol::wrack()
+{
+    const int kat = b8();
+    if (kat >= 4) {
+        stift(EncFarbe1);
+        polylinie({{-11, 0}, {-2, 0}, {-11, -9}, {1, -4}, {3, -11}, {4, -11}, {2, -3}, {11, 0}, {1, 0}});
+        ellipse(-2, -2, 3, 3);
+        return;
+    }
+    if (i28() < 1) {
+        if (kat == 2 || kat == 3) {
+            gepunktet();
+            fuellung(Aqua);
+            ellipse(-7, -5, 8, 6);
+            durchgehend();
+        }
+        linie({{-5, 0}, {6, 0}});
+        linie({{-3, -2}, {-3, 3}});
+        linie({{0, -3}, {0, 4}});
+        linie({{3, -2}, {3, 3}});
+        return;
+    }
+    stift(Grau);
+    schrift(Grau);
+    tiefenzahl(i28());
+    gepunktet();
+    ellipse(-10, -8, 11, 9);
+    if (gefegt()) {
+        durchgehend();
+        polylinie({{-8, 2}, {-8, 8}, {9, 8}, {9, 1}});
+    }
+}
+
+// --- Buildings, landmarks and harbour facilities ------------------------------
+
+void Symbol::gebaeude()
+{
+    if (texte()) name(5, -16);
+    auffaelligkeit();
+    switch (b8()) {
+    case 2:
+        fuellung(Silber);
+        stift(EncFarbe1);
+        ellipse(-7, -8, 8, 9);
+        linie({{0, -5}, {0, 6}});
+        linie({{-2, -3}, {3, -3}});
+        linie({{0, 5}, {-5, 3}});
+        linie({{0, 5}, {5, 3}});
+        break;
+    case 3:
+        fuellung(Silber);
+        stift(EncFarbe1);
+        ellipse(-7, -7, 8, 8);
+        linie({{-6, -2}, {7, -2}});
+        linie({{-6, 2}, {7, 2}});
+        break;
+    case 4:
+    case 5:
+        fuellung(Silber);
+        stift(EncFarbe1);
+        ellipse(-7, -7, 8, 8);
+        linie({{-6, -2}, {-2, -2}, {-2, -7}});
+        linie({{2, -6}, {2, -2}, {7, -2}});
+        linie({{-6, 2}, {-2, 2}, {-2, 7}});
+        linie({{2, 6}, {2, 2}, {7, 2}});
+        break;
+    case 20: enc::kirchenkreuz(c, x, y); break;
+    case 26: polylinie({{0, 0}, {0, -6}, {-3, -8}, {0, -6}, {3, -8}, {0, -6}}); break;
+    case 33: ellipse(-4, -4, 5, 5); break;
+    default:
+        if (w6() > 98) break; // the label of a building area
+        fuellung(EncFarbe3);
+        rechteck(-3, -3, 3, 3);
+        break;
+    }
+}
+
+void Symbol::hafenanlage()
+{
+    auto scheibe = [&] {
+        stift(Schwarz);
+        fuellung(Silber);
+        ellipse(-11, -11, 12, 12);
+    };
+    switch (b8()) {
+    case 1:
+        scheibe();
+        klar();
+        c.font().size = 6;
+        schrift(Schwarz);
+        text(-10, -5, QStringLiteral("RoRo"));
+        c.font().size = 8;
+        break;
+    case 4:
+        stift(EncFarbe4);
+        encfisch(c, x, y);
+        ellipse(-11, -11, 12, 12);
+        break;
+    case 5: enc::segelboot(c, x, y); break;
+    case 7:
+        scheibe();
+        fuellung(Grau);
+        ellipse(-4, -8, 5, 0);
+        ellipse(-9, 0, 0, 8);
+        ellipse(1, 0, 10, 8);
+        ellipse(-4, -8, 5, -3);
+        ellipse(-9, 0, 0, 5);
+        ellipse(1, 0, 10, 5);
+        break;
+    case 10:
+        scheibe();
+        fuellung(Rot);
+        polygon({{-7, 2}, {-7, -3}, {-1, -9}, {4, -9}, {4, -4}, {-2, 2}, {-7, 2}});
+        fuellung(Grau);
+        polygon({{-2, 2}, {4, -4}, {9, -4}, {9, 1}, {3, 7}, {-2, 7}, {-2, 2}});
+        fuellung(Gelb);
+        rechteck(-7, 2, -1, 8);
+        polylinie({{4, -9}, {-2, -3}, {-7, -3}});
+        polylinie({{9, -4}, {3, 2}, {3, 7}});
+        polylinie({{-2, -3}, {-2, 2}, {3, 2}});
+        stift(Silber);
+        linie({{-5, -1}, {-3, -1}});
+        linie({{-5, 5}, {-3, 5}});
+        linie({{0, 4}, {2, 4}});
+        linie({{0, -3}, {3, -6}});
+        linie({{5, 2}, {8, -1}});
+        break;
+    case 11:
+        scheibe();
+        fuellung(Schwarz);
+        polygon({{0, -5}, {-4, 3}, {-8, -1}});
+        polygon({{0, -5}, {4, 3}, {8, -1}});
+        polylinie({{-8, -1}, {-8, -3}, {-1, -9}, {1, -9}, {8, -3}, {8, 0}});
+        linie({{0, -11}, {0, -3}});
+        stift(Grau);
+        fuellung(Grau);
+        polygon({{0, 2}, {6, 8}, {-6, 8}});
+        break;
+    default: enc::infokasten(c, x, y); break;
+    }
+}
+
+void Symbol::landmarke()
+{
+    if (texte()) name(5, -16);
+    auffaelligkeit();
+    const int funktion = w6();
+    if (funktion == 20) {
+        enc::kirchenkreuz(c, x, y);
+        return;
+    }
+    auto funkwellen = [&] {
+        linie({{-3, -17}, {-4, -15}, {-4, -13}, {-2, -10}});
+        linie({{-6, -18}, {-7, -15}, {-7, -13}, {-5, -9}});
+        linie({{3, -17}, {4, -15}, {4, -13}, {2, -10}});
+        linie({{6, -18}, {7, -15}, {7, -13}, {5, -9}});
+    };
+    switch (b8()) {
+    case 1:
+        ellipse(-4, -7, 4, 1);
+        ellipse(-8, 0, 0, 8);
+        ellipse(0, 0, 8, 8);
+        break;
+    case 2: linie({{-3, -3}, {-3, 3}, {4, 3}}); break;
+    case 3:
+        ellipse(-1, -14, 10, -10);
+        linie({{-3, 0}, {4, 0}});
+        polygon({{-2, 0}, {-2, -10}, {2, -10}, {2, 0}, {0, 0}});
+        break;
+    case 4:
+        linie({{1, -7}, {4, -10}});
+        linie({{-3, 0}, {4, 0}});
+        polygon({{-1, 0}, {-1, -3}, {-3, -5}, {-3, -11}, {5, -3}, {1, -3}, {1, 0}});
+        break;
+    case 5:
+        linie({{0, -5}, {0, 5}});
+        linie({{-3, 5}, {4, 5}});
+        polygon({{0, -4}, {4, -4}, {4, -1}, {0, -1}});
+        break;
+    case 6: enc::fackel(c, x, y); break;
+    case 7:
+        if (funktion == 31) funkwellen();
+        linie({{-1, -9}, {2, -9}});
+        linie({{-4, 0}, {5, 0}});
+        polygon({{1, -7}, {-3, 0}, {0, -14}, {3, 0}});
+        break;
+    case 8:
+    case 11:
+    case 14:
+        ellipse(-4, -4, 5, 5);
+        linie({{0, 0}, {1, 0}});
+        break;
+    case 15: polygon({{-4, 0}, {-4, -6}, {-2, -9}, {2, -9}, {4, -6}, {4, 0}}); break;
+    case 16:
+        linie({{-4, 0}, {5, 0}});
+        polygon({{0, -14}, {8, -12}, {0, -10}, {2, -8}, {2, 0}, {-2, 0}, {-2, -8}, {0, -10}, {-8, -12}});
+        break;
+    case 17:
+        if (funktion == 31) funkwellen();
+        linie({{-2, -11}, {3, -11}});
+        linie({{-4, 0}, {5, 0}});
+        polygon({{-3, 0}, {-2, -14}, {2, -14}, {3, 0}});
+        break;
+    case 18:
+        linie({{-5, -10}, {6, 1}});
+        linie({{-5, 0}, {6, -11}});
+        ellipse(-3, -3, 4, 4);
+        break;
+    case 19: enc::windmotor(c, x, y); break;
+    case 20:
+        linie({{0, -6}, {0, 2}});
+        linie({{-6, -12}, {-1, -8}, {-1, 2}});
+        linie({{6, -12}, {1, -8}, {1, 2}});
+        break;
+    case 9:
+    case 10:
+    case 12:
+    case 13:
+        linie({{-2, -2}, {2, -6}});
+        linie({{-2, -5}, {2, -9}});
+        linie({{-2, -8}, {3, -13}});
+        linie({{-4, 0}, {5, 0}});
+        polygon({{0, -14}, {3, -12}, {3, -10}, {2, -8}, {2, 0}, {-2, 0}, {-2, -8}, {-3, -10}, {-3, -12}});
+        break;
+    default:
+        fuellung(Grau);
+        polygon({{0, -8}, {3, 0}, {-3, 0}, {0, -8}});
+        break;
+    }
+}
+
+// --- Areas, routes, traffic and texts -----------------------------------------------
+
+void Symbol::stroemung(bool gezeit)
+{
+    const double r = w6() / 100.0;
+    if (!gezeit) {
+        text(7, -17, QString::number(b8() / 10.0, 'f', 1).rightJustified(3, u' ') + QStringLiteral("kn"));
+    } else if (texte() && i28() >= 0) {
+        text(7, -17, QString::number(i28() / 10.0, 'f', 1).rightJustified(3, u' ') + QStringLiteral("kn"));
+    }
+    stift(Grau);
+    const QPoint t = polar(r - 180, 15), h = polar(r, 15);
+    if (!gezeit) widerhaken(t, r);
+    strecke(t, h);
+    widerhaken(h, r);
+}
+
+void Symbol::sperrgebiet()
+{
+    stift(EncFarbe4);
+    schrift(EncFarbe4);
+    int32_t py = y;
+    switch (b8()) {
+    case 4:
+        text(-14, -11, QStringLiteral("nature"));
+        text(-18, 0, QStringLiteral("reserve"));
+        py += 20;
+        break;
+    case 8:
+        text(-24, -11, QStringLiteral("degaussing"));
+        text(-12, 0, QStringLiteral("range"));
+        py += 20;
+        break;
+    default:
+        if (i28() == 0) enc::infokasten(c, x, y);
+        break;
+    }
+    if (i28() >= 1) enc::beschraenkungen(c, x, py, i28(), 0);
+}
+
+void Symbol::textobjekt()
+{
+    if (!texte()) return;
+    const int zeile = o.vorher > 0 ? 2 : -8;
+    if (o.klasse == 504 && w6() == 1) name(0, zeile);
+    else zentriert(zeile, name());
+}
+
+void Symbol::flaeche(int k)
+{
+    const double r = w6() / 100.0;
+    switch (k) {
+    case 1:
+        if (texte() && b8() == 1) {
+            zentriert(-10, name());
+        } else if (o.kategorie == 3) {
+            stift(Grau);
+            kreischen();
+        }
+        break;
+    case 2:
+        stift(EncFarbe2);
+        ellipse(-10, -10, 11, 11);
+        encflugzeug(c, x, y);
+        break;
+    case 3:
+        if (texte()) name(6, -10);
+        stift(EncFarbe4);
+        enc::anker(c, x, y);
+        break;
+    case 4:
+        stift(EncFarbe4);
+        enc::anker(c, x, y);
+        break;
+    case 20:
+        if (b8() == 1) {
+            stift(EncFarbe4);
+            polylinie({{-2, -7}, {-2, 2}, {2, -2}, {2, 7}, {-3, 4}});
+            linie({{5, 4}, {2, 7}});
+        } else {
+            schrift(EncFarbe4);
+            text(-24, -6, QStringLiteral("cable area"));
+        }
+        enc::beschraenkungen(c, x, y, i28(), 16);
+        break;
+    case 21: case 25: case 37: case 66: case 85: case 109: case 22010:
+        stift(Grau);
+        kreischen();
+        break;
+    case 22: case 108: case 145: case 146: case 147: case 149: case 150: case 161: case 162: case 22009:
+        stift(EncFarbe4);
+        kreischen();
+        break;
+    case 27: case 88: case 120: enc::warnzeichen(c, x, y, EncFarbe4); break;
+    case 28: case 33: ellipse(-3, -3, 3, 3); break;
+    case 31: case 32: case 50: case 54: case 119: case 135:
+        if (texte()) {
+            schrift(Grau);
+            zentriert(-6, name());
+        }
+        break;
+    case 36: stroemung(false); break;
+    case 40: {
+        stift(EncFarbe4);
+        const int fluss = i28();
+        if (fluss == 3) {
+            c.polyline({polar(r - 150, 8), QPoint(x, y), polar(r + 150, 8)});
+        } else if (fluss == 4) {
+            c.polyline({polar(r - 30, 8), polar(r, 14), polar(r + 30, 8)});
+            c.polyline({polar(r + 150, 8), polar(r + 180, 14), polar(r + 210, 8)});
+        } else {
+            linie({{-4, -4}, {5, 5}});
+        }
+        break;
+    }
+    case 41:
+    case 152:
+        stift(EncFarbe4);
+        c.brush().color = EncFarbe4;
+        c.brush().style = BrushStyle::DiagCross;
+        schrift(EncFarbe4);
+        if (b8() == 3) enc::einbahnpfeil(c, x, y, r);
+        else if (b8() == 4) enc::zweibahnpfeil(c, x, y, r);
+        else ellipse(-10, -10, 11, 11);
+        if (k == 41) text(-8, -30, QStringLiteral("DW"));
+        break;
+    case 44:
+        stift(EncFarbe4);
+        schrift(EncFarbe4);
+        text(-5, -5, QStringLiteral("km ") + name());
+        break;
+    case 48:
+        schrift(EncFarbe4);
+        text(-20, -11, QStringLiteral("dumping"));
+        text(-18, 0, QStringLiteral("ground"));
+        break;
+    case 53:
+        stift(b8() == 2 ? EncFarbe1 : EncFarbe4);
+        kreischen();
+        break;
+    case 55:
+        stift(Grau);
+        if (b8() == 1) {
+            polylinie({{-6, -2}, {-6, 2}, {6, 2}, {6, -3}});
+            linie({{-2, -2}, {-2, 2}});
+            linie({{2, -2}, {2, 2}});
+        } else {
+            linie({{-4, -10}, {3, -3}});
+            gepunktet();
+            rechteck(-8, -3, 9, 5);
+        }
+        break;
+    case 56:
+        stift(Grau);
+        polylinie({{3, -3}, {3, 3}, {-1, 3}, {-7, -3}, {-7, 3}, {-1, -3}, {5, -3}, {6, -2}, {5, -1}, {6, -2}, {8, 0},
+                   {8, 0}, {5, 3}, {3, 3}});
+        break;
+    case 67:
+        schrift(EncFarbe4);
+        text(-24, -11, QStringLiteral("incineration"));
+        text(-12, 0, QStringLiteral("area"));
+        enc::beschraenkungen(c, x, y, i28(), 20);
+        break;
+    case 68:
+        schrift(EncFarbe4);
+        text(-18, -11, QStringLiteral("inshore"));
+        text(-26, 0, QStringLiteral("traffic zone"));
+        enc::beschraenkungen(c, x, y, i28(), 20);
+        break;
+    case 78:
+        stift(EncFarbe4);
+        fuellung(EncFarbe4);
+        polylinie({{0, 12}, {0, -12}, {-4, 0}, {0, 3}});
+        break;
+    case 81:
+        schrift(EncFarbe4);
+        name(3, -17);
+        stift(EncFarbe4);
+        fuellung(EncFarbe4);
+        polygon({{0, 12}, {0, -12}, {-4, 0}, {0, 3}});
+        break;
+    case 82:
+        stift(Grau);
+        polylinie({{-11, -4}, {-11, -9}, {-4, -9}, {-4, -5}, {-4, -9}, {4, -9}, {4, -5}, {4, -9}, {11, -9}, {11, -4}});
+        polylinie({{-11, 4}, {-11, 9}, {-4, 9}, {-4, 5}, {-4, 9}, {4, 9}, {4, 5}, {4, 9}, {11, 9}, {11, 4}});
+        polylinie({{-8, 3}, {-8, -3}, {-1, 3}, {6, 3}, {9, 0}, {6, -3}, {-1, -3}, {-8, 3}});
+        linie({{4, -3}, {4, 3}});
+        linie({{6, -1}, {8, 1}});
+        enc::beschraenkungen(c, x, y, i28(), 16);
+        break;
+    case 83:
+        schrift(EncFarbe4);
+        text(-18, -11, QStringLiteral("military"));
+        text(-18, 0, QStringLiteral("practice"));
+        break;
+    case 92:
+        schrift(EncFarbe4);
+        text(-20, -6, QStringLiteral("pipe area"));
+        enc::beschraenkungen(c, x, y, i28(), 16);
+        break;
+    case 96:
+        stift(EncFarbe4);
+        schrift(EncFarbe4);
+        polygon({{0, -10}, {8, 7}, {-8, 7}, {0, -10}});
+        text(0, -6, QStringLiteral("!"));
+        enc::beschraenkungen(c, x, y, i28(), 16);
+        break;
+    case 110:
+        stift(EncFarbe4);
+        gepunktet();
+        klar();
+        enc::einbahnpfeil(c, x, y, r);
+        break;
+    case 112: sperrgebiet(); break;
+    case 133: encuboot(c, x, y); break;
+    case 136: case 137: case 138: case 139:
+        stift(Grau);
+        polylinie({{-10, 0}, {0, -10}, {10, 0}, {0, 10}, {-10, 0}});
+        break;
+    case 140: case 141: case 142:
+        stift(Grau);
+        linie({{-15, 0}, {16, 0}});
+        bogen(-12, -7, 1, 8, {5, 0}, {-12, 1});
+        bogen(0, -8, 13, 8, {-5, 0}, {12, 0});
+        break;
+    case 148:
+        stift(EncFarbe4);
+        c.brush().color = EncFarbe4;
+        c.brush().style = BrushStyle::DiagCross;
+        enc::einbahnpfeil(c, x, y, r);
+        break;
+    case 160: stroemung(true); break;
+    case 163:
+        fuellung(EncFarbe4);
+        ellipse(-5, -5, 6, 6);
+        break;
+    case 400:
+    case 401:
+        if (texte()) {
+            ellipse(-3, -3, 4, 4);
+            name(4, -4);
+        }
+        break;
+    case 500:
+    case 501:
+    case 502:
+    case 503: {
+        const bool flaechig = k == 500 || k == 501;
+        if (flaechig && !texte()) break;
+        const int f = farbe1();
+        stift(f >= 1 && f <= 13 ? EncFarbtabelle[std::size_t(f)] : Grau);
+        kreischen();
+        if (texte()) name(4, -4);
+        break;
+    }
+    case 504:
+    case 22001: textobjekt(); break;
+    case 21007: {
+        if (!texte()) break;
+        const int32_t v = i28();
+        QString t = QStringLiteral("GMT");
+        if (v < 0) t += QString::number(v) + u'h';
+        else if (v > 0) t += u'+' + QString::number(v) + u'h';
+        zentriert(-4, t);
+        break;
+    }
+    case 22011: {
+        const int f = farbe1();
+        fuellung(f <= 13 ? EncFarbtabelle[std::size_t(f)] : Grau);
+        ellipse(-5, -5, 5, 5);
+        break;
+    }
+    default: break;
+    }
+}
+
+// --- Military, ice and inland -------------------------------------------------------
+
+void Symbol::kontakt()
+{
+    if (texte()) name(8, -11);
+    const TColor fuell = (b8() == 103 || b8() == 104 || b9() != 0) ? Dunkelgruen : Rot;
+    fuellung(fuell);
+    auto mine = [&] { enc::mine(c, x, y); };
+    auto achteck = [&] { polygon({{-2, 5}, {-5, 2}, {-5, -2}, {-2, -5}, {2, -5}, {5, -2}, {5, 2}, {2, 5}}); };
+    switch (w6()) {
+    case 86:
+        linie({{0, -3}, {0, 4}});
+        linie({{-3, 0}, {4, 0}});
+        klar();
+        ellipse(-7, -7, 8, 8);
+        break;
+    case 101: case 107: case 108: case 109: case 110:
+        polygon({{0, 7}, {-2, 2}, {-7, 0}, {-2, -2}, {0, -7}, {2, -2}, {7, 0}, {2, 2}});
+        break;
+    case 102: case 105: case 501: case 508:
+        polygon({{-2, 5}, {-6, 1}, {-8, 1}, {-8, -1}, {-5, -1}, {-5, -2}, {-7, -4}, {-5, -6}, {-3, -4}, {-2, -5}, {-2, -8},
+                 {2, -8}, {2, -5}, {3, -4}, {5, -6}, {7, -4}, {5, -2}, {5, -1}, {8, -1}, {8, 1}, {6, 1}, {2, 5}});
+        break;
+    case 103: case 104: polygon({{0, 6}, {-6, 0}, {0, -6}, {6, 0}}); break;
+    case 106:
+        rechteck(-5, 5, 6, 8);
+        achteck();
+        break;
+    case 153:
+        linie({{0, -3}, {0, 4}});
+        linie({{-3, 0}, {4, 0}});
+        gepunktet();
+        klar();
+        ellipse(-7, -7, 8, 8);
+        break;
+    case 502: case 503: case 504:
+        linie({{0, 5}, {0, 9}});
+        linie({{-5, 9}, {6, 9}});
+        mine();
+        break;
+    case 505: case 506: case 507:
+        rechteck(-5, 5, 6, 8);
+        mine();
+        break;
+    case 509:
+        linie({{0, 5}, {0, 9}});
+        linie({{-5, 9}, {6, 9}});
+        achteck();
+        break;
+    case 510:
+        klar();
+        stift(fuell);
+        gepunktet();
+        linie({{-7, 7}, {8, 7}});
+        fuellung(fuell);
+        durchgehend();
+        stift(EncFarbe1);
+        mine();
+        break;
+    case 511:
+        ellipse(-5, -5, 6, 6);
+        stift(fuell);
+        linie({{-9, 0}, {10, 0}});
+        linie({{0, -9}, {0, 10}});
+        break;
+    default: polygon({{0, -6}, {5, 4}, {-5, 4}, {0, -6}}); break;
+    }
+    if (b9() != 0) {
+        stift(EncFarbe1);
+        durchgehend();
+        linie({{-10, -10}, {10, 10}});
+        linie({{10, -10}, {-10, 10}});
+    }
+}
+
+bool zwischen(int k, int a, int b) { return k >= a && k <= b; }
+
+} // namespace
+
+namespace enc {
+
+void zeichneKlassensymbol(Canvas& c, const EncPunktobjekt& o)
+{
+    Symbol s(c, o);
+    const int k = o.klasse;
+    auto eisstern = [&] {
+        s.linie({{-5, 0}, {6, 0}});
+        s.linie({{-4, -4}, {5, 5}});
+        s.linie({{4, -4}, {-5, 5}});
+    };
+    switch (k) {
+    // aids to navigation
+    case 5: case 6: case 7: case 8: case 9: case 14: case 15: case 16: case 17: case 18: case 19: case 39: case 58:
+    case 76: case 77: case 84: case 90: case 91: case 99: case 100: case 101: case 102: case 104: case 105: case 113:
+        s.bojenbake();
+        return;
+    case 75: s.licht(); return;
+    // dangers, depths and natural features
+    case 43:
+        if (!s.texte()) return;
+        {
+            s.schrift(Grau);
+            QString t = QString::number(s.i28()).rightJustified(3, u' ');
+            const QString d = t.right(1);
+            t.chop(1);
+            s.zentriert(-6, t);
+            if (d != QLatin1String("0")) {
+                const int w = c.textWidth(t);
+                c.font().size = 7;
+                s.text(w - 4, -1, d);
+                c.font().size = 8;
+            }
+        }
+        return;
+    case 65: case 107:
+        s.stift(Grau);
+        s.kreischen();
+        return;
+    case 71:
+        s.stift(Grau);
+        s.fuellung(enctiefenfarbe(1));
+        s.ellipse(-2, -2, 3, 3);
+        return;
+    case 72: {
+        const int32_t v = s.i28();
+        const QString t = v % 10 != 0 ? QString::number(v / 10.0, 'f', 1) : QString::number(v / 10);
+        if (s.w6() == 1) {
+            if (v != EncKeinWert) s.text(3, -14, t);
+            s.ellipse(-3, -3, 3, 3);
+        } else if (s.texte() && v >= 0) {
+            s.zentriert(-6, t);
+        }
+        return;
+    }
+    case 86: case 153: s.gefahr(); return;
+    case 118:
+        s.stift(Grau);
+        s.polylinie({{-16, 3}, {-14, 3}, {-10, -3}, {-6, 3}, {-4, 3}, {0, -3}, {4, 3}, {6, 3}, {10, -3}, {14, 3}, {17, 3}});
+        return;
+    case 121:
+        s.schrift(Grau);
+        s.name(-5, -8);
+        return;
+    case 127:
+        s.stift(EncFarbe2);
+        s.ellipse(-10, -10, 11, 11);
+        return;
+    case 130:
+        s.stift(Grau);
+        s.bogen(-6, -6, 7, 7, {10, -1}, {-10, 0});
+        s.linie({{0, -5}, {0, 5}});
+        s.linie({{-3, 5}, {4, 5}});
+        return;
+    case 155:
+        s.stift(Hellgruen);
+        s.kreischen();
+        return;
+    case 156:
+        if (s.w6() == 2) return;
+        s.stift(Grau);
+        s.polylinie({{-12, 3}, {-6, -3}, {-4, 3}, {2, -3}, {4, 3}, {10, -3}, {12, 4}});
+        return;
+    case 157:
+        if (s.w6() == 2) return;
+        s.stift(Grau);
+        s.kreischen();
+        return;
+    case 158:
+        s.stift(Grau);
+        s.linie({{-9, 0}, {9, 0}});
+        s.linie({{-8, -3}, {-4, 0}});
+        s.linie({{0, -3}, {4, 0}});
+        s.linie({{-4, 3}, {0, 0}});
+        s.linie({{4, 3}, {8, 0}});
+        return;
+    case 159: s.wrack(); return;
+    // buildings, landmarks and harbour facilities
+    case 10:
+        if (s.texte()) s.name(o.name.size() == 1 ? -3 : -7, -7);
+        s.stift(EncFarbe4);
+        s.ellipse(-9, -9, 9, 9);
+        return;
+    case 11:
+        s.stift(EncFarbe3);
+        s.ellipse(-3, -3, 3, 3);
+        if (s.texte()) s.name(5, -16);
+        return;
+    case 12: s.gebaeude(); return;
+    case 13:
+        if (s.w6() == 1) {
+            s.stift(EncFarbe2);
+            s.kreischen();
+            if (s.texte()) s.zentriert(1, s.name());
+        }
+        return;
+    case 29:
+        s.fuellung(Silber);
+        s.stift(EncFarbe4);
+        s.polygon({{-7, 4}, {-7, -5}, {7, -5}, {7, 4}, {-7, 4}});
+        s.klar();
+        s.schrift(EncFarbe4);
+        s.text(-5, -8, QStringLiteral("cg"));
+        return;
+    case 34: case 45: case 47: case 57: case 62: case 63: case 93: case 94: case 95:
+        s.stift(Grau);
+        s.kreischen();
+        return;
+    case 35:
+        s.stift(EncFarbe2);
+        s.polylinie({{-3, 0}, {-1, 0}, {-1, -8}, {-6, -8}, {-6, -6}, {-6, -8}, {6, -8}, {6, -5}, {4, -5}, {6, -5}, {6, -8},
+                     {1, -8}, {1, 0}, {3, 0}});
+        return;
+    case 38:
+        s.stift(EncFarbe3);
+        s.kreischen();
+        return;
+    case 59:
+        if (s.texte()) s.name(5, -16);
+        s.auffaelligkeit();
+        s.fuellung(EncFarbe3);
+        s.rechteck(-3, -3, 3, 3);
+        return;
+    case 61:
+        s.stift(EncFarbe4);
+        s.ellipse(-6, -6, 7, 7);
+        s.linie({{0, -6}, {0, 7}});
+        s.linie({{-5, -2}, {6, -2}});
+        s.linie({{-5, 2}, {6, 2}});
+        return;
+    case 64: s.hafenanlage(); return;
+    case 73:
+        if (s.texte()) s.zentriert(-6, s.name());
+        else s.ellipse(-3, -3, 3, 3);
+        return;
+    case 74: s.landmarke(); return;
+    case 87:
+        if (s.texte()) s.name(4, -16);
+        s.rechteck(-5, -5, 5, 5);
+        s.fuellung(EncFarbe1);
+        s.ellipse(-2, -2, 2, 2);
+        return;
+    case 89:
+        s.stift(EncFarbe1);
+        s.kreischen();
+        return;
+    case 97:
+        s.auffaelligkeit();
+        switch (s.b8()) {
+        case 1:
+            s.polygon({{0, 0}, {3, -3}, {1, -5}, {3, -7}, {7, -3}, {7, -1}, {5, -1}, {4, -2}, {1, 1}, {5, 5}, {4, 6},
+                       {0, 2}, {-4, 6}, {-5, 5}, {-1, 1}, {-4, -2}, {-5, -1}, {-7, -1}, {-7, -3}, {-3, -7}, {-1, -5},
+                       {-3, -3}});
+            break;
+        case 5: fackel(c, o.x, o.y); break;
+        case 8: s.ellipse(-5, -5, 6, 6); break;
+        case 9: windmotor(c, o.x, o.y); break;
+        default:
+            s.fuellung(EncFarbe2);
+            s.rechteck(-3, -3, 4, 4);
+            break;
+        }
+        return;
+    case 98:
+        s.name(6, -16);
+        s.auffaelligkeit();
+        s.linie({{-4, -10}, {5, -10}});
+        s.linie({{-5, -8}, {6, -8}});
+        s.linie({{-4, 0}, {5, 0}});
+        s.polygon({{1, -7}, {-3, 0}, {0, -14}, {3, 0}});
+        return;
+    case 111:
+        s.fuellung(EncFarbe1);
+        s.polygon({{0, -3}, {3, 0}, {0, 3}, {-3, 0}, {0, -3}});
+        s.linie({{-5, 0}, {6, 0}});
+        s.linie({{0, -5}, {0, 6}});
+        return;
+    case 117:
+        s.stift(EncFarbe2);
+        s.kreischen();
+        return;
+    case 123:
+        if (s.b8() == 6 || s.b8() == 8) {
+            s.polylinie({{-3, 0}, {3, 0}, {0, 0}, {0, -8}, {-6, -8}, {-6, -14}, {6, -14}, {6, -8}, {0, -8}});
+            s.ellipse(0, -13, 6, -7);
+            s.fuellung(EncFarbe1);
+            s.ellipse(-5, -13, 1, -7);
+        } else {
+            signalkasten(c, o.x, o.y);
+        }
+        return;
+    case 124:
+        if (s.b8() == 12) {
+            s.rechteck(-2, -13, 3, 1);
+            s.linie({{1, -13}, {1, -8}});
+            s.linie({{-1, -8}, {-1, -4}});
+            s.linie({{1, -4}, {1, 1}});
+        } else {
+            signalkasten(c, o.x, o.y);
+        }
+        return;
+    case 125:
+        if (s.texte()) s.name(5, -16);
+        s.auffaelligkeit();
+        if (s.b8() == 4) {
+            s.linie({{-4, 0}, {5, 0}});
+            s.polylinie({{-3, 0}, {-2, -11}, {2, -11}, {3, 0}});
+            s.rechteck(-3, -14, 4, -10);
+        } else {
+            s.ellipse(-4, -4, 5, 5);
+        }
+        return;
+    case 128:
+        if (s.b8() >= 1 && s.b8() <= 6) segelboot(c, o.x, o.y);
+        else infokasten(c, o.x, o.y);
+        return;
+    // military, ice and inland
+    case 20484:
+        s.stift(Blau);
+        encflugzeug(c, o.x, o.y);
+        return;
+    case 20485:
+        s.stift(EncFarbe4);
+        encflugzeug(c, o.x, o.y);
+        return;
+    case 20486: case 20487: case 20489: case 20499: case 20502: case 20503: case 20504: case 20505: case 20506:
+    case 20507: case 20513: case 20523: case 20528: case 20529: case 20530: case 20533: case 21484: case 21486:
+    case 40106: case 40107: case 40117: case 40123:
+        s.stift(Grau);
+        s.kreischen();
+        return;
+    case 20488: case 20491: case 20498: case 20522:
+        s.stift(EncFarbe2);
+        s.kreischen();
+        return;
+    case 20493: case 20512: case 20718: s.kontakt(); return;
+    case 20494:
+        s.ellipse(-3, -3, 4, 4);
+        s.linie({{0, -3}, {-9, 0}, {-1, 3}});
+        s.linie({{0, -3}, {9, 0}, {1, 3}});
+        if (s.texte()) s.name(5, -10);
+        return;
+    case 20495:
+        s.stift(Blau);
+        if (zwischen(s.b8(), 109, 111)) enchubschrauber(c, o.x, o.y);
+        else encflugzeug(c, o.x, o.y);
+        return;
+    case 20496:
+        s.stift(Marine);
+        s.linie({{0, -7}, {0, 4}});
+        s.linie({{-1, -7}, {-1, -4}});
+        s.linie({{1, -7}, {1, -4}});
+        s.linie({{-4, 0}, {0, -4}, {5, 1}});
+        s.linie({{-4, 7}, {0, 3}, {5, 8}});
+        return;
+    case 20500: encfisch(c, o.x, o.y); return;
+    case 20501:
+        s.linie({{-5, -1}, {7, -1}});
+        s.linie({{-6, 1}, {5, 1}});
+        s.linie({{0, -4}, {-4, 5}});
+        s.linie({{4, -4}, {0, 5}});
+        if (s.texte()) s.name(5, -10);
+        return;
+    case 20508:
+    case 20509:
+        s.stift(k == 20508 ? Grau : EncFarbe4);
+        s.schrift(k == 20508 ? Grau : EncFarbe4);
+        s.rechteck(-6, -6, 7, 7);
+        s.text(0, -6, QStringLiteral("i"));
+        return;
+    case 20510:
+        s.stift(EncFarbe1);
+        s.fuellung(EncFarbe4);
+        mine(c, o.x, o.y);
+        return;
+    case 20511:
+        s.stift(Blau);
+        if (s.b8() == 108) enchubschrauber(c, o.x, o.y);
+        else encflugzeug(c, o.x, o.y);
+        return;
+    case 20514:
+        if (s.texte()) s.name(4, -14);
+        s.stift(farbcode(s.b8()));
+        s.kreischen();
+        return;
+    case 20515:
+        if (s.texte()) s.name(6, -16);
+        s.stift(EncFarbe4);
+        s.schrift(EncFarbe4);
+        s.ellipse(-7, -7, 8, 8);
+        s.text(-2, -7, QStringLiteral("R "));
+        return;
+    case 20517:
+        if (zwischen(s.b8(), 101, 159)) {
+            s.fuellung(encschichtfarbe(s.b8()));
+            s.stift(EncFarbe1);
+        }
+        s.kreischen();
+        return;
+    case 20518:
+        s.stift(EncFarbe4);
+        s.rechteck(-6, -6, 7, 7);
+        s.schrift(EncFarbe4);
+        s.text(-2, -7, QStringLiteral("S"));
+        return;
+    case 20519:
+        if (s.texte()) s.name(5, -10);
+        s.fuellung(Gelb);
+        s.polygon({{7, 0}, {1, 3}, {-3, 3}, {-7, 2}, {-7, -2}, {-3, -3}, {1, -3}, {7, 0}});
+        return;
+    case 20520:
+        if (s.texte()) s.name(5, -16);
+        if (!(s.b9() & 1)) s.stift(EncFarbe2);
+        s.fuellung(EncFarbe3);
+        s.rechteck(-3, -3, 3, 3);
+        return;
+    case 20524:
+        if (s.texte()) s.name(5, -10);
+        s.stift(EncFarbe1);
+        s.kreischen();
+        return;
+    case 20525:
+        s.linie({{-3, 0}, {4, 0}});
+        s.linie({{0, -3}, {0, 4}});
+        if (s.texte()) s.name(5, -10);
+        return;
+    case 20526:
+        s.stift(EncFarbe4);
+        s.fuellung(EncFarbe4);
+        mine(c, o.x, o.y);
+        return;
+    case 20527:
+        s.stift(EncFarbe2);
+        s.fuellung(EncFarbe2);
+        mine(c, o.x, o.y);
+        return;
+    case 20531: warnzeichen(c, o.x, o.y, farbcode(s.b8())); return;
+    case 20532:
+        s.stift(EncFarbe4);
+        s.ellipse(-7, -7, 8, 8);
+        return;
+    case 20544:
+        s.stift(EncFarbe4);
+        s.kreischen();
+        return;
+    case 20534: case 20535: case 20537: case 20538: case 20539: case 20540: case 20541:
+        s.stift(Silber);
+        eisstern();
+        return;
+    case 20536: case 20542:
+        s.stift(Silber);
+        s.polylinie({{0, -11}, {10, 6}, {-10, 6}, {0, -11}});
+        eisstern();
+        enceispfeil(c, o.x, o.y, s.b8());
+        return;
+    case 20543:
+        s.stift(Silber);
+        eisstern();
+        enceispfeil(c, o.x, o.y, s.b8());
+        return;
+    case 20717:
+        if (s.texte()) s.name(6, -16);
+        s.stift(EncFarbe4);
+        s.ellipse(-7, -7, 8, 8);
+        s.linie({{-5, -5}, {6, 6}});
+        s.linie({{-5, 5}, {6, -6}});
+        return;
+    case 40001:
+        s.linie({{0, -3}, {3, 0}, {0, 3}, {-3, 0}, {0, -3}});
+        if (s.texte()) s.name(5, -10);
+        return;
+    case 40101: case 40116:
+        s.stift(EncFarbe1);
+        s.kreischen();
+        return;
+    case 40103:
+        s.stift(Hellgruen);
+        s.linie({{0, -5}, {0, 5}});
+        s.linie({{-2, -4}, {3, -4}});
+        s.linie({{-3, -2}, {4, -2}});
+        s.linie({{-2, 0}, {3, 0}});
+        s.linie({{-2, 5}, {3, 5}});
+        return;
+    case 40104:
+        s.fuellung(EncFarbe1);
+        s.polygon({{-6, 2}, {-8, -3}, {8, -3}, {6, 2}});
+        s.linie({{-6, -3}, {-5, -6}, {5, -6}, {5, -2}});
+        return;
+    case 40109: {
+        s.stift(EncFarbe4);
+        const int w = s.w6();
+        if (w > 36000) {
+            s.ellipse(-7, -7, 8, 8);
+        } else {
+            const double r = w / 100.0;
+            const QPoint h = s.polar(r, 28);
+            s.strecke(h, QPoint(o.x - (h.x() - o.x), o.y - (h.y() - o.y)));
+            s.strecke(h, s.polar(r - 30, 20));
+            s.strecke(h, s.polar(r + 30, 20));
+        }
+        return;
+    }
+    case 40118:
+        if (s.w6() == 1) {
+            s.stift(Blau);
+            s.kreischen();
+        }
+        return;
+    case 40119:
+        if (s.texte()) s.name(1, -8);
+        return;
+    default: break;
+    }
+    // areas, routes, traffic and texts
+    if (zwischen(k, 1, 4) || zwischen(k, 20, 22) || k == 25 || k == 27 || k == 28 || zwischen(k, 31, 33) || k == 36 ||
+        k == 37 || k == 40 || k == 41 || k == 44 || k == 48 || k == 50 || zwischen(k, 53, 56) || zwischen(k, 66, 68) ||
+        k == 78 || zwischen(k, 81, 83) || k == 85 || k == 88 || k == 92 || k == 96 || zwischen(k, 108, 110) ||
+        k == 112 || k == 119 || k == 120 || k == 133 || zwischen(k, 135, 142) || zwischen(k, 145, 150) || k == 152 ||
+        zwischen(k, 160, 163) || k == 400 || k == 401 || zwischen(k, 500, 504) || k == 21007 || k == 22001 ||
+        zwischen(k, 22009, 22011)) {
+        s.flaeche(k);
+        return;
+    }
+    // every other class: the default symbol
+    c.pen().color = Grau;
+    c.ellipse(o.x - 3, o.y - 3, o.x + 4, o.y + 4);
+}
+
+} // namespace enc
