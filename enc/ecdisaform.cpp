@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextStream>
@@ -146,30 +147,35 @@ TEcdisaForm::TEcdisaForm(QWidget* parent) : QDialog(parent)
         l->setObjectName(name);
         return l;
     };
-    TypLabel = label("TypLabel", "Typ:", this);
-    TypLabel->setGeometry(8, 8, 30, 16);
-    TypxLabel = label("TypxLabel", "", this);
-    TypxLabel->setGeometry(40, 8, 336, 16);
+    // Object: the class names of the listed objects (grows with the window).
+    TypGroupBox = new QGroupBox("Object", this);
+    TypGroupBox->setObjectName("TypGroupBox");
+    TypGroupBox->setGeometry(8, 8, 368, 37);
+    TypxLabel = label("TypxLabel", "Hallo", TypGroupBox);
+    TypxLabel->setGeometry(8, 16, 352, 16);
+    TypxLabel->setToolTip("Typ oder Klassifikation");
     PositionGroupBox = new QGroupBox("Position", this);
     PositionGroupBox->setObjectName("PositionGroupBox");
-    PositionGroupBox->setGeometry(8, 32, 200, 73);
+    PositionGroupBox->setGeometry(8, 48, 201, 73);
     QFont mono("Liberation Mono");
     mono.setPixelSize(13);
     mono.setBold(true);
     auto* breite = label("BreiteLabel", "Breite:", PositionGroupBox);
-    breite->setGeometry(8, 16, 48, 16);
-    BreitexLabel = label("BreitexLabel", "", PositionGroupBox);
-    BreitexLabel->setGeometry(60, 16, 130, 16);
+    breite->setGeometry(8, 16, 70, 16);
+    BreitexLabel = label("BreitexLabel", QString::fromUtf8(" 54°00.0000'N"), PositionGroupBox);
+    BreitexLabel->setGeometry(80, 16, 118, 16);
     BreitexLabel->setFont(mono);
     auto* laenge = label("LaengeLabel", QString::fromUtf8("Länge:"), PositionGroupBox);
-    laenge->setGeometry(8, 32, 48, 16);
-    LaengexLabel = label("LaengexLabel", "", PositionGroupBox);
-    LaengexLabel->setGeometry(60, 32, 130, 16);
+    laenge->setGeometry(8, 32, 70, 16);
+    LaengexLabel = label("LaengexLabel", QString::fromUtf8("012°00.0000'E"), PositionGroupBox);
+    LaengexLabel->setGeometry(80, 32, 118, 16);
     LaengexLabel->setFont(mono);
     UTMLabel = label("UTMLabel", "UTM:", PositionGroupBox);
     UTMLabel->setGeometry(8, 48, 32, 16);
+    UTMLabel->setToolTip("UTM");
     UTMxLabel = label("UTMxLabel", " 33U 100000 0000000", PositionGroupBox);
-    UTMxLabel->setGeometry(40, 48, 152, 16);
+    UTMxLabel->setGeometry(40, 48, 158, 16);
+    UTMxLabel->setToolTip("UTM");
     UTMxLabel->setFont(mono);
     TextButton = new QPushButton("&Text", this);
     TextButton->setObjectName("TextButton");
@@ -181,6 +187,7 @@ TEcdisaForm::TEcdisaForm(QWidget* parent) : QDialog(parent)
     BildButton->hide();
     AttributeGroupBox = new QGroupBox("Attribute", this);
     AttributeGroupBox->setObjectName("AttributeGroupBox");
+    // The list and the memo fill the group box, which grows with the window.
     auto* lay = new QVBoxLayout(AttributeGroupBox);
     InfoListBox = new QListWidget(AttributeGroupBox);
     InfoListBox->setObjectName("InfoListBox");
@@ -195,6 +202,7 @@ TEcdisaForm::TEcdisaForm(QWidget* parent) : QDialog(parent)
     TempListBox->hide();
     SaveImage = QImage(25, 25, QImage::Format_RGB32);
     SaveImage.fill(Qt::black);
+    meldung = [this](const QString& text) { QMessageBox::critical(this, windowTitle(), text); };
     platzieren(false);
 
     connect(TextButton, &QPushButton::clicked, this, &TEcdisaForm::TextButtonClick);
@@ -206,12 +214,21 @@ TEcdisaForm::TEcdisaForm(QWidget* parent) : QDialog(parent)
 
 void TEcdisaForm::platzieren(bool utm)
 {
-    const int h = height();
+    utm_ = utm;
+    const int w = width(), h = height();
     UTMLabel->setVisible(utm);
     UTMxLabel->setVisible(utm);
+    TypGroupBox->resize(std::max(40, w - 16), TypGroupBox->height());
+    TypxLabel->resize(std::max(20, w - 32), TypxLabel->height());
     PositionGroupBox->resize(PositionGroupBox->width(), utm ? 73 : 57);
     const int top = utm ? 128 : 112;
-    AttributeGroupBox->setGeometry(8, top, width() - 16, std::max(40, h - top - 5));
+    AttributeGroupBox->setGeometry(8, top, std::max(40, w - 16), std::max(40, h - top - 5));
+}
+
+void TEcdisaForm::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    platzieren(utm_);
 }
 
 void TEcdisaForm::anzeige(int32_t index, int32_t& x, int32_t& y)
@@ -276,9 +293,7 @@ void TEcdisaForm::anzeige(int32_t index, int32_t& x, int32_t& y)
                 TempListBox->addItem(encattributzeile(k - 200, wert, zahl[0], zahl[1], zahl[2], zahl[3],
                                                       bilddatei, textdatei));
             } else if (k >= 481 && k <= 729) {
-                // AML and ice attributes: name and value as stored.
-                const QString name = QString::fromLatin1(enc::katalogEintrag(k - 250));
-                TempListBox->addItem(QString::number(k) + "  " + name + " : " + wert);
+                TempListBox->addItem(encamlzeile(k, wert, zahl[0], zahl[1], zahl[2], zahl[3]));
             } else if (k >= 881 && k <= 899) {
                 TempListBox->addItem(enc::metadatenZeile(k, wert, zahl[0]));
             }
@@ -325,7 +340,10 @@ void TEcdisaForm::TextButtonClick()
 {
     if (TextMemo->isHidden()) {
         QFile f(EncTextDatei);
-        if (!f.open(QIODevice::ReadOnly)) return;
+        if (!f.open(QIODevice::ReadOnly)) {
+            if (meldung) meldung(QString::fromUtf8("Die Datei \"%1\" kann nicht geöffnet werden.").arg(EncTextDatei));
+            return;
+        }
         TextMemo->setPlainText(platform::fromCp1252(f.read(4 * 1024 * 1024)));
     }
     const bool zeigen = TextMemo->isHidden();

@@ -17,7 +17,7 @@ class TEcdisaForm : public QDialog {
 public:
     explicit TEcdisaForm(QWidget* parent = nullptr);
 
-    QLabel* TypLabel = nullptr;
+    QGroupBox* TypGroupBox = nullptr;
     QLabel* TypxLabel = nullptr;
     QGroupBox* PositionGroupBox = nullptr;
     QLabel* BreitexLabel = nullptr;
@@ -32,6 +32,9 @@ public:
     QListWidget* TempListBox = nullptr;
     QImage SaveImage;
 
+    // Shows an error (a text file that cannot be read); a message box by default.
+    std::function<void(const QString&)> meldung;
+
     QPoint EncMarke{-99, -99};
     QString EncTextDatei, EncBildDatei;
 
@@ -45,9 +48,11 @@ protected:
     void hideEvent(QHideEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void platzieren(bool utm);
+    bool utm_ = false;
 };
 
 extern TEcdisaForm* EcdisaForm;

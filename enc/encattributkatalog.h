@@ -20,6 +20,10 @@ extern const int aufzaehlAnzahl;
 
 }  // namespace enc
 
+// The line of one AML or ice attribute record (record code c, 481..729): its
+// name, " : " and the value decoded by the rule of the code.
+QString encamlzeile(int32_t c, const QString& T, int32_t Zahl1, int32_t Zahl2, int32_t Zahl3, int32_t Zahl4);
+
 // The line of one S-57 attribute record (code c = record code - 200).
 QString encattributzeile(int32_t c, const QString& T, int32_t Zahl1, int32_t Zahl2, int32_t Zahl3,
                          int32_t Zahl4, QString& bilddatei, QString& textdatei);

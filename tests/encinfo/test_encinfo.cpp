@@ -243,6 +243,102 @@ TEST(EncAttributzeile, RulesByAttributeCode)
     EXPECT_EQ(text, "y");
 }
 
+TEST(EncAmlzeile, RulesByRecordCode)
+{
+    struct Fall {
+        int32_t c;
+        const char* t;
+        const char* zeile;
+    } faelle[] = {
+        {489, "502,503", "Breaker type : Plunging,Surging"},
+        {489, "502,503,501", "Breaker type : Plunging,Surging"}, // shows the first two only
+        {489, "502,701", "Breaker type : Plunging"},              // no special text behind a comma
+        {489, "601", "Breaker type : Unknown"},
+        {489, "704", "Breaker type : Other"},
+        {489, "", "Breaker type : unknow"},
+        {489, ",502", "Breaker type : unknow"},
+        {489, "509,502", "Breaker type : unknow,Plunging"},
+        {543, "601", "Lay platform : unknow"}, // no special texts
+        {543, "502", "Lay platform : Aircraft"},
+        {607, "601,601", "Type of wreck : unknown,unknown"},
+        {607, "602", "Type of wreck : Multiple"},
+        {549, "505", "Magnetic anomaly detector (MAD) signature : 0: No data available"},
+        {554, "501", "Milec density : 0: No data available"},
+        {591, "503", "Status of small bottom object : Classified (NON-MILCO)"},
+        {718, "503", "Status of Small Bottom Object : Classified (NON-MILCO)"},
+        {642, "503", "Self protection (surface) : Good"},
+        {491, "501,502,503,504,505", "Burial mechanism : Impact,Scour,Liquefaction,Sandwave migration"},
+        {716, "514", "Ice coverage type : Level ice"},
+        {520, "120,45", "Debris field : 120 m, 45 \u00B0"},
+        {520, "120", "Debris field :  m, 120 \u00B0"},
+        {598, "202607141530", "Survey date and time : 20260714 1530"},
+        {598, "1530", "Survey date and time : 1530 "},
+        {486, "12.5", "Beam of vessel : 12.5 m"},
+        {490, "1800", "Density : 1800 kg/m"},
+        {533, "3", "Foliar index : 3 cm\u00B2"},
+        {484, "19990101", "Abandonment date : 19990101"},
+        {498, "3", "498  Category of bedrock : 3"},
+        {481, "x", "481   : x"},
+        {666, "y", "666  Caveat  : y"},
+    };
+    for (const Fall& f : faelle) {
+        const QString t = QString::fromLatin1(f.t);
+        int32_t z[4];
+        enc::leseZahlen(t, z);
+        EXPECT_EQ(encamlzeile(f.c, t, z[0], z[1], z[2], z[3]), QString::fromUtf8(f.zeile)) << f.c << " " << f.t;
+    }
+    // the catalogue region of the AML and ice texts, first and last
+    EXPECT_STREQ(enc::katalogEintrag(234), "Abandonment date");
+    EXPECT_STREQ(enc::katalogEintrag(472), "Object Shape");
+    EXPECT_STREQ(enc::katalogEintrag(467), "");
+    EXPECT_STREQ(enc::katalogEintrag(1578), "Spilling");
+    EXPECT_STREQ(enc::katalogEintrag(1780), "0: No data available");
+    EXPECT_STREQ(enc::katalogEintrag(2314), "Level ice");
+    EXPECT_STREQ(enc::katalogEintrag(2315), "complete");
+    // every code has a line, beginning with a name or the code
+    for (int32_t c = 481; c <= 729; ++c) EXPECT_FALSE(encamlzeile(c, "1", 1, 0, 0, 0).isEmpty()) << c;
+}
+
+TEST_F(EncInfo, AmlRecordsAreDecodedInTheWindow)
+{
+    auto o = objekt(20493, an(300, 200));
+    zeichne({attr(489, "502,503"), attr(520, "120,45"), o});
+    int32_t x = 300, y = 200;
+    const int32_t n = encgetidx(300, 200);
+    ASSERT_GT(n, 0);
+    encanzeige(n, x, y);
+    const QStringList z = zeilen(EcdisaForm->InfoListBox);
+    EXPECT_TRUE(z.contains("Breaker type : Plunging,Surging")) << z.join('|').toStdString();
+    EXPECT_TRUE(z.contains(QString::fromUtf8("Debris field : 120 m, 45 \u00B0"))) << z.join('|').toStdString();
+}
+
+TEST_F(EncInfo, LayoutGrowsWithTheWindowAndAnUnreadableTextIsReported)
+{
+    TEcdisaForm& f = *EcdisaForm;
+    EXPECT_EQ(f.TypGroupBox->title(), "Object");
+    EXPECT_EQ(f.TypxLabel->parentWidget(), f.TypGroupBox);
+    EXPECT_EQ(f.PositionGroupBox->geometry().topLeft(), QPoint(8, 48));
+    f.resize(384, 262);
+    const QRect vorher = f.AttributeGroupBox->geometry();
+    f.resize(584, 462);
+    const QRect nachher = f.AttributeGroupBox->geometry();
+    EXPECT_EQ(nachher.topLeft(), vorher.topLeft());
+    EXPECT_EQ(nachher.width(), vorher.width() + 200);
+    EXPECT_EQ(nachher.height(), vorher.height() + 200);
+    EXPECT_EQ(f.TypGroupBox->width(), 584 - 16);
+    EXPECT_EQ(f.PositionGroupBox->width(), 201); // anchored left and top only
+
+    QStringList gemeldet;
+    f.meldung = [&](const QString& t) { gemeldet << t; };
+    f.EncTextDatei = tmp.path() + "/fehlt.txt";
+    f.TextMemo->hide();
+    f.TextButtonClick();
+    ASSERT_EQ(gemeldet.size(), 1);
+    EXPECT_TRUE(gemeldet.front().contains("fehlt.txt"));
+    EXPECT_TRUE(f.TextMemo->isHidden());
+    f.resize(384, 262);
+}
+
 // The NOAA cell near Annapolis: a picked buoy of the real chart.
 class EncInfoZelle : public EncInfo {
 protected:
