@@ -195,8 +195,9 @@ TEST_F(Klassensymbole, LightsWithoutSectors)
     licht(0, 0, 46, EncKeinWinkel, EncKeinWinkel, EncKeinWinkel, 0);
     zeichne();
     EXPECT_EQ(gezeichnet(), 0);
-    licht(0, 0, 0, EncKeinWinkel, 18000, 36000, 200); // R = 133 pixels towards east and south
-    o.x = -100;
+    // legs north and south, the arc of radius 67 on the east side reaches in
+    licht(0, 0, 0, EncKeinWinkel, 18000, 36000, 200);
+    o.x = -40;
     zeichne();
     EXPECT_GT(zaehle(0, 0, 40, 599, Rot), 10);
 }

@@ -7,6 +7,12 @@
 #include "enc/encimport.h"
 #include "tests/common/testutil.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+#include <map>
+
 using namespace encbild;
 
 namespace {
@@ -127,6 +133,61 @@ TEST_F(Us4md81m, PointObjectsAreRegisteredForHoverAndClick)
                 ++gefunden;
             }
     EXPECT_GT(gefunden, 10);
+}
+
+// GDAL's own list of the cell's buoys, beacons, lights and wrecks: each one
+// inside the view has its symbol in its colour at GDAL's position.
+TEST_F(Us4md81m, MarksLightsAndWrecksShowTheirColourAtGdalsPositions)
+{
+    REQUIRE_TESTDATA(Zellpfad);
+    const QString json = "s57/expected_gdal/US4MD81M.base_only.gdal.json";
+    REQUIRE_TESTDATA(json);
+    QFile f(testutil::testdata(json));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QJsonArray objekte = QJsonDocument::fromJson(f.readAll()).object().value("point_aids").toArray();
+    ASSERT_GT(objekte.size(), 600);
+
+    blick(38.95, -76.43); // 1:50,000
+    encsettext(false);
+    encsetlicht(true);
+    encsetfarben(true);
+    encmakecat();
+    bild.fill(Qt::white);
+    encpunkteeintrag(c, 3);
+    if (qEnvironmentVariableIsSet("ENCDRAW_BILD")) bild.save(qEnvironmentVariable("ENCDRAW_BILD"));
+
+    std::map<QString, std::pair<int, int>> zahl; // layer -> (in view, with colour)
+    for (const QJsonValue& v : objekte) {
+        const QJsonObject o = v.toObject();
+        const QString ebene = o.value("layer").toString();
+        const QPoint p = pixel(o.value("lat").toDouble(), o.value("lon").toDouble());
+        if (p.x() < 20 || p.x() > 980 || p.y() < 25 || p.y() > 780) continue;
+        const QJsonArray farben = o.value("COLOUR").toArray();
+        int fc = farben.isEmpty() ? 0 : farben.first().toString().toInt();
+        platform::TColor farbe;
+        int r = 6;
+        if (ebene == "LIGHTS") {
+            fc = (fc == 0 || fc > 13) ? 13 : (fc == 1 ? 6 : fc);
+            farbe = EncFarbtabelle[std::size_t(fc)];
+            r = 17;
+        } else if (ebene == "WRECKS") {
+            const int kat = o.value("CATWRK").toInt();
+            const bool tiefe = o.contains("VALSOU") && o.value("VALSOU").toDouble() >= 0.1;
+            farbe = kat >= 4 ? EncFarbe1 : tiefe ? rgb(0x808080) : (kat == 2 || kat == 3) ? rgb(0x00FFFF) : EncFarbe1;
+            r = 9;
+        } else if (ebene == "BOYLAT" || ebene == "BCNLAT" || ebene == "BOYSPP") {
+            farbe = EncFarbtabelle[std::size_t(fc >= 0 && fc <= 13 ? fc : 6)];
+        } else {
+            continue;
+        }
+        auto& [n, ok] = zahl[ebene];
+        ++n;
+        if (zaehle(p.x() - r, p.y() - r - 4, p.x() + r, p.y() + r, farbe) > 0) ++ok;
+        else ADD_FAILURE() << ebene.toStdString() << " " << o.value("OBJNAM").toString().toStdString() << " at "
+                           << p.x() << "," << p.y();
+    }
+    for (const char* e : {"BCNLAT", "LIGHTS", "WRECKS", "BOYLAT"}) EXPECT_GT(zahl[e].first, 0) << e;
+    for (const auto& [e, z] : zahl) std::printf("%s: %d of %d in view with their colour\n", qPrintable(e), z.second, z.first);
 }
 
 } // namespace

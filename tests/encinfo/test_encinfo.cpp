@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 using namespace encbild;
@@ -318,6 +319,7 @@ TEST_F(EncInfo, LayoutGrowsWithTheWindowAndAnUnreadableTextIsReported)
     EXPECT_EQ(f.TypGroupBox->title(), "Object");
     EXPECT_EQ(f.TypxLabel->parentWidget(), f.TypGroupBox);
     EXPECT_EQ(f.PositionGroupBox->geometry().topLeft(), QPoint(8, 48));
+    f.show();
     f.resize(384, 262);
     const QRect vorher = f.AttributeGroupBox->geometry();
     f.resize(584, 462);
