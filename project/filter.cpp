@@ -652,12 +652,17 @@ void filterset(std::vector<int>& bilder, const QStringList& zeilen)
                 if (e.FotoEin == 1)
                     an = true;
             } else if (l == u'E' && !b.werte.empty()) {
-                // The safety-depth rows show the depth the chart is drawn
-                // with, so that the tree and the chart never disagree.
+                // The chart rows show what the chart is drawn with (category,
+                // lights, texts, safety depth), so that the first click in the
+                // tree, which reads every row back, changes nothing else.
                 const long long a = b.werte.front().a;
-                if (a == 51 || a == 52 || (a >= 100 && a <= 9999)) {
+                if ((a >= 0 && a <= 4) || (a >= 11 && a <= 13) || a == 51 || a == 52 || (a >= 100 && a <= 9999)) {
                     genannt = true;
-                    if (a == 51) an = Einst.Savedepth == 0 && Einst.S57Bathy == 0;
+                    if (a <= 4) an = Einst.S57Cat == a;
+                    else if (a == 11) an = Einst.S57Light != 0;
+                    else if (a == 12) an = Einst.S57Text != 0;
+                    else if (a == 13) an = e.TtwEin != 0;
+                    else if (a == 51) an = Einst.Savedepth == 0 && Einst.S57Bathy == 0;
                     else if (a == 52) an = Einst.Savedepth == 0 && Einst.S57Bathy != 0;
                     else an = Einst.Savedepth == a - 100 && Einst.S57Bathy == 0;
                 }

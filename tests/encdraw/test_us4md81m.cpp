@@ -8,6 +8,9 @@
 #include "tests/common/testutil.h"
 
 #include <QJsonArray>
+#include <QProcess>
+#include <QRegularExpression>
+#include <cmath>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
@@ -188,6 +191,54 @@ TEST_F(Us4md81m, MarksLightsAndWrecksShowTheirColourAtGdalsPositions)
     }
     for (const char* e : {"BCNLAT", "LIGHTS", "WRECKS", "BOYLAT"}) EXPECT_GT(zahl[e].first, 0) << e;
     for (const auto& [e, z] : zahl) std::printf("%s: %d of %d in view with their colour\n", qPrintable(e), z.second, z.first);
+}
+
+// kartenbild draws the chart cache of the data folder and names the picture's
+// corners on its last line, so that GDAL's positions can be found in it from
+// outside: a red and a green light near Annapolis at 1:20,000.
+TEST(Kartenbild, DrawsTheChartAndNamesItsCorners)
+{
+    REQUIRE_TESTDATA(encbild::Testzelle);
+    QTemporaryDir heim;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", heim.path());
+    env.insert("XDG_DATA_HOME", heim.path() + "/share");
+    env.insert("XDG_CONFIG_HOME", heim.path() + "/config");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    auto lauf = [&](const QString& tool, const QStringList& args) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(testutil::tool(tool), args);
+        EXPECT_TRUE(p.waitForFinished(120000)) << tool.toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << tool.toStdString() << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    lauf("encconvert", {testutil::testdata(encbild::Testzelle), heim.path() + "/share/Halvorix/Pelagor/Enc_data/"});
+    const QString png = heim.path() + "/bild.png";
+    const QStringList zeilen = lauf("kartenbild", {png, "38.97", "-76.48", "24", "-s", "1600x1000"}).trimmed().split('\n');
+    const QRegularExpression muster(
+        "^corners N (\\S+) W (\\S+) S (\\S+) E (\\S+) projection 0 mercator scale 1:20000 size 1600x1000$");
+    const auto m = muster.match(zeilen.last());
+    ASSERT_TRUE(m.hasMatch()) << zeilen.last().toStdString();
+    const double n = m.captured(1).toDouble(), w = m.captured(2).toDouble(), sued = m.captured(3).toDouble(),
+                 o = m.captured(4).toDouble();
+    EXPECT_NEAR((n + sued) / 2, 38.97, 0.001);
+    EXPECT_NEAR((w + o) / 2, -76.48, 0.001);
+    QImage bild(png);
+    ASSERT_EQ(bild.size(), QSize(1600, 1000));
+    auto merc = [](double lat) { return std::atanh(std::sin(lat * 3.14159265358979323846 / 180)); };
+    auto hat = [&](double lat, double lon, QRgb farbe) {
+        const int x = int(std::lround((lon - w) / (o - w) * 1599));
+        const int y = int(std::lround((merc(n) - merc(lat)) / (merc(n) - merc(sued)) * 999));
+        for (int i = x - 17; i <= x + 17; ++i)
+            for (int j = y - 17; j <= y + 17; ++j)
+                if (bild.valid(i, j) && (bild.pixel(i, j) & 0xFFFFFF) == farbe) return true;
+        return false;
+    };
+    // GDAL: LIGHTS RCID 547 (green) and 620 (red)
+    EXPECT_TRUE(hat(38.9521914, -76.4577228, 0x00FF00));
+    EXPECT_TRUE(hat(38.9683847, -76.4577047, 0xFF0000));
+    EXPECT_FALSE(hat(38.9500, -76.5200, 0xFF0000)); // on land, far from any light
 }
 
 } // namespace

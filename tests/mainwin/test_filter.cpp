@@ -321,6 +321,19 @@ TEST(FilterSwitches, DepthRowsShowTheSafetyDepthTheChartUses)
         EXPECT_EQ(b.bilder[b.at(f.zeile)], 8) << f.zeile;
         EXPECT_EQ(b.bilder[b.at("10m")], 7) << f.zeile;
     }
+    // category, lights and texts likewise
+    Einst.S57Cat = 2;
+    Einst.S57Light = 1;
+    Einst.S57Text = 0;
+    filterset(b.bilder, b.zeilen);
+    EXPECT_EQ(b.bilder[b.at("Standard")], 8);
+    EXPECT_EQ(b.bilder[b.at("Base")], 7);
+    EXPECT_EQ(b.bilder[b.at("Licht")], 4);
+    EXPECT_EQ(b.bilder[b.at("Text")], 3);
+    filterget(b.bilder, b.zeilen);
+    EXPECT_EQ(Einst.S57Cat, 2);
+    EXPECT_EQ(Einst.S57Light, 1);
+    EXPECT_EQ(Einst.S57Text, 0);
     // A depth without a row of its own: no row claims it.
     Einst.Savedepth = 12;
     Einst.S57Bathy = 0;
