@@ -3,6 +3,7 @@
 #include "app/pelagorform.h"
 
 #include "app/aboutbox.h"
+#include "app/drucken.h"
 #include "app/positionkopie.h"
 #include "coords/geostring.h"
 #include "editors/bildform.h"
@@ -32,6 +33,11 @@
 #include "project/projektform.h"
 #include "weather/tidekalform.h"
 
+#ifdef PELAGOR_DRUCKEN
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#endif
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
@@ -156,8 +162,8 @@ void TPelagorForm::erzeugeMenues()
     QMenu* hinzu = sub(datei, "FileAddItem", u8("&Hinzufügen"));
     item(hinzu, "FileAllItem", "Alle Dateien", {}, [this] { FileAllItemClick(); });
     item(hinzu, "FileOsmDownloadItem", "Osm Download", {}, [] {
-        QMessageBox::information(PelagorForm, "Osm Download",
-                                 u8("Der OSM-Download ist in dieser Version nicht enthalten."));
+        if (ProjektForm)
+            ProjektForm->downloadosm();
     });
     item(datei, "FileAktuItem", "A&ktualisieren", QKeySequence("Alt+A"), [] {
         if (ProjektForm)
@@ -175,7 +181,7 @@ void TPelagorForm::erzeugeMenues()
     item(datei, "FileSaveAsItem", "Speichern &unter...", {}, [this] { FileSaveAsItemClick(); });
     item(datei, "FilePrintItem", "&Drucken", QKeySequence("Ctrl+P"), [this] { FilePrintItemClick(); });
     platform::setzeHinweis(aktion("FilePrintItem"), "Drucken|Karte und Messungen drucken");
-    item(datei, "FilePrinterSetupItem", "Drucker &einrichten", {}, [this] { FilePrintItemClick(); });
+    item(datei, "FilePrinterSetupItem", "Drucker &einrichten", {}, [this] { FilePrinterSetupItemClick(); });
     QAction* n1 = datei->addSeparator();
     n1->setObjectName("FileN1");
     n1->setVisible(false);
@@ -185,13 +191,14 @@ void TPelagorForm::erzeugeMenues()
     QMenu* bearb = menu("EditMenu", "&Bearbeiten", "Anweisungen zur Bearbeitung");
     item(bearb, "EditCopyItem", "&Kopieren", QKeySequence("Ctrl+C"), [] { Dienste.kopieren(); });
     item(bearb, "EditNavItem", "&Navigation", {}, [this] { EditNavItemClick(); });
+    // Each starts a new file in its editor.
     item(bearb, "EditPunktItem", "POI", QKeySequence("Ctrl+G"), [] {
         if (PunkteForm)
-            PunkteForm->show();
+            PunkteForm->punkteneu();
     });
     item(bearb, "EditRouteItem", "Route", QKeySequence("Ctrl+R"), [] {
         if (RouteeForm)
-            RouteeForm->show();
+            RouteeForm->routeneu();
     });
     item(bearb, "EditSchiffItem", "Sc&hiff", {}, [this] { EditSchiffItemClick(); });
     item(bearb, "EditLinienItem", "&Linien", {}, [this] { EditLinienItemClick(); });
@@ -279,7 +286,7 @@ void TPelagorForm::erzeugeMenues()
     });
     item(hilfe, "HelpUpdateItem", "Check &Update", {}, [] {
         if (VersionForm)
-            VersionForm->show();
+            VersionForm->checkUpdate();
     });
 
     // --- Tool bar ---
@@ -474,6 +481,14 @@ void TPelagorForm::erzeugeMenues()
             selbst->MasstabComboBox->setEditText(t);
     };
     Dienste.lalopanelSichtbar = [selbst] { return selbst && selbst->LaLoPanel->isVisible(); };
+    // The write test of the project folder decides whether the editors can save.
+    Dienste.editorMenues = [selbst](bool ok) {
+        if (!selbst)
+            return;
+        for (const char* n : {"EditPunktItem", "EditRouteItem"})
+            if (QAction* a = selbst->aktion(n))
+                a->setEnabled(ok);
+    };
 }
 
 // --- File commands ------------------------------------------------------------
@@ -589,7 +604,29 @@ void TPelagorForm::FileSaveAsItemClick()
 
 void TPelagorForm::FilePrintItemClick()
 {
-    meldung(u8("Drucken ist in dieser Version nicht verfügbar."));
+#ifdef PELAGOR_DRUCKEN
+    QPrinter& p = app::drucker();
+    QPrintDialog dlg(&p, this);
+    dlg.setMinMax(1, 1);
+    dlg.setFromTo(1, 1);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    const QString titel = u8("%1   1:%2   %3")
+                              .arg(KartenForm ? KartenForm->windowTitle() : windowTitle())
+                              .arg(qint64(std::llround(Karte.Masstabnenner)))
+                              .arg(platform::fromCp1252(makeposition(Karte.Hochwert, Karte.Rechtswert)));
+    app::druckeKarte(p, kartenbild(), titel);
+#else
+    meldung(u8("Drucken ist ohne Qt-Druckunterstützung gebaut."));
+#endif
+}
+
+void TPelagorForm::FilePrinterSetupItemClick()
+{
+#ifdef PELAGOR_DRUCKEN
+    QPageSetupDialog dlg(&app::drucker(), this);
+    dlg.exec();
+#endif
 }
 
 namespace app {

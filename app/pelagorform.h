@@ -96,6 +96,7 @@ public:
     void FileNewItemClick();
     void FileSaveAsItemClick();
     void FilePrintItemClick();
+    void FilePrinterSetupItemClick();
     void FarbTagItemClick();
     void FarbNachtItemClick();
     void farbbefehl(platform::TColor& variable);

@@ -54,6 +54,14 @@ QString decodexmltext(const QByteArray& text)
 {
     if (text.isEmpty())
         return QString();
+    const QByteArray bytes = coords::xmlentitaeten(text);
+    return coords::decodeUtf8Strict(bytes.constData(), bytes.size());
+}
+
+namespace coords {
+
+QByteArray xmlentitaeten(const QByteArray& text)
+{
     QByteArray bytes;
     bytes.reserve(text.size());
     const std::string_view s(text.constData(), size_t(text.size()));
@@ -76,10 +84,8 @@ QString decodexmltext(const QByteArray& text)
         bytes.append(s[i]);
         ++i;
     }
-    return coords::decodeUtf8Strict(bytes.constData(), bytes.size());
+    return bytes;
 }
-
-namespace coords {
 
 QString decodeUtf8Strict(const char* data, qsizetype len)
 {

@@ -29,6 +29,10 @@ QString decodexmltext(const QByteArray& text);
 
 namespace coords {
 
+// The same entities resolved once, the bytes otherwise left as they are
+// (texts that enter the working files keep their 8-bit or UTF-8 form).
+QByteArray xmlentitaeten(const QByteArray& text);
+
 // Strict UTF-8 decoding: a malformed or truncated sequence (stray continuation
 // byte, overlong form, surrogate, value above U+10FFFF, missing continuation)
 // gives one U+FFFD for its maximal valid prefix, as Unicode recommends.

@@ -217,7 +217,13 @@ TRouteeForm::TRouteeForm(QWidget* parent) : TGpxEditorForm(parent)
     connect(RueckgBitBtn, &QPushButton::clicked, this, [this] { RueckgBitBtnClick(); });
 }
 
-int TRouteeForm::gewaehlt() const { return PunkteListBox->currentRow(); }
+// The selected line: only a selection counts, not the current row that the
+// list sets by itself when it gets the focus.
+int TRouteeForm::gewaehlt() const
+{
+    const QList<QListWidgetItem*> auswahl = PunkteListBox->selectedItems();
+    return auswahl.isEmpty() ? -1 : PunkteListBox->row(auswahl.first());
+}
 int TRouteeForm::letzte() const { return PunkteListBox->count() - 1; }
 
 void TRouteeForm::routeneu()

@@ -1,9 +1,515 @@
 #include "editors/suchform.h"
 
+#include "coords/geostring.h"
+#include "coords/wertetexte.h"
+#include "editors/gemeinsam.h"
+#include "enc/encsaetze.h"
+#include "enc/enczeichnen.h"
+#include "mapview/dienste.h"
+#include "mapview/einstellungen.h"
+#include "mapview/kartenzustand.h"
+#include "platform/cp1252.h"
+#include "platform/hinweis.h"
+#include "platform/ordner.h"
+#include "platform/zahlen.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
 TSuchForm* SuchForm = nullptr;
+
+namespace editors {
+
+namespace {
+
+char gross(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+// The base letter of a Windows-1252 letter with a diacritic; 0 for none.
+const char* grundbuchstabe(uint8_t c)
+{
+    switch (c) {
+    case 0x8A: case 0x9A: return "S";
+    case 0x8C: case 0x9C: case 0xD8: case 0xF8: return "O";
+    case 0x8E: case 0x9E: return "Z";
+    case 0x9F: case 0xA5: case 0xB5: case 0xDD: case 0xFD: case 0xFF: return "Y";
+    case 0xC7: case 0xE7: return "C";
+    case 0xD0: case 0xF0: return "D";
+    case 0xD1: case 0xF1: return "N";
+    case 0xDE: case 0xFE: return "B";
+    case 0xDF: return "SS";
+    default: break;
+    }
+    if ((c >= 0xD2 && c <= 0xD6) || (c >= 0xF2 && c <= 0xF6)) return "O";
+    if ((c >= 0xC0 && c <= 0xC6) || (c >= 0xE0 && c <= 0xE6)) return "A";
+    if ((c >= 0xC8 && c <= 0xCB) || (c >= 0xE8 && c <= 0xEB)) return "E";
+    if ((c >= 0xCC && c <= 0xCF) || (c >= 0xEC && c <= 0xEF)) return "I";
+    if ((c >= 0xD9 && c <= 0xDC) || (c >= 0xF9 && c <= 0xFC)) return "U";
+    return nullptr;
+}
+
+} // namespace
+
+QByteArray suchtextnorm(const QByteArray& eingabe)
+{
+    QByteArray s = eingabe;
+    // From the last character down to the second: an "E" after a vowel goes.
+    for (qsizetype i = s.size() - 1; i >= 1; --i) {
+        const char v = gross(s[i - 1]);
+        if ((v == 'A' || v == 'E' || v == 'I' || v == 'O' || v == 'U') && gross(s[i]) == 'E')
+            s.remove(i, 1);
+    }
+    QByteArray n;
+    n.reserve(s.size());
+    for (char c : s) {
+        const uint8_t u = uint8_t(c);
+        if (c == ' ' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))
+            n += c;
+        else if (c >= 'a' && c <= 'z')
+            n += gross(c);
+        else if (const char* g = grundbuchstabe(u))
+            n += g;
+    }
+    if (n.startsWith(' '))
+        n.remove(0, 1);
+    if (n.endsWith(' '))
+        n.chop(1);
+    return n;
+}
+
+} // namespace editors
+
+namespace {
+
+// Leading and trailing blanks go; a single character stays as it is.
+QByteArray beschnitten(const QByteArray& t)
+{
+    if (t.size() <= 1)
+        return t;
+    qsizetype a = 0, e = t.size();
+    while (a < e && t[a] == ' ')
+        ++a;
+    while (e > a && t[e - 1] == ' ')
+        --e;
+    return t.mid(a, e - a);
+}
+
+bool passt(const QByteArray& normText, const QByteArray& normTerm)
+{
+    return !normTerm.isEmpty() && normText.contains(normTerm);
+}
+
+QString zahl10(int64_t v)
+{
+    return QString::fromLatin1(platform::strInt(v, 10));
+}
+
+} // namespace
+
+struct TSuchForm::Treffer {
+    QByteArray name;
+    QByteArray info;
+    QByteArray ninfo;
+    double breite = -999;
+    double laenge = -999;
+};
 
 TSuchForm::TSuchForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName("SuchForm");
     setWindowTitle(QString::fromUtf8("Suchen"));
+    editors::alsWerkzeugfenster(this);
+    resize(447, 156);
+
+    TextLabel = new QLabel(QStringLiteral("Text:"), this);
+    TextLabel->setObjectName("TextLabel");
+    TextEdit = new QLineEdit(this);
+    TextEdit->setObjectName("TextEdit");
+    TextEdit->setMaxLength(255);
+    platform::setzeHinweis(TextEdit, QStringLiteral("Eingabe Suchtext"));
+    TextEdit->installEventFilter(this);
+    FindLabel = new QLabel(QStringLiteral("Gef. in:"), this);
+    FindLabel->setObjectName("FindLabel");
+    ListBox = new QListWidget(this);
+    ListBox->setObjectName("ListBox");
+    platform::setzeHinweis(ListBox, QStringLiteral("Gefunden in"));
+    AnzahlLabel = new QLabel(QStringLiteral("Anzahl:"), this);
+    AnzahlLabel->setObjectName("AnzahlLabel");
+    AnzahlxLabel = new QLabel(QStringLiteral("0"), this);
+    AnzahlxLabel->setObjectName("AnzahlxLabel");
+    OSMCheckBox = new QCheckBox(QStringLiteral("OSM"), this);
+    OSMCheckBox->setObjectName("OSMCheckBox");
+    OSMCheckBox->setChecked(true);
+    platform::setzeHinweis(OSMCheckBox, QStringLiteral("In OSM-Dateien suchen"));
+    ENCCheckBox = new QCheckBox(QStringLiteral("ENC"), this);
+    ENCCheckBox->setObjectName("ENCCheckBox");
+    ENCCheckBox->setChecked(true);
+    platform::setzeHinweis(ENCCheckBox, QStringLiteral("In ENC-Dateien suchen"));
+    AbbrBitBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Abbr."), this);
+    AbbrBitBtn->setObjectName("AbbrBitBtn");
+    AbbrBitBtn->setAutoDefault(false);
+    BackBitBtn = new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), QString::fromUtf8("Zurück"), this);
+    BackBitBtn->setObjectName("BackBitBtn");
+    BackBitBtn->setAutoDefault(false);
+    BackBitBtn->setEnabled(false);
+    OKBitBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&OK"), this);
+    OKBitBtn->setObjectName("OKBitBtn");
+    OKBitBtn->setDefault(true);
+
+    auto* g = new QGridLayout(this);
+    g->addWidget(TextLabel, 0, 0);
+    g->addWidget(TextEdit, 0, 1, 1, 3);
+    g->addWidget(FindLabel, 1, 0, Qt::AlignTop);
+    g->addWidget(ListBox, 1, 1, 2, 3);
+    g->addWidget(AnzahlLabel, 3, 0);
+    g->addWidget(AnzahlxLabel, 3, 1);
+    g->addWidget(OSMCheckBox, 3, 2);
+    g->addWidget(ENCCheckBox, 3, 3);
+    auto* k = new QHBoxLayout;
+    k->addStretch();
+    k->addWidget(AbbrBitBtn);
+    k->addWidget(BackBitBtn);
+    k->addWidget(OKBitBtn);
+    g->addLayout(k, 4, 0, 1, 4);
+
+    connect(TextEdit, &QLineEdit::textChanged, this, [this] { suchreset(); });
+    connect(OSMCheckBox, &QCheckBox::clicked, this, [this] { suchreset(); });
+    connect(ENCCheckBox, &QCheckBox::clicked, this, [this] { suchreset(); });
+    connect(AbbrBitBtn, &QPushButton::clicked, this, &QWidget::hide);
+    connect(BackBitBtn, &QPushButton::clicked, this, [this] { BackBitBtnClick(); });
+    connect(OKBitBtn, &QPushButton::clicked, this, [this] { OKBitBtnClick(); });
+    suchreset();
+}
+
+void TSuchForm::suchreset()
+{
+    SuchOsmSatz = SuchEncZelle = SuchEncSatz = SuchEncZelleVorher = SuchEncSatzVorher = 0;
+    Ebenen.MarkeSichtbar = 0;
+    BackListBox.clear();
+    BackListBox << QStringLiteral("0 ") + QString::fromLatin1(formatzahl2(Karte.Masstab)) +
+                       platform::strFixedQ(Karte.Hochwert, 11, 6) + platform::strFixedQ(Karte.Rechtswert, 11, 6);
+    ListBox->clear();
+    AnzahlxLabel->setText(QStringLiteral("0"));
+    BackBitBtn->setEnabled(false);
+}
+
+int32_t TSuchForm::suchzelle(const QByteArray& zelle, const QByteArray& term, Treffer& t)
+{
+    QFile f(platform::ordner().EncOrdner + QFile::decodeName(zelle) + QStringLiteral("/Punkte.dat"));
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(qint64(SuchEncSatz) * 32)) {
+        SuchEncSatz = 0;
+        ++SuchEncZelle;
+        return 0;
+    }
+    QByteArray name, info, ninfo;
+    QByteArray* laufend = nullptr;
+    int32_t ergebnis = 0;
+    int64_t nr = SuchEncSatz;
+    char puffer[32];
+    while (ergebnis == 0 && f.read(puffer, 32) == 32) {
+        ++nr;
+        TEncPunktSatz s;
+        std::memcpy(s.b.data(), puffer, 32);
+        const int32_t code = s.code();
+        if (code == 316) {
+            name = s.text();
+            laufend = &name;
+        } else if (code == 302) {
+            info = s.text();
+            laufend = &info;
+        } else if (code == 399) {
+            ninfo = s.text();
+            laufend = &ninfo;
+        } else if (code == 99) {
+            if (laufend)
+                *laufend += s.text();
+        } else if (code != 0) {
+            laufend = nullptr;
+        } else {
+            name = name.left(63);
+            const bool n = passt(editors::suchtextnorm(name), term);
+            const bool i = !info.isEmpty() && passt(editors::suchtextnorm(info), term);
+            const bool ni = !ninfo.isEmpty() && passt(editors::suchtextnorm(ninfo), term);
+            if (n || i || ni) {
+                ergebnis = s.klasse();
+                if (ergebnis <= 0)
+                    ergebnis = 1;
+                t.name = name;
+                t.info = i ? info : QByteArray();
+                t.ninfo = ni ? ninfo : QByteArray();
+                t.breite = s.breite() / 1e7;
+                t.laenge = s.laenge() / 1e7;
+                SuchEncZelleVorher = SuchEncZelle;
+                SuchEncSatzVorher = SuchEncSatz;
+                SuchEncSatz = int32_t(nr);
+            }
+            name.clear();
+            info.clear();
+            ninfo.clear();
+            laufend = nullptr;
+        }
+    }
+    if (f.atEnd()) {
+        SuchEncSatz = 0;
+        ++SuchEncZelle;
+    }
+    return ergebnis;
+}
+
+void TSuchForm::OKBitBtnClick()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ListBox->clear();
+    const QByteArray text = platform::toCp1252(TextEdit->text()).left(255);
+    QByteArray term1 = text, term2;
+    const qsizetype plus = text.indexOf('+');
+    if (plus >= 0) {
+        term1 = text.left(plus);
+        term2 = text.mid(plus + 1);
+    }
+    term1 = beschnitten(term1.left(63));
+    term2 = beschnitten(term2.left(63));
+    const QByteArray neu = plus >= 0 ? term1 + '+' + term2 : term1;
+    if (neu != text)
+        TextEdit->setText(platform::fromCp1252(neu)); // resets the search
+    term1 = editors::suchtextnorm(term1);
+    term2 = editors::suchtextnorm(term2);
+    if (term1.isEmpty() || (term1.size() == 1 && term2.isEmpty())) {
+        QApplication::restoreOverrideCursor();
+        return;
+    }
+
+    bool gefunden = false;
+    double breite = -999, laenge = -999;
+    QString gefundenIn;
+    QByteArray anzeigename;
+    char schluessel = 'X';
+
+    if (OSMCheckBox->isChecked()) {
+        gefundenIn = QStringLiteral("OSM");
+        schluessel = 'O';
+        QFile f(platform::ordner().OsmOrdner + QStringLiteral("Osmattrs.osx"));
+        if (f.open(QIODevice::ReadOnly) && f.seek(qint64(SuchOsmSatz) * 32)) {
+            bool gesehen1 = false, gesehen2 = false;
+            QByteArray offen1, offen2, gesammelt;
+            auto vergiss = [&] {
+                breite = laenge = -999;
+                gefundenIn = QStringLiteral("OSM");
+                gefunden = gesehen1 = gesehen2 = false;
+                offen1.clear();
+                offen2.clear();
+                anzeigename.clear();
+            };
+            int64_t nr = SuchOsmSatz;
+            int64_t endmarke = -1;
+            char p[32];
+            while (f.read(p, 32) == 32) {
+                const int64_t satz = nr++;
+                const uint8_t laenge32 = uint8_t(p[0]);
+                const QByteArray t(p + 1, std::min<int>(laenge32, 31));
+                if (t == "Open Street Map") {
+                    vergiss();
+                    if (f.read(p, 32) == 32)
+                        ++nr;
+                    continue;
+                }
+                if (laenge32 == 32) {
+                    gesammelt += t;
+                    continue;
+                }
+                if (t.startsWith("ll ")) {
+                    breite = parsemaske(t.mid(2, 12));
+                    laenge = parsemaske(t.mid(17, 12));
+                    continue;
+                }
+                if (t == "**") {
+                    if (!gefunden) {
+                        vergiss();
+                    } else if (breite > -90) {
+                        endmarke = satz;
+                        break;
+                    }
+                    continue;
+                }
+                const QByteArray zeile = gesammelt + t;
+                gesammelt.clear();
+                const bool namenszeile = zeile.startsWith("Name: ");
+                if (namenszeile) {
+                    gefundenIn = QStringLiteral("OSM-Name");
+                    anzeigename = zeile.mid(6, 63);
+                }
+                const QByteArray norm = editors::suchtextnorm(zeile);
+                if (term2.isEmpty()) {
+                    if (passt(norm, term1)) {
+                        if (!namenszeile)
+                            ListBox->addItem(platform::fromCp1252(zeile));
+                        gefunden = true;
+                    }
+                } else if (passt(norm, term1) && passt(norm, term2)) {
+                    if (!namenszeile)
+                        ListBox->addItem(platform::fromCp1252(zeile));
+                    offen1.clear();
+                    offen2.clear();
+                    gefunden = true;
+                } else if (passt(norm, term1)) {
+                    if (!namenszeile)
+                        offen1 = zeile;
+                    gesehen1 = true;
+                } else if (passt(norm, term2)) {
+                    if (!namenszeile)
+                        offen2 = zeile;
+                    gesehen2 = true;
+                }
+                if (gesehen1 && gesehen2) {
+                    if (!offen1.isEmpty())
+                        ListBox->addItem(platform::fromCp1252(offen1));
+                    if (!offen2.isEmpty())
+                        ListBox->addItem(platform::fromCp1252(offen2));
+                    offen1.clear();
+                    offen2.clear();
+                    gefunden = true;
+                }
+            }
+            if (gefunden && breite > -90 && endmarke >= 0) {
+                BackListBox << QStringLiteral("3    ") + zahl10(SuchOsmSatz);
+                SuchOsmSatz = int32_t(endmarke + 2);
+            }
+        }
+    }
+
+    if (!gefunden && ENCCheckBox->isChecked()) {
+        gefundenIn = QStringLiteral("ENC");
+        breite = laenge = -999;
+        QFile cat(platform::ordner().EncOrdner + QStringLiteral("Catalog.dat"));
+        if (cat.open(QIODevice::ReadOnly)) {
+            const int64_t zellen = cat.size() / 256;
+            while (!gefunden && SuchEncZelle >= 0 && SuchEncZelle < zellen) {
+                TCatalogSatz c;
+                cat.seek(int64_t(SuchEncZelle) * 256);
+                if (cat.read(c.b.data(), 256) != 256)
+                    break;
+                const QByteArray name = c.name();
+                schluessel = name.size() >= 3 ? name[2] : 'X';
+                Treffer t;
+                const int32_t code = suchzelle(name, term1, t);
+                if (code > 0) {
+                    gefunden = true;
+                    gefundenIn = (QStringLiteral("ENC-") + encgetklasse(code)).left(63);
+                    anzeigename = t.name;
+                    breite = t.breite;
+                    laenge = t.laenge;
+                    if (!t.info.isEmpty())
+                        ListBox->addItem(platform::fromCp1252(t.info));
+                    if (!t.ninfo.isEmpty())
+                        ListBox->addItem(platform::fromCp1252(t.ninfo));
+                    BackListBox << QStringLiteral("4    ") + zahl10(SuchEncZelleVorher) + ' ' +
+                                       zahl10(SuchEncSatzVorher);
+                }
+            }
+        }
+    }
+
+    const int anzahl = int(BackListBox.size()) - 1;
+    if (gefunden && breite > -90 && laenge > -180) {
+        AnzahlxLabel->setText(QString::number(anzahl));
+        ListBox->insertItem(0, gefundenIn + QStringLiteral(": ") + platform::fromCp1252(anzeigename));
+        Ebenen.MarkeHochwert = Karte.Hochwert = breite;
+        Ebenen.MarkeRechtswert = Karte.Rechtswert = laenge;
+        Ebenen.MarkeSichtbar = 1;
+        int stufe = -1;
+        switch (schluessel) {
+        case '1': stufe = 13; break;
+        case '2': stufe = 16; break;
+        case '3': stufe = 19; break;
+        case '4': stufe = 22; break;
+        case '5': stufe = 24; break;
+        case '6': stufe = 26; break;
+        case 'H': stufe = Karte.Masstab < 14 ? 14 : -1; break;
+        case 'N': stufe = Karte.Masstab < 24 ? 24 : -1; break;
+        case 'O': stufe = Karte.Masstab < 22 ? 22 : -1; break;
+        default: break;
+        }
+        if (stufe >= 0 && Dienste.setmasstab)
+            Dienste.setmasstab(stufe);
+        else
+            editors::neuzeichnen();
+    } else {
+        ListBox->addItem(anzahl == 0 ? QStringLiteral("Not found")
+                                     : QString::number(anzahl) + QStringLiteral(" Objects found"));
+    }
+    BackBitBtn->setEnabled(anzahl > 0);
+    QApplication::restoreOverrideCursor();
+}
+
+void TSuchForm::BackBitBtnClick()
+{
+    const int n = int(BackListBox.size()) - 1;
+    if (n <= 0)
+        return;
+    const QByteArray zeile = BackListBox[n - 1].toLatin1().left(63);
+    BackListBox.removeLast();
+    BackListBox.removeLast();
+    auto feld = [&zeile](int von, int bis) { return zeile.mid(von - 1, bis - von + 1); };
+    switch (zeile.isEmpty() ? ' ' : zeile[0]) {
+    case '0': {
+        Karte.Hochwert = platform::val(feld(6, 15).trimmed());
+        Karte.Rechtswert = platform::val(feld(16, 26).trimmed());
+        suchreset();
+        const int stufe = platform::valInt(feld(3, 4));
+        if (Dienste.setmasstab)
+            Dienste.setmasstab(std::clamp(stufe, 0, MasstabAnzahl - 1));
+        break;
+    }
+    case '3':
+        SuchOsmSatz = platform::valInt(feld(6, 15).trimmed());
+        OKBitBtnClick();
+        break;
+    case '4':
+        SuchEncZelle = platform::valInt(feld(6, 15).trimmed());
+        SuchEncSatz = platform::valInt(feld(17, 26).trimmed());
+        OKBitBtnClick();
+        break;
+    default: break;
+    }
+}
+
+void TSuchForm::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        suchreset();
+}
+
+void TSuchForm::hideEvent(QHideEvent* e)
+{
+    QDialog::hideEvent(e);
+    if (e->spontaneous())
+        return;
+    const bool war = Ebenen.MarkeSichtbar != 0;
+    suchreset();
+    if (war)
+        editors::neuzeichnen();
+}
+
+void TSuchForm::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F1) {
+        Dienste.showhilfe(4000);
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+bool TSuchForm::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == TextEdit && e->type() == QEvent::FocusIn)
+        suchreset();
+    return QDialog::eventFilter(o, e);
 }

@@ -1,5 +1,6 @@
 #include "editors/zentrform.h"
 
+#include "coords/geostring.h"
 #include "editors/gemeinsam.h"
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
@@ -182,7 +183,11 @@ TZentrForm::TZentrForm(QWidget* parent) : QDialog(parent)
 
 void TZentrForm::parseeingabe()
 {
-    editors::parseeingabe(PosEdit->text(), ZentrBreite, ZentrLaenge);
+    // The program's position reader takes degrees and minutes, decimal
+    // degrees, UTM, MGRS and the box grid; what it cannot read goes to the
+    // window's own reader of degrees and minutes.
+    if (!parseposition(platform::toCp1252(PosEdit->text()), ZentrBreite, ZentrLaenge))
+        editors::parseeingabe(PosEdit->text(), ZentrBreite, ZentrLaenge);
     LatLonLabel->setText(editors::positionText(ZentrBreite, ZentrLaenge));
 }
 

@@ -365,6 +365,11 @@ private:
             const qsizetype lt = el.indexOf('<');
             c = lt < 0 ? el : el.left(lt);
         }
+        // Texts enter the working files with their entities resolved once
+        // (the editors write "&amp;", "&lt;" ...); CDATA is taken as it is.
+        if (!el.startsWith("<![CDATA[") &&
+            (z == Textzustand::Name || z == Textzustand::Cmt || z == Textzustand::Desc))
+            c = coords::xmlentitaeten(c);
         c = c.left(127);
         switch (z) {
         case Textzustand::Ele: hoehe_ = project::zahlVorn(c); break;

@@ -37,9 +37,10 @@ std::array<uint32_t, 256> baue()
         for (int k = r.von; k <= r.bis && k <= 219; ++k)
             p[size_t(k)] = rgb(ramp(r.r0, r.r1, k, r.von, r.bis), ramp(r.g0, r.g1, k, r.von, r.bis),
                                ramp(r.b0, r.b1, k, r.von, r.bis));
-    // Depths: from (0, 0, 255) to (243, 243, 255).
+    // Depths: blue (0, 0, 255) at 221 over (128, 128, 255) at 230 towards
+    // white at 241.
     for (int k = 221; k <= 240; ++k) {
-        const long v = ramp(0, 243, k, 221, 240);
+        const long v = k <= 230 ? ramp(0, 128, k, 221, 230) : ramp(128, 255, k, 230, 241);
         p[size_t(k)] = rgb(v, v, 255);
     }
     return p;
@@ -61,6 +62,21 @@ constexpr Stufe kStufen[] = {
 const std::array<uint32_t, 256> Hoehenpalette = baue();
 
 namespace project {
+
+int hoehenfarbindex(int32_t e)
+{
+    if (e >= 0)
+        return hoehenindex(e);
+    if (e >= -9)
+        return 220 - e;
+    if (e >= -19)
+        return 230 + (-e - 10) / 2;
+    if (e >= -49)
+        return 235 + (-e - 20) / 5;
+    if (e >= -9999)
+        return 255;
+    return 0;
+}
 
 int hoehenindex(int32_t e)
 {

@@ -1,5 +1,7 @@
 #include "project/kmlleser.h"
 
+#include "coords/xmldatei.h"
+
 #include "project/importgpx.h"
 
 #include <QIODevice>
@@ -122,10 +124,16 @@ public:
     }
 
 private:
+    // The text before the closing tag: CDATA unwrapped, otherwise entities
+    // resolved once.
     static QByteArray vorSchluss(const QByteArray& z)
     {
+        if (z.startsWith("<![CDATA[")) {
+            const qsizetype e = z.indexOf("]]>");
+            return z.mid(9, e < 0 ? z.indexOf("</") - 9 : e - 9).left(Textkapazitaet);
+        }
         const qsizetype i = z.indexOf("</");
-        return (i < 0 ? z : z.left(i)).left(Textkapazitaet);
+        return coords::xmlentitaeten(i < 0 ? z : z.left(i)).left(Textkapazitaet);
     }
 
     // Rule of a coordinate line: the first tuple only.
@@ -207,7 +215,8 @@ private:
             s.Breite = aktuell_.breite;
             s.Laenge = aktuell_.laenge;
             s.Hoehe = aktuell_.hoehe;
-            s.Name = "Punkt";
+            // The placemark's own name; "Punkt" for a placemark without one.
+            s.Name = name_.isEmpty() ? QByteArray("Punkt") : name_.left(TObjektSatz::NameKap);
             s.Text = (beschreibung_.isEmpty() ? name_ : name_ + '-' + beschreibung_).left(Textkapazitaet);
             poi_.schreibe(s);
             break;

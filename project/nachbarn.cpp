@@ -3,6 +3,7 @@
 #include "app/hinweisform.h"
 #include "mapview/kartenform.h"
 #include "project/importbild.h"
+#include "project/importhgt.h"
 #include "project/importkml.h"
 
 #include <QApplication>
@@ -61,8 +62,8 @@ void setzeVorgaben(Nachbarn& n)
     n.importbildordner = [](const QString& p) { return ::importbildordner(p); };
     n.importvideo = [](QString&) { return true; };
     n.importkml = [](const QString& p) { ::importkml(p); };
-    n.importhgt = [](const QString&) {};
-    n.importhgtordner = [](const QString&) {};
+    n.importhgt = [](const QString& p) { ::importhgt(p); };
+    n.importhgtordner = [](const QString& p) { ::importhgtordner(p); };
 }
 
 } // namespace

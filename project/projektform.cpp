@@ -11,7 +11,18 @@
 #include "project/importgpx.h"
 #include "project/nachbarn.h"
 
+#include "platform/canvas.h"
+#include "platform/hinweis.h"
+#include "project/importbild.h"
+
 #include <QDir>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
@@ -128,6 +139,39 @@ bool leseProjektzeilen(const QString& path, QStringList& zeilen)
     return true;
 }
 
+bool ersteTextzeile(const QString& path, QByteArray& zeile)
+{
+    zeile.clear();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    // Enough for two lines of 255 characters, also as UTF-16.
+    const QByteArray roh = f.read(4096);
+    const bool utf16 = roh.startsWith("\xFF\xFE");
+    qsizetype pos = utf16 ? 2 : 0;
+    auto lies = [&roh, &pos, utf16]() {
+        QByteArray z;
+        while (pos < roh.size()) {
+            const char c = roh[pos++];
+            if (c == '\n')
+                break;
+            if (utf16) {
+                if (c == '\t')
+                    z += ' ';
+                else if (uint8_t(c) >= 32)
+                    z += c;
+            } else if (c != '\r') {
+                z += c;
+            }
+        }
+        return z.left(255);
+    };
+    zeile = lies();
+    if (zeile.isEmpty() && pos < roh.size())
+        zeile = lies();
+    return true;
+}
+
 QByteArray realText(double x)
 {
     // Fifteen significant digits in the form " d.ddddddddddddddE+eeee".
@@ -167,13 +211,94 @@ TProjektForm::TProjektForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName("ProjektForm");
     setWindowTitle(QString::fromUtf8("Projekt"));
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    resize(460, 349);
+    QFont fett(platform::systemFontFamily(QStringLiteral("MS Sans Serif")));
+    fett.setPixelSize(11);
+    fett.setBold(true);
+    setFont(fett);
+
     ListBox = new QListWidget(this);
     ListBox->setObjectName("ListBox");
+    ListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QFont fest(platform::systemFontFamily(QStringLiteral("Courier New")));
+    fest.setPixelSize(12);
+    ListBox->setFont(fest);
+    platform::setzeHinweis(ListBox, QStringLiteral("Dateien des Projekts"));
+    connect(ListBox, &QListWidget::itemSelectionChanged, this, [this] {
+        Panel->hide();
+        setentfernen();
+    });
+    ListBox->viewport()->installEventFilter(this);
     DateiListBox = new QListWidget(this);
     DateiListBox->setObjectName("DateiListBox");
     DateiListBox->hide();
+
+    BottomPanel = new QWidget(this);
+    BottomPanel->setObjectName("BottomPanel");
+    BottomPanel->setFixedHeight(41);
+    auto* unten = new QHBoxLayout(BottomPanel);
+    unten->setContentsMargins(4, 4, 4, 4);
+    auto knopf = [this](QWidget* halter, const char* name, const QString& text, const QString& hinweis) {
+        auto* b = new QPushButton(text, halter);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        platform::setzeHinweis(b, hinweis);
+        return b;
+    };
+    IedButton = knopf(BottomPanel, "IedButton", "GPX", QString::fromUtf8("Alle Gpx-Dateien auswählen"));
+    OsmButton = knopf(BottomPanel, "OsmButton", "OSM", QString::fromUtf8("Alle Osm-Dateien auswählen"));
+    AllButton = knopf(BottomPanel, "AllButton", "Alle", QString::fromUtf8("Alle Dateien auswählen"));
+    NoneButton = knopf(BottomPanel, "NoneButton", "Keine", QString::fromUtf8("Keine Dateien auswählen"));
+    EntfernenBitBtn = knopf(BottomPanel, "EntfernenBitBtn", "Entf.",
+                            QStringLiteral("Entfernen|Ausgewählte Dateien aus dem Projekt entfernen"));
+    EntfernenBitBtn->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    EntfernenBitBtn->setDefault(true);
+    for (QPushButton* b : {IedButton, OsmButton, AllButton, NoneButton})
+        unten->addWidget(b);
+    unten->addStretch(1);
+    unten->addWidget(EntfernenBitBtn);
+    connect(IedButton, &QPushButton::clicked, this, [this] { waehleEndung(QStringLiteral(".GPX")); });
+    connect(OsmButton, &QPushButton::clicked, this, [this] { waehleEndung(QStringLiteral(".OSM")); });
+    connect(AllButton, &QPushButton::clicked, this, [this] {
+        ListBox->selectAll();
+        setentfernen();
+    });
+    connect(NoneButton, &QPushButton::clicked, this, [this] {
+        ListBox->clearSelection();
+        EntfernenBitBtn->setEnabled(false);
+    });
+    connect(EntfernenBitBtn, &QPushButton::clicked, this, [this] { EntfernenBitBtnClick(); });
+
+    // The confirmation lies over the middle of the list.
+    Panel = new QFrame(this);
+    Panel->setObjectName("Panel");
+    static_cast<QFrame*>(Panel)->setFrameShape(QFrame::Panel);
+    static_cast<QFrame*>(Panel)->setFrameShadow(QFrame::Raised);
+    Panel->setAutoFillBackground(true);
+    platform::setzeHinweis(Panel, QStringLiteral("Dateien des Projektes"));
+    auto* pl = new QGridLayout(Panel);
+    EntfernenLabel = new QLabel(QStringLiteral("Wirklich entfernen ?"), Panel);
+    EntfernenLabel->setObjectName("EntfernenLabel");
+    EntfernenLabel->setAlignment(Qt::AlignCenter);
+    NeinBitBtn = knopf(Panel, "NeinBitBtn", "&Nein", QStringLiteral("nicht entfernen"));
+    NeinBitBtn->setIcon(style()->standardIcon(QStyle::SP_DialogNoButton));
+    JaBitBtn = knopf(Panel, "JaBitBtn", "&Ja", QStringLiteral("entfernen"));
+    JaBitBtn->setIcon(style()->standardIcon(QStyle::SP_DialogYesButton));
+    pl->addWidget(EntfernenLabel, 0, 0, 1, 2);
+    pl->addWidget(NeinBitBtn, 1, 0);
+    pl->addWidget(JaBitBtn, 1, 1);
+    Panel->setFixedSize(240, 90);
+    Panel->hide();
+    Panel->installEventFilter(this);
+    connect(NeinBitBtn, &QPushButton::clicked, Panel, &QWidget::hide);
+    connect(JaBitBtn, &QPushButton::clicked, this, [this] { JaBitBtnClick(); });
+
     auto* lay = new QVBoxLayout(this);
-    lay->addWidget(ListBox);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    lay->addWidget(ListBox, 1);
+    lay->addWidget(BottomPanel);
     UpdateTimer = new QTimer(this);
     UpdateTimer->setObjectName("UpdateTimer");
     UpdateTimer->setInterval(Aktualisierungsintervall);
@@ -184,6 +309,11 @@ TProjektForm::TProjektForm(QWidget* parent) : QDialog(parent)
     Dienste.loadliste = [this] { loadliste(); };
     Dienste.loaddefault = [this] { loaddefault(); };
     Dienste.updateTimerLaeuft = [this] { return UpdateTimer->isActive(); };
+    Dienste.adddateien = [this](const QStringList& pfade) {
+        DateiListBox->clear();
+        DateiListBox->addItems(pfade);
+        adddateien();
+    };
     Dienste.setUpdateTimer = [this](bool an) {
         if (!an)
             UpdateTimer->stop();
@@ -198,6 +328,7 @@ TProjektForm::~TProjektForm()
     Dienste.loadliste = [] {};
     Dienste.loaddefault = [] {};
     Dienste.updateTimerLaeuft = [] { return false; };
+    Dienste.adddateien = [](const QStringList&) {};
     Dienste.setUpdateTimer = [](bool) {};
     if (ProjektForm == this)
         ProjektForm = nullptr;
@@ -552,4 +683,127 @@ void TProjektForm::loaddefault()
     if (ordner.isEmpty() || !QFileInfo(ordner).isDir())
         return;
     project::nachbarn().importbildordner(ordner + "/Welt.jpg");
+}
+
+// --- The window -------------------------------------------------------------
+
+void TProjektForm::setentfernen()
+{
+    EntfernenBitBtn->setEnabled(!ListBox->selectedItems().isEmpty());
+}
+
+void TProjektForm::waehleEndung(const QString& endung)
+{
+    for (int i = 0; i < ListBox->count(); ++i)
+        if (platform::endungGross(ListBox->item(i)->text()) == endung)
+            ListBox->item(i)->setSelected(true);
+    setentfernen();
+}
+
+void TProjektForm::EntfernenBitBtnClick()
+{
+    Panel->move((width() - Panel->width()) / 2, (ListBox->height() - Panel->height()) / 2);
+    Panel->raise();
+    Panel->show();
+    JaBitBtn->setFocus();
+}
+
+void TProjektForm::JaBitBtnClick()
+{
+    UpdateTimer->stop();
+    QStringList bleiben;
+    for (int i = 0; i < ListBox->count(); ++i)
+        if (!ListBox->item(i)->isSelected())
+            bleiben << ListBox->item(i)->text();
+    ListBox->clear();
+    ListBox->addItems(bleiben);
+    saveproj();
+    loaddaten();
+    project::nachbarn().zeichnekarte();
+    Panel->hide();
+    if (isModal() && isVisible())
+        accept();
+    else
+        hide();
+}
+
+void TProjektForm::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    ListBox->clearSelection();
+    ListBox->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+    EntfernenBitBtn->setEnabled(false);
+}
+
+void TProjektForm::hideEvent(QHideEvent* e)
+{
+    Panel->hide();
+    QDialog::hideEvent(e);
+}
+
+void TProjektForm::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F1) {
+        Dienste.showhilfe(2300);
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+bool TProjektForm::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress && (o == Panel || o == ListBox->viewport()))
+        if (o == Panel || Panel->isVisible())
+            Panel->hide();
+    return QDialog::eventFilter(o, e);
+}
+
+void TProjektForm::adddateien()
+{
+    const bool warAn = UpdateTimer->isActive();
+    UpdateTimer->stop();
+    QString projektdatei;
+    const int anzahl = DateiListBox->count();
+    QStringList namen;
+    for (int i = 0; i < anzahl; ++i)
+        namen << DateiListBox->item(i)->text();
+    static const QStringList daten{".OSM", ".GPX", ".KML",  ".HGT", ".AVI", ".WMV",
+                                   ".MPG", ".MPEG", ".MP4", ".MOV", ".MTS", ".000"};
+    for (const QString& name : namen) {
+        const QString ext = platform::endungGross(name);
+        if (daten.contains(ext)) {
+            adddaten(name);
+        } else if (ext == ".BMP" || ext == ".PNG" || ext == ".JPG" || ext == ".JPEG") {
+            if (hatposition(name))
+                adddaten(anzahl < 2 ? name : QStringLiteral("Image=") + name);
+        } else if (ext == ".ZIP") {
+            if (QFileInfo(name).fileName().toUpper().indexOf(".HGT.ZIP") == 7)
+                adddaten(name);
+        } else if (ext == ".TXT") {
+            QByteArray z;
+            if (!project::ersteTextzeile(name, z))
+                continue;
+            if (z.startsWith("Ordner=") || z.startsWith("Projekt="))
+                projektdatei = name;
+            else if (z.startsWith("2000="))
+                Dienste.loadhilfetext(name);
+            else if (z.size() >= 21 && z[2] == '.' && z[5] == '.' && z[13] == ':' && z[16] == ':' && z[20] == '>')
+                adddaten(QStringLiteral("Gpx1=") + name);
+        }
+    }
+    if (!projektdatei.isEmpty()) {
+        const QFileInfo fi(projektdatei);
+        Einst.Projekt = fi.absoluteFilePath();
+        platform::ordner().Projektordner = platform::mitSchraegstrich(fi.absolutePath());
+        loaddaten();
+        project::nachbarn().initprojekt();
+        Dienste.filterload(QString());
+        project::nachbarn().zeichnekarte();
+    } else {
+        saveproj();
+    }
+    Einst.Updatecount = getdateizeit();
+    UpdateTimer->setInterval(Aktualisierungsintervall);
+    if (warAn && !beschaeftigt())
+        UpdateTimer->start();
 }

@@ -7,8 +7,11 @@
 #include <QString>
 #include <QStringList>
 
+class QLabel;
 class QListWidget;
+class QPushButton;
 class QTimer;
+class QWidget;
 
 class TProjektForm : public QDialog {
     Q_OBJECT
@@ -20,6 +23,17 @@ public:
     // of dropped file names.
     QListWidget* ListBox = nullptr;
     QListWidget* DateiListBox = nullptr;
+    QWidget* BottomPanel = nullptr;
+    QPushButton* IedButton = nullptr;
+    QPushButton* OsmButton = nullptr;
+    QPushButton* AllButton = nullptr;
+    QPushButton* NoneButton = nullptr;
+    QPushButton* EntfernenBitBtn = nullptr;
+    // The confirmation over the list.
+    QWidget* Panel = nullptr;
+    QLabel* EntfernenLabel = nullptr;
+    QPushButton* NeinBitBtn = nullptr;
+    QPushButton* JaBitBtn = nullptr;
     // Re-imports the project when the listed files change (120 s).
     QTimer* UpdateTimer = nullptr;
 
@@ -51,8 +65,29 @@ public:
 
     void UpdateTimerTimer();
 
+    // Takes the file names of DateiListBox (dropped on the map or chosen as
+    // "Eine Datei") and adds them to the project, or opens a project file.
+    void adddateien();
+    // Downloads the OSM data around the map centre into the user folder and
+    // adds the file to the project ("Dowmloadfehler" on failure).
+    void downloadosm();
+    // Enables "Entf." exactly when a line is selected.
+    void setentfernen();
+    // Selects, besides the current selection, the lines of one extension.
+    void waehleEndung(const QString& endung);
+    // Removes the selected lines, saves and reopens the project.
+    void JaBitBtnClick();
+    void EntfernenBitBtnClick();
+
+
     // True while a load, refresh, import or save runs.
     bool beschaeftigt() const { return tiefe_ > 0; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     enum class Auftragsart { Laden, Liste, Speichern, Aktualisieren, Hinzufuegen };
@@ -87,4 +122,9 @@ namespace project {
 bool leseProjektzeilen(const QString& path, QStringList& zeilen);
 // A real as the project file writes it: " 5.40833333000000E+0001".
 QByteArray realText(double x);
+// The line of a ".TXT" file that decides what a dropped text file is: the
+// first line (UTF-16 files with their byte-order mark read byte by byte, tabs
+// as blanks, other control bytes dropped), or the second when the first is
+// empty; at most 255 characters. False when the file cannot be opened.
+bool ersteTextzeile(const QString& path, QByteArray& zeile);
 } // namespace project

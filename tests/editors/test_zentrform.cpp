@@ -110,3 +110,28 @@ TEST_F(ZentrFormTest, EnterWithNothingReadChangesNothing)
 }
 
 } // namespace
+
+namespace {
+// The window reads every position text the hint promises: UTM, MGRS and
+// decimal degrees besides degrees and minutes.
+TEST_F(ZentrFormTest, ReadsUtmMgrsAndDecimalDegrees)
+{
+    TZentrForm f;
+    struct {
+        const char* text;
+        double breite, laenge;
+    } const faelle[] = {
+        {"33U 389685 5819905", 52.518078, 13.374203},
+        {"32U NF 74080 20057", 54.32299, 10.13900},
+        {"54.323 10.139", 54.323, 10.139},
+        {"54 10.5 N 010 30.25 E", 54.175, 10.504167},
+        {"5410.5N01030.25E", 54.175, 10.504167},
+    };
+    for (const auto& c : faelle) {
+        f.PosEdit->setText(QString::fromLatin1(c.text));
+        EXPECT_NEAR(f.ZentrBreite, c.breite, 1e-4) << c.text;
+        EXPECT_NEAR(f.ZentrLaenge, c.laenge, 1e-4) << c.text;
+        EXPECT_TRUE(f.OkBitBtn->isEnabled()) << c.text;
+    }
+}
+} // namespace

@@ -49,26 +49,32 @@ TEST_F(Kml, PointPlacemarksBecomePointsOfInterest)
         "<Placemark id=\"p\">\n<name>mit id</name>\n<Point>\n<coordinates>1,2,3</coordinates>\n</Point>\n</Placemark>\n"
         // without coordinates: the last position, no altitude
         "<Placemark>\n<Point>\n</Point>\n</Placemark>\n"
+        // a CDATA description and a name with entities
+        "<Placemark>\n<name>Br\xc3\xbccke &lt;A&gt;</name>\n<description><![CDATA[<b>fest</b>]]></description>\n"
+        "<Point>\n<coordinates>9,53</coordinates>\n</Point>\n</Placemark>\n"
         "</Document>\n</kml>\n");
     importkml(tmp.filePath("t.kml"));
     const auto p = poi();
-    ASSERT_EQ(p.size(), 5u);
+    ASSERT_EQ(p.size(), 6u);
     struct Erwartet {
         QByteArray text;
         double lat, lon, ele;
     };
     const Erwartet e[] = {
-        {"Hafen-Gute Liegepl\xc3\xa4tze &amp; Strom", 54.0, 8.5, 3},
+        {"Hafen-Gute Liegepl\xc3\xa4tze & Strom", 54.0, 8.5, 3},
         {"Tonne", 54.125, 8.25, 0},
         {"", 54.125, 8.25, -20000},
+        {"Br\xc3\xbccke <A>-<b>fest</b>", 53, 9, 0},
     };
-    for (int i = 0; i < 3; ++i) {
+    // Each point keeps its placemark's name ("Punkt" when it has none).
+    const QByteArray namen[] = {"Hafen", "Tonne", "Punkt", "Br\xc3\xbccke <A>"};
+    for (int i = 0; i < 4; ++i) {
         const TObjektSatz& s = p[std::size_t(i) + 2];
         EXPECT_EQ(s.Nummer, i + 2);
         EXPECT_EQ(s.Art, 1);
         EXPECT_EQ(s.MaxNenner, 1000000);
         EXPECT_EQ(s.MinNenner, 0);
-        EXPECT_EQ(s.Name, "Punkt");
+        EXPECT_EQ(s.Name, namen[i]);
         EXPECT_EQ(s.Text, e[i].text);
         EXPECT_EQ(s.Breite, e[i].lat);
         EXPECT_EQ(s.Laenge, e[i].lon);

@@ -233,3 +233,25 @@ TEST_F(GpxTest, FolderImportRunsInDescendingNameOrder)
 }
 
 } // namespace
+
+TEST_F(GpxTest, EntitiesAreResolvedOnceWhereTextsEnterTheWorkingFiles)
+{
+    // As the editors write them: "&" "<" ">" escaped once; a CDATA text stays as it is.
+    const QString p = gpx("e.gpx", "<gpx version=\"1.1\">\n<wpt lat=\"54.5\" lon=\"10.25\">\n"
+                                   "<name>Kiel &amp; &lt;F\xC3\xB6rde&gt;</name>\n"
+                                   "<desc>&amp;amp; bleibt &amp;</desc>\n</wpt>\n"
+                                   "<rte>\n<name>R &amp; S</name>\n<cmt><![CDATA[a &amp; b]]></cmt>\n"
+                                   "<rtept lat=\"1\" lon=\"2\">\n</rtept>\n</rte>\n</gpx>\n");
+    importgpx(p);
+    const auto poi = leseObjektDatei(dat(project::PoiDat));
+    ASSERT_EQ(poi.size(), 1u);
+    EXPECT_EQ(poi[0].Name, "Kiel & <F\xC3\xB6rde>");
+    EXPECT_TRUE(poi[0].Text.contains("&amp; bleibt &")) << poi[0].Text.toStdString();
+    const auto r = leseTrackDatei(dat(project::RouteDat));
+    QList<QByteArray> texte;
+    for (const TTrackSatz& s : r)
+        if (s.istText())
+            texte << s.Text;
+    EXPECT_TRUE(texte.contains("R & S"));
+    EXPECT_TRUE(texte.contains("a &amp; b"));
+}

@@ -1,0 +1,154 @@
+#include "project/osmdownload.h"
+
+#include "mapview/kartenzustand.h"
+#include "platform/einstellungen.h"
+#include "platform/httpholen.h"
+#include "platform/ordner.h"
+#include "platform/zahlen.h"
+#include "project/nachbarn.h"
+#include "project/projektform.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <cmath>
+
+namespace project {
+
+namespace {
+
+constexpr int Zeilengrenze = 90000;
+
+// Lines of a probe answer, counted up to Zeilengrenze + 1.
+int zeilen(const QByteArray& d)
+{
+    int n = 0;
+    qsizetype pos = 0;
+    while (pos < d.size() && n <= Zeilengrenze) {
+        const qsizetype e = d.indexOf('\n', pos);
+        ++n;
+        if (e < 0)
+            break;
+        pos = e + 1;
+    }
+    return n;
+}
+
+// An answer of the map request must be OSM XML.
+bool istOsm(const QByteArray& d)
+{
+    const QByteArray kopf = d.left(1024).trimmed();
+    return (kopf.startsWith("<?xml") || kopf.startsWith("<osm")) && kopf.contains("<osm");
+}
+
+} // namespace
+
+QByteArray makeosmzahl(double x)
+{
+    return platform::strFixed(x, 1, 3);
+}
+
+QByteArray makeosmbreite(double b)
+{
+    return QByteArray(b < 0 ? "S" : "N") + QByteArray::number(platform::roundEven(std::fabs(b) * 1000));
+}
+
+QByteArray makeosmlaenge(double l)
+{
+    return QByteArray(l < 0 ? "W" : "E") + QByteArray::number(platform::roundEven(std::fabs(l) * 1000));
+}
+
+QString osmServer()
+{
+    QString s = platform::Einstellungen().readString(QStringLiteral("OsmServer"), QStringLiteral("overpass-api.de"))
+                    .trimmed();
+    if (!s.contains(QLatin1String("://")))
+        s = QStringLiteral("https://") + s;
+    while (s.endsWith('/'))
+        s.chop(1);
+    return s;
+}
+
+OsmDownloadGrenzen& osmDownloadGrenzen()
+{
+    static OsmDownloadGrenzen g;
+    return g;
+}
+
+int getosmdaten(double breite, double laenge, double d, QString* ergebnisdatei)
+{
+    const OsmDownloadGrenzen& g = osmDownloadGrenzen();
+    const QString server = osmServer();
+    const QString ordner = platform::ordner().Benutzerordner;
+    const QString ziel = ordner + QString::fromLatin1(makeosmbreite(breite) + makeosmlaenge(laenge)) + ".osm";
+    if (ergebnisdatei)
+        *ergebnisdatei = ziel;
+    auto box = [&](QByteArray& s, QByteArray& w, QByteArray& n, QByteArray& e) {
+        s = makeosmzahl(breite - d);
+        n = makeosmzahl(breite + d);
+        w = makeosmzahl(laenge - 2 * d);
+        e = makeosmzahl(laenge + 2 * d);
+    };
+    int code = 0;
+    int anzahl = -1;
+    int runde = 0;
+    do {
+        anzahl = -1;
+        QByteArray s, w, n, e;
+        box(s, w, n, e);
+        const QUrl url(server + "/api/interpreter?data=(node(" + s + "," + w + "," + n + "," + e + ");" +
+                           ");out%20ids;",
+                       QUrl::StrictMode);
+        platform::HttpGrenzen hg;
+        hg.maxBytes = g.probeMaxBytes;
+        hg.verbindenMs = g.verbindenMs;
+        hg.gesamtMs = g.probeMs;
+        const platform::HttpAntwort a = platform::httpHole(url, hg, nullptr, "Pelagor");
+        code = a.zuGross || a.zeitAus ? 0 : a.status;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (code == 200) {
+            platform::schreibeSicher(ordner + QStringLiteral("Temp.osm"), a.daten);
+            anzahl = zeilen(a.daten);
+        }
+        if (anzahl >= Zeilengrenze)
+            d *= 0.6666;
+        if (++runde >= g.maxRunden && anzahl >= Zeilengrenze)
+            return 0; // still too much data in a box of a few metres
+    } while (anzahl >= Zeilengrenze);
+
+    if (anzahl > 0) {
+        QByteArray s, w, n, e;
+        box(s, w, n, e);
+        const QUrl url(server + "/api/map?bbox=" + w + "," + s + "," + e + "," + n, QUrl::StrictMode);
+        platform::HttpGrenzen hg;
+        hg.maxBytes = g.karteMaxBytes;
+        hg.verbindenMs = g.verbindenMs;
+        hg.gesamtMs = g.karteMs;
+        const platform::HttpAntwort a = platform::httpHole(url, hg, nullptr, "Pelagor");
+        code = a.zuGross || a.zeitAus ? 0 : a.status;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (code == 200) {
+            if (!istOsm(a.daten) || !platform::schreibeSicher(ziel, a.daten))
+                code = 0;
+        }
+    }
+    return code;
+}
+
+} // namespace project
+
+void TProjektForm::downloadosm()
+{
+    project::Nachbarn& n = project::nachbarn();
+    n.hinweisZeigen(QStringLiteral("OSM-Download"));
+    QString datei;
+    const int code = project::getosmdaten(Karte.Hochwert, Karte.Rechtswert, 0.1, &datei);
+    if (code != 200) {
+        n.meldung(QStringLiteral("Dowmloadfehler"));
+    } else {
+        adddaten(datei);
+        saveproj();
+    }
+    n.zeichnekarte();
+    n.hinweisVerbergen();
+}

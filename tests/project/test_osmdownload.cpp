@@ -1,0 +1,146 @@
+// The OSM download against a local HTTP server: the requests, the shrinking
+// box, the result file and the failures (error status, too large, time-out,
+// garbage).
+#include "projekttest.h"
+
+#include "platform/einstellungen.h"
+#include "platform/httpholen.h"
+#include "project/osmdownload.h"
+#include "tests/common/testserver.h"
+
+#include <QListWidget>
+#include <QUrlQuery>
+
+namespace {
+
+const QByteArray OsmXml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<osm version=\"0.6\">\n"
+                          "<node id=\"1\" lat=\"54.08\" lon=\"12.08\"/>\n</osm>\n";
+
+QByteArray zeilen(int n)
+{
+    QByteArray b;
+    b.reserve(n * 4);
+    for (int i = 0; i < n; ++i)
+        b += "id\n";
+    return b;
+}
+
+struct DownloadTest : ProjektTest {
+    TestServer server;
+    QStringList meldungen;
+    QStringList osm;
+    project::OsmDownloadGrenzen gesichert = project::osmDownloadGrenzen();
+
+    void SetUp() override
+    {
+        ProjektTest::SetUp();
+        platform::Einstellungen().writeString("OsmServer", server.basis());
+        project::nachbarn().meldung = [this](const QString& t) { meldungen << t; };
+        project::nachbarn().osmload = [this](const QString& p) { osm << p; };
+        QDir().mkpath(platform::ordner().Benutzerordner);
+    }
+    void TearDown() override
+    {
+        project::osmDownloadGrenzen() = gesichert;
+        platform::Einstellungen().remove("OsmServer");
+        ProjektTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST(OsmDownloadTexte, ZahlenUndNamen)
+{
+    EXPECT_EQ(project::makeosmzahl(54.0833333), "54.083");
+    EXPECT_EQ(project::makeosmzahl(0.1), "0.100");
+    EXPECT_EQ(project::makeosmzahl(-0.05), "-0.050");
+    EXPECT_EQ(project::makeosmbreite(54.0833333) + project::makeosmlaenge(12.0833333), "N54083E12083");
+    EXPECT_EQ(project::makeosmbreite(-33.9) + project::makeosmlaenge(-18.4), "S33900W18400");
+    EXPECT_EQ(project::makeosmbreite(0.0005), "N0"); // half to even
+}
+
+TEST(HttpHolen, NurHttpsAusserLoopback)
+{
+    EXPECT_TRUE(platform::httpErlaubt(QUrl("https://overpass-api.de/api/map")));
+    EXPECT_TRUE(platform::httpErlaubt(QUrl("http://127.0.0.1:8080/x")));
+    EXPECT_TRUE(platform::httpErlaubt(QUrl("http://localhost/x")));
+    EXPECT_TRUE(platform::httpErlaubt(QUrl("http://[::1]/x")));
+    EXPECT_FALSE(platform::httpErlaubt(QUrl("http://overpass-api.de/api/map")));
+    EXPECT_FALSE(platform::httpErlaubt(QUrl("http://10.0.0.1/x")));
+    EXPECT_FALSE(platform::httpErlaubt(QUrl("ftp://example.org/x")));
+    EXPECT_FALSE(platform::httpErlaubt(QUrl("file:///etc/passwd")));
+    EXPECT_TRUE(platform::httpHole(QUrl("http://example.org/")).abgelehnt);
+}
+
+TEST_F(DownloadTest, ProbeSchrumpftDannKarte)
+{
+    Karte.Hochwert = 54.0833333;
+    Karte.Rechtswert = 12.0833333;
+    Einst.Projekt = tmp.filePath("Pelagor.txt");
+    int probe = 0;
+    server.handler = [&](const QByteArray& pfad) -> TestServer::Antwort {
+        if (pfad.startsWith("/api/interpreter"))
+            return {200, zeilen(++probe <= 2 ? 90000 : 89999)}; // 90,000 lines shrink, 89,999 do not
+        if (pfad.startsWith("/api/map"))
+            return {200, OsmXml};
+        return {404, {}};
+    };
+    form->downloadosm();
+    ASSERT_EQ(server.anfragen.size(), 4);
+    EXPECT_EQ(server.anfragen[0], "/api/interpreter?data=(node(53.983,11.883,54.183,12.283););out%20ids;");
+    // After two shrinks the half-height is 0.1 x 0.6666 x 0.6666.
+    const double d = 0.1 * 0.6666 * 0.6666;
+    const QByteArray s = project::makeosmzahl(54.0833333 - d), n = project::makeosmzahl(54.0833333 + d);
+    const QByteArray w = project::makeosmzahl(12.0833333 - 2 * d), e = project::makeosmzahl(12.0833333 + 2 * d);
+    EXPECT_EQ(server.anfragen[2], "/api/interpreter?data=(node(" + s + "," + w + "," + n + "," + e + "););out%20ids;");
+    EXPECT_EQ(server.anfragen[3], "/api/map?bbox=" + w + "," + s + "," + e + "," + n); // west, south, east, north
+    const QString ziel = platform::ordner().Benutzerordner + "N54083E12083.osm";
+    EXPECT_EQ(lies(ziel), OsmXml);
+    EXPECT_EQ(lies(platform::ordner().Benutzerordner + "Temp.osm").count('\n'), 89999);
+    EXPECT_EQ(form->projektliste(), QStringList{ziel});
+    EXPECT_EQ(osm, QStringList{ziel});
+    EXPECT_TRUE(meldungen.isEmpty());
+    QStringList z;
+    project::leseProjektzeilen(Einst.Projekt, z);
+    EXPECT_TRUE(z.contains(ziel));
+}
+
+TEST_F(DownloadTest, FehlerWerdenGemeldetUndNichtsGeschrieben)
+{
+    Karte.Hochwert = -33.9;
+    Karte.Rechtswert = -18.4;
+    const QString ziel = platform::ordner().Benutzerordner + "S33900W18400.osm";
+    project::OsmDownloadGrenzen& g = project::osmDownloadGrenzen();
+    g.karteMaxBytes = 1000;
+    g.verbindenMs = 500;
+    g.probeMs = g.karteMs = 1500;
+    struct Fall {
+        const char* was;
+        TestServer::Antwort probe, karte;
+    } faelle[] = {
+        {"Fehlerstatus der Probe", {500, "x\n"}, {200, OsmXml}},
+        {"Fehlerstatus der Karte", {200, "1\n"}, {429, "busy"}},
+        {"zu gross angekuendigt", {200, "1\n"}, {200, OsmXml, false, {}, 5000000}},
+        {"zu gross geliefert", {200, "1\n"}, {200, OsmXml + QByteArray(2000, ' ')}},
+        {"keine Antwort", {200, "1\n"}, {200, {}, true}},
+        {"Muell statt HTTP", {200, "1\n"}, {200, {}, false, "\x01\x02garbage\r\n\r\n"}},
+        {"Muell statt OSM", {200, "1\n"}, {200, "<html>Fehler</html>"}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        meldungen.clear();
+        server.handler = [&f](const QByteArray& pfad) { return pfad.startsWith("/api/map") ? f.karte : f.probe; };
+        form->downloadosm();
+        EXPECT_EQ(meldungen, QStringList{"Dowmloadfehler"});
+        EXPECT_FALSE(QFileInfo::exists(ziel));
+        EXPECT_TRUE(form->projektliste().isEmpty());
+    }
+    // A probe that never ends shrinking stops after a bounded number of rounds.
+    meldungen.clear();
+    server.anfragen.clear();
+    g.maxRunden = 5;
+    server.handler = [](const QByteArray&) { return TestServer::Antwort{200, zeilen(90000)}; };
+    form->downloadosm();
+    EXPECT_EQ(server.anfragen.size(), 5);
+    EXPECT_EQ(meldungen, QStringList{"Dowmloadfehler"});
+}
