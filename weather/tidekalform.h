@@ -1,10 +1,62 @@
 #pragma once
+// The date-time selector "Kalender": the weather time (UTC) typed into a
+// mask, picked in a month calendar or stepped by hours, quarter hours or to
+// the synoptic hours, and the switches of the weather, current and wind
+// layers. Every change of the time redraws the map.
 #include <QDialog>
+#include <cstdint>
+
+class QCalendarWidget;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
 
 class TTidekalForm : public QDialog {
     Q_OBJECT
 public:
     explicit TTidekalForm(QWidget* parent = nullptr);
+    ~TTidekalForm() override;
+
+    // The present full UTC hour (zeitdiff: hours local time is ahead of
+    // UTC); shows it, does not redraw.
+    void settidekal(int32_t zeitdiff);
+    // A given weather time; shows it and redraws.
+    void settideneu(uint16_t jahr, uint16_t monat, uint16_t tag, uint16_t stunde, uint16_t minute);
+    // Reads and corrects the typed text into the weather time.
+    void leseeingabe();
+    // Shows the weather time in the field and the calendar and redraws.
+    void zeigekalender();
+
+    void StundeZurueckBitBtnClick();
+    void StundeVorBitBtnClick();
+    void Stunde3ZurueckBitBtnClick();
+    void Stunde3VorBitBtnClick();
+    void NowBitBtnClick();
+    void MonthCalendarClick();
+
+    QLineEdit* DatumMaskEdit = nullptr;
+    QCalendarWidget* MonthCalendar = nullptr;
+    QPushButton* Stunde3ZurueckBitBtn = nullptr;
+    QPushButton* StundeZurueckBitBtn = nullptr;
+    QPushButton* NowBitBtn = nullptr;
+    QPushButton* StundeVorBitBtn = nullptr;
+    QPushButton* Stunde3VorBitBtn = nullptr;
+    QCheckBox* WetterCheckBox = nullptr;
+    QCheckBox* CurrentCheckBox = nullptr;
+    QCheckBox* WindCheckBox = nullptr;
+    QCheckBox* M15CheckBox = nullptr;
+    // Set while the window is active after its boxes were brought up to date.
+    uint8_t KalenderAktiv = 0;
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void schritt(int minuten);
+    void synoptisch(int richtung);
+    void setzeSchalter(uint8_t& schalter, bool an);
 };
 
 extern TTidekalForm* TidekalForm;

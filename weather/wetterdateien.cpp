@@ -38,7 +38,7 @@ QString synopDateiname(int32_t datum, int32_t zeit, const char* endung)
     return "Synop_" + QString::fromLatin1(synopZeittext(datum, zeit)) + QString::fromLatin1(endung);
 }
 
-bool leseSatzAn(QFile& f, int64_t i, int groesse, QByteArray& satz)
+bool leseSatzAn(QIODevice& f, int64_t i, int groesse, QByteArray& satz)
 {
     if (i < 0 || groesse <= 0)
         return false;
@@ -52,7 +52,7 @@ bool leseSatzAn(QFile& f, int64_t i, int groesse, QByteArray& satz)
     return true;
 }
 
-bool leseIndexSatzAn(QFile& f, int64_t i, TWetterIndexSatz& s)
+bool leseIndexSatzAn(QIODevice& f, int64_t i, TWetterIndexSatz& s)
 {
     QByteArray b;
     if (!leseSatzAn(f, i, WetterIndexSatzGroesse, b))
@@ -62,7 +62,7 @@ bool leseIndexSatzAn(QFile& f, int64_t i, TWetterIndexSatz& s)
     return c.ok();
 }
 
-bool leseNaechstenIndexSatz(QFile& f, TWetterIndexSatz& s)
+bool leseNaechstenIndexSatz(QIODevice& f, TWetterIndexSatz& s)
 {
     const QByteArray b = f.read(WetterIndexSatzGroesse);
     if (b.size() != WetterIndexSatzGroesse)

@@ -52,11 +52,11 @@ QString synopDateiname(int32_t datum, int32_t zeit, const char* endung);
 
 // Record i of `groesse` bytes of an open file; false (and `satz` untouched)
 // when the file does not hold the whole record.
-bool leseSatzAn(QFile& f, int64_t i, int groesse, QByteArray& satz);
-bool leseIndexSatzAn(QFile& f, int64_t i, TWetterIndexSatz& s);
+bool leseSatzAn(QIODevice& f, int64_t i, int groesse, QByteArray& satz);
+bool leseIndexSatzAn(QIODevice& f, int64_t i, TWetterIndexSatz& s);
 // The next index record of a file read from its start; false at its end,
 // also when fewer than 8 bytes are left.
-bool leseNaechstenIndexSatz(QFile& f, TWetterIndexSatz& s);
+bool leseNaechstenIndexSatz(QIODevice& f, TWetterIndexSatz& s);
 
 // The text of a record: up to its first zero byte, at most `max` bytes.
 QByteArray berichtText(const QByteArray& satz, int max);

@@ -3,6 +3,7 @@
 // as a small circle and every SYNOP station of the weather time as a station
 // plot, each registered for hover and click on the screen drawing.
 #include <QByteArray>
+#include <QString>
 #include <cstdint>
 #include <functional>
 
@@ -33,6 +34,10 @@ extern TStationsmaler Stationsmaler;
 // Registration of a drawn station (nothing while the export draws).
 void registriereMetar(int32_t x, int32_t y, int32_t i, const QByteArray& text);
 void registriereSynop(int32_t x, int32_t y, int32_t i, const QByteArray& satz);
+
+// A temperature of the station plot: tenths / 10 as "%4.1f" when the report
+// has a sea temperature, else rounded to whole degrees in 3 characters.
+QString temperaturText(int32_t zehntel, bool mitWassertemperatur);
 
 // Inside the border: 5 < x < KartenXMax - 5 and 5 < y < KartenYMax - 5.
 bool imRand(int32_t x, int32_t y);
