@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -195,7 +196,11 @@ bool TTidekalForm::event(QEvent* e)
 bool TTidekalForm::eventFilter(QObject* o, QEvent* e)
 {
     if (o == DatumMaskEdit) {
-        if (e->type() == QEvent::FocusOut) {
+        // Leaving the field for another control of this window reads it;
+        // the window losing the focus to another window does not.
+        if (e->type() == QEvent::FocusOut &&
+            static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason &&
+            static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
             leseeingabe();
             zeigekalender();
         } else if (e->type() == QEvent::KeyRelease) {
