@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QTemporaryFile>
+#include <cstdio>
 #include <cmath>
 
 namespace project {
@@ -20,18 +22,52 @@ namespace {
 constexpr int Zeilengrenze = 90000;
 
 // Lines of a probe answer, counted up to Zeilengrenze + 1.
-int zeilen(const QByteArray& d)
+int zeilen(const QString& pfad)
 {
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
     int n = 0;
-    qsizetype pos = 0;
-    while (pos < d.size() && n <= Zeilengrenze) {
-        const qsizetype e = d.indexOf('\n', pos);
-        ++n;
-        if (e < 0)
+    char puffer[4096];
+    bool offen = false; // a line has begun and not ended yet
+    while (n <= Zeilengrenze) {
+        const qint64 k = f.read(puffer, sizeof puffer);
+        if (k <= 0)
             break;
-        pos = e + 1;
+        for (qint64 i = 0; i < k && n <= Zeilengrenze; ++i) {
+            offen = true;
+            if (puffer[i] == '\n') {
+                ++n;
+                offen = false;
+            }
+        }
     }
-    return n;
+    return offen ? n + 1 : n;
+}
+
+// Fetches `url` into a temporary file beside `ziel`; when the answer is
+// complete with status 200 and `pruefe` accepts its first bytes, the file
+// replaces `ziel` (a rename, so `ziel` is never left half-written). The
+// status, 0 when no usable answer came.
+int holeNach(const QUrl& url, const platform::HttpGrenzen& hg, const QString& ziel,
+             bool (*pruefe)(const QByteArray&))
+{
+    QTemporaryFile tmp(ziel + QStringLiteral(".XXXXXX.part"));
+    if (!tmp.open())
+        return 0;
+    const platform::HttpAntwort a = platform::httpHole(url, hg, &tmp, "Pelagor");
+    const int code = a.zuGross || a.zeitAus ? 0 : a.status;
+    if (code != 200)
+        return code;
+    if (!tmp.flush() || !tmp.seek(0))
+        return 0;
+    if (pruefe && !pruefe(tmp.read(1024)))
+        return 0;
+    tmp.close();
+    if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(ziel).constData()) != 0)
+        return 0;
+    tmp.setAutoRemove(false);
+    return 200;
 }
 
 // An answer of the map request must be OSM XML.
@@ -103,13 +139,11 @@ int getosmdaten(double breite, double laenge, double d, QString* ergebnisdatei)
         hg.maxBytes = g.probeMaxBytes;
         hg.verbindenMs = g.verbindenMs;
         hg.gesamtMs = g.probeMs;
-        const platform::HttpAntwort a = platform::httpHole(url, hg, nullptr, "Pelagor");
-        code = a.zuGross || a.zeitAus ? 0 : a.status;
+        const QString probe = ordner + QStringLiteral("Temp.osm");
+        code = holeNach(url, hg, probe, nullptr);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (code == 200) {
-            platform::schreibeSicher(ordner + QStringLiteral("Temp.osm"), a.daten);
-            anzahl = zeilen(a.daten);
-        }
+        if (code == 200)
+            anzahl = zeilen(probe);
         if (anzahl >= Zeilengrenze)
             d *= 0.6666;
         if (++runde >= g.maxRunden && anzahl >= Zeilengrenze)
@@ -124,13 +158,8 @@ int getosmdaten(double breite, double laenge, double d, QString* ergebnisdatei)
         hg.maxBytes = g.karteMaxBytes;
         hg.verbindenMs = g.verbindenMs;
         hg.gesamtMs = g.karteMs;
-        const platform::HttpAntwort a = platform::httpHole(url, hg, nullptr, "Pelagor");
-        code = a.zuGross || a.zeitAus ? 0 : a.status;
+        code = holeNach(url, hg, ziel, istOsm);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (code == 200) {
-            if (!istOsm(a.daten) || !platform::schreibeSicher(ziel, a.daten))
-                code = 0;
-        }
     }
     return code;
 }

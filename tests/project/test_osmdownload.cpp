@@ -135,6 +135,21 @@ TEST_F(DownloadTest, FehlerWerdenGemeldetUndNichtsGeschrieben)
         EXPECT_FALSE(QFileInfo::exists(ziel));
         EXPECT_TRUE(form->projektliste().isEmpty());
     }
+    // No half-written file is left, and an earlier download stays as it was.
+    EXPECT_TRUE(QDir(platform::ordner().Benutzerordner).entryList({"*.part"}).isEmpty());
+    {
+        QFile alt(ziel);
+        ASSERT_TRUE(alt.open(QIODevice::WriteOnly));
+        alt.write(OsmXml);
+    }
+    server.handler = [](const QByteArray& pfad) {
+        return pfad.startsWith("/api/map") ? TestServer::Antwort{200, OsmXml + QByteArray(5000, ' ')}
+                                           : TestServer::Antwort{200, "1\n"};
+    };
+    form->downloadosm();
+    EXPECT_EQ(lies(ziel), OsmXml);
+    QFile::remove(ziel);
+
     // A probe that never ends shrinking stops after a bounded number of rounds.
     meldungen.clear();
     server.anfragen.clear();
