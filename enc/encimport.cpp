@@ -11,7 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTime>
+#include <QElapsedTimer>
 #include <algorithm>
 #include <memory>
 
@@ -41,9 +41,18 @@ int g_letztesBild = 99;
 const char* const Cachedateien[] = {"Flaechen.dat", "Flaechen1.dat", "Flaechen2.dat", "Flaechen3.dat",
                                     "Linien.dat",   "Punkte.dat",    "Punkte3d.dat"};
 
+// Called for every record and spatial pointer of a conversion: it reads the
+// monotonic clock only (no time-zone look-up) and turns the activity picture
+// at most every 100 ms, one of twelve pictures per second as before.
 void aktivitaetsschritt(void*)
 {
-    int bild = QTime::currentTime().msec() / 84;
+    static QElapsedTimer uhr;
+    static qint64 letzterSchritt = -1000;
+    if (!uhr.isValid()) uhr.start();
+    const qint64 jetzt = uhr.elapsed();
+    if (jetzt - letzterSchritt < 100) return;
+    letzterSchritt = jetzt;
+    int bild = int(jetzt % 1000) / 84;
     if (bild != g_letztesBild) {
         g_letztesBild = bild;
         if (g_anzeige) g_anzeige->aktivitaet(bild);

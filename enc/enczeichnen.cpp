@@ -4,6 +4,7 @@
 #include "enc/encleser.h"
 #include "enc/encsaetze.h"
 #include "mapview/einstellungen.h"
+#include "mapview/geofenster.h"
 #include "mapview/kartenzustand.h"
 #include "platform/canvas.h"
 #include "platform/cp1252.h"
@@ -11,6 +12,7 @@
 #include "platform/zahlen.h"
 
 #include <QFile>
+#include <vector>
 #include <QPoint>
 #include <QVector>
 #include <algorithm>
@@ -111,6 +113,65 @@ struct Sichtbarkeit {
         if ((minX < 0 && maxX > xMax) || (minY < 0 && maxY > yMax)) sichtbar = true;
     }
 };
+
+// The vertices of the object being read, kept as stored (1/10,000,000
+// degree) until the object's end shows whether its box reaches the picture
+// at all. Most vertices of a cell lie outside the view: they are never
+// projected. The drawing buffer's rules (the cap of puffern, the dropped
+// closing vertex of an area) act on the stored vertices in the same order,
+// so an object that is drawn gets exactly the pixels it got before.
+struct Objektpunkte {
+    struct Roh {
+        int32_t lat, lon;
+    };
+    std::vector<Roh> alle;   // every vertex since the header, for Sichtbarkeit
+    std::vector<Roh> puffer; // the drawing buffer, unprojected
+    std::size_t projiziert = 0; // vertices of `alle` already given to Sichtbarkeit
+    int64_t latMin = 0, latMax = 0, lonMin = 0, lonMax = 0;
+    void beginne()
+    {
+        alle.clear();
+        puffer.clear();
+        projiziert = 0;
+        latMin = lonMin = INT64_MAX;
+        latMax = lonMax = INT64_MIN;
+    }
+    void punkt(int32_t lat, int32_t lon)
+    {
+        alle.push_back({lat, lon});
+        // as puffern: the last place is overwritten once the buffer is full
+        if (puffer.size() < std::size_t(PufferGroesse - 1)) puffer.push_back({lat, lon});
+        else puffer.back() = {lat, lon};
+        latMin = std::min<int64_t>(latMin, lat);
+        latMax = std::max<int64_t>(latMax, lat);
+        lonMin = std::min<int64_t>(lonMin, lon);
+        lonMax = std::max<int64_t>(lonMax, lon);
+    }
+    // Whether the object touches the picture, by the same test as when every
+    // vertex was projected as it was read.
+    bool sichtbar(const TGeoFenster& fenster, Sichtbarkeit& sicht)
+    {
+        if (alle.empty() || !fenster.ueberlappt(latMin, latMax, lonMin, lonMax)) return false;
+        for (; projiziert < alle.size() && !sicht.sichtbar; ++projiziert) {
+            int32_t x = 0, y = 0;
+            geointtopixel(alle[projiziert].lat, alle[projiziert].lon, x, y);
+            sicht.punkt(x, y);
+        }
+        return sicht.sichtbar;
+    }
+    void projiziere(QVector<QPoint>& p) const
+    {
+        p.resize(qsizetype(puffer.size()));
+        for (std::size_t i = 0; i < puffer.size(); ++i) {
+            int32_t x = 0, y = 0;
+            geointtopixel(puffer[i].lat, puffer[i].lon, x, y);
+            p[qsizetype(i)] = QPoint(x, y);
+        }
+    }
+};
+
+// Margin of the view box: wider than any pen or pattern of the chart.
+constexpr int32_t FensterRand = 16;
 
 QString zellpfad(const QByteArray& zelle, const char* datei)
 {
@@ -364,8 +425,11 @@ void encdrawflaechen(const QByteArray& zelle, Canvas& c, int32_t datei, int32_t 
     enc::Vektorleser f(zellpfad(zelle, name));
     if (!f.offen()) return;
     const double nenner = Karte.Masstabnenner;
+    const TGeoFenster fenster = geofenster(FensterRand);
     QVector<QPoint>& p = punktpuffer();
     p.clear();
+    static Objektpunkte obj;
+    obj.beginne();
     Sichtbarkeit sicht;
     sicht.beginne(Karte.KartenXMax, Karte.KartenYMax);
     int32_t letzteArt = 0, klasse = 0, schluessel = 0, flag = 0;
@@ -384,20 +448,18 @@ void encdrawflaechen(const QByteArray& zelle, Canvas& c, int32_t datei, int32_t 
             schluessel = s.wert();
             flag = s.flag();
             grenze = s.c;
-            p.clear();
+            obj.beginne();
             sicht.beginne(Karte.KartenXMax, Karte.KartenYMax);
             continue;
         }
         if (grenze < nenner) continue;
         if (s.art == EncEckpunkt) {
-            int32_t x = 0, y = 0;
-            geointtopixel(s.a, s.b, x, y);
-            puffern(p, x, y);
-            sicht.punkt(x, y);
+            obj.punkt(s.a, s.b);
             continue;
         }
-        if (s.art != EncEnde || !sicht.sichtbar) continue;
-        if (!p.isEmpty()) p.removeLast();
+        if (s.art != EncEnde || !obj.sichtbar(fenster, sicht)) continue;
+        if (!obj.puffer.empty()) obj.puffer.pop_back();
+        obj.projiziere(p);
         TColor L = Weiss, F = Weiss;
         BrushStyle stil = BrushStyle::Solid;
         switch (klasse) {
@@ -536,8 +598,11 @@ void encdrawlinien(const QByteArray& zelle, Canvas& c, int32_t kat)
     if (!f.offen()) return;
     c.brush().style = BrushStyle::Clear;
     const double nenner = Karte.Masstabnenner;
+    const TGeoFenster fenster = geofenster(FensterRand);
     QVector<QPoint>& p = punktpuffer();
     p.clear();
+    static Objektpunkte obj;
+    obj.beginne();
     Sichtbarkeit sicht;
     sicht.beginne(Karte.KartenXMax, Karte.KartenYMax);
     int32_t letzteArt = 0, klasse = 0, wert = 0;
@@ -553,17 +618,15 @@ void encdrawlinien(const QByteArray& zelle, Canvas& c, int32_t kat)
             klasse = s.klasse();
             wert = s.wert();
             grenze = s.c;
-            p.clear();
+            obj.beginne();
             sicht.beginne(Karte.KartenXMax, Karte.KartenYMax);
             continue;
         }
         if (grenze < nenner) continue;
         if (s.art != EncEckpunkt && s.art != EncEnde) continue;
-        int32_t x = 0, y = 0;
-        geointtopixel(s.a, s.b, x, y);
-        puffern(p, x, y);
-        sicht.punkt(x, y);
-        if (s.art != EncEnde || !sicht.sichtbar) continue;
+        obj.punkt(s.a, s.b);
+        if (s.art != EncEnde || !obj.sichtbar(fenster, sicht)) continue;
+        obj.projiziere(p);
         const Linienstift st = linienstift(klasse, wert);
         if (!st.zeichnen) continue;
         c.pen().color = st.farbe;
@@ -590,6 +653,7 @@ void encdrawtiefen(Canvas& c, int32_t index)
     c.font().color = Grau;
     const double nenner = Karte.Masstabnenner;
     const int32_t xm = Karte.KartenXMax, ym = Karte.KartenYMax;
+    const TGeoFenster fenster = geofenster(0);
     double grenze = EncImmer;
     while (const char* r = f.naechster()) {
         const TEncVektorSatz s = TEncVektorSatz::lesen(r);
@@ -598,6 +662,7 @@ void encdrawtiefen(Canvas& c, int32_t index)
             continue;
         }
         if (grenze < nenner) continue;
+        if (!fenster.ueberlappt(s.a, s.a, s.b, s.b)) continue; // cannot be inside the picture
         int32_t x = 0, y = 0;
         geointtopixel(s.a, s.b, x, y);
         if (!(x > 5 && x < xm - 5 && y > 5 && y < ym - 5)) continue;

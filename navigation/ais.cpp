@@ -1,5 +1,7 @@
 #include "navigation/ais.h"
 
+#include <array>
+
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -190,17 +192,34 @@ void leseFelder(const Bits& b, const Layout& l, Werte& w)
 // ---------------------------------------------------------------------------
 // The table.
 
+// Where each MMSI was found last: a hint checked against the table before
+// use, so it can never give an entry that holds another target. It saves
+// walking all 256 entries for every report of a known target. (An MMSI gets
+// a second entry only through slot(), which takes a free entry only when the
+// MMSI has none, so the entry found is the lowest-numbered match.)
+struct Hinweis {
+    int32_t mmsi = 0;
+    int32_t eintrag = 0;
+};
+std::array<Hinweis, 1024> hinweise{};
+
+Hinweis& hinweis(int32_t mmsi) { return hinweise[(uint32_t(mmsi) * 2654435761u) >> 22]; }
+
 // The entry for an MMSI: the lowest-numbered match, else the lowest-numbered
 // free entry, else -1 (the report is dropped; entries are never displaced).
 int slot(int32_t mmsi)
 {
+    Hinweis& h = hinweis(mmsi);
+    if (mmsi != 0 && h.mmsi == mmsi && Ais.AisZiele[std::size_t(h.eintrag)].Mmsi == mmsi) return h.eintrag;
     int treffer = -1, frei = -1;
     for (int i = AisZielAnzahl - 1; i >= 0; --i) {
         const int32_t m = Ais.AisZiele[i].Mmsi;
         if (m == mmsi) treffer = i;
         else if (m == 0) frei = i;
     }
-    return treffer >= 0 ? treffer : frei;
+    const int eintrag = treffer >= 0 ? treffer : frei;
+    if (eintrag >= 0 && mmsi != 0) h = {mmsi, eintrag};
+    return eintrag;
 }
 
 int32_t zeitstempel(int32_t sekunde)

@@ -1,20 +1,28 @@
 #include "navigation/zeilen.h"
 
+#include <cstring>
+
 namespace navigation {
+
+void Zeilensammler::beginne(const QByteArray& anfang)
+{
+    m_laenge = int(qMin<qsizetype>(anfang.size(), MaxZeile));
+    std::memcpy(m_zeile, anfang.constData(), size_t(m_laenge));
+}
 
 void Zeilensammler::fuettere(const char* daten, qsizetype n, const std::function<void(const QByteArray&)>& zeile)
 {
     for (qsizetype i = 0; i < n; ++i) {
         const char c = char(uchar(daten[i]) & 0x7F);
         if (c == '\r' || c == '\n') {
-            if (!m_zeile.isEmpty()) {
-                const QByteArray fertig = m_zeile;
-                m_zeile.clear();
+            if (m_laenge > 0) {
+                const QByteArray fertig(m_zeile, m_laenge);
+                m_laenge = 0;
                 zeile(fertig);
             }
         } else if (uchar(c) >= 32) {
-            if (m_zeile.size() < MaxZeile)
-                m_zeile += c;
+            if (m_laenge < MaxZeile)
+                m_zeile[m_laenge++] = c;
         }
     }
 }

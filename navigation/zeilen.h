@@ -14,16 +14,19 @@ public:
     static constexpr int MaxZeile = 127;
     // After opening a port the first, partial line must never count as a
     // sentence: it starts with this text ("X").
-    void beginne(const QByteArray& anfang = "X") { m_zeile = anfang; }
+    void beginne(const QByteArray& anfang = "X");
     void fuettere(const char* daten, qsizetype n, const std::function<void(const QByteArray&)>& zeile);
     void fuettere(const QByteArray& d, const std::function<void(const QByteArray&)>& zeile)
     {
         fuettere(d.constData(), d.size(), zeile);
     }
-    const QByteArray& angefangen() const { return m_zeile; }
+    QByteArray angefangen() const { return QByteArray(m_zeile, m_laenge); }
 
 private:
-    QByteArray m_zeile;
+    // The line being assembled lives in a fixed buffer; only a finished
+    // line becomes a QByteArray.
+    char m_zeile[MaxZeile];
+    int m_laenge = 0;
 };
 
 // Splits one datagram into its lines: at every CR or LF, empty pieces

@@ -3,6 +3,7 @@
 #include "mapview/dienste.h"
 #include "osm/osmaform.h"
 #include "mapview/einstellungen.h"
+#include "mapview/geofenster.h"
 #include "mapview/kartenzustand.h"
 #include "osm/osmsatz.h"
 #include "osm/osmsymbole.h"
@@ -130,27 +131,75 @@ void grundstift(Canvas& c)
     c.pen().mode = platform::PenMode::Copy;
 }
 
-// The current object of a line or area file.
+// Margin of the view box: wider than any pen or pattern of the map.
+constexpr int32_t FensterRand = 16;
+
+// The current object of a line or area file. Its vertices are kept as
+// stored until a part ends; a part whose box does not reach the picture is
+// never projected. Visibility gathers over the parts of one object, as
+// every vertex was tested when it was read, so a part that is drawn gets
+// the same pixels as if all had been projected.
 struct Objekt {
+    struct Roh {
+        int32_t lat, lon;
+    };
     int32_t kategorie = 0, subtyp = 0, satz = 0;
     QByteArray name, zusatz;
-    QVector<QPoint> punkte;
+    QVector<QPoint> punkte;   // the part being drawn, projected
+    std::vector<Roh> teil;    // the part's kept vertices (at most OsmVertexMax)
+    std::vector<Roh> offen;   // vertices of the object not yet tested for visibility
+    int64_t latMin = 0, latMax = 0, lonMin = 0, lonMax = 0; // box of the part
     TOsmSichtbar sicht;
 
+    void neuerTeil()
+    {
+        punkte.clear();
+        teil.clear();
+        latMin = lonMin = INT64_MAX;
+        latMax = lonMax = INT64_MIN;
+    }
     void neu()
     {
         name.clear();
         zusatz.clear();
-        punkte.clear();
+        neuerTeil();
+        offen.clear();
         sicht.reset();
     }
     void punkt(const TOsmSatz& s)
     {
-        int32_t x, y;
-        geointtopixel(s.Breite, s.Laenge, x, y);
-        if (punkte.size() < OsmVertexMax)
-            punkte.append(QPoint(x, y));
-        osmteilsichtbar(sicht, x, y);
+        if (teil.size() < std::size_t(OsmVertexMax))
+            teil.push_back({s.Breite, s.Laenge});
+        if (!sicht.sichtbar)
+            offen.push_back({s.Breite, s.Laenge});
+        latMin = std::min<int64_t>(latMin, s.Breite);
+        latMax = std::max<int64_t>(latMax, s.Breite);
+        lonMin = std::min<int64_t>(lonMin, s.Laenge);
+        lonMax = std::max<int64_t>(lonMax, s.Laenge);
+    }
+    // At the end of a part: whether it is drawn; then `punkte` holds it.
+    bool teilSichtbar(const TGeoFenster& fenster)
+    {
+        punkte.clear();
+        if (teil.empty() || !fenster.ueberlappt(latMin, latMax, lonMin, lonMax))
+            return false;
+        for (const Roh& r : offen) {
+            if (sicht.sichtbar)
+                break;
+            int32_t x, y;
+            geointtopixel(r.lat, r.lon, x, y);
+            osmteilsichtbar(sicht, x, y);
+        }
+        offen.clear();
+        if (!sicht.sichtbar)
+            return false;
+        punkte.resize(qsizetype(teil.size()));
+        for (std::size_t i = 0; i < teil.size(); ++i) {
+            int32_t x, y;
+            geointtopixel(teil[i].lat, teil[i].lon, x, y);
+            punkte[qsizetype(i)] = QPoint(x, y);
+        }
+        return true;
     }
     void text(const TOsmSatz& s)
     {
@@ -532,8 +581,9 @@ void zeichneosmlinien(const QByteArray& name, Canvas& c)
     if (!leser.offen())
         return;
     Objekt o;
+    const TGeoFenster fenster = geofenster(FensterRand);
     auto teilZeichnen = [&] {
-        if (o.sicht.sichtbar && !o.punkte.isEmpty()) {
+        if (o.teilSichtbar(fenster)) {
             const TOsmLinienStift st = osmlinienstift(o.kategorie, o.subtyp);
             if (st.mitErst) {
                 c.pen() = st.erst;
@@ -544,7 +594,7 @@ void zeichneosmlinien(const QByteArray& name, Canvas& c)
             grundstift(c);
             o.registrieren();
         }
-        o.punkte.clear();
+        o.neuerTeil();
     };
     leser.lesen([&](const TOsmSatz& s) {
         if (objektsatz(o, s) || o.kategorie == 0)
@@ -704,8 +754,9 @@ void zeichneosmflaechen(const QByteArray& name, Canvas& c)
     int32_t x1 = 0, y1 = 0;
     Objekt o;
 
+    const TGeoFenster fenster = geofenster(FensterRand);
     auto teilZeichnen = [&](int rolle) {
-        if (!o.sicht.sichtbar || o.punkte.isEmpty())
+        if (!o.teilSichtbar(fenster))
             return;
         grundstift(c);
         c.pen().color = Grau;
@@ -772,7 +823,7 @@ void zeichneosmflaechen(const QByteArray& name, Canvas& c)
             return;
         if (s.Typ == Ringende) {
             teilZeichnen(s.Rolle);
-            o.punkte.clear();
+            o.neuerTeil();
         } else if (s.Typ == Objektende) {
             teilZeichnen(0);
             o.kategorie = 0;
@@ -944,6 +995,7 @@ void zeichneosmpunkte(const QByteArray& name, Canvas& c)
         return;
     int32_t kategorie = 0, subtyp = 0, satz = 0;
     QByteArray pname, zusatz, ref;
+    const TGeoFenster punktfenster = geofenster(0);
     leser.lesen([&](const TOsmSatz& s) {
         if (s.Typ == Kopf) {
             subtyp = s.Subtyp;
@@ -963,6 +1015,8 @@ void zeichneosmpunkte(const QByteArray& name, Canvas& c)
         case Punkt: break;
         default: return;
         }
+        if (!punktfenster.ueberlappt(s.Breite, s.Breite, s.Laenge, s.Laenge))
+            return; // cannot be inside the picture
         int32_t x, y;
         geointtopixel(s.Breite, s.Laenge, x, y);
         if (x > 0 && x < Karte.KartenXMax && y > 0 && y < Karte.KartenYMax) {

@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+
+#include "platform/vektorzustand.h"
 #include <QPolygonF>
 
 #include <algorithm>
@@ -188,7 +190,7 @@ QImage asRgb32(const QImage& img)
 struct Canvas::Mask {
     QRect box; // picture coordinates, inclusive
     QImage img; // Grayscale8, box-sized
-    explicit Mask(const QRect& b) : box(b), img(b.size(), QImage::Format_Grayscale8) { img.fill(0); }
+    explicit Mask(const QRect& b) : box(b), img(b.size(), QImage::Format_Grayscale8) { img.fill(0); vektorzustandFreigeben(); }
     void set(int x, int y, uchar v)
     {
         if (box.contains(x, y)) img.scanLine(y - box.top())[x - box.left()] = v;
@@ -417,6 +419,7 @@ void Canvas::wideLines(const QVector<QPoint>& pts, bool closed, Mask* mask)
         return;
     }
     const QRectF box = grown(clip, w + 2);
+    const NachQtZeichnen frei; // after the painter has finished
     QPainter p;
     if (mask) {
         p.begin(&mask->img);
@@ -569,6 +572,7 @@ void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& o
 
     if (directFill()) {
         if (hasFill) {
+            const NachQtZeichnen frei; // after the painter has finished
             QPainter p(img_);
             p.setRenderHint(QPainter::Antialiasing, false);
             p.setClipRect(clip);
@@ -594,6 +598,7 @@ void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& o
     Mask m(bb.toAlignedRect().intersected(clip));
     if (m.box.isEmpty()) return;
     if (hasFill) {
+        const NachQtZeichnen frei; // after the painter has finished
         QPainter p(&m.img);
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -761,6 +766,7 @@ void Canvas::textOut(int x, int y, const QString& text)
     if (x < -reach || y < -reach || std::int64_t(x) > std::int64_t(clip.right()) + reach ||
         std::int64_t(y) > std::int64_t(clip.bottom()) + reach)
         return;
+    const NachQtZeichnen frei; // after the painter has finished
     QPainter p(img_);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);

@@ -15,6 +15,7 @@
 #include "navigation/schiffzustand.h"
 #include "navigation/zeilen.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -61,21 +63,38 @@ void druckeFix(long zeile, navigation::Zeilenart art)
 //       imo=<n> type=<n> dim=<bow,stern,port,starboard> eta=<m-dTh:m>
 //       draught=<0.1 m> epfd=<n> alt=<m> call="..." name="..." dest="..."
 std::array<TAisZiel, AisZielAnzahl> aisVorher;
+// The entries the decoder reported writing during the current line: a
+// position report writes its own entry, static data every entry of its MMSI.
+std::vector<int> beruehrt;
+
+void merkeMeldung(const ais::Meldung& m)
+{
+    if (m.eigen || m.slot < 0) return;
+    if (m.typ == 5 || m.typ == 24) {
+        for (int i = 0; i < AisZielAnzahl; ++i)
+            if (Ais.AisZiele[std::size_t(i)].Mmsi == m.mmsi) beruehrt.push_back(i);
+    } else {
+        beruehrt.push_back(m.slot);
+    }
+}
 
 void druckeAisAenderungen(long zeile)
 {
-    for (int i = 0; i < AisZielAnzahl; ++i) {
+    std::sort(beruehrt.begin(), beruehrt.end());
+    beruehrt.erase(std::unique(beruehrt.begin(), beruehrt.end()), beruehrt.end());
+    for (int i : beruehrt) {
         const TAisZiel& z = Ais.AisZiele[std::size_t(i)];
         if (z == aisVorher[std::size_t(i)])
             continue;
         std::cout << "ais line=" << zeile << " slot=" << i << ' ' << ais::beschreibe(z).toStdString() << '\n';
+        aisVorher[std::size_t(i)] = z;
     }
 }
 
 void verarbeite(long zeile, const QByteArray& satz)
 {
     Schiff.NeuePosition = false;
-    aisVorher = Ais.AisZiele;
+    beruehrt.clear();
     const navigation::Zeilenart art = navigation::parsezeile(satz);
     if (Schiff.NeuePosition)
         druckeFix(zeile, art);
@@ -109,6 +128,8 @@ int main(int argc, char** argv)
         ein = &f;
     }
     Schiff.NeuePosition = false;
+    aisVorher = Ais.AisZiele;
+    ais::beobachter = merkeMeldung;
     navigation::Zeilensammler sammler;
     sammler.beginne(QByteArray());
     std::string text;

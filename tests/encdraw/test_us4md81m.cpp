@@ -5,6 +5,7 @@
 #include "encbild.h"
 
 #include "enc/encimport.h"
+#include "mapview/geofenster.h"
 #include "tests/common/testutil.h"
 
 #include <QJsonArray>
@@ -239,6 +240,50 @@ TEST(Kartenbild, DrawsTheChartAndNamesItsCorners)
     EXPECT_TRUE(hat(38.9521914, -76.4577228, 0x00FF00));
     EXPECT_TRUE(hat(38.9683847, -76.4577047, 0xFF0000));
     EXPECT_FALSE(hat(38.9500, -76.5200, 0xFF0000)); // on land, far from any light
+}
+
+// Objects whose box lies outside the view are not projected at all: the
+// picture must be the one drawn when every vertex is projected, for views
+// at the cell's edges, at several scales, in both cylindrical projections
+// and in day and night colours.
+TEST_F(Us4md81m, ViewBoxLeavesThePictureUnchanged)
+{
+    REQUIRE_TESTDATA(Zellpfad);
+    struct Blick {
+        double lat, lon;
+        int masstab, projektion;
+        bool tag;
+    };
+    const Blick blicke[] = {
+        {38.97, -76.48, 24, 0, true},  {38.97, -76.48, 24, 0, false}, {38.95, -76.45, 22, 0, true},
+        {38.80, -76.60, 20, 0, true},  {39.10, -76.30, 18, 1, true},  {38.97, -76.48, 26, 2, false},
+        {38.90, -76.38, 28, 0, true},
+    };
+    Einst.S57Cat = 3;
+    Einst.Savedepth = 10;
+    for (const Blick& b : blicke) {
+        ansicht(b.lat, b.lon, b.masstab, 1000, 800);
+        Karte.Projektion = b.projektion;
+        Karte.FesteBreite = 0.68;
+        setprojektion();
+        encmakecat();
+        encsetfarben(b.tag);
+        auto zeichne = [&](bool aus) {
+            geofensterAbschalten(aus);
+            bild.fill(b.tag ? Qt::white : Qt::black);
+            encbasiseintrag(c, 3);
+            encflaechen3eintrag(c, 3);
+            enclinieneintrag(c, 3);
+            encpunkteeintrag(c, 3);
+            enctiefeneintrag(c);
+            geofensterAbschalten(false);
+            return bild.copy();
+        };
+        const QImage alle = zeichne(true);
+        const QImage mitFenster = zeichne(false);
+        EXPECT_TRUE(alle == mitFenster) << "view " << b.lat << " " << b.lon << " step " << b.masstab
+                                        << " projection " << b.projektion;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Drawing the OSM cache: visible files, areas, lines, coastline and sea, the
 // hit buffer, and damaged cache files.
 #include "mapview/einstellungen.h"
+#include "mapview/geofenster.h"
 #include "mapview/kartenzustand.h"
 #include "osm/osmkonverter.h"
 #include "osm/osmsatz.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using platform::TColor;
@@ -616,6 +618,65 @@ TEST_F(OsmZeichnen, LinesStopAt32767EntriesPointsGoOn)
     osm::osmpunkttreffer(50, 50, 7, "Punkt");
     EXPECT_EQ(osm::osmgetidx(50, 50), 32768);
     EXPECT_EQ(osm::osmgethint(50, 50), "Punkt");
+}
+
+
+// Parts whose box lies outside the view are not projected at all: every
+// layer must be the picture drawn when every vertex is projected, on a real
+// extract (the port of Monaco), at views inside it, across its edges and at
+// several scales, in both cylindrical projections.
+TEST(OsmSichtfenster, ViewBoxLeavesThePictureUnchanged)
+{
+    const QString quelle = "osm/monaco-port-hercule.osm";
+    REQUIRE_TESTDATA(quelle);
+    const QString vorher = platform::ordner().OsmOrdner;
+    QTemporaryDir tmp;
+    platform::ordner().OsmOrdner = tmp.path() + "/Osm_data/";
+    QDir().mkpath(platform::ordner().OsmOrdner);
+    const auto e = osm::osmconvert(testutil::testdata(quelle), platform::ordner().OsmOrdner);
+    ASSERT_TRUE(e.ok) << e.fehler.toStdString();
+    Ebenen.OsmVorhanden = 1;
+    for (int i = 1; i < 160; ++i)
+        Ebenen.OsmKategorieAn[i] = 1;
+    Farben.Hintergrundfarbe = platform::clWhite;
+    struct Blick {
+        double lat, lon;
+        int masstab, projektion;
+    };
+    const Blick blicke[] = {{43.735, 7.422, 26, 0}, {43.733, 7.425, 28, 0}, {43.738, 7.428, 24, 0},
+                            {43.731, 7.419, 30, 1}, {43.736, 7.424, 27, 2}};
+    QImage bild(900, 700, QImage::Format_RGB32);
+    for (const Blick& b : blicke) {
+        Karte = TKartenZustand();
+        Karte.Hochwert = b.lat;
+        Karte.Rechtswert = b.lon;
+        Karte.Masstab = b.masstab;
+        Karte.Projektion = b.projektion;
+        Karte.FesteBreite = 0.76;
+        Karte.KartenXMax = 899;
+        Karte.KartenYMax = 699;
+        Karte.KartenMitteX = 450;
+        Karte.KartenMitteY = 350;
+        setprojektion();
+        auto zeichne = [&](bool aus) {
+            geofensterAbschalten(aus);
+            bild.fill(Qt::white);
+            platform::Canvas c(bild);
+            osm::osmclean();
+            osm::osmmakecat();
+            osm::osmwassereintrag(c);
+            osm::osmareaseintrag(c);
+            osm::osmlinieneintrag(c);
+            osm::osmpunkteeintrag(c);
+            geofensterAbschalten(false);
+            return bild.copy();
+        };
+        const QImage alle = zeichne(true);
+        const QImage mitFenster = zeichne(false);
+        EXPECT_TRUE(alle == mitFenster) << "view " << b.lat << " " << b.lon << " step " << b.masstab;
+    }
+    osm::osmclean();
+    platform::ordner().OsmOrdner = vorher;
 }
 
 } // namespace
