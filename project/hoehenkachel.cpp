@@ -9,6 +9,7 @@ namespace project {
 namespace {
 
 constexpr int SrtmSeite = 1201;
+constexpr int SrtmSeite1 = 3601; // one-arc-second tiles
 
 // The number of a few digits; false when one of them is no digit.
 bool ziffern(const QString& s, int& wert)
@@ -62,16 +63,20 @@ bool srtmbild(const QString& dateiname, const QByteArray& daten, Hoehenbild& bil
     bild.laenge = teil2.startsWith('E') ? l : -l;
     bild.w = bild.h = SrtmSeite - 1;
     bild.pixel.assign(size_t(bild.w) * size_t(bild.h), 0);
-    const int zeilen = int(std::min<qsizetype>(SrtmSeite, daten.size() / (2 * SrtmSeite)));
+    // A one-arc-second tile (3601 x 3601 samples) is drawn with every third
+    // sample, so that it covers its degree square like a three-second tile.
+    const int seite = daten.size() == qsizetype(2) * SrtmSeite1 * SrtmSeite1 ? SrtmSeite1 : SrtmSeite;
+    const int schritt = (seite - 1) / (SrtmSeite - 1);
+    const int zeilen = int(std::min<qsizetype>(seite, daten.size() / (2 * qsizetype(seite))));
     const auto* roh = reinterpret_cast<const uint8_t*>(daten.constData());
-    int32_t werte[SrtmSeite];
+    std::vector<int32_t> werte(size_t(seite), 0);
     // File rows run from north to south; the northern edge (row 0) lands in
     // picture row 1200, which is not kept, as the eastern column 1200.
-    for (int i = 1; i < zeilen; ++i) {
-        decodesrtm(roh + size_t(i) * 2 * SrtmSeite, SrtmSeite, werte);
+    for (int i = 1; i < SrtmSeite && i * schritt < zeilen; ++i) {
+        decodesrtm(roh + size_t(i) * size_t(schritt) * 2 * size_t(seite), seite, werte.data());
         uint8_t* ziel = bild.pixel.data() + size_t(SrtmSeite - 1 - i) * size_t(bild.w);
         for (int p = 0; p < bild.w; ++p)
-            ziel[p] = uint8_t(hoehenfarbindex(werte[p]));
+            ziel[p] = uint8_t(hoehenfarbindex(werte[size_t(p) * size_t(schritt)]));
     }
     bild.bildname = "SRTM_" + teil1 + teil2 + ".bmp";
     return true;

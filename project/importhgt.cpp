@@ -54,7 +54,7 @@ void importhgt(const QString& path)
         const qint64 max = 3428 + qint64(DtedMaxLinien) * (12 + 2 * qint64(DtedMaxPunkte));
         gelesen = dtedbild(f.read(max), ext.at(3).toLatin1(), bild);
     } else if (ext == ".HGT" && f.open(QIODevice::ReadOnly)) {
-        gelesen = srtmbild(QFileInfo(quelle).fileName(), f.read(2 * 1201 * 1201), bild);
+        gelesen = srtmbild(QFileInfo(quelle).fileName(), f.read(2 * 3601 * 3601), bild);
     }
     f.close();
     if (gelesen && bild.h > 100) {

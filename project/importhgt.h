@@ -32,8 +32,8 @@ void decodesrtm(const uint8_t* puffer, int n, int32_t* aus);
 void decodedted(const uint8_t* puffer, int n, int32_t* aus);
 
 // Builds the picture of an SRTM tile from its file name (N54E008.hgt) and its
-// bytes; a short file leaves the missing rows black. False when nothing can
-// be drawn.
+// bytes (1201 x 1201 samples, or 3601 x 3601 of which every third is drawn);
+// a short file leaves the missing rows black. False when nothing can be drawn.
 bool srtmbild(const QString& dateiname, const QByteArray& daten, Hoehenbild& bild);
 // Builds the picture of a DTED tile; `stufe` is the level digit ('1', '2').
 // False when the header does not read or the tile does not fit the picture.

@@ -71,3 +71,30 @@ TEST(Werkzeuge, PoiUndRouteBeginnenNeueDateien)
     RouteeForm = nullptr;
     platform::ordner().Benutzerordner = alt;
 }
+
+// "Alle Dateien" with the filter "Eine Datei" adds the chosen file to the
+// project and writes it into the project file.
+TEST(Werkzeuge, EineDateiKommtInsProjekt)
+{
+    QTemporaryDir ordner;
+    auto* f = new TPelagorForm(QStringList{"Pelagor", "/test"});
+    PelagorForm = f;
+    if (!ProjektForm)
+        ProjektForm = new TProjektForm;
+    const QString projekt = ordner.filePath("Pelagor.txt");
+    const QString gpx = ordner.filePath("t.gpx");
+    for (const QString& p : {projekt, gpx}) {
+        QFile d(p);
+        ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+        d.write(p == gpx ? "<gpx>\n</gpx>\n" : "Ordner=x\r\n");
+    }
+    Einst.Projekt = projekt;
+    platform::ordner().Projektordner = ordner.path() + "/";
+    ProjektForm->loadliste();
+    f->dateidialog = [gpx](TPelagorForm::Dialogart) { return TPelagorForm::Dateiwahl{gpx, 2}; };
+    f->FileAllItemClick();
+    EXPECT_EQ(ProjektForm->projektliste(), QStringList{gpx});
+    QFile d(projekt);
+    ASSERT_TRUE(d.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(d.readAll().contains(gpx.toUtf8()));
+}

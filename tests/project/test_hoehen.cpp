@@ -289,3 +289,20 @@ TEST_F(HoehenTest, ZuGrossWirdGemeldetUndNichtsGeschrieben)
     EXPECT_FALSE(QFileInfo::exists(tmp.filePath("N01E010.hgt")));
     EXPECT_TRUE(rahmen().empty());
 }
+
+TEST_F(HoehenTest, EinBogensekundenKachelJedesDritteSample)
+{
+    // 3601 x 3601 samples: picture row 1199 comes from file row 3, column 2
+    // from file column 6.
+    QByteArray daten(2 * 3601 * 3601, '\0');
+    const qsizetype o = (qsizetype(3) * 3601 + 6) * 2;
+    daten[o + 1] = 75;
+    daten[(qsizetype(3) * 3601 + 7) * 2 + 1] = 120; // not drawn
+    project::Hoehenbild b;
+    ASSERT_TRUE(project::srtmbild("N47E011.hgt", daten, b));
+    EXPECT_EQ(b.w, 1200);
+    EXPECT_EQ(b.h, 1200);
+    EXPECT_EQ(b.at(2, 1199), 62);
+    EXPECT_EQ(b.at(3, 1199), 0);
+    EXPECT_EQ(std::count(b.pixel.begin(), b.pixel.end(), uint8_t(0)), 1200 * 1200 - 1);
+}
