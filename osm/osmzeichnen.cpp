@@ -13,6 +13,7 @@
 #include "platform/zahlen.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QVector>
 #include <cmath>
 #include <vector>
@@ -784,6 +785,57 @@ void zeichneosmflaechen(const QByteArray& name, Canvas& c)
 
 // --- coastline and sea ---------------------------------------------------------
 
+std::vector<TOsmKuestenSchluss> osmkuestenschluesse(const std::vector<TOsmGeoPunkt>& enden,
+                                                    const TOsmGrenzen& g)
+{
+    std::vector<TOsmKuestenSchluss> r;
+    if (g.Nord <= g.Sued || g.Ost <= g.West)
+        return r;
+    const double cosb = std::cos((double(g.Sued) + g.Nord) / 2e7 * M_PI / 180.0);
+    const double hoehe = double(g.Nord) - g.Sued, breite = (double(g.Ost) - g.West) * cosb;
+    // An end farther from the bounds than this is a gap in the data, not a cut.
+    const double toleranz = std::min(hoehe, breite) * OsmKuestenToleranz;
+    auto vor = [](const TOsmGeoPunkt& a, const TOsmGeoPunkt& b) {
+        return a.breite != b.breite ? a.breite < b.breite : a.laenge < b.laenge;
+    };
+    std::vector<TOsmGeoPunkt> sortiert = enden;
+    std::sort(sortiert.begin(), sortiert.end(), vor);
+    for (const TOsmGeoPunkt& p : enden) {
+        // An end shared by two parts joins them; only a single end is open.
+        const auto gleich = std::equal_range(sortiert.begin(), sortiert.end(), p, vor);
+        if (gleich.second - gleich.first != 1)
+            continue;
+        if (p.breite < g.Sued || p.breite > g.Nord || p.laenge < g.West || p.laenge > g.Ost)
+            continue;
+        const double abstand[4] = {double(p.breite) - g.Sued, double(g.Nord) - p.breite,
+                                   (double(p.laenge) - g.West) * cosb, (double(g.Ost) - p.laenge) * cosb};
+        const int k = int(std::min_element(abstand, abstand + 4) - abstand);
+        if (abstand[k] > toleranz)
+            continue;
+        // The point on that edge, and one a little outside it for the direction.
+        const int32_t aussen = int32_t(std::max(1.0, toleranz));
+        TOsmGeoPunkt rand = p, weiter = p;
+        switch (k) {
+        case 0: rand.breite = g.Sued; weiter.breite = g.Sued - aussen; break;
+        case 1: rand.breite = g.Nord; weiter.breite = g.Nord + aussen; break;
+        case 2: rand.laenge = g.West; weiter.laenge = g.West - int32_t(aussen / cosb); break;
+        default: rand.laenge = g.Ost; weiter.laenge = g.Ost + int32_t(aussen / cosb); break;
+        }
+        int32_t px, py, rx, ry, wx, wy;
+        geointtopixel(p.breite, p.laenge, px, py);
+        geointtopixel(rand.breite, rand.laenge, rx, ry);
+        geointtopixel(weiter.breite, weiter.laenge, wx, wy);
+        // Two pixels beyond the edge, so the line meets the clip of the bounds.
+        const double dx = wx - rx, dy = wy - ry, l = std::hypot(dx, dy);
+        if (l > 0) {
+            rx += int32_t(std::lround(2 * dx / l));
+            ry += int32_t(std::lround(2 * dy / l));
+        }
+        r.push_back({QPoint(px, py), QPoint(rx, ry)});
+    }
+    return r;
+}
+
 void zeichneosmkueste(const QByteArray& name, Canvas& c)
 {
     ClipSicherung sicherung(c);
@@ -795,13 +847,22 @@ void zeichneosmkueste(const QByteArray& name, Canvas& c)
         return;
     const TColor hg = Farben.Hintergrundfarbe;
     int32_t x1 = -9, y1 = -9, x2 = 0, y2 = 0;
+    bool mitGrenzen = false;
+    TOsmGrenzen grenzen;
     bool imObjekt = false;
     QVector<QPoint> punkte;
+    bool ersterGemerkt = false;
+    TOsmGeoPunkt erster, letzter;
+    std::vector<TOsmGeoPunkt> enden; // first and last vertex of every drawn part
     auto vertex = [&](const TOsmSatz& s) {
         int32_t x, y;
         geointtopixel(s.Breite, s.Laenge, x, y);
         if (punkte.size() < OsmVertexMax)
             punkte.append(QPoint(x, y));
+        if (!ersterGemerkt)
+            erster = {s.Breite, s.Laenge};
+        ersterGemerkt = true;
+        letzter = {s.Breite, s.Laenge};
     };
 
     // Pass 1: the coastlines and the bounds.
@@ -814,12 +875,17 @@ void zeichneosmkueste(const QByteArray& name, Canvas& c)
         if (!imObjekt) {
             if (s.Typ == GrenzeSW) {
                 geointtopixel(s.Breite, s.Laenge, x1, y1);
+                grenzen.Sued = s.Breite;
+                grenzen.West = s.Laenge;
             } else if (s.Typ == GrenzeNO) {
                 geointtopixel(s.Breite, s.Laenge, x2, y2);
                 x1 = std::max(x1, 0);
                 y1 = std::max(y1, 0);
                 x2 = std::max(x2, 0);
                 y2 = std::max(y2, 0);
+                grenzen.Nord = s.Breite;
+                grenzen.Ost = s.Laenge;
+                grenzen.da = mitGrenzen = true;
             }
             return;
         }
@@ -828,7 +894,12 @@ void zeichneosmkueste(const QByteArray& name, Canvas& c)
         } else if (s.Typ == Ringende || s.Typ == Objektende) {
             if (!punkte.isEmpty())
                 c.polyline(punkte);
+            if (ersterGemerkt && punkte.size() > 1) {
+                enden.push_back(erster);
+                enden.push_back(letzter);
+            }
             punkte.clear();
+            ersterGemerkt = false;
             if (s.Typ == Objektende)
                 imObjekt = false;
         }
@@ -839,6 +910,12 @@ void zeichneosmkueste(const QByteArray& name, Canvas& c)
     // Pass 2: the sea, flooded from a background pixel on the water side.
     if (!Karte.KursOben)
         c.setClipRect(Rect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)));
+    // An extract cuts its coastline at the last node inside its box, a few
+    // metres short of the bounds: the open ends are joined to the bounds so
+    // that the fill cannot run through the gap onto the land.
+    if (mitGrenzen)
+        for (const TOsmKuestenSchluss& z : osmkuestenschluesse(enden, grenzen))
+            c.polyline({z.von, z.bis});
     c.brush().style = BrushStyle::Solid;
     c.brush().color = Meer;
     const int32_t xmax = Karte.KartenXMax, ymax = Karte.KartenYMax;
@@ -1074,6 +1151,7 @@ void verbindeZeichnen()
     Dienste.osmareaseintrag = [](Leinwand& c) { osm::osmareaseintrag(c); };
     Dienste.osmlinieneintrag = [](Leinwand& c) { osm::osmlinieneintrag(c); };
     Dienste.osmpunkteeintrag = [](Leinwand& c) { osm::osmpunkteeintrag(c); };
+    Dienste.osmrahmeneintrag = [](Leinwand& c) { osm::osmrahmeneintrag(c); };
     Dienste.osmgetidx = [](int32_t x, int32_t y) { return osm::osmgetidx(x, y); };
     Dienste.osmgethint = [](int32_t x, int32_t y) { return osm::osmgethint(x, y); };
     Dienste.osmanzeige = [](int32_t& idx, int32_t& x, int32_t& y) {
