@@ -947,6 +947,13 @@ void zeichneosmkueste(const QByteArray& name, Canvas& c)
             px += sx;
             py += sy;
             if (c.pixel(px, py) != hg) {
+                // Step over this coastline's own pixels only: a pixel of
+                // another coastline there (the far shore of a bay narrower
+                // than two pixels) would put the seed on the land beyond it.
+                const double lx = double(b.x()) - a.x(), ly = double(b.y()) - a.y();
+                const double abstand = std::fabs(lx * (py - a.y()) - ly * (px - a.x())) / std::hypot(lx, ly);
+                if (abstand > 0.75) // a one-pixel line stays within half a pixel of its segment
+                    continue;
                 px += sx;
                 py += sy;
             }

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <gtest/gtest.h>
 
 using platform::TColor;
@@ -363,6 +364,32 @@ TEST(OsmKuestenSchluss, ClosesOnlyOpenEndsNearTheBounds)
     EXPECT_EQ(r[0].bis, QPoint(gx - 2, wy)); // two pixels beyond the west edge
     EXPECT_EQ(r[1].von, QPoint(ox, oy));
     EXPECT_EQ(r[1].bis, QPoint(hx + 2, oy));
+}
+
+// Every embassy flag is a picture of its own: no two countries share one.
+TEST(OsmFlaggen, EveryCountryHasItsOwnFlag)
+{
+    QMap<QString, QString> bilder; // picture bytes -> flag name
+    int zahl = 0;
+    for (int code = 0; code <= 1000; ++code) {
+        const osm::TOsmSymbol s = osm::osmsymbol(96, code);
+        ASSERT_EQ(s.art, osm::TOsmSymbol::Flagge);
+        if (s.name == "FLG_DEFAULT" && code != 1000)
+            continue;
+        const QImage b = platform::ladeBild(s.name).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(b.isNull()) << s.name.toStdString();
+        EXPECT_EQ(b.size(), QSize(15, 9)) << s.name.toStdString();
+        const QString schluessel = QString::fromLatin1(
+            QByteArray(reinterpret_cast<const char*>(b.constBits()), int(b.sizeInBytes())).toBase64());
+        const QString frueher = bilder.value(schluessel);
+        EXPECT_TRUE(frueher.isEmpty() || frueher == s.name)
+            << s.name.toStdString() << " looks like " << frueher.toStdString();
+        if (frueher.isEmpty()) {
+            bilder.insert(schluessel, s.name);
+            ++zahl;
+        }
+    }
+    EXPECT_EQ(zahl, 166); // 165 countries and regions, and the default flag
 }
 
 // --- synthetic geometry files ---------------------------------------------
