@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <QVector>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace osm {
@@ -919,6 +920,29 @@ void zeichneosmkueste(const QByteArray& name, Canvas& c)
     c.brush().style = BrushStyle::Solid;
     c.brush().color = Meer;
     const int32_t xmax = Karte.KartenXMax, ymax = Karte.KartenYMax;
+    // A pixel beside the midpoint (mx, my) of segment a-b, one step (sx, sy)
+    // away, or two when the first is this coastline's own pixel; false when
+    // it does not show the background. A pixel of another coastline in the
+    // first step (the far shore of a bay narrower than two pixels) is not
+    // stepped over: the pixel beyond would lie on the land behind it.
+    auto seite = [&](QPoint a, QPoint b, int32_t mx, int32_t my, int sx, int sy, QPoint& p) {
+        int32_t x = mx + sx, y = my + sy;
+        if (c.pixel(x, y) != hg) {
+            const double lx = double(b.x()) - a.x(), ly = double(b.y()) - a.y();
+            const double abstand = std::fabs(lx * (y - a.y()) - ly * (x - a.x())) / std::hypot(lx, ly);
+            if (abstand > 0.75) // a one-pixel line stays within half a pixel of its segment
+                return false;
+            x += sx;
+            y += sy;
+        }
+        p = QPoint(x, y);
+        return c.pixel(x, y) == hg;
+    };
+    struct Saat {
+        QPoint p;
+        int stimme;
+    };
+    std::vector<Saat> saaten;
     auto saat = [&] {
         for (qsizetype i = 0; i + 1 < punkte.size(); ++i) {
             const QPoint a = punkte[i], b = punkte[i + 1];
@@ -944,23 +968,12 @@ void zeichneosmkueste(const QByteArray& name, Canvas& c)
                 sy = rechts ? 1 : -1;
                 sx = runter ? -1 : 1;
             }
-            px += sx;
-            py += sy;
-            if (c.pixel(px, py) != hg) {
-                // Step over this coastline's own pixels only: a pixel of
-                // another coastline there (the far shore of a bay narrower
-                // than two pixels) would put the seed on the land beyond it.
-                const double lx = double(b.x()) - a.x(), ly = double(b.y()) - a.y();
-                const double abstand = std::fabs(lx * (py - a.y()) - ly * (px - a.x())) / std::hypot(lx, ly);
-                if (abstand > 0.75) // a one-pixel line stays within half a pixel of its segment
-                    continue;
-                px += sx;
-                py += sy;
-            }
-            if (c.pixel(px, py) == hg) {
-                c.floodFill(px, py, hg, platform::FillStyle::Surface);
-                return;
-            }
+            // The water side votes for its area, the land side against its own.
+            QPoint p;
+            if (seite(a, b, px, py, sx, sy, p))
+                saaten.push_back({p, +1});
+            if (seite(a, b, px, py, -sx, -sy, p))
+                saaten.push_back({p, -1});
         }
     };
     imObjekt = false;
@@ -982,6 +995,33 @@ void zeichneosmkueste(const QByteArray& name, Canvas& c)
                 imObjekt = false;
         }
     });
+
+    // Every background area beside a coastline is marked in a colour of its
+    // own; an area that more segments see on their water side than on their
+    // land side is sea. So a coastline that a small scale folds onto itself
+    // (a harbour, a pier) cannot flood the land from one wrong seed.
+    std::map<TColor, QPoint> flaechen; // temporary colour -> a pixel of it
+    TColor naechste = 0x7F0001;
+    for (const Saat& z : saaten) {
+        if (c.pixel(z.p.x(), z.p.y()) != hg)
+            continue;
+        while (naechste == hg || naechste == Meer)
+            ++naechste;
+        c.brush().color = naechste;
+        c.floodFill(z.p.x(), z.p.y(), hg, platform::FillStyle::Surface);
+        flaechen[naechste] = z.p;
+        ++naechste;
+    }
+    std::map<TColor, int> stimmen;
+    for (const Saat& z : saaten) {
+        const TColor f = c.pixel(z.p.x(), z.p.y());
+        if (flaechen.count(f))
+            stimmen[f] += z.stimme;
+    }
+    for (const auto& [farbe, p] : flaechen) {
+        c.brush().color = stimmen[farbe] > 0 ? Meer : hg;
+        c.floodFill(p.x(), p.y(), farbe, platform::FillStyle::Surface);
+    }
     c.brush().style = BrushStyle::Clear;
 }
 

@@ -334,6 +334,29 @@ TEST_F(OsmZeichnen, SeaDoesNotFloodTheLandPastACoastlineCutShortOfTheBounds)
     }
 }
 
+// A coastline piece whose water side faces the land (a pier or harbour that
+// a small scale folds onto itself) does not flood the land: the land's own
+// coastline outvotes it.
+TEST_F(OsmZeichnen, StrayCoastlineOnTheLandDoesNotFloodIt)
+{
+    const QString quelle = testutil::fixture("osmdraw/kueste_verkehrt.osm");
+    if (!QFile::exists(osmOrdner() + QFile::decodeName(osm::osmCachename(quelle)) + ".osk"))
+        ASSERT_TRUE(osm::osmconvert(quelle, osmOrdner()).ok);
+    Karte.Hochwert = 43.80;
+    Karte.Rechtswert = 7.52;
+    setprojektion();
+    platform::Canvas c(bild);
+    osm::osmclean();
+    osm::osmmakecat();
+    osm::osmwassereintrag(c);
+    for (double lon : {7.512, 7.52, 7.528}) {
+        const QPoint land = px(43.8015, lon), hinten = px(43.8040, lon), see = px(43.7970, lon);
+        EXPECT_EQ(farbe(land.x(), land.y()), platform::clWhite) << lon;
+        EXPECT_EQ(farbe(hinten.x(), hinten.y()), platform::clWhite) << lon;
+        EXPECT_EQ(farbe(see.x(), see.y()), TColor(0xFF8040)) << lon;
+    }
+}
+
 // Only open ends near the bounds are closed: ends joined to another part, a
 // closed ring and a gap far inside the box (missing data) stay as they are.
 TEST(OsmKuestenSchluss, ClosesOnlyOpenEndsNearTheBounds)
