@@ -6,8 +6,8 @@
 #include "gerfa/weltdatei.h"
 #include "platform/canvas.h"
 #include "platform/datumzeit.h"
-#include "platform/einstellungen.h"
 #include "platform/fensterlage.h"
+#include "platform/einstellungen.h"
 #include "platform/infofenster.h"
 #include "platform/ordner.h"
 

@@ -15,8 +15,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QMap>
+#include <QImage>
 #include <gtest/gtest.h>
 
 using platform::TColor;
