@@ -6,6 +6,7 @@
 #include "gerfa/weltdatei.h"
 #include "platform/canvas.h"
 #include "platform/datumzeit.h"
+#include "platform/fensterlage.h"
 #include "platform/einstellungen.h"
 #include "platform/infofenster.h"
 #include "platform/ordner.h"
@@ -20,6 +21,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -37,6 +39,8 @@ TGerfaForm* GerfaForm = nullptr;
 namespace {
 
 constexpr int kStatusMs = 8000;
+const QString kUngueltig = QString::fromUtf8(
+    "Unvollständige Randangabe (rot): die Weltdatei wird erst geschrieben, wenn alle vier Ränder gültig sind.");
 
 QFont festeSchrift()
 {
@@ -214,6 +218,7 @@ void TGerfaForm::baueDateiBox(QWidget* mitte)
         e->setText(QString::fromLatin1(f.start));
         e->setMinimumWidth(120);
         e->installEventFilter(this);
+        connect(e, &QLineEdit::textChanged, this, [this] { kantenGueltig(); });
         popup(l);
         popup(e);
         *f.ziel = e;
@@ -313,10 +318,10 @@ void TGerfaForm::FormCreate()
 {
     DiffScrollBarChange();
     FileNewItemClick();
-    move(10, 10);
+    // The stored place is the frame's corner, read back as the same corner.
     platform::Einstellungen reg;
-    const QPoint p(reg.readInteger("GerfaLeft", x()), reg.readInteger("GerfaTop", y()));
-    move(p);
+    const QPoint p(reg.readInteger("GerfaLeft", 10), reg.readInteger("GerfaTop", 10));
+    platform::setzeRahmenposition(this, p);
     const QString datei = reg.readString("GerfaFile");
     gerfa::KantenTexte t = kantenTexte();
     auto text = [&reg](const char* name, QByteArray& ziel) {
@@ -339,8 +344,9 @@ void TGerfaForm::FormCloseQuery()
 {
     platform::Einstellungen reg;
     reg.writeDateTime("GerfaDatum", platform::nowLocal());
-    reg.writeInteger("GerfaTop", y());
-    reg.writeInteger("GerfaLeft", x());
+    const QPoint rahmen = platform::rahmenposition(this);
+    reg.writeInteger("GerfaTop", rahmen.y());
+    reg.writeInteger("GerfaLeft", rahmen.x());
     reg.writeString("GerfaFile", dialogDatei_);
     const gerfa::KantenTexte t = kantenTexte();
     reg.writeString("GerfaLat1", QString::fromLatin1(t.oben));
@@ -437,9 +443,27 @@ bool TGerfaForm::oeffneBild(const QString& pfad)
     return true;
 }
 
+bool TGerfaForm::kantenGueltig()
+{
+    bool alle = true;
+    for (QLineEdit* e : {Lat1MaskEdit, Lon1MaskEdit, Lat2MaskEdit, Lon2MaskEdit}) {
+        if (!e) return false; // while the box is being built
+        const bool gut = gerfa::kantentextGueltig(e->displayText().toLatin1(), e == Lat1MaskEdit || e == Lat2MaskEdit);
+        e->setProperty("ungueltig", !gut);
+        e->setStyleSheet(gut ? QString() : QStringLiteral("QLineEdit { background: #FFB0B0; color: #800000; }"));
+        alle = alle && gut;
+    }
+    return alle;
+}
+
 void TGerfaForm::saveworldfile()
 {
     if (!(Bildhoehe > 10 && Bildbreite > 10) || weltdateiGesperrt_) return;
+    // An incomplete edge text would write a wrong frame over the good one.
+    if (!kantenGueltig()) {
+        statusBar()->showMessage(kUngueltig, kStatusMs);
+        return;
+    }
     const gerfa::KantenTexte t = kantenTexte();
     gerfa::Rahmen r;
     r.oben = parsekante(t.oben);
@@ -500,6 +524,11 @@ void TGerfaForm::DiffScrollBarChange()
 
 void TGerfaForm::knopfClick(const gerfa::Knopf& k)
 {
+    // A move from an incomplete field would start at zero: nothing moves.
+    if (!kantenGueltig()) {
+        statusBar()->showMessage(kUngueltig, kStatusMs);
+        return;
+    }
     gerfa::KantenTexte t = kantenTexte();
     gerfa::bewege(k, t, Diffgrad);
     setzeKantenTexte(t);
@@ -508,6 +537,14 @@ void TGerfaForm::knopfClick(const gerfa::Knopf& k)
 
 bool TGerfaForm::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::ShortcutOverride &&
+        (o == Lat1MaskEdit || o == Lon1MaskEdit || o == Lat2MaskEdit || o == Lon2MaskEdit)) {
+        // The menu's short-cut keys win over the edit field's own keys
+        // (Ctrl+E, Ctrl+W are cursor keys of a line edit).
+        const QKeySequence taste(static_cast<QKeyEvent*>(e)->keyCombination());
+        for (QAction* a : {FileNewItem, FileOpenItem, FileExitItem, PasteLOItem, PasteRUItem})
+            if (a->isEnabled() && a->shortcut() == taste) return true; // left unaccepted: the short-cut runs
+    }
     if (e->type() == QEvent::FocusOut &&
         (o == Lat1MaskEdit || o == Lon1MaskEdit || o == Lat2MaskEdit || o == Lon2MaskEdit)) {
         // Leaving a field for another control of the window; switching to

@@ -49,6 +49,10 @@ public:
     // Posts WM_INFOBEFEHL with `code` to the main program's message window.
     void sendaktualisieren(int code);
 
+    // True when all four fields hold complete edge texts; a field that does
+    // not is marked (red) until it does.
+    bool kantenGueltig();
+
     // The frame as the four fields show it.
     gerfa::KantenTexte kantenTexte() const;
     void setzeKantenTexte(const gerfa::KantenTexte& t);

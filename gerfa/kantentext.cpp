@@ -89,3 +89,26 @@ QByteArray makedifftext(double v)
 
 QByteArray formatreal86(double x) { return platform::strFixed(x, 8, 6).left(kMaxLaenge); }
 QByteArray formatreal119(double x) { return platform::strFixed(x, 11, 9).left(kMaxLaenge); }
+
+namespace gerfa {
+
+bool kantentextGueltig(const QByteArray& t, bool breite)
+{
+    if (t.size() != 12)
+        return false;
+    auto ziffer = [&t](int i) { return t[i] >= '0' && t[i] <= '9'; };
+    const char erstes = t[0];
+    if (!(erstes == ' ' || (!breite && (erstes == '0' || erstes == '1'))))
+        return false;
+    for (int i : {1, 2, 4, 5, 7, 8, 9})
+        if (!ziffer(i))
+            return false;
+    if (t[3] != ':' || t[6] != '.' || t[10] != ' ')
+        return false;
+    if ((t[4] - '0') * 10 + (t[5] - '0') >= 60)
+        return false;
+    const char b = t[11];
+    return breite ? (b == 'N' || b == 'S') : (b == 'E' || b == 'W');
+}
+
+} // namespace gerfa

@@ -19,6 +19,13 @@ QByteArray formatreal119(double x);
 
 namespace gerfa {
 
+// A complete edge text: degrees in two digits (a longitude may carry a
+// hundreds digit "1" or a "0" before them, else a blank), ":", minutes below
+// 60 with three decimals, a blank and the hemisphere letter ("N"/"S" for a
+// latitude, "E"/"W" for a longitude). Only such texts are written into the
+// world file: a field still being typed is not a position.
+bool kantentextGueltig(const QByteArray& text, bool breite);
+
 // The strict number conversion of the edge texts: leading blanks, an
 // optional sign, digits, an optional point with digits, an optional
 // exponent, nothing after it. Non-finite results count as failures.

@@ -69,6 +69,7 @@ struct TDienste {
     std::function<void(Leinwand&)> osmareaseintrag = [](Leinwand&) {};
     std::function<void(Leinwand&)> osmlinieneintrag = [](Leinwand&) {};
     std::function<void(Leinwand&)> osmpunkteeintrag = [](Leinwand&) {};
+    std::function<void(Leinwand&)> osmrahmeneintrag = [](Leinwand&) {};
     std::function<bool()> osmok = [] { return false; };
     std::function<int32_t(int32_t, int32_t)> osmgetidx = [](int32_t, int32_t) { return 0; };
     std::function<QString(int32_t, int32_t)> osmgethint = [](int32_t, int32_t) { return QString(); };

@@ -100,6 +100,7 @@ struct TEbenenSchalter {
     uint8_t TtwEin = 0;
     uint8_t Beschriftung1 = 0, Beschriftung2 = 0, Nachtfarben = 0;
     uint8_t OsmVorhanden = 1;
+    uint8_t RahmenEin = 1;              // frames of the OSM files drawn over the map
     uint8_t OsmKategorieAn[160] = {};
     uint8_t MarkeSichtbar = 0;          // search and centre mark drawn
     double MarkeHochwert = 0, MarkeRechtswert = 0;

@@ -225,6 +225,9 @@ void zeichnekarte(Leinwand& c)
     d.zeichneeditroute(c);
     if (e.OsmVorhanden)
         d.osmpunkteeintrag(c);
+    // The frames walk whatever list the catalogue pass left (empty without OSM).
+    if (e.RahmenEin)
+        d.osmrahmeneintrag(c);
     if (e.StromEin)
         d.zeichnestrom(c);
     if (e.WindEin)

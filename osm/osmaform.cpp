@@ -9,13 +9,16 @@
 #include "osm/osmtreffer.h"
 #include "platform/canvas.h"
 #include "platform/ordner.h"
+#include "platform/ressourcen.h"
 #include "platform/sicheroeffnen.h"
 #include "platform/zahlen.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QFrame>
+#include <QSoundEffect>
+#include <QSplitter>
+#include <QUrl>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QTime>
@@ -60,7 +63,13 @@ TOsmaForm::TOsmaForm(QWidget* parent) : QDialog(parent)
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
-    wwwListBox = new QListWidget(this);
+    // The link list above the attribute list; the 3-pixel handle between
+    // them is dragged to share the height.
+    Splitter = new QSplitter(Qt::Vertical, this);
+    Splitter->setObjectName("Splitter");
+    Splitter->setHandleWidth(3);
+    Splitter->setChildrenCollapsible(false);
+    wwwListBox = new QListWidget(Splitter);
     wwwListBox->setObjectName("wwwListBox");
     wwwListBox->setCursor(Qt::PointingHandCursor);
     wwwListBox->setToolTip(QStringLiteral("Internet"));
@@ -68,17 +77,17 @@ TOsmaForm::TOsmaForm(QWidget* parent) : QDialog(parent)
     link.setUnderline(true);
     wwwListBox->setFont(link);
     wwwListBox->setStyleSheet(QStringLiteral("color: #0000FF"));
-    wwwListBox->setFixedHeight(22);
-    Splitter = new QFrame(this);
-    Splitter->setObjectName("Splitter");
-    Splitter->setFixedHeight(3);
-    Splitter->setFrameShape(QFrame::HLine);
-    Splitter->setCursor(Qt::SplitVCursor);
-    ListBox = new QListWidget(this);
+    wwwListBox->setMinimumHeight(16);
+    ListBox = new QListWidget(Splitter);
     ListBox->setObjectName("ListBox");
-    lay->addWidget(wwwListBox);
-    lay->addWidget(Splitter);
-    lay->addWidget(ListBox, 1);
+    ListBox->setMinimumHeight(16);
+    Splitter->addWidget(wwwListBox);
+    Splitter->addWidget(ListBox);
+    Splitter->setStretchFactor(0, 0);
+    Splitter->setStretchFactor(1, 1);
+    Splitter->handle(1)->setCursor(Qt::SplitVCursor);
+    Splitter->setSizes({22, 237});
+    lay->addWidget(Splitter, 1);
     // Data texts are shown as plain text: a QListWidget item never reads markup.
 
     UhrTimer = new QTimer(this);
@@ -89,6 +98,18 @@ TOsmaForm::TOsmaForm(QWidget* parent) : QDialog(parent)
             [this](QListWidgetItem* it) { wwwListBoxClick(wwwListBox->row(it)); });
 
     oeffner = [this](const QString& ziel) { return platform::oeffneSicher(ziel, this); };
+    klang = [this](const QString& name) {
+        // One player per sound, made on first use; a missing sound plays nothing.
+        QSoundEffect*& effekt = klaenge_[name];
+        if (!effekt) {
+            effekt = new QSoundEffect(this);
+            const QString pfad = platform::ressourcenPfad("sounds/" + name + ".wav");
+            if (!pfad.isEmpty())
+                effekt->setSource(QUrl("qrc" + pfad));
+        }
+        if (effekt->status() != QSoundEffect::Error && !effekt->source().isEmpty())
+            effekt->play();
+    };
     SaveImage.fill(Qt::white);
     OsmWegpunkte.resize(MaxWegpunkte);
 }
@@ -141,9 +162,13 @@ void TOsmaForm::osmanzeige(int32_t& idx, int32_t& x, int32_t& y)
                     wwwListBox->addItem(osm::decodexmltext(zeile));
                 } else if (zeile == "Amenity: clock") {
                     ListBox->addItem(uhrText());
+                    if (klang)
+                        klang(QStringLiteral("wavkuckkuck"));
                     UhrTimer->start();
                 } else if (zeile == "Amenity: brothel") {
                     ListBox->addItem(QString::fromLatin1(zeile));
+                    if (klang)
+                        klang(QStringLiteral("wavstoehn"));
                 } else if (zeile.startsWith("ll ")) {
                     const double breite = parsemaske(zeile.mid(2, 12));
                     const double laenge = parsemaske(zeile.mid(17, 12));
@@ -185,12 +210,14 @@ void TOsmaForm::osmanzeige(int32_t& idx, int32_t& x, int32_t& y)
 
         const int k = wwwListBox->count();
         if (k * 16 + 6 > 16) {
-            wwwListBox->setFixedHeight(k * 16 + 6);
+            // The link list gets room for its lines; the user may drag the
+            // handle to change the share afterwards.
             wwwListBox->show();
-            Splitter->show();
+            const int gesamt = std::max(Splitter->height(), 259);
+            Splitter->setSizes({k * 16 + 6, std::max(16, gesamt - 3 - (k * 16 + 6))});
         } else {
+            // Hiding the link list hides the handle with it.
             wwwListBox->hide();
-            Splitter->hide();
         }
         show();
     }

@@ -4,6 +4,7 @@
 // and way highlight drawn straight onto the map picture.
 #include <QDialog>
 #include <QImage>
+#include <QMap>
 #include <QPoint>
 #include <QString>
 #include <QVector>
@@ -12,7 +13,7 @@
 
 class QListWidget;
 class QListWidgetItem;
-class QFrame;
+class QSplitter;
 class QTimer;
 
 class TOsmaForm : public QDialog {
@@ -21,7 +22,7 @@ public:
     explicit TOsmaForm(QWidget* parent = nullptr);
 
     QListWidget* wwwListBox = nullptr;
-    QFrame* Splitter = nullptr;
+    QSplitter* Splitter = nullptr; // holds the two lists; its handle is dragged
     QListWidget* ListBox = nullptr;
     QTimer* UhrTimer = nullptr;
     QImage SaveImage{25, 25, QImage::Format_RGB32}; // map pixels under the marker
@@ -47,12 +48,16 @@ public:
     // picture is set here. Links open through `oeffner` (the safe rule).
     QImage* Zielbild = nullptr;
     std::function<bool(const QString&)> oeffner;
+    // Plays a sound of the program by name ("wavkuckkuck"), asynchronously;
+    // nothing when it cannot be played.
+    std::function<void(const QString&)> klang;
 
 protected:
     void hideEvent(QHideEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    QMap<QString, class QSoundEffect*> klaenge_;
     void setzeMarke(int32_t x, int32_t y);
     void zeichneWeg();
     QImage* kartenbild();

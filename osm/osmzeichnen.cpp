@@ -14,8 +14,10 @@
 #include "platform/zahlen.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QVector>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace osm {
@@ -835,6 +837,57 @@ void zeichneosmflaechen(const QByteArray& name, Canvas& c)
 
 // --- coastline and sea ---------------------------------------------------------
 
+std::vector<TOsmKuestenSchluss> osmkuestenschluesse(const std::vector<TOsmGeoPunkt>& enden,
+                                                    const TOsmGrenzen& g)
+{
+    std::vector<TOsmKuestenSchluss> r;
+    if (g.Nord <= g.Sued || g.Ost <= g.West)
+        return r;
+    const double cosb = std::cos((double(g.Sued) + g.Nord) / 2e7 * M_PI / 180.0);
+    const double hoehe = double(g.Nord) - g.Sued, breite = (double(g.Ost) - g.West) * cosb;
+    // An end farther from the bounds than this is a gap in the data, not a cut.
+    const double toleranz = std::min(hoehe, breite) * OsmKuestenToleranz;
+    auto vor = [](const TOsmGeoPunkt& a, const TOsmGeoPunkt& b) {
+        return a.breite != b.breite ? a.breite < b.breite : a.laenge < b.laenge;
+    };
+    std::vector<TOsmGeoPunkt> sortiert = enden;
+    std::sort(sortiert.begin(), sortiert.end(), vor);
+    for (const TOsmGeoPunkt& p : enden) {
+        // An end shared by two parts joins them; only a single end is open.
+        const auto gleich = std::equal_range(sortiert.begin(), sortiert.end(), p, vor);
+        if (gleich.second - gleich.first != 1)
+            continue;
+        if (p.breite < g.Sued || p.breite > g.Nord || p.laenge < g.West || p.laenge > g.Ost)
+            continue;
+        const double abstand[4] = {double(p.breite) - g.Sued, double(g.Nord) - p.breite,
+                                   (double(p.laenge) - g.West) * cosb, (double(g.Ost) - p.laenge) * cosb};
+        const int k = int(std::min_element(abstand, abstand + 4) - abstand);
+        if (abstand[k] > toleranz)
+            continue;
+        // The point on that edge, and one a little outside it for the direction.
+        const int32_t aussen = int32_t(std::max(1.0, toleranz));
+        TOsmGeoPunkt rand = p, weiter = p;
+        switch (k) {
+        case 0: rand.breite = g.Sued; weiter.breite = g.Sued - aussen; break;
+        case 1: rand.breite = g.Nord; weiter.breite = g.Nord + aussen; break;
+        case 2: rand.laenge = g.West; weiter.laenge = g.West - int32_t(aussen / cosb); break;
+        default: rand.laenge = g.Ost; weiter.laenge = g.Ost + int32_t(aussen / cosb); break;
+        }
+        int32_t px, py, rx, ry, wx, wy;
+        geointtopixel(p.breite, p.laenge, px, py);
+        geointtopixel(rand.breite, rand.laenge, rx, ry);
+        geointtopixel(weiter.breite, weiter.laenge, wx, wy);
+        // Two pixels beyond the edge, so the line meets the clip of the bounds.
+        const double dx = wx - rx, dy = wy - ry, l = std::hypot(dx, dy);
+        if (l > 0) {
+            rx += int32_t(std::lround(2 * dx / l));
+            ry += int32_t(std::lround(2 * dy / l));
+        }
+        r.push_back({QPoint(px, py), QPoint(rx, ry)});
+    }
+    return r;
+}
+
 void zeichneosmkueste(const QByteArray& name, Canvas& c)
 {
     ClipSicherung sicherung(c);
@@ -846,13 +899,22 @@ void zeichneosmkueste(const QByteArray& name, Canvas& c)
         return;
     const TColor hg = Farben.Hintergrundfarbe;
     int32_t x1 = -9, y1 = -9, x2 = 0, y2 = 0;
+    bool mitGrenzen = false;
+    TOsmGrenzen grenzen;
     bool imObjekt = false;
     QVector<QPoint> punkte;
+    bool ersterGemerkt = false;
+    TOsmGeoPunkt erster, letzter;
+    std::vector<TOsmGeoPunkt> enden; // first and last vertex of every drawn part
     auto vertex = [&](const TOsmSatz& s) {
         int32_t x, y;
         geointtopixel(s.Breite, s.Laenge, x, y);
         if (punkte.size() < OsmVertexMax)
             punkte.append(QPoint(x, y));
+        if (!ersterGemerkt)
+            erster = {s.Breite, s.Laenge};
+        ersterGemerkt = true;
+        letzter = {s.Breite, s.Laenge};
     };
 
     // Pass 1: the coastlines and the bounds.
@@ -865,12 +927,17 @@ void zeichneosmkueste(const QByteArray& name, Canvas& c)
         if (!imObjekt) {
             if (s.Typ == GrenzeSW) {
                 geointtopixel(s.Breite, s.Laenge, x1, y1);
+                grenzen.Sued = s.Breite;
+                grenzen.West = s.Laenge;
             } else if (s.Typ == GrenzeNO) {
                 geointtopixel(s.Breite, s.Laenge, x2, y2);
                 x1 = std::max(x1, 0);
                 y1 = std::max(y1, 0);
                 x2 = std::max(x2, 0);
                 y2 = std::max(y2, 0);
+                grenzen.Nord = s.Breite;
+                grenzen.Ost = s.Laenge;
+                grenzen.da = mitGrenzen = true;
             }
             return;
         }
@@ -879,7 +946,12 @@ void zeichneosmkueste(const QByteArray& name, Canvas& c)
         } else if (s.Typ == Ringende || s.Typ == Objektende) {
             if (!punkte.isEmpty())
                 c.polyline(punkte);
+            if (ersterGemerkt && punkte.size() > 1) {
+                enden.push_back(erster);
+                enden.push_back(letzter);
+            }
             punkte.clear();
+            ersterGemerkt = false;
             if (s.Typ == Objektende)
                 imObjekt = false;
         }
@@ -890,9 +962,38 @@ void zeichneosmkueste(const QByteArray& name, Canvas& c)
     // Pass 2: the sea, flooded from a background pixel on the water side.
     if (!Karte.KursOben)
         c.setClipRect(Rect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)));
+    // An extract cuts its coastline at the last node inside its box, a few
+    // metres short of the bounds: the open ends are joined to the bounds so
+    // that the fill cannot run through the gap onto the land.
+    if (mitGrenzen)
+        for (const TOsmKuestenSchluss& z : osmkuestenschluesse(enden, grenzen))
+            c.polyline({z.von, z.bis});
     c.brush().style = BrushStyle::Solid;
     c.brush().color = Meer;
     const int32_t xmax = Karte.KartenXMax, ymax = Karte.KartenYMax;
+    // A pixel beside the midpoint (mx, my) of segment a-b, one step (sx, sy)
+    // away, or two when the first is this coastline's own pixel; false when
+    // it does not show the background. A pixel of another coastline in the
+    // first step (the far shore of a bay narrower than two pixels) is not
+    // stepped over: the pixel beyond would lie on the land behind it.
+    auto seite = [&](QPoint a, QPoint b, int32_t mx, int32_t my, int sx, int sy, QPoint& p) {
+        int32_t x = mx + sx, y = my + sy;
+        if (c.pixel(x, y) != hg) {
+            const double lx = double(b.x()) - a.x(), ly = double(b.y()) - a.y();
+            const double abstand = std::fabs(lx * (y - a.y()) - ly * (x - a.x())) / std::hypot(lx, ly);
+            if (abstand > 0.75) // a one-pixel line stays within half a pixel of its segment
+                return false;
+            x += sx;
+            y += sy;
+        }
+        p = QPoint(x, y);
+        return c.pixel(x, y) == hg;
+    };
+    struct Saat {
+        QPoint p;
+        int stimme;
+    };
+    std::vector<Saat> saaten;
     auto saat = [&] {
         for (qsizetype i = 0; i + 1 < punkte.size(); ++i) {
             const QPoint a = punkte[i], b = punkte[i + 1];
@@ -918,16 +1019,12 @@ void zeichneosmkueste(const QByteArray& name, Canvas& c)
                 sy = rechts ? 1 : -1;
                 sx = runter ? -1 : 1;
             }
-            px += sx;
-            py += sy;
-            if (c.pixel(px, py) != hg) {
-                px += sx;
-                py += sy;
-            }
-            if (c.pixel(px, py) == hg) {
-                c.floodFill(px, py, hg, platform::FillStyle::Surface);
-                return;
-            }
+            // The water side votes for its area, the land side against its own.
+            QPoint p;
+            if (seite(a, b, px, py, sx, sy, p))
+                saaten.push_back({p, +1});
+            if (seite(a, b, px, py, -sx, -sy, p))
+                saaten.push_back({p, -1});
         }
     };
     imObjekt = false;
@@ -949,6 +1046,33 @@ void zeichneosmkueste(const QByteArray& name, Canvas& c)
                 imObjekt = false;
         }
     });
+
+    // Every background area beside a coastline is marked in a colour of its
+    // own; an area that more segments see on their water side than on their
+    // land side is sea. So a coastline that a small scale folds onto itself
+    // (a harbour, a pier) cannot flood the land from one wrong seed.
+    std::map<TColor, QPoint> flaechen; // temporary colour -> a pixel of it
+    TColor naechste = 0x7F0001;
+    for (const Saat& z : saaten) {
+        if (c.pixel(z.p.x(), z.p.y()) != hg)
+            continue;
+        while (naechste == hg || naechste == Meer)
+            ++naechste;
+        c.brush().color = naechste;
+        c.floodFill(z.p.x(), z.p.y(), hg, platform::FillStyle::Surface);
+        flaechen[naechste] = z.p;
+        ++naechste;
+    }
+    std::map<TColor, int> stimmen;
+    for (const Saat& z : saaten) {
+        const TColor f = c.pixel(z.p.x(), z.p.y());
+        if (flaechen.count(f))
+            stimmen[f] += z.stimme;
+    }
+    for (const auto& [farbe, p] : flaechen) {
+        c.brush().color = stimmen[farbe] > 0 ? Meer : hg;
+        c.floodFill(p.x(), p.y(), farbe, platform::FillStyle::Surface);
+    }
     c.brush().style = BrushStyle::Clear;
 }
 
@@ -1128,6 +1252,7 @@ void verbindeZeichnen()
     Dienste.osmareaseintrag = [](Leinwand& c) { osm::osmareaseintrag(c); };
     Dienste.osmlinieneintrag = [](Leinwand& c) { osm::osmlinieneintrag(c); };
     Dienste.osmpunkteeintrag = [](Leinwand& c) { osm::osmpunkteeintrag(c); };
+    Dienste.osmrahmeneintrag = [](Leinwand& c) { osm::osmrahmeneintrag(c); };
     Dienste.osmgetidx = [](int32_t x, int32_t y) { return osm::osmgetidx(x, y); };
     Dienste.osmgethint = [](int32_t x, int32_t y) { return osm::osmgethint(x, y); };
     Dienste.osmanzeige = [](int32_t& idx, int32_t& x, int32_t& y) {

@@ -2,12 +2,15 @@
 // Drawing the OSM cache onto the map: the list of converted files that lie in
 // the view and draw at the current scale, and the renderers of coastline and
 // sea, areas and lines. They run on the GUI thread inside the map redraw.
+#include "osm/osmsatz.h"
 #include "platform/canvas.h"
 
 #include <QByteArray>
+#include <QPoint>
 #include <QTime>
 #include <functional>
 #include <cstdint>
+#include <vector>
 
 namespace osm {
 
@@ -44,6 +47,21 @@ void zeichneosmflaechen(const QByteArray& name, platform::Canvas& c);
 void zeichneosmlinien(const QByteArray& name, platform::Canvas& c);
 void zeichneosmpunkte(const QByteArray& name, platform::Canvas& c);
 void zeichneosmrahmen(const QByteArray& name, const TOsmEcken& ecken, platform::Canvas& c);
+
+// Closing an extract's coastline: a cut coastline ends a little inside the
+// file's bounds. Every part end that no other part shares and that lies
+// within OsmKuestenToleranz of the box's smaller side from the nearest edge
+// is joined to that edge by a line from `von` to two pixels beyond `bis`.
+struct TOsmGeoPunkt {
+    int32_t breite = 0, laenge = 0; // 1e-7 degree
+    bool operator==(const TOsmGeoPunkt&) const = default;
+};
+struct TOsmKuestenSchluss {
+    QPoint von, bis; // map pixels
+};
+constexpr double OsmKuestenToleranz = 0.05;
+std::vector<TOsmKuestenSchluss> osmkuestenschluesse(const std::vector<TOsmGeoPunkt>& enden,
+                                                    const TOsmGrenzen& grenzen);
 
 // The pens of a line part: `erst` is drawn first when `mitErst` is set.
 struct TOsmLinienStift {

@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +35,11 @@
 #include <unistd.h>
 
 using namespace platform;
+
+// Qt's own key path: the short-cut override sent to `o`, then the short-cut
+// map; true when a short-cut took the key (what a real key press does).
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                                const QString& text, bool autorep, ushort count);
 
 namespace {
 
@@ -441,4 +448,105 @@ TEST(GerfaForm, TheAboutBoxOpensNoMessageWindow)
     EXPECT_FALSE(box.infoServer().laeuft());
     EXPECT_EQ(box.windowTitle(), eigenerInfoFensterTitel());
     EXPECT_FALSE(infoFensterLaeuft(box.windowTitle()));
+}
+
+TEST(GerfaForm, IncompleteEdgeTextLeavesTheWorldFileAsItWas)
+{
+    loescheEinstellungen();
+    QTemporaryDir dir;
+    Editor e;
+    ASSERT_TRUE(e.form->oeffneBild(bild(dir.path() + "/chart.png", 600, 300)));
+    ASSERT_EQ(e.nachrichten(1), 1u);
+    const QString welt = dir.path() + "/chart.pgw";
+    const QByteArray gut = lies(welt);
+    QLineEdit* feld = e.form->Lon2MaskEdit;
+
+    struct Fall { const char* text; const char* warum; };
+    const Fall faelle[] = {
+        {"", "emptied field"},
+        {"  :  .     T", "only the letter typed"},
+        {" 12:3 .000 E", "a digit missing"},
+        {" 12:30.000 N", "a latitude letter in a longitude"},
+        {" 12:75.000 E", "75 minutes"},
+    };
+    for (const Fall& f : faelle) {
+        feld->setText(QString::fromLatin1(f.text));
+        EXPECT_TRUE(feld->property("ungueltig").toBool()) << f.warum;
+        QFocusEvent weiter(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(feld, &weiter);
+        EXPECT_EQ(lies(welt), gut) << f.warum;
+        // A move does not start from the broken field either.
+        const gerfa::KantenTexte vorher = e.texte();
+        e.druecke("RSpeedButton");
+        EXPECT_EQ(e.texte().links, vorher.links) << f.warum;
+        EXPECT_EQ(lies(welt), gut) << f.warum;
+    }
+    EXPECT_EQ(e.nachrichten(1), 1u); // nothing was sent either
+
+    // Once the text is complete the mark goes and leaving the field writes.
+    feld->setText(" 12:30.000 E");
+    EXPECT_FALSE(feld->property("ungueltig").toBool());
+    QFocusEvent weiter(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(feld, &weiter);
+    EXPECT_EQ(e.nachrichten(2), 2u);
+    gerfa::WeltWerte w;
+    ASSERT_TRUE(gerfa::leseWeltdatei(welt, w));
+    EXPECT_NEAR(w.C + 600 * w.A, 12.5, 1e-6);
+}
+
+TEST(GerfaForm, MenuShortcutsWinOverTheEdgeField)
+{
+    loescheEinstellungen();
+    Editor e;
+    TGerfaForm& f = *e.form;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(warteBis([&] { return QApplication::activeWindow() == &f; }));
+    f.Lat1MaskEdit->setFocus();
+    ASSERT_TRUE(warteBis([&] { return f.Lat1MaskEdit->hasFocus(); }));
+    QApplication::clipboard()->setText(QString::fromUtf8("Lat/Lon: 54°30.000'N / 012°30.000'E"));
+    EXPECT_TRUE(qt_sendShortcutOverrideEvent(f.Lat1MaskEdit, 0, Qt::Key_E, Qt::ControlModifier, QString(), false, 1));
+    EXPECT_EQ(e.texte().oben, " 54:30.000 N");
+    EXPECT_EQ(e.texte().links, "012:30.000 E");
+    QApplication::clipboard()->setText(QString::fromUtf8("Lat/Lon: 54°10.000'N / 012°50.000'E"));
+    f.Lon2MaskEdit->setFocus();
+    ASSERT_TRUE(warteBis([&] { return f.Lon2MaskEdit->hasFocus(); }));
+    EXPECT_TRUE(qt_sendShortcutOverrideEvent(f.Lon2MaskEdit, 0, Qt::Key_W, Qt::ControlModifier, QString(), false, 1));
+    EXPECT_EQ(e.texte().unten, " 54:10.000 N");
+    EXPECT_EQ(e.texte().rechts, "012:50.000 E");
+    // Keys that are no menu short-cut stay with the field.
+    EXPECT_FALSE(qt_sendShortcutOverrideEvent(f.Lon2MaskEdit, 0, Qt::Key_A, Qt::ControlModifier, QString(), false, 1));
+    f.hide();
+}
+
+TEST(GerfaForm, TenStartsLeaveTheWindowWhereItWas)
+{
+    loescheEinstellungen();
+    {
+        Einstellungen reg;
+        reg.writeInteger("GerfaLeft", 200);
+        reg.writeInteger("GerfaTop", 150);
+        reg.sync();
+    }
+    for (int start = 0; start < 10; ++start) {
+        Editor e;
+        e.form->show();
+        warteBis([&] { return e.form->isVisible(); });
+        EXPECT_EQ(e.form->frameGeometry().topLeft(), QPoint(200, 150)) << "start " << start;
+        e.form->close();
+        Einstellungen reg;
+        EXPECT_EQ(reg.readInteger("GerfaLeft", -1), 200) << "start " << start;
+        EXPECT_EQ(reg.readInteger("GerfaTop", -1), 150) << "start " << start;
+    }
+    // A place above or left of every screen comes back with its title bar on one.
+    {
+        Einstellungen reg;
+        reg.writeInteger("GerfaLeft", -5000);
+        reg.writeInteger("GerfaTop", -80);
+        reg.sync();
+    }
+    Editor e;
+    const QRect schirm = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_GE(e.form->frameGeometry().top(), schirm.top());
+    EXPECT_GT(e.form->frameGeometry().right(), schirm.left() + 40);
 }

@@ -64,6 +64,7 @@ struct RedrawTest : ::testing::Test {
         Dienste.zeichnespur = merke("spur");
         Dienste.zeichneeditroute = merke("editroute");
         Dienste.osmpunkteeintrag = merke("osmpunkte");
+        Dienste.osmrahmeneintrag = merke("osmrahmen");
         Dienste.zeichnestrom = merke("strom");
         Dienste.zeichnewind = merke("wind");
         Dienste.encpunkteeintrag = mitKat("encpunkte");
@@ -116,7 +117,7 @@ TEST_F(RedrawTest, LayersInTheirOrderUnderTheirConditions)
         {"everything on", [] {},
          "osmres encres osmclean osmmakecat osmwasser encmakecat encbasis(1) bilder1 bilder2 bilder3 bilder3 "
          "encflaechen3(1) osmareas gradnetz utm enclinien(1) osmlinien route tracks spur editroute osmpunkte "
-         "strom wind encpunkte(1) poi info foto video editpunkt wetter ais rand"},
+         "osmrahmen strom wind encpunkte(1) poi info foto video editpunkt wetter ais rand"},
         {"harbour depths over the pictures, category 2",
          [] {
              Einst.Hafenwassertiefe = 1;
@@ -124,6 +125,7 @@ TEST_F(RedrawTest, LayersInTheirOrderUnderTheirConditions)
              Einst.Grad = 0;
              Einst.Utmgrid = 0;
              Ebenen.OsmVorhanden = 0;
+             Ebenen.RahmenEin = 0;
          },
          "osmres encres osmclean encmakecat encbasishafen(2) bilder1 bilder2 bilder3 encflaechen1(2) bilder3 "
          "encflaechen3(2) enclinien(2) route tracks spur editroute strom wind encpunkte(2) poi info foto video "
@@ -137,7 +139,7 @@ TEST_F(RedrawTest, LayersInTheirOrderUnderTheirConditions)
              Ebenen.FotoEin = Ebenen.VideoEin = Ebenen.WetterEin = Ebenen.AisEin = 0;
          },
          // level-3 pictures come once, over the depth areas; no graticule, grid or border
-         "osmres encres osmclean encmakecat bilder3 tracks spur editroute enctiefen editpunkt"},
+         "osmres encres osmclean encmakecat bilder3 tracks spur editroute osmrahmen enctiefen editpunkt"},
         {"near the pole, no chart category",
          [] {
              Karte.Hochwert = 83;
@@ -146,7 +148,7 @@ TEST_F(RedrawTest, LayersInTheirOrderUnderTheirConditions)
              Ebenen.OsmVorhanden = 0;
              Ebenen.Bild1Ein = Ebenen.Bild2Ein = 0;
          },
-         "osmres encres osmclean encmakecat bilder3 gradnetz route tracks spur editroute strom wind poi info "
+         "osmres encres osmclean encmakecat bilder3 gradnetz route tracks spur editroute osmrahmen strom wind poi info "
          "foto video editpunkt wetter ais rand"},
         {"target, measure window and a position source",
          [] {
@@ -161,7 +163,7 @@ TEST_F(RedrawTest, LayersInTheirOrderUnderTheirConditions)
              Dienste.videoSpielt = [] { return true; };
              Einst.Com = 101;
          },
-         "osmres encres osmclean encmakecat tracks spur editroute editpunkt ziel mess schiff videosymbol"},
+         "osmres encres osmclean encmakecat tracks spur editroute osmrahmen editpunkt ziel mess schiff videosymbol"},
     };
     for (const Fall& f : faelle) {
         SetUp();

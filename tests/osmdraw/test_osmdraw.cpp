@@ -3,6 +3,7 @@
 #include "mapview/einstellungen.h"
 #include "mapview/geofenster.h"
 #include "mapview/kartenzustand.h"
+#include "mapview/zeichnekarte.h"
 #include "osm/osmkonverter.h"
 #include "osm/osmsatz.h"
 #include "osm/osmsymbole.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -254,6 +256,165 @@ TEST_F(OsmZeichnen, FrameOfAFileShowsItsNameAndHint)
     ASSERT_LT(e.y[0], Karte.KartenYMax - 10);
     EXPECT_EQ(osm::osmgethint(e.x[0] + 4, e.y[0] - 4), "OSM-" + QString::fromLatin1(label));
     EXPECT_EQ(farbe(e.x[0], e.y[0] - 20), Farben.ClGrad); // west edge
+}
+
+// The program's own redraw reaches the frame pass: the frame of the converted
+// file and its hint appear while the frame switch is on, and not without it.
+TEST_F(OsmZeichnen, FullRedrawDrawsTheFrameOfAConvertedFile)
+{
+    const TDienste gesichert = Dienste;
+    const auto einst = Einst;
+    const auto farben = Farben;
+    osm::verbindeZeichnen();
+    Einst.Grad = 0; // the graticule shares the frame's colour
+    Einst.Utmgrid = 0;
+    Farben.ClGrad = platform::clFuchsia;
+    Karte.Hochwert = 43.703; // the south-west corner in view
+    setprojektion();
+    const QByteArray label = fixtureName().chopped(4);
+    auto zeichne = [&] {
+        platform::Canvas c(bild);
+        zeichnekarte(c);
+        for (int i = 0; i < osm::osmdateizahl(); ++i)
+            if (osm::osmdateiname(i) == fixtureName())
+                return osm::osmdateiecken(i);
+        ADD_FAILURE() << "the fixture is not in the visible-file list";
+        return osm::TOsmEcken();
+    };
+    Ebenen.RahmenEin = 1;
+    const osm::TOsmEcken e = zeichne();
+    ASSERT_GT(e.x[0], 10);
+    ASSERT_LT(e.y[0], Karte.KartenYMax - 10);
+    // West edge, north of the corner square, and south edge, east of it.
+    EXPECT_EQ(farbe(e.x[0], e.y[0] - 20), platform::clFuchsia);
+    EXPECT_EQ(farbe(e.x[0] + 20, e.y[0]), platform::clFuchsia);
+    EXPECT_EQ(osm::osmgethint(e.x[0] + 4, e.y[0] - 4), "OSM-" + QString::fromLatin1(label));
+
+    Ebenen.RahmenEin = 0;
+    zeichne();
+    EXPECT_NE(farbe(e.x[0], e.y[0] - 20), platform::clFuchsia);
+    EXPECT_NE(osm::osmgethint(e.x[0] + 4, e.y[0] - 4), "OSM-" + QString::fromLatin1(label));
+    Ebenen.RahmenEin = 1;
+    Dienste = gesichert;
+    Einst = einst;
+    Farben = farben;
+}
+
+// A coastline cut a little short of the file's bounds (as an extract cuts it)
+// must not let the sea fill run round its ends onto the land.
+TEST_F(OsmZeichnen, SeaDoesNotFloodTheLandPastACoastlineCutShortOfTheBounds)
+{
+    const QString quelle = testutil::fixture("osmdraw/kueste_kurz.osm");
+    const QByteArray name = osm::osmCachename(quelle) + ".osx";
+    if (!QFile::exists(osmOrdner() + QFile::decodeName(osm::osmCachename(quelle)) + ".osk"))
+        ASSERT_TRUE(osm::osmconvert(quelle, osmOrdner()).ok);
+    const TColor meer = 0xFF8040;
+    struct Fall { int masstab; double lon; const char* was; };
+    // 1:10,000 with the whole box in view, and 1:5,000 at each cut end.
+    const Fall faelle[] = {{26, 7.42, "whole box"}, {28, 7.412, "west end"}, {28, 7.428, "east end"}};
+    for (const Fall& f : faelle) {
+        Karte.Hochwert = 43.80;
+        Karte.Rechtswert = f.lon;
+        Karte.Masstab = f.masstab;
+        setprojektion();
+        bild.fill(Qt::white);
+        platform::Canvas c(bild);
+        osm::osmclean();
+        osm::osmmakecat();
+        bool da = false;
+        for (int i = 0; i < osm::osmdateizahl(); ++i)
+            da = da || osm::osmdateiname(i) == name;
+        ASSERT_TRUE(da) << f.was;
+        osm::osmwassereintrag(c);
+        for (double lon : {7.4101, 7.4150, 7.42, 7.4250, 7.4299}) {
+            const QPoint land = px(43.8030, lon), see = px(43.7970, lon);
+            if (!bild.rect().contains(land))
+                continue;
+            EXPECT_EQ(farbe(land.x(), land.y()), platform::clWhite) << f.was << ", land at " << lon;
+            EXPECT_EQ(farbe(see.x(), see.y()), meer) << f.was << ", sea at " << lon;
+        }
+    }
+}
+
+// A coastline piece whose water side faces the land (a pier or harbour that
+// a small scale folds onto itself) does not flood the land: the land's own
+// coastline outvotes it.
+TEST_F(OsmZeichnen, StrayCoastlineOnTheLandDoesNotFloodIt)
+{
+    const QString quelle = testutil::fixture("osmdraw/kueste_verkehrt.osm");
+    if (!QFile::exists(osmOrdner() + QFile::decodeName(osm::osmCachename(quelle)) + ".osk"))
+        ASSERT_TRUE(osm::osmconvert(quelle, osmOrdner()).ok);
+    Karte.Hochwert = 43.80;
+    Karte.Rechtswert = 7.52;
+    setprojektion();
+    platform::Canvas c(bild);
+    osm::osmclean();
+    osm::osmmakecat();
+    osm::osmwassereintrag(c);
+    for (double lon : {7.512, 7.52, 7.528}) {
+        const QPoint land = px(43.8015, lon), hinten = px(43.8040, lon), see = px(43.7970, lon);
+        EXPECT_EQ(farbe(land.x(), land.y()), platform::clWhite) << lon;
+        EXPECT_EQ(farbe(hinten.x(), hinten.y()), platform::clWhite) << lon;
+        EXPECT_EQ(farbe(see.x(), see.y()), TColor(0xFF8040)) << lon;
+    }
+}
+
+// Only open ends near the bounds are closed: ends joined to another part, a
+// closed ring and a gap far inside the box (missing data) stay as they are.
+TEST(OsmKuestenSchluss, ClosesOnlyOpenEndsNearTheBounds)
+{
+    Karte = TKartenZustand();
+    Karte.Hochwert = 43.80;
+    Karte.Rechtswert = 7.42;
+    Karte.Masstab = 26;
+    Karte.KartenXMax = 799;
+    Karte.KartenYMax = 599;
+    Karte.KartenMitteX = 400;
+    Karte.KartenMitteY = 300;
+    setprojektion();
+    const osm::TOsmGrenzen g{true, 437950000, 74100000, 438050000, 74300000};
+    using P = osm::TOsmGeoPunkt;
+    const P westEnde{438000000, 74103000}, mitte{438005000, 74200000}, ostEnde{438000000, 74297000};
+    const P tief{438000000, 74180000};  // 0.008 degree inside: a gap in the data
+    const P aussen{438100000, 74200000}; // outside the box
+    // Two ways meeting at `mitte`, a lone end deep inside, one outside.
+    const auto r = osm::osmkuestenschluesse({westEnde, mitte, mitte, ostEnde, tief, aussen}, g);
+    ASSERT_EQ(r.size(), 2u);
+    int32_t wx, wy, ox, oy, gx, gy, hx, hy;
+    geointtopixel(westEnde.breite, westEnde.laenge, wx, wy);
+    geointtopixel(ostEnde.breite, ostEnde.laenge, ox, oy);
+    geointtopixel(g.Sued, g.West, gx, gy);
+    geointtopixel(g.Nord, g.Ost, hx, hy);
+    EXPECT_EQ(r[0].von, QPoint(wx, wy));
+    EXPECT_EQ(r[0].bis, QPoint(gx - 2, wy)); // two pixels beyond the west edge
+    EXPECT_EQ(r[1].von, QPoint(ox, oy));
+    EXPECT_EQ(r[1].bis, QPoint(hx + 2, oy));
+}
+
+// Every embassy flag is a picture of its own: no two countries share one.
+TEST(OsmFlaggen, EveryCountryHasItsOwnFlag)
+{
+    QMap<QString, QString> bilder; // picture bytes -> flag name
+    int zahl = 0;
+    for (int code = 0; code <= 1000; ++code) {
+        const osm::TOsmSymbol s = osm::osmsymbol(96, code);
+        ASSERT_EQ(s.art, osm::TOsmSymbol::Flagge);
+        if (s.name == "FLG_DEFAULT" && code != 1000)
+            continue;
+        const QImage b = platform::ladeBild(s.name).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(b.isNull()) << s.name.toStdString();
+        EXPECT_EQ(b.size(), QSize(15, 9)) << s.name.toStdString();
+        const QString schluessel = QString::fromLatin1(
+            QByteArray(reinterpret_cast<const char*>(b.constBits()), int(b.sizeInBytes())).toBase64());
+        const QString frueher = bilder.value(schluessel);
+        EXPECT_TRUE(frueher.isEmpty() || frueher == s.name)
+            << s.name.toStdString() << " looks like " << frueher.toStdString();
+        if (frueher.isEmpty()) {
+            bilder.insert(schluessel, s.name);
+            ++zahl;
+        }
+    }
+    EXPECT_EQ(zahl, 166); // 165 countries and regions, and the default flag
 }
 
 // --- synthetic geometry files ---------------------------------------------

@@ -8,6 +8,7 @@
 #include "osm/osmtext.h"
 #include "osm/osmtreffer.h"
 #include "platform/ordner.h"
+#include "platform/ressourcen.h"
 #include "platform/sicheroeffnen.h"
 #include "tests/common/testutil.h"
 
@@ -16,6 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QSplitter>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -110,6 +114,45 @@ TEST_F(OsmInfo, ChainListsTenObjectsAndReturnsTheNext)
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(form.wwwListBox->isVisibleTo(&form));
     EXPECT_EQ(form.OsmMarke, QPoint(-99, -99));
+}
+
+// A public clock shows the running time and plays its sound, the other
+// amenity plays its own; the two lists share the window through a handle
+// that the user can drag.
+TEST_F(OsmInfo, ClockAndOtherAmenityPlayTheirSounds)
+{
+    QStringList gespielt;
+    form.klang = [&](const QString& n) { gespielt << n; };
+    const QByteArray attrs = osm::attrSaetze("Amenity: clock") + osm::attrSaetze("**") +
+                             osm::attrSaetze("Amenity: brothel") + osm::attrSaetze("Website: https://example.org") +
+                             osm::attrSaetze("**");
+    schreibe(osm::OsmAttrsDatei, attrs);
+    osm::osmpunkttreffer(100, 100, 0, "uhr");
+    int32_t idx = osm::osmgetidx(100, 100), x = 100, y = 100;
+    form.osmanzeige(idx, x, y);
+    EXPECT_EQ(gespielt, QStringList({"wavkuckkuck"}));
+    EXPECT_TRUE(zeilen(form.ListBox).value(0).startsWith("Amenity: clock" + QString(16, ' ')));
+    EXPECT_TRUE(form.UhrTimer->isActive());
+
+    osm::treffercleanup();
+    osm::osmpunkttreffer(100, 100, 2, "anderes");
+    idx = osm::osmgetidx(100, 100);
+    form.osmanzeige(idx, x, y);
+    EXPECT_EQ(gespielt, QStringList({"wavkuckkuck", "wavstoehn"}));
+    EXPECT_FALSE(form.UhrTimer->isActive());
+    // Both sounds are in the program's resources.
+    for (const char* n : {"sounds/wavkuckkuck.wav", "sounds/wavstoehn.wav"})
+        EXPECT_GT(platform::ladeRessource(n).size(), 1000) << n;
+
+    // The handle between link list and attribute list moves.
+    form.resize(384, 262);
+    form.show();
+    ASSERT_TRUE(form.wwwListBox->isVisible());
+    const QList<int> vorher = form.Splitter->sizes();
+    form.Splitter->setSizes({vorher[0] + 60, vorher[1] - 60});
+    EXPECT_EQ(form.Splitter->sizes()[0], vorher[0] + 60);
+    EXPECT_EQ(form.Splitter->handle(1)->cursor().shape(), Qt::SplitVCursor);
+    form.hide();
 }
 
 // A long line continued over records comes back whole; a torn last record
@@ -269,7 +312,7 @@ TEST_F(OsmInfo, ConvertedCacheListsLinksAndCopies)
     form.osmanzeige(idx, x, y);
     const QStringList links = zeilen(form.wwwListBox);
     ASSERT_EQ(links.size(), 2) << zeilen(form.ListBox).join('|').toStdString();
-    EXPECT_EQ(form.wwwListBox->height(), 2 * 16 + 6);
+    EXPECT_EQ(form.Splitter->sizes().value(0), 2 * 16 + 6);
     EXPECT_TRUE(zeilen(form.ListBox).join('|').contains("<b>Marius</b>"));
     for (int i = 0; i < links.size(); ++i)
         form.wwwListBoxClick(i);
