@@ -1,10 +1,11 @@
 #include "navigation/neuerfix.h"
 
+#include "mapview/dienste.h"
 #include "mapview/eigenschiff.h"
 #include "mapview/kartenform.h"
-#include "mapview/dienste.h"
 #include "mapview/kartenzustand.h"
 #include "mapview/objektregister.h"
+#include "mapview/schiffzustand.h"
 #include "navigation/ais.h"
 #include "navigation/aisform.h"
 #include "navigation/gpxspur.h"
@@ -12,7 +13,6 @@
 #include "navigation/naveinstellungen.h"
 #include "navigation/navtexte.h"
 #include "navigation/quellen.h"
-#include "navigation/schiffzustand.h"
 #include "platform/zahlen.h"
 
 #include <QDateTime>
