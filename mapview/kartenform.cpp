@@ -1000,6 +1000,11 @@ void TKartenForm::FormMouseWheelUp()
     RollTimer->start();
 }
 
+void TKartenForm::NavTimerTimer()
+{
+    Dienste.navtimer();
+}
+
 void TKartenForm::RollTimerTimer()
 {
     RollTimer->stop();

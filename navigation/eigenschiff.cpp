@@ -1,4 +1,4 @@
-#include "mapview/eigenschiff.h"
+#include "navigation/eigenschiff.h"
 
 #include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
