@@ -10,6 +10,7 @@
 #include "mapview/ebene_gemeinsam.h"
 #include "mapview/kartenform.h"
 #include "platform/einstellungen.h"
+#include "project/ebene_anmeldung.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -31,6 +32,7 @@ protected:
         QFile::remove(platform::einstellungsDatei());
         mapview::ebenen::oeffne = [](const QString&) { return true; };
         mapview::ebenenAnmelden();
+        project::ebenenAnmelden();
         if (!BildForm)
             BildForm = new TBildForm;
         BildForm->hide();

@@ -5,7 +5,7 @@
 #include "editors/bildform.h"
 #include "editors/punkteform.h"
 #include "mapview/ebene_gemeinsam.h"
-#include "mapview/ebene_punkte.h"
+#include "project/ebene_punkte.h"
 
 #include "platform/sicheroeffnen.h"
 

@@ -5,8 +5,8 @@
 
 #include "editors/routeaform.h"
 #include "editors/routeeform.h"
-#include "mapview/ebene_routetrack.h"
 #include "platform/datumzeit.h"
+#include "project/ebene_routetrack.h"
 
 #include <QListWidget>
 #include <numbers>
