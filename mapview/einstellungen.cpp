@@ -167,10 +167,7 @@ double leseStempel(const Einstellungen& reg, const QString& name, double def)
     return reg.readFloat(name, def);
 }
 
-uint8_t leseSchalter(const Einstellungen& reg, const QString& name, uint8_t def)
-{
-    return mapview::leseSchalter(reg, name, def);
-}
+using mapview::leseSchalter;
 
 platform::TColor leseFarbe(const Einstellungen& reg, const QString& name, platform::TColor def)
 {

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QWidget>
+#include <utility>
 
 namespace mapview {
 
@@ -82,7 +83,10 @@ void fensterlagenZuruecksetzen()
         e.lage = e.standard;
 }
 
-void setzeHauptfenster(std::function<QMainWindow*()> quelle) { haupt() = std::move(quelle); }
+std::function<QMainWindow*()> setzeHauptfenster(std::function<QMainWindow*()> quelle)
+{
+    return std::exchange(haupt(), std::move(quelle));
+}
 
 QMainWindow* hauptfenster() { return haupt() ? haupt()() : nullptr; }
 

@@ -64,8 +64,8 @@ std::vector<Fenstereintrag>& fenstereintraege();
 void fensterlagenZuruecksetzen();
 
 // The main window (the frame around the map window): the main window tells
-// where to find it; null before it exists.
-void setzeHauptfenster(std::function<QMainWindow*()> quelle);
+// where to find it; null before it exists. Returns the previous source.
+std::function<QMainWindow*()> setzeHauptfenster(std::function<QMainWindow*()> quelle);
 QMainWindow* hauptfenster();
 // A child of the main window by object name; null when there is none.
 QWidget* hauptfensterKind(const QString& name);
