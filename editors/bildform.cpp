@@ -1,7 +1,6 @@
 #include "editors/bildform.h"
 
 #include "coords/geostring.h"
-#include "mapview/dienste.h"
 #include "mapview/ebene_gemeinsam.h"
 #include "mapview/fensterregister.h"
 #include "platform/cp1252.h"
@@ -215,11 +214,6 @@ QString mitTxt(const QString& datei)
 TBildForm::TBildForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName("BildForm");
-    Dienste.zeigetextbild = [](const QString& datei, const QString& name, const QString& notiz, const QString& titel,
-                               double lat, double lon, double zeit) {
-        if (BildForm)
-            BildForm->zeichnetextbild(datei, name, notiz, titel, lat, lon, zeit);
-    };
     mapview::meldeFensterAn("BildForm", [] { return static_cast<QWidget*>(BildForm); })
         .position("Bild", {50, 50, 400, 512}, true);
     setWindowTitle(QStringLiteral("Information"));

@@ -26,7 +26,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QVariant>
 
 TPunkteForm* PunkteForm = nullptr;
 
@@ -55,34 +54,9 @@ QString formathoehe(const QString& text)
 
 } // namespace editors
 
-namespace {
-// The text of a control of `form` (a line edit's or a combo box's).
-QString steuerText(QWidget* form, const char* name)
-{
-    QObject* o = form->findChild<QObject*>(QString::fromLatin1(name));
-    if (!o)
-        return {};
-    QVariant v = o->property("text");
-    if (!v.isValid())
-        v = o->property("currentText");
-    return v.toString();
-}
-} // namespace
-
 TPunkteForm::TPunkteForm(QWidget* parent) : TGpxEditorForm(parent)
 {
     setObjectName("PunkteForm");
-    Dienste.editpunkt = [](int& art, QString& geopos, QString& name, QString& beschreibung) {
-        if (!PunkteForm || !PunkteForm->isVisible())
-            return false;
-        art = 0;
-        if (QObject* typ = PunkteForm->findChild<QObject*>(QStringLiteral("TypComboBox")))
-            art = typ->property("currentIndex").toInt() + 1;
-        geopos = steuerText(PunkteForm, "GeoposEdit");
-        name = steuerText(PunkteForm, "NameEdit");
-        beschreibung = steuerText(PunkteForm, "DescEdit");
-        return true;
-    };
     mapview::meldeFensterAn("PunkteForm", [] { return static_cast<QWidget*>(PunkteForm); })
         .position("Punkte", {140, 140})
         .schliesstMitKarte()

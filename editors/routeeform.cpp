@@ -93,17 +93,6 @@ bool leseRoutenzeile(const QString& zeile, double& lat, double& lon, QString* na
 TRouteeForm::TRouteeForm(QWidget* parent) : TGpxEditorForm(parent)
 {
     setObjectName("RouteeForm");
-    Dienste.editroute = [](QStringList& zeilen, int& gewaehlt) {
-        if (!RouteeForm || !RouteeForm->isVisible())
-            return false;
-        auto* liste = RouteeForm->findChild<QListWidget*>(QStringLiteral("PunkteListBox"));
-        if (!liste)
-            return false;
-        for (int i = 0; i < liste->count(); ++i)
-            zeilen.append(liste->item(i)->text());
-        gewaehlt = liste->currentRow();
-        return true;
-    };
     // The route editor stands where the waypoint editor stands; its own
     // position is never stored.
     mapview::meldeFensterAn("RouteeForm", [] { return static_cast<QWidget*>(RouteeForm); })

@@ -1,6 +1,5 @@
 #include "editors/videoform.h"
 
-#include "mapview/dienste.h"
 #include "mapview/fensterregister.h"
 
 TVideoForm* VideoForm = nullptr;
@@ -8,7 +7,6 @@ TVideoForm* VideoForm = nullptr;
 TVideoForm::TVideoForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName("VideoForm");
-    Dienste.videoSichtbar = [] { return VideoForm && VideoForm->isVisible(); };
     // The player's position is read but never written back.
     mapview::meldeFensterAn("VideoForm", [] { return static_cast<QWidget*>(VideoForm); })
         .position("Vi")

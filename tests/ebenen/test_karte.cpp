@@ -4,6 +4,7 @@
 #include "ebenentest.h"
 
 #include "app/pelagorform.h"
+#include "editors/anmeldung.h"
 #include "editors/bildform.h"
 #include "mapview/dienste.h"
 #include "mapview/ebene_anmeldung.h"
@@ -33,6 +34,7 @@ protected:
         mapview::ebenen::oeffne = [](const QString&) { return true; };
         mapview::ebenenAnmelden();
         project::ebenenAnmelden();
+        editors::anmelden();
         if (!BildForm)
             BildForm = new TBildForm;
         BildForm->hide();
