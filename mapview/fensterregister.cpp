@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QWidget>
+#include <algorithm>
 #include <utility>
 
 namespace mapview {
@@ -67,6 +68,12 @@ Fenstereintrag& meldeFensterAn(const QString& name, std::function<QWidget*()> fe
     }
     e->fenster = std::move(fenster);
     return *e;
+}
+
+void meldeFensterAb(const QString& name)
+{
+    auto& e = fenstereintraege();
+    e.erase(std::remove_if(e.begin(), e.end(), [&](const Fenstereintrag& f) { return f.name == name; }), e.end());
 }
 
 Fenstereintrag* fenstereintrag(const QString& name)

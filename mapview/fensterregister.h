@@ -56,6 +56,8 @@ struct Fenstereintrag {
 // for the details. A window registered again under the same name (created
 // anew) keeps its entry and the position read for it.
 Fenstereintrag& meldeFensterAn(const QString& name, std::function<QWidget*()> fenster);
+// Removes the entry of `name` (a window that is gone for good).
+void meldeFensterAb(const QString& name);
 // The entry of `name`; null when none is registered.
 Fenstereintrag* fenstereintrag(const QString& name);
 // Every entry in the order of registration.

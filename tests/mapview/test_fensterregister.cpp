@@ -24,7 +24,15 @@ struct Fensterregister : ::testing::Test {
         platform::initOrdner();
         setzestandardeinstellungen();
     }
-    void TearDown() override { setzestandardeinstellungen(); }
+    void TearDown() override
+    {
+        // The test windows leave the registry with the test.
+        for (const char* n : {"LageTestForm", "GrossTestForm", "ErsterTestForm", "FolgerTestForm", "SpielerTestForm",
+                              "WerteTestForm", "MitKarteTestForm", "AmEndeTestForm", "BleibtTestForm"})
+            mapview::meldeFensterAb(QString::fromLatin1(n));
+        EXPECT_EQ(mapview::fenstereintrag("WerteTestForm"), nullptr);
+        setzestandardeinstellungen();
+    }
     void schreibeRoh(const QString& name, int wert)
     {
         QSettings s(datei(), QSettings::IniFormat);
