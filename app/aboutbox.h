@@ -3,22 +3,17 @@
 // is for the rest of the run, it is the program's message window: other
 // processes (a second start of Pelagor, PelagorGerfa, any tool) reach it
 // through the local socket named from its caption "Info " + program name.
+#include "platform/infobox.h"
 #include "platform/infofenster.h"
-
-#include <QDialog>
 
 #include <cstdint>
 #include <functional>
 
-class QLabel;
-class QPushButton;
-class QFrame;
-
-class TAboutBox : public QDialog {
+class TAboutBox : public TInfoBox {
     Q_OBJECT
 public:
-    // Without `nachrichtenfenster` (PelagorGerfa) the box is only the
-    // information dialog: it takes its caption but opens no message window.
+    // Without `nachrichtenfenster` (tests) the box is only the information
+    // dialog: it takes its caption but opens no message window.
     explicit TAboutBox(QWidget* parent = nullptr, bool nachrichtenfenster = true);
 
     // Sets the caption and opens the message window under it.
@@ -42,27 +37,6 @@ public:
     platform::InfoServer& infoServer() { return server_; }
     // True while a project refresh runs.
     bool aktualisiertGerade() const { return laeuft_; }
-
-    QFrame* Panel1 = nullptr;
-    QLabel* HalvImage = nullptr;
-    QLabel* ProductName = nullptr;
-    QLabel* Version = nullptr;
-    QLabel* Halvorix1Label = nullptr;
-    QLabel* Halvorix2Label = nullptr;
-    QLabel* HalvLabel = nullptr;
-    QLabel* OSM1Label = nullptr;
-    QLabel* OSM2Label = nullptr;
-    QLabel* OSM3Label = nullptr;
-    QLabel* WGS84Label = nullptr;
-    QPushButton* OKBitBtn = nullptr;
-
-    static const char* const kHerstellerSeite;
-    static const char* const kOsmSeite;
-    static const char* const kLizenzSeite;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void aktualisiere(bool neuladen);

@@ -5,6 +5,7 @@
 #include "editors/anmeldung.h"
 #include "mapview/ebene_anmeldung.h"
 #include "navigation/anmeldung.h"
+#include "project/ebene_anmeldung.h"
 
 #include <QApplication>
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     // The subsystems hand their services to the map window before any window exists.
     navigation::anmelden();
     mapview::ebenenAnmelden();
+    project::ebenenAnmelden();
     editors::anmelden();
     // The main window alone ends the program (through its quit dialog).
     app.setQuitOnLastWindowClosed(false);

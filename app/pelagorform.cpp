@@ -2,6 +2,7 @@
 
 #include "app/jnform.h"
 #include "mapview/einstellungen.h"
+#include "mapview/fensterregister.h"
 #include "platform/infofenster.h"
 #include "platform/ordner.h"
 
@@ -24,6 +25,8 @@ TPelagorForm::TPelagorForm(const QStringList& argumente, QWidget* parent)
     : QMainWindow(parent), argumente_(argumente)
 {
     setObjectName("PelagorForm");
+    // The map finds the main window through its window registry.
+    mapview::setzeHauptfenster([] { return static_cast<QMainWindow*>(PelagorForm); });
     setWindowTitle("Pelagorix");
     FormCreate();
 }

@@ -3,7 +3,7 @@
 #include "coords/geostring.h"
 #include "coords/wertetexte.h"
 #include "mapview/objektregister.h"
-#include "navigation/schiffzustand.h"
+#include "mapview/schiffzustand.h"
 #include "platform/cp1252.h"
 #include "platform/ordner.h"
 

@@ -12,6 +12,7 @@
 #include "platform/datumzeit.h"
 #include "platform/ordner.h"
 #include "project/datensaetze.h"
+#include "project/ebene_anmeldung.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,6 +43,7 @@ void vorbereiten()
     QDir().mkpath(platform::ordner().Datenordner);
     setzestandardeinstellungen();
     mapview::ebenenAnmelden();
+    project::ebenenAnmelden();
 
     QRandomGenerator g(7);
     {

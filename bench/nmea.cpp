@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QList>
 
+#include "mapview/schiffzustand.h"
 #include "navigation/nmeaparser.h"
-#include "navigation/schiffzustand.h"
 #include "navigation/zeilen.h"
 
 namespace {

@@ -1,14 +1,33 @@
 #include "editors/anmeldung.h"
 
+#include "editors/bildform.h"
 #include "editors/messform.h"
 #include "editors/punkteform.h"
+#include "editors/routeaform.h"
 #include "editors/routeeform.h"
 #include "editors/trackform.h"
+#include "editors/videoform.h"
 #include "mapview/dienste.h"
 
 #include <QLineEdit>
+#include <QListWidget>
+#include <QVariant>
 
 namespace editors {
+
+namespace {
+// The text of a control of `form` (a line edit's or a combo box's).
+QString steuerText(QWidget* form, const char* name)
+{
+    QObject* o = form->findChild<QObject*>(QString::fromLatin1(name));
+    if (!o)
+        return {};
+    QVariant v = o->property("text");
+    if (!v.isValid())
+        v = o->property("currentText");
+    return v.toString();
+}
+} // namespace
 
 void anmelden()
 {
@@ -54,6 +73,44 @@ void anmelden()
     d.punkteGeopos = [](const QString& text) {
         if (PunkteForm)
             PunkteForm->GeoposEdit->setText(text);
+    };
+    d.zeigetextbild = [](const QString& datei, const QString& name, const QString& notiz, const QString& titel,
+                         double lat, double lon, double zeit) {
+        if (BildForm)
+            BildForm->zeichnetextbild(datei, name, notiz, titel, lat, lon, zeit);
+    };
+    d.videoSichtbar = [] { return VideoForm && VideoForm->isVisible(); };
+    d.editpunkt = [](int& art, QString& geopos, QString& name, QString& beschreibung) {
+        if (!PunkteForm || !PunkteForm->isVisible())
+            return false;
+        art = 0;
+        if (QObject* typ = PunkteForm->findChild<QObject*>(QStringLiteral("TypComboBox")))
+            art = typ->property("currentIndex").toInt() + 1;
+        geopos = steuerText(PunkteForm, "GeoposEdit");
+        name = steuerText(PunkteForm, "NameEdit");
+        beschreibung = steuerText(PunkteForm, "DescEdit");
+        return true;
+    };
+    d.editroute = [](QStringList& zeilen, int& gewaehlt) {
+        if (!RouteeForm || !RouteeForm->isVisible())
+            return false;
+        auto* liste = RouteeForm->findChild<QListWidget*>(QStringLiteral("PunkteListBox"));
+        if (!liste)
+            return false;
+        for (int i = 0; i < liste->count(); ++i)
+            zeilen.append(liste->item(i)->text());
+        gewaehlt = liste->currentRow();
+        return true;
+    };
+    d.zeigeliste = [](const QString& titel, const QStringList& zeilen, int gewaehlt) {
+        if (!RouteAForm)
+            return false;
+        RouteAForm->setWindowTitle(titel);
+        RouteAForm->ListBox->clear();
+        RouteAForm->ListBox->addItems(zeilen);
+        RouteAForm->ListBox->setCurrentRow(gewaehlt);
+        RouteAForm->show();
+        return true;
     };
 }
 

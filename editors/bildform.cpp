@@ -2,6 +2,7 @@
 
 #include "coords/geostring.h"
 #include "mapview/ebene_gemeinsam.h"
+#include "mapview/fensterregister.h"
 #include "platform/cp1252.h"
 #include "platform/datumzeit.h"
 
@@ -213,6 +214,8 @@ QString mitTxt(const QString& datei)
 TBildForm::TBildForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName("BildForm");
+    mapview::meldeFensterAn("BildForm", [] { return static_cast<QWidget*>(BildForm); })
+        .position("Bild", {50, 50, 400, 512}, true);
     setWindowTitle(QStringLiteral("Information"));
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
     setModal(false);

@@ -3,6 +3,7 @@
 #include "coords/einheiten.h"
 #include "editors/gemeinsam.h"
 #include "mapview/dienste.h"
+#include "mapview/fensterregister.h"
 #include "mapview/kartenform.h"
 #include "mapview/kartenzustand.h"
 #include "mapview/objektregister.h"
@@ -68,6 +69,10 @@ QString formatflaeche(double a)
 TMessForm::TMessForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName("MessForm");
+    mapview::meldeFensterAn("MessForm", [] { return static_cast<QWidget*>(MessForm); })
+        .position("Mess", {170, 170})
+        .schliesstMitKarte()
+        .verstecktAmEnde();
     setWindowTitle(QString::fromUtf8("Messung"));
     editors::alsWerkzeugfenster(this);
 

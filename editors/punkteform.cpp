@@ -7,6 +7,7 @@
 #include "editors/gpxtext.h"
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
+#include "mapview/fensterregister.h"
 #include "mapview/kartenform.h"
 #include "mapview/kartenzustand.h"
 #include "platform/ordner.h"
@@ -56,6 +57,10 @@ QString formathoehe(const QString& text)
 TPunkteForm::TPunkteForm(QWidget* parent) : TGpxEditorForm(parent)
 {
     setObjectName("PunkteForm");
+    mapview::meldeFensterAn("PunkteForm", [] { return static_cast<QWidget*>(PunkteForm); })
+        .position("Punkte", {140, 140})
+        .schliesstMitKarte()
+        .verstecktAmEnde();
     setWindowTitle(QString::fromUtf8("Punkt bearbeiten"));
     editors::alsWerkzeugfenster(this);
 

@@ -7,6 +7,7 @@
 #include "editors/gpxtext.h"
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
+#include "mapview/fensterregister.h"
 #include "mapview/kartenform.h"
 #include "mapview/kartenzustand.h"
 #include "mapview/objektregister.h"
@@ -92,6 +93,13 @@ bool leseRoutenzeile(const QString& zeile, double& lat, double& lon, QString* na
 TRouteeForm::TRouteeForm(QWidget* parent) : TGpxEditorForm(parent)
 {
     setObjectName("RouteeForm");
+    // The route editor stands where the waypoint editor stands; its own
+    // position is never stored.
+    mapview::meldeFensterAn("RouteeForm", [] { return static_cast<QWidget*>(RouteeForm); })
+        .position("Punkte", {140, 140})
+        .nurLesen()
+        .schliesstMitKarte()
+        .verstecktAmEnde();
     setWindowTitle(QString::fromUtf8("Route"));
     editors::alsWerkzeugfenster(this);
 

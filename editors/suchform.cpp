@@ -7,6 +7,7 @@
 #include "enc/enczeichnen.h"
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
+#include "mapview/fensterregister.h"
 #include "mapview/kartenzustand.h"
 #include "platform/cp1252.h"
 #include "platform/hinweis.h"
@@ -124,6 +125,10 @@ struct TSuchForm::Treffer {
 TSuchForm::TSuchForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName("SuchForm");
+    mapview::meldeFensterAn("SuchForm", [] { return static_cast<QWidget*>(SuchForm); })
+        .position("Such", {160, 160})
+        .schliesstMitKarte()
+        .verstecktAmEnde();
     setWindowTitle(QString::fromUtf8("Suchen"));
     editors::alsWerkzeugfenster(this);
     resize(447, 156);

@@ -4,6 +4,7 @@
 #include "editors/gemeinsam.h"
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
+#include "mapview/fensterregister.h"
 #include "mapview/kartenzustand.h"
 #include "platform/cp1252.h"
 
@@ -138,6 +139,10 @@ void parseeingabe(const QString& text, double& breite, double& laenge)
 TZentrForm::TZentrForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName("ZentrForm");
+    mapview::meldeFensterAn("ZentrForm", [] { return static_cast<QWidget*>(ZentrForm); })
+        .position("Zentr", {150, 150})
+        .schliesstMitKarte()
+        .verstecktAmEnde();
     setWindowTitle(QString::fromUtf8("Zentrieren"));
     setToolTip(QString::fromUtf8("Die Karte auf Punkt zentrieren"));
     editors::alsWerkzeugfenster(this);

@@ -5,6 +5,7 @@
 #include "enc/enczeichnen.h"
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
+#include "mapview/fensterregister.h"
 #include "mapview/kartenform.h"
 #include "mapview/kartenzustand.h"
 #include "platform/canvas.h"
@@ -134,6 +135,10 @@ void leseZahlen(const QString& wert, int32_t zahl[4])
 TEcdisaForm::TEcdisaForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName("EcdisaForm");
+    mapview::meldeFensterAn("EcdisaForm", [] { return static_cast<QWidget*>(EcdisaForm); })
+        .position("Enc", {30, 30}, true)
+        .schliesstMitKarte()
+        .verstecktAmEnde();
     setWindowTitle(QString::fromUtf8("ENC - Objekt"));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
     QFont f("Liberation Sans");

@@ -1,13 +1,13 @@
 #include "platform/hinweis.h"
 #include "gerfa/gerfaform.h"
 
-#include "app/aboutbox.h"
 #include "gerfa/kantentext.h"
 #include "gerfa/weltdatei.h"
 #include "platform/canvas.h"
 #include "platform/datumzeit.h"
 #include "platform/fensterlage.h"
 #include "platform/einstellungen.h"
+#include "platform/infobox.h"
 #include "platform/infofenster.h"
 #include "platform/ordner.h"
 
@@ -35,6 +35,7 @@
 #include <cmath>
 
 TGerfaForm* GerfaForm = nullptr;
+TInfoBox* gerfa::AboutBox = nullptr;
 
 namespace {
 
@@ -509,7 +510,7 @@ void TGerfaForm::Lat1MaskEditExit() { saveworldfile(); }
 
 void TGerfaForm::HelpAboutItemClick()
 {
-    if (AboutBox) AboutBox->exec();
+    if (gerfa::AboutBox) gerfa::AboutBox->exec();
 }
 
 void TGerfaForm::FileExitItemClick() { close(); }

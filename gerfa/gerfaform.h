@@ -114,3 +114,9 @@ private:
 };
 
 extern TGerfaForm* GerfaForm;
+
+class TInfoBox;
+namespace gerfa {
+// The information dialog of Hilfe > Info (created by the program entry).
+extern TInfoBox* AboutBox;
+} // namespace gerfa

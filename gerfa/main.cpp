@@ -1,6 +1,6 @@
 // PelagorGerfa: the world-file editor.
-#include "app/aboutbox.h"
 #include "gerfa/gerfaform.h"
+#include "platform/infobox.h"
 
 #include <QApplication>
 
@@ -10,12 +10,11 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName("Halvorix");
     QCoreApplication::setApplicationName("Pelagor");
     GerfaForm = new TGerfaForm;
-    // The about box serves only the information command here: the message
-    // window belongs to Pelagor.
-    AboutBox = new TAboutBox(nullptr, false);
+    // The information dialog alone: the message window belongs to Pelagor.
+    gerfa::AboutBox = new TInfoBox;
     GerfaForm->show();
     const int rc = app.exec();
-    delete AboutBox;
+    delete gerfa::AboutBox;
     delete GerfaForm;
     return rc;
 }

@@ -1,9 +1,10 @@
 #include "mapview/ansicht.h"
 
-#include "app/pelagorform.h"
+#include "mapview/fensterregister.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMainWindow>
 #include <QStatusBar>
 
 namespace mapview {
@@ -18,14 +19,15 @@ void setzeStatusStandard(int panel, const QString& text)
     if (panel < 0 || panel > 3)
         return;
     statusTexte[panel] = text;
-    if (!PelagorForm)
+    QMainWindow* haupt = mapview::hauptfenster();
+    if (!haupt)
         return;
-    auto* leiste = PelagorForm->findChild<QStatusBar*>("StatusBar");
+    auto* leiste = haupt->findChild<QStatusBar*>("StatusBar");
     if (!leiste) {
-        leiste = new QStatusBar(PelagorForm);
+        leiste = new QStatusBar(haupt);
         leiste->setObjectName("StatusBar");
         leiste->setSizeGripEnabled(false);
-        PelagorForm->setStatusBar(leiste);
+        haupt->setStatusBar(leiste);
     }
     if (!leiste->findChild<QLabel*>("StatusPanel0")) {
         const int breiten[4] = {300, 220, 80, 100};
@@ -49,9 +51,10 @@ QString statusText(int panel)
 void setzeMasstabTextStandard(const QString& text)
 {
     masstabTextWert = text;
-    if (!PelagorForm)
+    QMainWindow* haupt = mapview::hauptfenster();
+    if (!haupt)
         return;
-    if (auto* box = PelagorForm->findChild<QComboBox*>("MasstabComboBox")) {
+    if (auto* box = haupt->findChild<QComboBox*>("MasstabComboBox")) {
         if (box->isEditable())
             box->setEditText(text);
         else

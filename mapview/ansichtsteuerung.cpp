@@ -6,7 +6,7 @@
 #include "mapview/kartenform.h"
 #include "mapview/kartenzustand.h"
 #include "mapview/objektregister.h"
-#include "navigation/schiffzustand.h"
+#include "mapview/schiffzustand.h"
 #include "platform/cp1252.h"
 
 #include <algorithm>

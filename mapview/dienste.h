@@ -40,6 +40,23 @@ struct TDienste {
     std::function<void(double, double)> routeeSetposition = [](double, double) {};
     std::function<void(int32_t, int32_t&, int32_t&)> zeichnetrack = [](int32_t, int32_t&, int32_t&) {};
     std::function<bool()> videoSpielt = [] { return false; }; // PauseBitBtn enabled
+    std::function<bool()> videoSichtbar = [] { return false; }; // the video window is shown
+    // The picture and text window shows a point's file, or its name and note.
+    std::function<void(const QString& datei, const QString& name, const QString& notiz, const QString& titel,
+                       double lat, double lon, double zeit)>
+        zeigetextbild = [](const QString&, const QString&, const QString&, const QString&, double, double, double) {};
+    // The waypoint of the waypoint editor while that window is shown: kind
+    // 1..4 (0 unknown), position, name and description texts; false when the
+    // editor is not shown.
+    std::function<bool(int& art, QString& geopos, QString& name, QString& beschreibung)> editpunkt =
+        [](int&, QString&, QString&, QString&) { return false; };
+    // The lines of the route editor's point list and its selected line while
+    // that window is shown; false when it is not.
+    std::function<bool(QStringList& zeilen, int& gewaehlt)> editroute = [](QStringList&, int&) { return false; };
+    // The route listing window shows `zeilen` with line `gewaehlt` selected;
+    // false when there is no such window.
+    std::function<bool(const QString& titel, const QStringList& zeilen, int gewaehlt)> zeigeliste =
+        [](const QString&, const QStringList&, int) { return false; };
 
     // --- ENC chart kernel -------------------------------------------------
     std::function<void()> encmakecat = [] {};
@@ -129,6 +146,7 @@ struct TDienste {
     // --- Position sources, weather, help, main window ------------------------
     std::function<void()> startnavigation = [] {};
     std::function<void()> stopnavigation = [] {};
+    std::function<void()> navtimer = [] {};            // one tick of the position timer (125 ms)
     std::function<void(int32_t)> settidekal = [](int32_t) {};
     std::function<void(const QString&)> loadhilfetext = [](const QString&) {};
     std::function<void(int32_t)> showhilfe = [](int32_t) {};

@@ -1,7 +1,8 @@
 #pragma once
-// Hands the painters and click routines of the working-file layers, the
-// graticule, the UTM grid and the video symbol to the map window's service
-// table. Called once at start, before the first redraw.
+// Hands the painters of the map's own layers (graticule, map border, UTM
+// grid, moving video symbol) to the map window's service table. Called once
+// at start, before the first redraw; the subsystems register their own
+// layers (project::ebenenAnmelden for the working files).
 namespace mapview {
 void ebenenAnmelden();
 } // namespace mapview

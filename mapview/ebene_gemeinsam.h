@@ -39,4 +39,7 @@ extern std::function<bool(const QString&)> oeffne;
 // position and brush are kept.
 void schreibe(platform::Canvas& c, int x, int y, const QString& text);
 
+// The map window's picture and its symbol timer (null while there is no map window).
+platform::Canvas* kartenLeinwand();
+QTimer* symbolTimer();
 } // namespace mapview::ebenen

@@ -1,34 +1,20 @@
 #include "mapview/einstellungen.h"
 
-#include "app/pelagorform.h"
 #include "coords/einheiten.h"
 #include "coords/wertetexte.h"
-#include "editors/bildform.h"
-#include "editors/messform.h"
-#include "editors/punkteform.h"
-#include "editors/routeeform.h"
-#include "editors/suchform.h"
-#include "editors/videoform.h"
-#include "editors/zentrform.h"
-#include "enc/ecdisaform.h"
 #include "mapview/dienste.h"
+#include "mapview/fensterregister.h"
 #include "mapview/kartenzustand.h"
-#include "navigation/kursform.h"
-#include "navigation/schiffzustand.h"
-#include "navigation/simulform.h"
-#include "osm/osmaform.h"
+#include "mapview/schiffzustand.h"
 #include "platform/datumzeit.h"
 #include "platform/einstellungen.h"
 #include "platform/ordner.h"
 #include "platform/zahlen.h"
-#include "weather/tidekalform.h"
-#include "weather/wetterform.h"
 
-#include <QAbstractButton>
 #include <QApplication>
+#include <QMainWindow>
 #include <QDateTime>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -65,6 +51,7 @@ void setzestandardeinstellungen()
     neu.Editroute = o.Benutzerordner + "RXXXXX.gpx";
     neu.Editpunkte = o.Benutzerordner + "PXXXXX.gpx";
     Einst = neu;
+    mapview::fensterlagenZuruecksetzen();
     // The one threshold of the distance texts (coords/wertetexte.h).
     DistanzSchwelle = 0.999999;
     Farben.Hintergrundfarbe = platform::clWhite;
@@ -136,6 +123,19 @@ void klemmeFenster(TFensterLage& l, const Bildschirm& b)
         l.Left = maxLeft;
 }
 
+uint8_t leseSchalter(const Einstellungen& reg, const QString& name, uint8_t def)
+{
+    if (!reg.contains(name))
+        return def;
+    // A Boolean also reads from a number: any non-zero value is true.
+    const QString t = reg.readString(name).trimmed();
+    bool ok = false;
+    const double d = platform::toDouble(t, &ok);
+    if (ok)
+        return d != 0 ? 1 : 0;
+    return reg.readBool(name, def != 0) ? 1 : 0;
+}
+
 } // namespace mapview
 
 namespace {
@@ -167,18 +167,7 @@ double leseStempel(const Einstellungen& reg, const QString& name, double def)
     return reg.readFloat(name, def);
 }
 
-uint8_t leseSchalter(const Einstellungen& reg, const QString& name, uint8_t def)
-{
-    if (!reg.contains(name))
-        return def;
-    // A Boolean also reads from a number: any non-zero value is true.
-    const QString t = reg.readString(name).trimmed();
-    bool ok = false;
-    const double d = platform::toDouble(t, &ok);
-    if (ok)
-        return d != 0 ? 1 : 0;
-    return reg.readBool(name, def != 0) ? 1 : 0;
-}
+using mapview::leseSchalter;
 
 platform::TColor leseFarbe(const Einstellungen& reg, const QString& name, platform::TColor def)
 {
@@ -250,11 +239,6 @@ void schreibeLage(Einstellungen& reg, const QString& prefix, const TFensterLage&
     }
 }
 
-template <class T> T* kind(QWidget* form, const char* name)
-{
-    return form ? form->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-}
-
 } // namespace
 
 void ladeeinstellungen(Einstellungen& reg)
@@ -321,85 +305,38 @@ void ladeeinstellungen(Einstellungen& reg)
 
     leseLage(reg, "", Einst.Haupt, true);
     mapview::klemmeHauptfenster(Einst.Haupt, b);
-    wendeAn(PelagorForm, Einst.Haupt, true);
+    wendeAn(mapview::hauptfenster(), Einst.Haupt, true);
 
-    const struct {
-        const char* prefix;
-        TFensterLage* lage;
-        QWidget* fenster;
-        bool groesse;
-    } fenster[] = {
-        {"Bild", &Einst.Bild, BildForm, true},
-        {"Vi", &Einst.Video, VideoForm, false},
-        {"Wetter", &Einst.Wetter, WetterForm, false},
-        {"Enc", &Einst.Enc, EcdisaForm, true},
-        {"Ku", &Einst.Kurs, KursForm, false},
-        {"Si", &Einst.Simul, SimulForm, false},
-        {"Punkte", &Einst.Punkte, PunkteForm, false},
-        {"Zentr", &Einst.Zentr, ZentrForm, false},
-        {"Such", &Einst.Such, SuchForm, false},
-        {"Mess", &Einst.Mess, MessForm, false},
-        {"Kalender", &Einst.Kalender, TidekalForm, false},
-    };
-    for (const auto& f : fenster) {
-        const bool gespeichert = reg.contains(QString::fromLatin1(f.prefix) + "Top") ||
-                                 reg.contains(QString::fromLatin1(f.prefix) + "Left");
-        leseLage(reg, QString::fromLatin1(f.prefix), *f.lage, f.groesse);
-        if (gespeichert || f.lage->Top >= 0)
-            mapview::klemmeFenster(*f.lage, b);
-        wendeAn(f.fenster, *f.lage, f.groesse);
-        if (f.lage == &Einst.Kurs) {
-            // The course window's alarm distance, new course and counter-course box.
-            Einst.Alarm = reg.readString("Alarm", Einst.Alarm);
-            Einst.NKurs = reg.readString("NKurs", Einst.NKurs);
-            if (reg.contains("GKurs"))
-                Einst.GKurs = leseSchalter(reg, "GKurs", 0);
-            if (auto* e = kind<QLineEdit>(KursForm, "AlarmMaskEdit"); e && reg.contains("Alarm"))
-                e->setText(Einst.Alarm);
-            if (auto* e = kind<QLineEdit>(KursForm, "NeuerkursMaskEdit"); e && reg.contains("NKurs"))
-                e->setText(Einst.NKurs);
-            if (auto* c = kind<QAbstractButton>(KursForm, "GegenkursCheckBox"); c && Einst.GKurs >= 0)
-                c->setChecked(Einst.GKurs == 1);
+    for (mapview::Fenstereintrag& f : mapview::fenstereintraege()) {
+        if (!f.praefix.isEmpty()) {
+            const bool gespeichert = reg.contains(f.praefix + "Top") || reg.contains(f.praefix + "Left");
+            leseLage(reg, f.praefix, f.lage, f.groesse);
+            if (gespeichert || f.lage.Top >= 0)
+                mapview::klemmeFenster(f.lage, b);
+            wendeAn(f.fenster ? f.fenster() : nullptr, f.lage, f.groesse);
         }
-        if (f.lage == &Einst.Punkte) {
-            // The route editor stands where the waypoint editor stands.
-            Einst.Routee.Top = Einst.Punkte.Top;
-            Einst.Routee.Left = Einst.Punkte.Left;
-            wendeAn(RouteeForm, Einst.Routee, false);
-        }
+        if (f.lesen)
+            f.lesen(reg);
     }
 }
 
 void schreibeeinstellungen(Einstellungen& reg)
 {
     const auto& o = platform::ordner();
-    nimmVon(PelagorForm, Einst.Haupt);
-    nimmVon(BildForm, Einst.Bild);
-    nimmVon(EcdisaForm, Einst.Enc);
-    {
-        TFensterLage l;
-        auto nimmLage = [&](QWidget* w, TFensterLage& ziel) {
-            if (!w)
-                return;
+    nimmVon(mapview::hauptfenster(), Einst.Haupt);
+    for (mapview::Fenstereintrag& f : mapview::fenstereintraege()) {
+        if (f.praefix.isEmpty() || f.nurGelesen)
+            continue;
+        QWidget* w = f.fenster ? f.fenster() : nullptr;
+        if (f.groesse) {
+            nimmVon(w, f.lage);
+        } else if (w) {
+            TFensterLage l;
             nimmVon(w, l);
-            ziel.Top = l.Top;
-            ziel.Left = l.Left;
-        };
-        nimmLage(WetterForm, Einst.Wetter);
-        nimmLage(KursForm, Einst.Kurs);
-        nimmLage(SimulForm, Einst.Simul);
-        nimmLage(PunkteForm, Einst.Punkte);
-        nimmLage(ZentrForm, Einst.Zentr);
-        nimmLage(SuchForm, Einst.Such);
-        nimmLage(MessForm, Einst.Mess);
-        nimmLage(TidekalForm, Einst.Kalender);
+            f.lage.Top = l.Top;
+            f.lage.Left = l.Left;
+        }
     }
-    if (auto* e = kind<QLineEdit>(KursForm, "AlarmMaskEdit"))
-        Einst.Alarm = e->text();
-    if (auto* e = kind<QLineEdit>(KursForm, "NeuerkursMaskEdit"))
-        Einst.NKurs = e->text();
-    if (auto* c = kind<QAbstractButton>(KursForm, "GegenkursCheckBox"))
-        Einst.GKurs = c->isChecked() ? 1 : 0;
 
     reg.writeDateTime("Datum", platform::nowLocal());
     reg.writeString("Projekt", Einst.Projekt);
@@ -454,37 +391,26 @@ void schreibeeinstellungen(Einstellungen& reg)
     reg.writeString("Wetterordner", o.Wetterordner);
     schreibeLage(reg, "", Einst.Haupt, true);
     reg.writeString("Seegebiet", Einst.Projekt);
-    schreibeLage(reg, "Bild", Einst.Bild, true);
-    schreibeLage(reg, "Enc", Einst.Enc, true);
-    schreibeLage(reg, "Wetter", Einst.Wetter, false);
-    schreibeLage(reg, "Ku", Einst.Kurs, false);
-    reg.writeString("Alarm", Einst.Alarm);
-    reg.writeString("NKurs", Einst.NKurs);
-    if (Einst.GKurs >= 0)
-        reg.writeBool("GKurs", Einst.GKurs == 1);
-    schreibeLage(reg, "Si", Einst.Simul, false);
-    schreibeLage(reg, "Punkte", Einst.Punkte, false);
-    schreibeLage(reg, "Zentr", Einst.Zentr, false);
-    schreibeLage(reg, "Such", Einst.Such, false);
-    schreibeLage(reg, "Mess", Einst.Mess, false);
-    schreibeLage(reg, "Kalender", Einst.Kalender, false);
+    for (const mapview::Fenstereintrag& f : mapview::fenstereintraege()) {
+        if (!f.praefix.isEmpty() && !f.nurGelesen)
+            schreibeLage(reg, f.praefix, f.lage, f.groesse);
+        if (f.schreiben)
+            f.schreiben(reg);
+    }
     reg.sync();
 }
 
 void saveeinstellungen()
 {
-    if (PelagorForm && (PelagorForm->isMaximized() || PelagorForm->isMinimized()))
-        PelagorForm->showNormal();
+    if (QMainWindow* h = mapview::hauptfenster(); h && (h->isMaximized() || h->isMinimized()))
+        h->showNormal();
     Dienste.stopnavigation();
     Dienste.setUpdateTimer(false);
     {
         Einstellungen reg;
         schreibeeinstellungen(reg);
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{PunkteForm, RouteeForm, MessForm, SimulForm, EcdisaForm,
-                                                      OsmaForm, SuchForm, ZentrForm})
-        if (w)
-            w->hide();
+    mapview::versteckeFensterAmEnde();
     if (Ebenen.Nachtfarben)
         QApplication::setPalette(Farben.SystemFarben);
 }

@@ -71,22 +71,11 @@ struct TEinstellungen {
     double Hochwertzi = 54.2, Rechtswertzi = 12.1; // target
     QString Editroute, Editpunkte;      // files of the route and waypoint editors
 
-    // Window positions (applied to the windows when they exist).
+    // The main window's position and size (applied when it exists); every
+    // other window registers its own (mapview/fensterregister.h).
     TFensterLage Haupt{2, 2, 550, 760};
-    TFensterLage Bild{50, 50, 400, 512};
-    TFensterLage Video;                 // read only
-    TFensterLage Wetter{60, 60};
-    TFensterLage Enc{30, 30};
-    TFensterLage Kurs{90, 90};
-    TFensterLage Simul{100, 100};
-    TFensterLage Punkte{140, 140};
-    TFensterLage Routee{140, 140};
-    TFensterLage Zentr{150, 150};
-    TFensterLage Such{160, 160};
-    TFensterLage Mess{170, 170};
-    TFensterLage Kalender{180, 180};
     // The course window's alarm distance and new-course texts and its
-    // counter-course box (kept here while that window has no such controls).
+    // counter-course box (read and written by that window's registration).
     QString Alarm, NKurs;
     int32_t GKurs = -1;                 // -1 unknown, 0/1 unchecked/checked
 };
@@ -121,8 +110,9 @@ void setstandardfarben();
 
 // Reads every value from `reg` in the stored order by the read rule: a value
 // that is missing or does not convert keeps its default; numbers that index
-// tables or feed masks are clamped. Window positions are clamped to the
-// screens and applied to the windows that exist.
+// tables or feed masks are clamped. Window positions (the main window's and
+// those of the registered windows) are clamped to the screens and applied to
+// the windows that exist.
 void ladeeinstellungen(platform::Einstellungen& reg);
 // Writes every value to `reg` (the windows' current positions where they exist).
 void schreibeeinstellungen(platform::Einstellungen& reg);
@@ -141,4 +131,6 @@ Bildschirm bildschirm();
 void klemmeHauptfenster(TFensterLage& l, const Bildschirm& b);
 // Every other window's clamps (top/left < 0 -> 10, too far -> limit; size unchanged).
 void klemmeFenster(TFensterLage& l, const Bildschirm& b);
+// A switch value: a missing one keeps `def`; a number reads as non-zero = on.
+uint8_t leseSchalter(const platform::Einstellungen& reg, const QString& name, uint8_t def);
 } // namespace mapview

@@ -1,21 +1,12 @@
 #include "mapview/kartenform.h"
 
-#include "app/pelagorform.h"
-#include "editors/messform.h"
-#include "editors/punkteform.h"
-#include "editors/routeeform.h"
-#include "editors/suchform.h"
-#include "editors/videoform.h"
-#include "editors/zentrform.h"
-#include "enc/ecdisaform.h"
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
+#include "mapview/fensterregister.h"
 #include "mapview/kartenzustand.h"
 #include "mapview/objektregister.h"
+#include "mapview/schiffzustand.h"
 #include "mapview/zeichnekarte.h"
-#include "navigation/kursform.h"
-#include "navigation/schiffzustand.h"
-#include "navigation/simulform.h"
 #include "platform/canvas.h"
 #include "platform/einstellungen.h"
 #include "platform/ordner.h"
@@ -35,6 +26,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -338,10 +330,7 @@ TKartenForm::TKartenForm(QWidget* parent) : QWidget(parent)
     eintrag("ZoomInItem", "Zoom In", [] { Dienste.zoomplus(); });
     eintrag("ZoomOutItem", "Zoom Out", [] { Dienste.zoomminus(); });
     eintrag("MitteItem", "Center", [] { Dienste.setmitte(1); });
-    QAction* suchen = eintrag("SuchenItem", "Search", [] {
-        if (SuchForm)
-            SuchForm->show();
-    });
+    QAction* suchen = eintrag("SuchenItem", "Search", [] { mapview::zeigeFenster("SuchForm"); });
     suchen->setToolTip("Search object");
     eintrag("MessenItem", "Measure", [] { Dienste.messAnzeigen(); });
 }
@@ -378,9 +367,9 @@ void TKartenForm::FormCreate()
 
     // 4: provisional picture size from the main window.
     int breite = 800, hoehe = 600;
-    if (PelagorForm) {
-        breite = PelagorForm->width() - 2;
-        hoehe = PelagorForm->height() - 52;
+    if (QMainWindow* haupt = mapview::hauptfenster()) {
+        breite = haupt->width() - 2;
+        hoehe = haupt->height() - 52;
     }
     // 5: the picture's bitmap at the largest size, filled once.
     KartenImage->setBildgroesse(TrefferrasterBreite, TrefferrasterHoehe);
@@ -417,10 +406,10 @@ void TKartenForm::FormCreate()
         platform::Einstellungen reg;
         ladeeinstellungen(reg);
     }
-    if (PelagorForm && (FesteBreite > 0 || FesteHoehe > 0)) {
+    if (QMainWindow* haupt = mapview::hauptfenster(); haupt && (FesteBreite > 0 || FesteHoehe > 0)) {
         // The size of "/S" holds for the run: the main window makes room for it.
-        PelagorForm->resize(std::max(PelagorForm->width(), Karte.KartenXMax + 2),
-                            std::max(PelagorForm->height(), Karte.KartenYMax + 52));
+        haupt->resize(std::max(haupt->width(), Karte.KartenXMax + 2),
+                      std::max(haupt->height(), Karte.KartenYMax + 52));
     }
     auto& o = platform::ordner();
     // 13: the project folder is the folder of the project file.
@@ -488,10 +477,10 @@ void TKartenForm::setkartengroesse(bool neueMitte)
         // The visible map area of the main window.
         breite = width();
         hoehe = height();
-    } else if (PelagorForm) {
-        breite = PelagorForm->width() - 1;
-        hoehe = PelagorForm->height() - 51;
-        if (auto* baum = PelagorForm->findChild<QWidget*>("FilterTreeView"); baum && baum->isVisible())
+    } else if (QMainWindow* haupt = mapview::hauptfenster()) {
+        breite = haupt->width() - 1;
+        hoehe = haupt->height() - 51;
+        if (auto* baum = haupt->findChild<QWidget*>("FilterTreeView"); baum && baum->isVisible())
             breite -= baum->width() + 3;
     } else {
         breite = Karte.KartenXMax + 1;
@@ -1011,6 +1000,11 @@ void TKartenForm::FormMouseWheelUp()
     RollTimer->start();
 }
 
+void TKartenForm::NavTimerTimer()
+{
+    Dienste.navtimer();
+}
+
 void TKartenForm::RollTimerTimer()
 {
     RollTimer->stop();
@@ -1097,10 +1091,7 @@ void TKartenForm::hideEvent(QHideEvent* e)
     QWidget::hideEvent(e);
     if (!ProgrammBereit)
         return;
-    for (QWidget* w : std::initializer_list<QWidget*>{SimulForm, KursForm, PunkteForm, VideoForm, RouteeForm,
-                                                      MessForm, EcdisaForm, SuchForm, ZentrForm})
-        if (w)
-            w->close();
+    mapview::schliesseKartenfenster();
 }
 
 void TKartenForm::changeEvent(QEvent* e)

@@ -99,7 +99,8 @@ public:
     // The creation handler, called by the program entry right after the
     // window has been constructed (last of all forms).
     void FormCreate();
-    // The position timer's handler (125 ms); defined with the navigation code.
+    // The position timer's handler (125 ms): the position sources' tick,
+    // through the service table.
     void NavTimerTimer();
 
     // Full redraw of the screen map picture.

@@ -1,11 +1,11 @@
 #include "mapview/zeichnekarte.h"
 
-#include "app/pelagorform.h"
 #include "mapview/einstellungen.h"
+#include "mapview/fensterregister.h"
 #include "mapview/kartenform.h"
 #include "mapview/kartenzustand.h"
 #include "mapview/objektregister.h"
-#include "navigation/schiffzustand.h"
+#include "mapview/schiffzustand.h"
 #include "platform/canvas.h"
 
 #include <QAbstractButton>
@@ -95,7 +95,7 @@ void linienEinrichtung(Leinwand& c)
 
 QWidget* hauptKind(const char* name)
 {
-    return PelagorForm ? PelagorForm->findChild<QWidget*>(QString::fromLatin1(name)) : nullptr;
+    return mapview::hauptfensterKind(QString::fromLatin1(name));
 }
 
 } // namespace

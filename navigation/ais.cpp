@@ -7,7 +7,7 @@
 #include <string_view>
 #include <numbers>
 
-#include "navigation/schiffzustand.h"
+#include "mapview/schiffzustand.h"
 #include "platform/zahlen.h"
 
 TAisZustand Ais;

@@ -1,5 +1,5 @@
-#include "platform/hinweis.h"
 #include "navigation/aisform.h"
+#include "platform/hinweis.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,13 +14,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "coords/geostring.h"
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenform.h"
-#include "coords/geostring.h"
-#include "mapview/aislayer.h"
 #include "mapview/kartenzustand.h"
 #include "navigation/ais.h"
+#include "navigation/aislayer.h"
 #include "navigation/aistexte.h"
 #include "platform/canvas.h"
 #include "platform/cp1252.h"

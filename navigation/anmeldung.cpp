@@ -1,7 +1,8 @@
 #include "navigation/anmeldung.h"
 
 #include "mapview/dienste.h"
-#include "mapview/eigenschiff.h"
+#include "navigation/eigenschiff.h"
+#include "navigation/neuerfix.h"
 #include "navigation/quellen.h"
 
 namespace navigation {
@@ -10,6 +11,7 @@ void anmelden()
 {
     Dienste.startnavigation = [] { ::startnavigation(); };
     Dienste.stopnavigation = [] { ::stopnavigation(); };
+    Dienste.navtimer = [] { navigation::navTick(navigation::navTimer()); };
     Dienste.zeichneschiff = [](Leinwand& c) { ::zeichneschiff(c); };
     Dienste.zeichnespur = [](Leinwand& c) { ::zeichnespur(c); };
     Dienste.zeichneziel = [](Leinwand& c) { ::zeichneziel(c); };

@@ -1,8 +1,8 @@
 #include "navigation/gpxspur.h"
 
 #include "coords/wertetexte.h"
+#include "mapview/schiffzustand.h"
 #include "navigation/navtexte.h"
-#include "navigation/schiffzustand.h"
 #include "platform/ordner.h"
 #include "platform/zahlen.h"
 

@@ -14,10 +14,12 @@
 #include "coords/geostring.h"
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
+#include "mapview/fensterregister.h"
 #include "mapview/kartenform.h"
 #include "mapview/kartenzustand.h"
 #include "platform/canvas.h"
 #include "platform/cp1252.h"
+#include "platform/einstellungen.h"
 
 TKursForm* KursForm = nullptr;
 
@@ -56,6 +58,37 @@ QLabel* etikett(QWidget* eltern, const char* name, const QString& text, int x, i
 TKursForm::TKursForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName("KursForm");
+    // Besides its position the window keeps its alarm distance, its new-course
+    // distance and its counter-course box.
+    mapview::meldeFensterAn("KursForm", [] { return static_cast<QWidget*>(KursForm); })
+        .position("Ku", {90, 90})
+        .schliesstMitKarte()
+        .werte(
+            [](const platform::Einstellungen& reg) {
+                Einst.Alarm = reg.readString("Alarm", Einst.Alarm);
+                Einst.NKurs = reg.readString("NKurs", Einst.NKurs);
+                if (reg.contains("GKurs"))
+                    Einst.GKurs = mapview::leseSchalter(reg, "GKurs", 0);
+                if (!KursForm)
+                    return;
+                if (reg.contains("Alarm"))
+                    KursForm->AlarmMaskEdit->setText(Einst.Alarm);
+                if (reg.contains("NKurs"))
+                    KursForm->NeuerkursMaskEdit->setText(Einst.NKurs);
+                if (Einst.GKurs >= 0)
+                    KursForm->GegenkursCheckBox->setChecked(Einst.GKurs == 1);
+            },
+            [](platform::Einstellungen& reg) {
+                if (KursForm) {
+                    Einst.Alarm = KursForm->AlarmMaskEdit->text();
+                    Einst.NKurs = KursForm->NeuerkursMaskEdit->text();
+                    Einst.GKurs = KursForm->GegenkursCheckBox->isChecked() ? 1 : 0;
+                }
+                reg.writeString("Alarm", Einst.Alarm);
+                reg.writeString("NKurs", Einst.NKurs);
+                if (Einst.GKurs >= 0)
+                    reg.writeBool("GKurs", Einst.GKurs == 1);
+            });
     setWindowTitle(QString::fromUtf8("Kurs"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);

@@ -1,18 +1,18 @@
 #include "navigation/neuerfix.h"
 
-#include "mapview/eigenschiff.h"
-#include "mapview/kartenform.h"
 #include "mapview/dienste.h"
+#include "mapview/kartenform.h"
 #include "mapview/kartenzustand.h"
 #include "mapview/objektregister.h"
+#include "mapview/schiffzustand.h"
 #include "navigation/ais.h"
 #include "navigation/aisform.h"
+#include "navigation/eigenschiff.h"
 #include "navigation/gpxspur.h"
 #include "navigation/navanzeige.h"
 #include "navigation/naveinstellungen.h"
 #include "navigation/navtexte.h"
 #include "navigation/quellen.h"
-#include "navigation/schiffzustand.h"
 #include "platform/zahlen.h"
 
 #include <QDateTime>

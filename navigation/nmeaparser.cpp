@@ -1,9 +1,9 @@
 #include "navigation/nmeaparser.h"
 
+#include "mapview/schiffzustand.h"
 #include "navigation/ais.h"
 #include "navigation/navanzeige.h"
 #include "navigation/navtexte.h"
-#include "navigation/schiffzustand.h"
 
 #include <cmath>
 

@@ -2,6 +2,7 @@
 
 #include "mapview/kartenform.h"
 #include "mapview/kartenzustand.h"
+#include "mapview/schiffzustand.h"
 #include "navigation/ais.h"
 #include "navigation/gpxspur.h"
 #include "navigation/navanzeige.h"
@@ -9,7 +10,6 @@
 #include "navigation/navtexte.h"
 #include "navigation/neuerfix.h"
 #include "navigation/nmeaparser.h"
-#include "navigation/schiffzustand.h"
 
 #include <QFile>
 #include <QFileInfo>

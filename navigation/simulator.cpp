@@ -1,6 +1,6 @@
 #include "navigation/simulator.h"
 
-#include "navigation/schiffzustand.h"
+#include "mapview/schiffzustand.h"
 #include "platform/zahlen.h"
 
 #include <QFileInfo>

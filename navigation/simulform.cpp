@@ -3,9 +3,10 @@
 
 #include "coords/geostring.h"
 #include "mapview/dienste.h"
+#include "mapview/fensterregister.h"
+#include "mapview/schiffzustand.h"
 #include "navigation/navanzeige.h"
 #include "navigation/quellen.h"
-#include "navigation/schiffzustand.h"
 #include "platform/canvas.h"
 #include "platform/cp1252.h"
 #include "platform/zahlen.h"
@@ -67,6 +68,10 @@ void simulSchalter(bool zeigen)
 TSimulForm::TSimulForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName("SimulForm");
+    mapview::meldeFensterAn("SimulForm", [] { return static_cast<QWidget*>(SimulForm); })
+        .position("Si", {100, 100})
+        .schliesstMitKarte()
+        .verstecktAmEnde();
     setWindowTitle(QString::fromUtf8("Simulator"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::WindowStaysOnTopHint);

@@ -2,6 +2,7 @@
 
 #include "coords/geostring.h"
 #include "mapview/dienste.h"
+#include "mapview/fensterregister.h"
 #include "mapview/kartenform.h"
 #include "mapview/kartenzustand.h"
 #include "osm/osmsatz.h"
@@ -53,6 +54,8 @@ const platform::TColor Gruen = 0x008000;
 TOsmaForm::TOsmaForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName("OsmaForm");
+    mapview::meldeFensterAn("OsmaForm", [] { return static_cast<QWidget*>(OsmaForm); })
+        .verstecktAmEnde();
     setWindowTitle(QString::fromUtf8("Open Street Map"));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     setGeometry(20, 20, 384, 262);

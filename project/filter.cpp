@@ -2,7 +2,6 @@
 
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
-#include "osm/osmform.h"
 #include "platform/cp1252.h"
 #include "platform/ordner.h"
 
@@ -354,7 +353,7 @@ Filterdaten filterdatenLesen()
             for (int i = 0; i < 160; ++i)
                 d.kategorien[i] = k[i] != 0;
     }
-    d.osm = osm::osmok();
+    d.osm = Dienste.osmok();
     return d;
 }
 

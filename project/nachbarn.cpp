@@ -1,7 +1,7 @@
 #include "project/nachbarn.h"
 
-#include "app/hinweisform.h"
 #include "mapview/kartenform.h"
+#include "project/hinweisform.h"
 #include "project/importbild.h"
 #include "project/importhgt.h"
 #include "project/importkml.h"

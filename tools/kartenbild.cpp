@@ -32,6 +32,7 @@
 #include "platform/canvas.h"
 #include "platform/ordner.h"
 #include "platform/zahlen.h"
+#include "project/ebene_anmeldung.h"
 
 #include <QApplication>
 #include <QImage>
@@ -102,6 +103,7 @@ int main(int argc, char** argv)
     Karte.KartenMitteX = breite / 2;
     Karte.KartenMitteY = hoehe / 2;
     mapview::ebenenAnmelden();
+    project::ebenenAnmelden();
     enc::verbindeZeichnen();
     osm::verbindeZeichnen();
     Ebenen.OsmVorhanden = osm ? 1 : 0;

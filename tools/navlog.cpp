@@ -10,9 +10,9 @@
 //
 // Options: --datagram  treat each input line as one UDP datagram (the
 //                      datagram splitter instead of the serial assembler).
+#include "mapview/schiffzustand.h"
 #include "navigation/ais.h"
 #include "navigation/nmeaparser.h"
-#include "navigation/schiffzustand.h"
 #include "navigation/zeilen.h"
 
 #include <algorithm>

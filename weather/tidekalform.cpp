@@ -2,6 +2,7 @@
 
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
+#include "mapview/fensterregister.h"
 #include "mapview/kartenform.h"
 #include "platform/canvas.h"
 #include "weather/kalender.h"
@@ -32,6 +33,8 @@ void karteNeu()
 TTidekalForm::TTidekalForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName("TidekalForm");
+    mapview::meldeFensterAn("TidekalForm", [] { return static_cast<QWidget*>(TidekalForm); })
+        .position("Kalender", {180, 180});
     setWindowTitle(QString::fromUtf8("Kalender"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);

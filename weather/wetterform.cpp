@@ -1,6 +1,7 @@
 #include "weather/wetterform.h"
 
 #include "mapview/dienste.h"
+#include "mapview/fensterregister.h"
 #include "mapview/kartenzustand.h"
 #include "platform/canvas.h"
 #include "platform/cp1252.h"
@@ -16,6 +17,8 @@ TWetterForm* WetterForm = nullptr;
 TWetterForm::TWetterForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName("WetterForm");
+    mapview::meldeFensterAn("WetterForm", [] { return static_cast<QWidget*>(WetterForm); })
+        .position("Wetter", {60, 60});
     setWindowTitle(QString::fromUtf8("Wetter"));
     QFont f(platform::systemFontFamily("MS Sans Serif"));
     f.setPixelSize(11);

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "mapview/schiffzustand.h"
 #include "navigation/ais.h"
-#include "navigation/schiffzustand.h"
 
 namespace aistest {
 

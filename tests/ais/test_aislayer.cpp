@@ -3,10 +3,10 @@
 
 #include <QImage>
 
-#include "mapview/aislayer.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
 #include "mapview/objektregister.h"
+#include "navigation/aislayer.h"
 #include "platform/canvas.h"
 #include "tests/ais/aisbau.h"
 

@@ -2,13 +2,13 @@
 // quit dialog, the download program; end to end with the real program.
 #include "app/aboutbox.h"
 #include "app/formulare.h"
-#include "app/hinweisform.h"
 #include "app/jnform.h"
 #include "app/pelagorform.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenform.h"
 #include "platform/infofenster.h"
 #include "platform/ordner.h"
+#include "project/hinweisform.h"
 #include "tests/common/testutil.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // scale range, the visible-area test, transparency of black and missing files.
 #include "ebenentest.h"
 
-#include "mapview/ebene_bilder.h"
+#include "project/ebene_bilder.h"
 
 using namespace ebenentest;
 

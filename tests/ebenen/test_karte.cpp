@@ -4,12 +4,14 @@
 #include "ebenentest.h"
 
 #include "app/pelagorform.h"
+#include "editors/anmeldung.h"
 #include "editors/bildform.h"
 #include "mapview/dienste.h"
 #include "mapview/ebene_anmeldung.h"
 #include "mapview/ebene_gemeinsam.h"
 #include "mapview/kartenform.h"
 #include "platform/einstellungen.h"
+#include "project/ebene_anmeldung.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -31,6 +33,8 @@ protected:
         QFile::remove(platform::einstellungsDatei());
         mapview::ebenen::oeffne = [](const QString&) { return true; };
         mapview::ebenenAnmelden();
+        project::ebenenAnmelden();
+        editors::anmelden();
         if (!BildForm)
             BildForm = new TBildForm;
         BildForm->hide();

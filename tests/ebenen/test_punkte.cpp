@@ -2,10 +2,12 @@
 // registry lines and hover texts, and the click routines.
 #include "ebenentest.h"
 
+#include "editors/anmeldung.h"
 #include "editors/bildform.h"
 #include "editors/punkteform.h"
+#include "mapview/dienste.h"
 #include "mapview/ebene_gemeinsam.h"
-#include "mapview/ebene_punkte.h"
+#include "project/ebene_punkte.h"
 
 #include "platform/sicheroeffnen.h"
 
@@ -29,10 +31,13 @@ protected:
     std::vector<std::pair<QString, double>> gespielt;
     std::function<bool(const QString&)> oeffneAlt;
     std::function<void(const QString&, double)> spieleAlt;
+    TDienste gesichert = Dienste;
 
     void SetUp() override
     {
         Karte640::SetUp();
+        // The editors offer the picture window and the edited waypoint.
+        editors::anmelden();
         oeffneAlt = mapview::ebenen::oeffne;
         spieleAlt = mapview::ebenen::playvideofile;
         mapview::ebenen::oeffne = [this](const QString& z) {
@@ -48,6 +53,7 @@ protected:
     {
         mapview::ebenen::oeffne = oeffneAlt;
         mapview::ebenen::playvideofile = spieleAlt;
+        Dienste = gesichert;
         Karte640::TearDown();
     }
     QString datei(const QString& name, const QByteArray& inhalt = "x")

@@ -3,10 +3,12 @@
 // lines, and the route listing of a click.
 #include "ebenentest.h"
 
+#include "editors/anmeldung.h"
 #include "editors/routeaform.h"
 #include "editors/routeeform.h"
-#include "mapview/ebene_routetrack.h"
+#include "mapview/dienste.h"
 #include "platform/datumzeit.h"
+#include "project/ebene_routetrack.h"
 
 #include <QListWidget>
 #include <numbers>
@@ -18,12 +20,20 @@ namespace {
 
 class RouteTrack : public Karte640 {
 protected:
+    TDienste gesichert = Dienste;
     void SetUp() override
     {
         Karte640::SetUp();
+        // The editors offer the edited route and the route listing.
+        editors::anmelden();
         Farben.ClRoute = platform::clGreen;
         Farben.ClTrack = platform::clBlue;
         Farben.ClEditRoute = platform::clNavy;
+    }
+    void TearDown() override
+    {
+        Dienste = gesichert;
+        Karte640::TearDown();
     }
     static QPoint mitte(QPoint a, QPoint b) { return (a + b) / 2; }
 };

@@ -5,8 +5,8 @@
 #include "editors/gemeinsam.h"
 #include "editors/routeeform.h"
 #include "kartenumgebung.h"
-#include "mapview/ebene_routetrack.h"
 #include "platform/cp1252.h"
+#include "project/ebene_routetrack.h"
 
 #include <QApplication>
 #include <QFile>

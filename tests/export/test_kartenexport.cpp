@@ -3,10 +3,10 @@
 // write), the GeoTIFF's corners as the export's projection gives them, and
 // the dialog's name, format and size choices.
 #include "app/einstellboxen.h"
+#include "app/hqform.h"
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
 #include "mapview/hqexport.h"
-#include "mapview/hqform.h"
 #include "mapview/kartenzustand.h"
 #include "mapview/zeichnekarte.h"
 #include "platform/bytecursor.h"

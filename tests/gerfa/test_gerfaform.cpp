@@ -1,13 +1,13 @@
 // The editor's window: start, settings, opening pictures with and without a
 // world file, writing the world file after changes, the message to Pelagor,
 // pasting positions, the moves through the buttons.
-#include "app/aboutbox.h"
 #include "coords/geostring.h"
 #include "platform/cp1252.h"
 #include "gerfa/gerfaform.h"
 #include "gerfa/kantentext.h"
 #include "gerfa/weltdatei.h"
 #include "platform/einstellungen.h"
+#include "platform/infobox.h"
 #include "platform/infofenster.h"
 
 #include <gtest/gtest.h>
@@ -444,8 +444,9 @@ TEST(GerfaForm, WithoutPelagorTheWorldFileIsStillWritten)
 
 TEST(GerfaForm, TheAboutBoxOpensNoMessageWindow)
 {
-    TAboutBox box(nullptr, false);
-    EXPECT_FALSE(box.infoServer().laeuft());
+    // PelagorGerfa's about box is the information dialog alone: it carries
+    // the caption but nothing listens under it.
+    TInfoBox box;
     EXPECT_EQ(box.windowTitle(), eigenerInfoFensterTitel());
     EXPECT_FALSE(infoFensterLaeuft(box.windowTitle()));
 }

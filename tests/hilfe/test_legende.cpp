@@ -1,6 +1,6 @@
 // The colour legend of the elevation pictures and the legend window.
+#include "app/legendeform.h"
 #include "mapview/dienste.h"
-#include "mapview/legendeform.h"
 #include "project/hoehenpalette.h"
 
 #include <QApplication>

@@ -1,18 +1,18 @@
 // The main window's settings boxes and commands, driven through their
 // controls the way a user would.
 #include "app/einstellboxen.h"
-#include "tests/common/testutil.h"
 #include "app/pelagorform.h"
 #include "coords/einheiten.h"
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
+#include "mapview/schiffzustand.h"
 #include "navigation/nmeaparser.h"
-#include "navigation/schiffzustand.h"
 #include "platform/cp1252.h"
 #include "platform/ordner.h"
 #include "project/filter.h"
 #include "project/projektform.h"
+#include "tests/common/testutil.h"
 
 #include <gtest/gtest.h>
 

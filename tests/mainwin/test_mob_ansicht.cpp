@@ -8,8 +8,8 @@
 #include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
 #include "mapview/objektregister.h"
+#include "mapview/schiffzustand.h"
 #include "navigation/nmeaparser.h"
-#include "navigation/schiffzustand.h"
 #include "platform/cp1252.h"
 #include "platform/ordner.h"
 

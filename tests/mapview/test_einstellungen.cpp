@@ -3,7 +3,7 @@
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
-#include "navigation/schiffzustand.h"
+#include "mapview/schiffzustand.h"
 #include "platform/einstellungen.h"
 #include "platform/ordner.h"
 

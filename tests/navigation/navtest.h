@@ -1,6 +1,6 @@
 #pragma once
 // Helpers of the navigation tests.
-#include "navigation/schiffzustand.h"
+#include "mapview/schiffzustand.h"
 
 #include <QByteArray>
 #include <cstdio>

@@ -2,9 +2,9 @@
 // and target marker, depth panel.
 #include "navtest.h"
 
-#include "mapview/eigenschiff.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
+#include "navigation/eigenschiff.h"
 #include "navigation/navanzeige.h"
 #include "navigation/neuerfix.h"
 #include "platform/canvas.h"

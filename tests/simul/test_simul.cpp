@@ -1,10 +1,10 @@
 // The simulator window: dead reckoning per tick, the step operations and
 // their repeat timer, GPX replay, typed positions and the source hand-over.
 #include "mapview/einstellungen.h"
+#include "mapview/schiffzustand.h"
 #include "navigation/gpxspur.h"
 #include "navigation/navanzeige.h"
 #include "navigation/quellen.h"
-#include "navigation/schiffzustand.h"
 #include "navigation/simulform.h"
 #include "platform/ordner.h"
 #include "tests/common/testutil.h"

@@ -1,11 +1,11 @@
-#include "mapview/eigenschiff.h"
+#include "navigation/eigenschiff.h"
 
 #include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
+#include "mapview/schiffzustand.h"
 #include "navigation/navanzeige.h"
 #include "navigation/navtexte.h"
 #include "navigation/neuerfix.h"
-#include "navigation/schiffzustand.h"
 #include "platform/canvas.h"
 #include "platform/zahlen.h"
 

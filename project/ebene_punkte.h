@@ -9,14 +9,13 @@
 #include <functional>
 
 namespace platform { class Canvas; }
-class QTimer;
 
 void zeichnepoi(platform::Canvas& c);
 void zeichneinfo(platform::Canvas& c);
 void zeichnefoto(platform::Canvas& c);
 void zeichnevideopunkte(platform::Canvas& c);
-// The waypoint of the waypoint editor (only while that window is visible;
-// read from its controls TypComboBox, GeoposEdit, NameEdit, DescEdit).
+// The waypoint of the waypoint editor (only while that window is shown; its
+// kind, position, name and description come through the service table).
 void zeichneeditpunkt(platform::Canvas& c);
 
 // Click routines: `index` is the record of the object in its file; x, y are
@@ -33,7 +32,4 @@ namespace mapview::ebenen {
 // the map position in step (file, start date-time). Until the video window
 // can play, the file is handed to the safe opener.
 extern std::function<void(const QString&, double)> playvideofile;
-// The map window's picture and its symbol timer (null while there is no map window).
-platform::Canvas* kartenLeinwand();
-QTimer* symbolTimer();
 } // namespace mapview::ebenen

@@ -1,4 +1,4 @@
-#include "mapview/hqform.h"
+#include "app/hqform.h"
 
 #include "app/einstellboxen.h"
 #include "mapview/hqexport.h"

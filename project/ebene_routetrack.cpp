@@ -1,9 +1,8 @@
-#include "mapview/ebene_routetrack.h"
+#include "project/ebene_routetrack.h"
 
 #include "coords/geostring.h"
 #include "coords/wertetexte.h"
-#include "editors/routeaform.h"
-#include "editors/routeeform.h"
+#include "mapview/dienste.h"
 #include "mapview/ebene_gemeinsam.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
@@ -200,17 +199,15 @@ bool leseEditroutenZeile(const QByteArray& zeile, double& lat, double& lon)
 void zeichneeditroute(platform::Canvas& c)
 {
     einrichten(c, Farben.ClEditRoute);
-    if (!RouteeForm || !RouteeForm->isVisible())
+    QStringList zeilen;
+    int gewaehlt = -1;
+    if (!Dienste.editroute(zeilen, gewaehlt))
         return;
-    auto* liste = RouteeForm->findChild<QListWidget*>(QStringLiteral("PunkteListBox"));
-    if (!liste)
-        return;
-    const int n = liste->count();
-    const int gewaehlt = liste->currentRow();
+    const int n = int(zeilen.size());
     bool erster = true;
     for (int i = 1; i <= n - 2; ++i) {
         double lat = 0, lon = 0;
-        if (!leseEditroutenZeile(platform::toCp1252(liste->item(i)->text()), lat, lon)) {
+        if (!leseEditroutenZeile(platform::toCp1252(zeilen[i]), lat, lon)) {
             if (erster)
                 return;
             continue;
@@ -233,14 +230,12 @@ void zeichneeditroute(platform::Canvas& c)
 void zeigeroutenpunkt(int32_t index, int32_t& x, int32_t& y)
 {
     const QString pfad = project::arbeitsdatei(project::RouteDat);
-    if (!QFileInfo::exists(pfad) || !RouteAForm)
+    if (!QFileInfo::exists(pfad))
         return;
     const auto saetze = project::leseTrackDatei(pfad);
     if (index < 0 || size_t(index) >= saetze.size())
         return;
-    RouteAForm->setWindowTitle(QStringLiteral("Route"));
-    QListWidget* liste = RouteAForm->ListBox;
-    liste->clear();
+    QStringList zeilen;
     QByteArray gewaehlt;
     for (size_t i = 0; i < saetze.size(); ++i) {
         const TTrackSatz& s = saetze[i];
@@ -258,13 +253,13 @@ void zeigeroutenpunkt(int32_t index, int32_t& x, int32_t& y)
         case TTrackSatz::Beschreibung: text = "Descript : " + decodedattext(s.Text); break;
         default: break;
         }
-        liste->addItem(text);
+        zeilen.append(text);
         if (i == size_t(index))
             gewaehlt = zeile.isEmpty() ? platform::toCp1252(text) : zeile;
     }
-    liste->setCurrentRow(index);
+    if (!Dienste.zeigeliste(QStringLiteral("Route"), zeilen, index))
+        return;
     double lat = 0, lon = 0;
     if (parseposition(gewaehlt.mid(11, 31), lat, lon))
         geotopixel(lat, lon, x, y);
-    RouteAForm->show();
 }

@@ -1,4 +1,4 @@
-#include "mapview/ebene_bilder.h"
+#include "project/ebene_bilder.h"
 
 #include "mapview/ebene_gemeinsam.h"
 #include "mapview/einstellungen.h"

@@ -1,4 +1,4 @@
-#include "app/hinweisform.h"
+#include "project/hinweisform.h"
 #include "platform/hinweisstil.h"
 
 #include <QLabel>

@@ -1,10 +1,8 @@
-#include "mapview/ebene_punkte.h"
+#include "project/ebene_punkte.h"
 
 #include "coords/geostring.h"
 #include "coords/wertetexte.h"
-#include "editors/bildform.h"
-#include "editors/punkteform.h"
-#include "editors/videoform.h"
+#include "mapview/dienste.h"
 #include "mapview/ebene_gemeinsam.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
@@ -120,7 +118,7 @@ void zeichneEbene(platform::Canvas& c, Art a)
     }
     if (a == Art::Video && bildschirm && videoGezeichnet) {
         if (QTimer* t = symbolTimer()) {
-            if (VideoForm && VideoForm->isVisible())
+            if (Dienste.videoSichtbar())
                 t->stop();
             else
                 t->start();
@@ -141,21 +139,9 @@ void zeigeObjekt(Art a, const char* titel, int32_t index, int32_t& x, int32_t& y
     TObjektSatz s;
     if (!leseSatz(ebene(a).datei, index, s))
         return;
-    if (BildForm)
-        BildForm->zeichnetextbild(pfadAusSatz(s.Datei), ansi(s.Name), notiz(a, s), QString::fromLatin1(titel),
-                                  s.Breite, s.Laenge, s.Zeit);
+    Dienste.zeigetextbild(pfadAusSatz(s.Datei), ansi(s.Name), notiz(a, s), QString::fromLatin1(titel), s.Breite,
+                          s.Laenge, s.Zeit);
     geotopixel(s.Breite, s.Laenge, x, y);
-}
-
-QString steuerText(QWidget* form, const char* name)
-{
-    QObject* o = form->findChild<QObject*>(QString::fromLatin1(name));
-    if (!o)
-        return {};
-    QVariant v = o->property("text");
-    if (!v.isValid())
-        v = o->property("currentText");
-    return v.toString();
 }
 
 } // namespace
@@ -172,14 +158,13 @@ void zeichneeditpunkt(platform::Canvas& c)
     c.pen().color = platform::clBlue;
     c.brush().style = platform::BrushStyle::Clear;
     c.font().color = platform::clBlue;
-    if (!PunkteForm || !PunkteForm->isVisible())
-        return;
     int art = 0;
-    if (QObject* typ = PunkteForm->findChild<QObject*>(QStringLiteral("TypComboBox")))
-        art = typ->property("currentIndex").toInt() + 1;
+    QString geopos, name, beschreibung;
+    if (!Dienste.editpunkt(art, geopos, name, beschreibung))
+        return;
     double lat = 0, lon = 0;
     // An unreadable text still gives the parser's values (0, 0).
-    parseposition(platform::toCp1252(steuerText(PunkteForm, "GeoposEdit")), lat, lon);
+    parseposition(platform::toCp1252(geopos), lat, lon);
     int32_t x, y;
     geotopixel(lat, lon, x, y);
     if (!innen(x, y))
@@ -198,9 +183,9 @@ void zeichneeditpunkt(platform::Canvas& c)
     else
         zeichneSymbol(c, sy.klein, x + sy.kx, y + sy.ky);
     if (Ebenen.Beschriftung1)
-        schreibe(c, x + 9, y - 11, steuerText(PunkteForm, "NameEdit"));
+        schreibe(c, x + 9, y - 11, name);
     if (Ebenen.Beschriftung2)
-        schreibe(c, x + 9, y - 2, steuerText(PunkteForm, "DescEdit"));
+        schreibe(c, x + 9, y - 2, beschreibung);
 }
 
 void zeigepoi(int32_t index, int32_t& x, int32_t& y) { zeigeObjekt(Art::Poi, "PoI", index, x, y); }

@@ -1,4 +1,4 @@
-#include "mapview/legendeform.h"
+#include "app/legendeform.h"
 
 #include "mapview/dienste.h"
 #include "platform/farbe.h"

@@ -1,4 +1,4 @@
-#include "mapview/aislayer.h"
+#include "navigation/aislayer.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,0 +1,3 @@
+#include "mapview/schiffzustand.h"
+
+TSchiffZustand Schiff;

@@ -1,3 +1,0 @@
-#include "navigation/schiffzustand.h"
-
-TSchiffZustand Schiff;
