@@ -875,8 +875,13 @@ void Canvas::floodFill(int x, int y, TColor c, FillStyle style)
     const QRect clip = effectiveClip();
     if (!clip.contains(x, y) || brush_.style == BrushStyle::Clear) return;
     const QRgb key = toQRgb(c) & 0x00FFFFFFu;
+    // The pixels are read and the mask written through plain pointers taken
+    // once: asking the pictures for a scan line per pixel costs more than
+    // the fill itself.
+    const uchar* const bild = static_cast<const QImage*>(img_)->constBits();
+    const qsizetype bildZeile = img_->bytesPerLine();
     auto at = [&](int px, int py) {
-        return reinterpret_cast<const QRgb*>(img_->constScanLine(py))[px] & 0x00FFFFFFu;
+        return reinterpret_cast<const QRgb*>(bild + py * bildZeile)[px] & 0x00FFFFFFu;
     };
     auto match = [&](int px, int py) {
         const QRgb v = at(px, py);
@@ -884,8 +889,10 @@ void Canvas::floodFill(int x, int y, TColor c, FillStyle style)
     };
     if (!match(x, y)) return;
     Mask m(clip);
+    uchar* const maske = m.img.bits();
+    const qsizetype maskenZeile = m.img.bytesPerLine();
     auto seen = [&](int px, int py) -> uchar& {
-        return m.img.scanLine(py - clip.top())[px - clip.left()];
+        return maske[(py - clip.top()) * maskenZeile + (px - clip.left())];
     };
     std::vector<QPoint> stack{QPoint(x, y)};
     while (!stack.empty()) {
