@@ -201,9 +201,11 @@ TEST_F(GpxTest, CutRecordingIsNotJoinedToTheNextTrack)
     importgpx(tmp.filePath("spuren/Tr2.gpx"));
     const auto t = leseTrackDatei(dat(project::TrackDat));
     EXPECT_EQ(arten(t), (std::vector<int>{1, 2, 1, 9, 0, 1, 9, 0}));
-    for (const auto& satz : t)
-        if (satz.Art == 1)
+    for (const auto& satz : t) {
+        if (satz.Art == 1) {
             EXPECT_NE(satz.laenge(), 0.0) << "no point of a position cut in half";
+        }
+    }
 }
 
 TEST_F(GpxTest, PositionLogBecomesOneOpenTrack)
