@@ -3,24 +3,32 @@
 #include "coords/mgrs.h"
 #include "platform/zahlen.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace coords {
 
 double normalisiereLaenge(double lon)
 {
-    if (lon >= 180.0 || lon < -180.0)
-        lon -= 360.0 * std::floor((lon + 180.0) / 360.0);
+    if (!std::isfinite(lon))
+        return 0.0;
+    if (lon >= 180.0 || lon < -180.0) {
+        // fmod is exact, so even a huge value lands in [-180, 180)
+        lon = std::fmod(lon + 180.0, 360.0);
+        if (lon < 0)
+            lon += 360.0;
+        lon -= 180.0;
+        if (lon >= 180.0)
+            lon = -180.0;
+    }
     return lon;
 }
 
 int utmZone(double lat, double lon)
 {
-    int zone = int(std::trunc((lon + 180.0) / 6.0)) + 1;
-    if (zone > 60)
-        zone = 60;
-    if (zone < 1)
-        zone = 1;
+    // clamped as a double: an int conversion of a value out of range is undefined
+    const double z = std::isfinite(lon) ? std::trunc((lon + 180.0) / 6.0) + 1 : 1;
+    int zone = int(std::clamp(z, 1.0, 60.0));
     if (lat >= 56 && lat < 64 && lon >= 3 && lon < 12)
         zone = 32;
     if (lat >= 72 && lat <= 84) { // band X, 84 included
@@ -107,9 +115,15 @@ void utmtogeo(int zone, bool southern, double easting, double northing, double& 
     lon = coords::zentralmeridian(zone) + dl * Utm::radToDeg;
 }
 
+namespace {
+constexpr double kGroessteLaenge = 100000.0;
+}
+
 QByteArray makeutm(double lat, double lon, int kind)
 {
-    if (!std::isfinite(lat) || !std::isfinite(lon))
+    // no position: not finite, latitude beyond the poles, or a longitude so far
+    // out that it cannot come from a position (it would only be normalised)
+    if (!std::isfinite(lat) || !std::isfinite(lon) || std::fabs(lat) > 90.0 || std::fabs(lon) > kGroessteLaenge)
         return QByteArray();
     // Polar caps: only the UPS letters (-80 and 84 themselves are UTM).
     if (lat < -80)

@@ -39,7 +39,27 @@ bool g_laeuft = false; // one conversion at a time
 int g_letztesBild = 99;
 
 const char* const Cachedateien[] = {"Flaechen.dat", "Flaechen1.dat", "Flaechen2.dat", "Flaechen3.dat",
-                                    "Linien.dat",   "Punkte.dat",    "Punkte3d.dat"};
+                                    "Linien.dat",   "Punkte.dat",    "Punkte3d.dat",  "Katalog.dat"};
+// The cell's own catalogue record, written with its cache before Linien.dat:
+// a complete cache can always be put back into Catalog.dat without converting
+// again (a batch import writes the catalogue only at its end, so a cancelled
+// or killed run leaves complete caches that Catalog.dat does not list).
+const char* const Zellkatalog = "Katalog.dat";
+// The cache of the cell just handled is complete (converted now or up to
+// date) and g_katalog holds its catalogue values.
+bool g_zelleKomplett = false;
+
+bool liesZellkatalog(const QString& zellordner, Katalogwerte& k)
+{
+    QFile f(zellordner + Zellkatalog);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray b = f.read(257);
+    if (b.size() != 256) return false;
+    TCatalogSatz c;
+    std::memcpy(c.b.data(), b.constData(), 256);
+    k.sued = c.sued(), k.west = c.west(), k.nord = c.nord(), k.ost = c.ost(), k.band = c.band();
+    return true;
+}
 
 // Called for every record and spatial pointer of a conversion: it reads the
 // monotonic clock only (no time-zone look-up) and turns the activity picture
@@ -103,11 +123,40 @@ bool schreibe(const QString& pfad, const QByteArray& daten)
     return platform::schreibeSicher(pfad, daten);
 }
 
+// Appends the cell's record to Catalog.dat (a single conversion; a batch
+// import rebuilds the whole catalogue). With `nurWennFehlt` only when no
+// record of that name is there: a cache that was complete already.
+void katalogErgaenzen(const QString& ordner, const QString& zelle, const Katalogwerte& k, bool nurWennFehlt)
+{
+    TCatalogSatz c;
+    c.setName(platform::toCp1252(zelle).left(215));
+    c.setGrenzen(k.sued, k.west, k.nord, k.ost);
+    c.setKernelDatum(EncKernelDatum);
+    c.setBand(k.band);
+    QFile alt(ordner + "Catalog.dat");
+    QByteArray inhalt;
+    if (alt.open(QIODevice::ReadOnly)) {
+        inhalt = alt.readAll();
+        alt.close();
+    }
+    inhalt.truncate(inhalt.size() - inhalt.size() % 256);
+    if (nurWennFehlt) {
+        for (qsizetype p = 0; p + 256 <= inhalt.size(); p += 256) {
+            TCatalogSatz vorhanden;
+            std::memcpy(vorhanden.b.data(), inhalt.constData() + p, 256);
+            if (vorhanden.name().toUpper() == c.name().toUpper()) return;
+        }
+    }
+    inhalt.append(c.b.data(), 256);
+    schreibe(ordner + "Catalog.dat", inhalt);
+}
+
 // The cell conversion itself; the caller holds the one-at-a-time guard.
 bool encloadIntern(const QString& file)
 {
     const QString zelle = zellnameVon(file);
     g_bericht = Konvertierungsbericht{};
+    g_zelleKomplett = false;
     if (zelle.isEmpty()) {
         g_meldungen << QStringLiteral("%1: Dateiname ohne \".\", keine ENC-Zelle").arg(file);
         return false;
@@ -138,7 +187,11 @@ bool encloadIntern(const QString& file)
     const double kernel = encKernelDatumZeit();
 
     bool konvertiert = false;
-    if (T > P || kernel > L) {
+    // a cache without its own catalogue record (written by an older version)
+    // is converted again, so that it can always be listed
+    Katalogwerte gespeichert;
+    const bool mitKatalog = L > 0 && liesZellkatalog(zellordner, gespeichert);
+    if (T > P || kernel > L || !mitKatalog) {
         // the tables of one cell live for its conversion only
         auto k = std::make_unique<EncKonverter>();
         k->beginne(zelle);
@@ -157,7 +210,14 @@ bool encloadIntern(const QString& file)
             EncKonverter::Dateien d = k->abschliessen();
             // Linien.dat marks a complete cache: it goes first and comes back last.
             QFile::remove(zellordner + "Linien.dat");
-            bool gut = schreibe(zellordner + "Punkte3d.dat", d.punkte3d);
+            const Katalogwerte kw = k->katalogwerte(zelle);
+            TCatalogSatz eigen;
+            eigen.setName(platform::toCp1252(zelle).left(215));
+            eigen.setGrenzen(kw.sued, kw.west, kw.nord, kw.ost);
+            eigen.setKernelDatum(EncKernelDatum);
+            eigen.setBand(kw.band);
+            bool gut = schreibe(zellordner + Zellkatalog, QByteArray(eigen.b.data(), 256)) &&
+                       schreibe(zellordner + "Punkte3d.dat", d.punkte3d);
             if (k->dreiFlaechen()) {
                 gut = gut && schreibe(zellordner + "Flaechen1.dat", d.flaechen1) &&
                       schreibe(zellordner + "Flaechen2.dat", d.flaechen2) &&
@@ -172,27 +232,19 @@ bool encloadIntern(const QString& file)
             } else {
                 setzeDateizeit(zellordner + "Punkte.dat", T);
                 setzeDateizeit(zellordner + "Linien.dat", kernel);
-                g_katalog = k->katalogwerte(zelle);
-                if (EncSammelimport == 0) {
-                    TCatalogSatz c;
-                    c.setName(platform::toCp1252(zelle).left(215));
-                    c.setGrenzen(g_katalog.sued, g_katalog.west, g_katalog.nord, g_katalog.ost);
-                    c.setKernelDatum(EncKernelDatum);
-                    c.setBand(g_katalog.band);
-                    QFile alt(ordner + "Catalog.dat");
-                    QByteArray inhalt;
-                    if (alt.open(QIODevice::ReadOnly)) {
-                        inhalt = alt.readAll();
-                        alt.close();
-                    }
-                    inhalt.truncate(inhalt.size() - inhalt.size() % 256);
-                    inhalt.append(c.b.data(), 256);
-                    schreibe(ordner + "Catalog.dat", inhalt);
-                }
+                g_katalog = kw;
+                g_zelleKomplett = true;
+                if (EncSammelimport == 0) katalogErgaenzen(ordner, zelle, g_katalog, false);
                 konvertiert = true;
                 if (g_neueKarte) g_neueKarte();
             }
         }
+    } else {
+        // up to date: still listed in the catalogue (a run that ended between
+        // the cache and the catalogue left it out)
+        g_katalog = gespeichert;
+        g_zelleKomplett = true;
+        if (EncSammelimport == 0) katalogErgaenzen(ordner, zelle, g_katalog, true);
     }
     if (g_anzeige) g_anzeige->zelleEndet();
     return konvertiert;
@@ -382,6 +434,8 @@ void encloadall(const QString& file)
         if (encloadIntern(fi.filePath())) {
             ++m;
             if (g_anzeige) g_anzeige->dateiFortschritt(rundeFortschritt(m, n));
+        }
+        if (g_zelleKomplett) {
             const QByteArray name = platform::toCp1252(zellnameVon(fi.fileName()).toUpper());
             const Katalogwerte& k = g_katalog;
             einfuegen(liste, katalogzeile(encsortkey(name), name + ".000", k.sued, k.west, k.nord, k.ost, k.band));

@@ -16,21 +16,32 @@ namespace navigation {
 
 namespace {
 const QByteArray Zeilenende = "\r\n";
+// The closing tags stand in the file from its start: every point is written
+// over them together with them again, so the file is well-formed after every
+// point and a crash loses nothing but the point being written.
+const QByteArray Fuss = "  </trkseg>" + Zeilenende + " </trk>" + Zeilenende + "</gpx>";
 
 QByteArray z2(int v)
 {
     return zahl2(v).toLatin1();
 }
 
+// Writes `text` before the closing tags (with them after it); a file that
+// does not end with them (written by an older version) gets them appended.
 bool anhaengen(const QByteArray& text)
 {
     if (!gpxOffen())
         return false;
     QFile f(GpxTrackdatei);
-    // Append only to a recording that still exists: never create a file here.
-    if (!f.exists() || !f.open(QIODevice::WriteOnly | QIODevice::Append))
+    // Write only into a recording that still exists: never create a file here.
+    if (!f.exists() || !f.open(QIODevice::ReadWrite))
         return false;
-    const bool ok = f.write(text) == text.size();
+    qint64 pos = f.size();
+    if (pos >= Fuss.size() && f.seek(pos - Fuss.size()) && f.read(Fuss.size()) == Fuss)
+        pos -= Fuss.size();
+    // one write of point and closing tags: the file is never left without them
+    const QByteArray neu = text + Fuss;
+    const bool ok = f.seek(pos) && f.write(neu) == neu.size() && f.flush();
     f.close();
     return ok;
 }
@@ -81,6 +92,7 @@ bool gpxkopf(const QDateTime& lokaleZeit)
         k += " </metadata>" + Zeilenende;
         k += " <trk>" + Zeilenende;
         k += "  <trkseg>" + Zeilenende;
+        k += Fuss;
         const bool ok = f.write(k) == k.size();
         f.close();
         GpxTrackdatei = name;
@@ -92,8 +104,9 @@ bool gpxkopf(const QDateTime& lokaleZeit)
 
 void gpxfuss()
 {
+    // the closing tags are in the file already (appended when it lacks them)
     if (gpxOffen() && QFileInfo::exists(GpxTrackdatei))
-        anhaengen("  </trkseg>" + Zeilenende + " </trk>" + Zeilenende + "</gpx>");
+        anhaengen(QByteArray());
     GpxTrackdatei = gpxKeineAufnahme();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The GPX 1.1 recording of the own track in the tracks folder. The file is
-// opened and closed for every write, so a crash loses at most the footer.
+// opened and closed for every write and ends with its closing tags after
+// every point, so a crash leaves a well-formed file.
 #include <QDateTime>
 #include <QString>
 

@@ -12,19 +12,7 @@ namespace navigation {
 
 double zahlVorn(const QByteArray& t)
 {
-    int code = 0;
-    double v = platform::val(t, &code);
-    if (code == 0)
-        return v;
-    // Shorten to the part before the first character not taken, until it reads.
-    QByteArray s = t;
-    while (code > 1) {
-        s = s.left(code - 1);
-        v = platform::val(s, &code);
-        if (code == 0)
-            return v;
-    }
-    return 0;
+    return platform::valVorn(t);
 }
 
 int ganzzahl(const QByteArray& t, bool* ok)

@@ -10,6 +10,7 @@
 #include "navigation/navtexte.h"
 #include "navigation/neuerfix.h"
 #include "navigation/nmeaparser.h"
+#include "platform/udpbindung.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -111,9 +112,11 @@ bool NavQuellen::starteUdp(quint16 port, QString* fehler)
 {
     stoppeUdp();
     auto* udp = new QUdpSocket(this);
-    if (!udp->bind(QHostAddress::AnyIPv4, port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+    // shared with the user's own programs only: another user must not take the feed
+    QString grund;
+    if (!platform::bindeUdpFeed(udp, port, &grund)) {
         if (fehler)
-            *fehler = "UDP-Port " + QString::number(port) + ": " + udp->errorString();
+            *fehler = "UDP-Port " + QString::number(port) + ": " + grund;
         delete udp;
         return false;
     }

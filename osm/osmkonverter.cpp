@@ -153,6 +153,62 @@ private:
 
     QString datei(const char* name) const { return ordner_ + QString::fromLatin1(name); }
 
+    bool fertig(const QByteArray& cachename) const
+    {
+        return !cachename.isEmpty() && QFileInfo::exists(ordner_ + QFile::decodeName(cachename) + ".osp");
+    }
+
+    // Undoes a run that did not finish (its run file is there, its points
+    // file is not): the attribute and highlight files go back to the lengths
+    // they had before it. Records of finished sources all lie below those.
+    void rueckgaengig()
+    {
+        QFile lauf(datei(OsmLaufDatei));
+        if (!lauf.exists())
+            return;
+        const QList<QByteArray> z = lauf.open(QIODevice::ReadOnly) ? lauf.read(4096).split('\n') : QList<QByteArray>();
+        lauf.close();
+        bool okA = false, okH = false;
+        const qint64 laengeA = z.value(1).toLongLong(&okA);
+        const qint64 laengeH = z.value(2).toLongLong(&okH);
+        if (z.size() >= 3 && okA && okH && !fertig(z.value(0))) {
+            auto kuerzen = [](const QString& pfad, qint64 laenge) {
+                QFile f(pfad);
+                if (laenge >= 0 && f.exists() && f.size() > laenge)
+                    f.resize(laenge);
+            };
+            kuerzen(datei(OsmAttrsDatei), laengeA);
+            kuerzen(datei(OsmHeliDatei), laengeH);
+        }
+        QFile::remove(datei(OsmLaufDatei));
+    }
+
+    // Rewrites the catalogue without records of sources that have no points
+    // file and without records named `ersetzt`, then with `neu` appended.
+    void katalogBereinigen(const QByteArray& ersetzt, const QByteArray& neu = {})
+    {
+        QFile kat(datei(OsmCatalogDatei));
+        QByteArray alt;
+        if (kat.open(QIODevice::ReadOnly)) {
+            alt = kat.readAll();
+            kat.close();
+        }
+        QByteArray inhalt;
+        for (qsizetype p = 0; p + OsmCatalogSatzGroesse <= alt.size(); p += OsmCatalogSatzGroesse) {
+            const QByteArray satz = alt.mid(p, OsmCatalogSatzGroesse);
+            const QByteArray name = leseCatalog(satz).at(0).Name;
+            const QByteArray stamm = name.endsWith(".osx") ? name.chopped(4) : name;
+            if (name == ersetzt || !fertig(stamm))
+                continue;
+            inhalt += satz;
+        }
+        inhalt += neu;
+        if (inhalt == alt)
+            return;
+        if (!platform::schreibeSicher(datei(OsmCatalogDatei), inhalt))
+            throw OsmDateiFehler("cannot write " + datei(OsmCatalogDatei).toStdString());
+    }
+
     void attrText(const QByteArray& t)
     {
         const QByteArray r = attrSaetze(t);
@@ -961,6 +1017,10 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
                     z_.Filter[std::size_t(i)] = uint8_t(b[i]) ? 1 : 0;
             }
         }
+        // What an earlier run left unfinished goes first: its attribute and
+        // highlight records and its catalogue record.
+        rueckgaengig();
+        katalogBereinigen(QByteArray());
         // Append-only shared files: a partial record left by an interrupted
         // run is cut off so that record numbers stay aligned.
         auto oeffneAnhang = [&](QFile& f, const char* name, int satzGroesse, const QByteArray& kopf) {
@@ -977,12 +1037,18 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
             return f.size() / satzGroesse;
         };
         attrZahl_ = oeffneAnhang(attrs_, OsmAttrsDatei, OsmAttrSatzGroesse, attrSatzKurz("Open Street Map"));
+        heliZahl_ = oeffneAnhang(heli_, OsmHeliDatei, 4, QByteArray(8, '\0'));
+        // The lengths before this run: until its points file exists, a later
+        // run cuts both files back to them.
+        if (!attrs_.flush() || !heli_.flush() ||
+            !platform::schreibeSicher(datei(OsmLaufDatei), erg_.cachename + '\n' + QByteArray::number(attrs_.size()) +
+                                                               '\n' + QByteArray::number(heli_.size()) + '\n'))
+            throw OsmDateiFehler("cannot write " + datei(OsmLaufDatei).toStdString());
         const int64_t katalogSatz = attrZahl_;
         attrKurz(("OSM: " + osmBasisname(pfad)).left(31));
         attrKurz("Date: " + datumText);
         attrKurz("**");
         z_.Datum.clear();
-        heliZahl_ = oeffneAnhang(heli_, OsmHeliDatei, 4, QByteArray(8, '\0'));
 
         knoten_ = std::make_unique<OsmIdSpeicher>(16, kap_.knotenBlock, datei(OsmNodDatei));
         refs_ = std::make_unique<OsmRefSpeicher>(kap_.refBlock, datei(OsmNolDatei));
@@ -1021,23 +1087,25 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         k.MaxLaenge = z_.MaxLaenge;
         k.MasstabMin = z_.MasstabMin;
         k.MasstabMax = z_.MasstabMax;
-        QFile kat(datei(OsmCatalogDatei));
-        if (!kat.open(QIODevice::ReadWrite))
-            throw OsmDateiFehler("cannot open " + kat.fileName().toStdString());
-        const qint64 ganz = kat.size() / OsmCatalogSatzGroesse * OsmCatalogSatzGroesse;
-        if ((ganz != kat.size() && !kat.resize(ganz)) || !kat.seek(ganz))
-            throw OsmDateiFehler("cannot append to " + kat.fileName().toStdString());
-        schreibe(kat, schreibeCatalogSatz(k));
-        kat.close();
+        // One record for one cache: an earlier record of this source (left by
+        // a run that ended before its points file) is replaced.
+        katalogBereinigen(katalogname, schreibeCatalogSatz(k));
 
         // Last: the points file, whose presence marks the source as converted.
         if (!platform::schreibeSicher(basis + ".osp", punkteA_ + punkteB_ + punkteC_))
             throw OsmDateiFehler("cannot write the points file");
+        QFile::remove(datei(OsmLaufDatei));
         erg_.ok = true;
     } catch (const OsmDateiFehler& e) {
         erg_.fehler = QString::fromStdString(e.what());
     } catch (const std::bad_alloc&) {
         erg_.fehler = "out of memory while converting " + pfad;
+    }
+    if (!erg_.ok) {
+        // nothing of a failed run stays behind in the shared files
+        attrs_.close();
+        heli_.close();
+        rueckgaengig();
     }
     return erg_;
 }

@@ -115,6 +115,9 @@ inline const char* OsmAttrsDatei = "Osmattrs.osx";
 inline const char* OsmHeliDatei = "Osmheli.osx";
 inline const char* OsmFilterDatei = "Osmfilter.osx";
 inline const char* OsmTempDatei = "Temp.osm";
+// The run file of a conversion in progress: cache name and the lengths of the
+// attribute and highlight files before it (removed when it has finished).
+inline const char* OsmLaufDatei = "Osmlauf.osx";
 inline const char* OsmNodDatei = "Osmnod.osx";
 inline const char* OsmNolDatei = "Osmnol.osx";
 inline const char* OsmWayDatei = "Osmway.osx";

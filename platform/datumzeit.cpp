@@ -9,6 +9,16 @@ namespace platform {
 namespace {
 constexpr qint64 kEpochJd = 2415019; // Julian day of 1899-12-30
 constexpr double kMsPerDay = 86400000.0;
+// Day numbers of 0001-01-01 and 9999-12-31: what lies outside is no date
+constexpr double kErsterTag = -693593.0;
+constexpr double kLetzterTag = 2958465.0;
+
+// NaN, infinities and day numbers far outside the calendar read as the epoch:
+// they come from broken records and must never reach an integer conversion
+double gueltig(double dt)
+{
+    return std::isfinite(dt) && dt >= kErsterTag && dt < kLetzterTag + 1 ? dt : 0.0;
+}
 }
 
 bool isLeapYear(int y)
@@ -53,8 +63,14 @@ double encodeDateTime(int year, int month, int day, int hour, int minute, int se
     return d >= 0 ? d + t : d - t;
 }
 
+bool istDatum(double dt)
+{
+    return std::isfinite(dt) && dt >= kErsterTag && dt < kLetzterTag + 1;
+}
+
 void decodeDate(double dt, int* year, int* month, int* day)
 {
+    dt = gueltig(dt);
     qint64 days = qint64(std::trunc(dt));
     QDate d = QDate::fromJulianDay(days + kEpochJd);
     if (year) *year = d.year();
@@ -64,6 +80,7 @@ void decodeDate(double dt, int* year, int* month, int* day)
 
 void decodeTime(double dt, int* hour, int* minute, int* second, int* msec)
 {
+    dt = gueltig(dt);
     double frac = std::fabs(dt - std::trunc(dt));
     qint64 ms = qint64(std::llround(frac * kMsPerDay));
     if (ms >= qint64(kMsPerDay))
@@ -83,6 +100,8 @@ double fromQDateTime(const QDateTime& t)
 
 QDateTime toQDateTime(double dt, Qt::TimeSpec spec)
 {
+    if (!istDatum(dt))
+        return QDateTime();
     int y, m, d, h, mi, s, ms;
     decodeDate(dt, &y, &m, &d);
     decodeTime(dt, &h, &mi, &s, &ms);

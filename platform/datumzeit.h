@@ -12,6 +12,10 @@ double encodeDate(int year, int month, int day); // 0 when invalid
 double encodeTime(int hour, int minute, int second, int msec = 0);
 double encodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec = 0);
 
+// True for a day number between 0001-01-01 and 9999-12-31 (finite).
+bool istDatum(double dt);
+// A value that is no date (NaN, infinite, outside the calendar) decodes as
+// the epoch 1899-12-30 00:00; toQDateTime gives an invalid QDateTime for it.
 void decodeDate(double dt, int* year, int* month, int* day);
 void decodeTime(double dt, int* hour, int* minute, int* second, int* msec = nullptr);
 

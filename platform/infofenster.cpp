@@ -1,6 +1,8 @@
 #include "platform/infofenster.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -10,6 +12,9 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 #ifdef Q_OS_LINUX
 #include <sys/socket.h>
@@ -20,7 +25,9 @@ namespace platform {
 namespace {
 
 constexpr int kMaxVerbindungen = 16;
-constexpr int kRahmenFristMs = 2000; // an unfinished frame is dropped after this time
+// A sender writes its frame right after connecting: a connection that has
+// not brought a whole frame after this time is dropped.
+constexpr int kRahmenFristMs = 500;
 constexpr char kAntwortJa = 1, kAntwortNein = 0;
 
 // True when the peer of a connected local socket runs as this user.
@@ -51,16 +58,50 @@ QString eigenerInfoFensterTitel()
     return infoFensterTitel(QCoreApplication::applicationFilePath());
 }
 
+namespace {
+// `ordner` when it is (or could be made) a folder of this user that nobody
+// else can write and not a link; empty otherwise.
+QString privaterOrdner(const QString& ordner)
+{
+    if (ordner.isEmpty())
+        return QString();
+    const QByteArray pfad = QFile::encodeName(ordner);
+    if (::mkdir(pfad.constData(), 0700) != 0 && errno != EEXIST)
+        return QString();
+    // a folder of this user that nobody else can write, not a link to one
+    struct stat st {};
+    if (::lstat(pfad.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
+        (st.st_mode & 022) != 0)
+        return QString();
+    return ordner;
+}
+} // namespace
+
 QString infoServerName(const QString& titel)
 {
+    // Local socket paths hold about 100 bytes; a name that does not fit in
+    // the runtime folder is shortened to a hash, and when even that does not
+    // fit, the socket goes to a folder of the user's own under /tmp. Never a
+    // bare name: Qt would place it in the shared temporary folder, where
+    // another user could create it first.
+    constexpr int kMaxPfad = 100;
     const QString kurz = QString::fromLatin1(titel.toUtf8().toPercentEncoding(" ")).replace(' ', '_') +
                          QStringLiteral("-") + QString::number(getuid());
-    const QString ordner = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    const QString voll = ordner + QStringLiteral("/") + kurz;
-    // Local socket paths are limited to about 100 bytes; Qt places a short name
-    // in the temporary folder.
-    if (ordner.isEmpty() || voll.toUtf8().size() > 100) return kurz;
-    return voll;
+    const QString gehasht =
+        QStringLiteral("pelagor-") +
+        QString::fromLatin1(QCryptographicHash::hash(kurz.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+    const QString laufzeit = privaterOrdner(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+    if (!laufzeit.isEmpty()) {
+        for (const QString& name : {kurz, gehasht}) {
+            const QString voll = laufzeit + QStringLiteral("/") + name;
+            if (QFile::encodeName(voll).size() <= kMaxPfad)
+                return voll;
+        }
+    }
+    const QString tmp = privaterOrdner(QStringLiteral("/tmp/pelagor-") + QString::number(getuid()));
+    if (tmp.isEmpty())
+        return QString();
+    return tmp + QStringLiteral("/") + gehasht;
 }
 
 QByteArray infoRahmen(const InfoNachricht& n)
@@ -101,6 +142,10 @@ bool InfoServer::starte(const QString& titel, Empfaenger empfaenger)
     stoppe();
     empfaenger_ = std::move(empfaenger);
     const QString name = infoServerName(titel);
+    if (name.isEmpty()) {
+        qWarning("Nachrichtenfenster: kein Ordner, den nur dieser Benutzer beschreiben kann; es bleibt geschlossen");
+        return false;
+    }
     // A live message window of that caption keeps its name (listening would
     // replace its socket file).
     if (infoFensterLaeuft(titel)) return false;
@@ -147,12 +192,30 @@ void InfoServer::neueVerbindung()
     while (server_ && server_->hasPendingConnections()) {
         QLocalSocket* s = server_->nextPendingConnection();
         if (!s) break;
-        if (offen_ >= kMaxVerbindungen || !gleicherBenutzer(s)) {
+        if (!gleicherBenutzer(s)) {
             ++verworfen_;
             s->abort();
             s->deleteLater();
             continue;
         }
+        // At the cap the oldest connection that still waits for its frame
+        // makes room: idle connections opened one after another can then
+        // never shut out a sender that writes at once.
+        wartende_.erase(std::remove_if(wartende_.begin(), wartende_.end(),
+                                       [](const QPointer<QLocalSocket>& p) {
+                                           return !p || p->property("fertig").toBool();
+                                       }),
+                        wartende_.end());
+        if (int(wartende_.size()) >= kMaxVerbindungen) {
+            QPointer<QLocalSocket> alt = wartende_.front();
+            wartende_.pop_front();
+            if (alt) {
+                ++verworfen_;
+                alt->setProperty("fertig", true);
+                alt->abort();
+            }
+        }
+        wartende_.push_back(s);
         ++offen_;
         connect(s, &QLocalSocket::disconnected, this, [this, s] {
             if (!s->property("fertig").toBool() && s->bytesAvailable() > 0) ++verworfen_;
@@ -202,8 +265,10 @@ void InfoServer::lesen(QLocalSocket* s)
 
 bool infoFensterLaeuft(const QString& titel)
 {
+    const QString name = infoServerName(titel);
+    if (name.isEmpty()) return false;
     QLocalSocket s;
-    s.connectToServer(infoServerName(titel));
+    s.connectToServer(name);
     const bool ok = s.waitForConnected(500);
     if (ok) s.abort();
     return ok;
@@ -213,8 +278,10 @@ namespace {
 InfoErgebnis schicke(const QString& titel, const InfoNachricht& n, int wartezeitMs, bool warten)
 {
     QDeadlineTimer frist(std::max(wartezeitMs, 1));
+    const QString name = infoServerName(titel);
+    if (name.isEmpty()) return InfoErgebnis::KeinEmpfaenger;
     QLocalSocket s;
-    s.connectToServer(infoServerName(titel));
+    s.connectToServer(name);
     if (!s.waitForConnected(int(std::min<qint64>(frist.remainingTime(), 1000))))
         return InfoErgebnis::KeinEmpfaenger;
     s.write(infoRahmen(n));

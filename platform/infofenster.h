@@ -14,9 +14,11 @@
 // numbers and positions outside +-90 / +-180 degrees are dropped.
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 
 class QLocalServer;
@@ -45,7 +47,10 @@ QString infoFensterTitel(const QString& programmDatei);
 // The caption of this program's message window.
 QString eigenerInfoFensterTitel();
 // The local socket of a message window: in the user's runtime folder, named
-// from the caption and the user id.
+// from the caption and the user id (a hash of it when the path would be too
+// long; /tmp/pelagor-<uid>, made and checked as the user's own, when the
+// runtime folder itself is too long). Empty when no folder only the user can
+// write is found: the message window then stays closed.
 QString infoServerName(const QString& titel);
 
 QByteArray infoRahmen(const InfoNachricht& n);
@@ -79,6 +84,7 @@ private:
     Empfaenger empfaenger_;
     int verworfen_ = 0;
     int offen_ = 0;
+    std::deque<QPointer<QLocalSocket>> wartende_; // connections still waiting for their frame
 };
 
 // Sending side.

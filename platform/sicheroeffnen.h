@@ -2,8 +2,10 @@
 // Opening links and files named by imported data (GPX, KML, OSM tags, chart
 // files). Web addresses open only as http/https (mailto with one plain
 // address); a local file opens with the desktop's default application only
-// when it is an existing regular file that is neither executable nor a
-// launcher or script. Anything else is refused with a short message.
+// when it is an existing regular file of the user's own, not executable, whose
+// extension is on a list of plain documents, pictures, audio and video and
+// whose content agrees (a program, script or launcher under such a name is
+// refused). Anything else is refused with a short message.
 #include <QString>
 #include <QUrl>
 

@@ -1,5 +1,6 @@
 #include "platform/zahlen.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -118,6 +119,24 @@ int valInt(std::string_view s, int* code)
     if (code)
         *code = c;
     return int(v);
+}
+
+double valVorn(std::string_view s)
+{
+    while (!s.empty()) {
+        int code = 0;
+        const double v = val(s, &code);
+        if (code == 0)
+            return std::isfinite(v) ? v : 0;
+        // keep what lies before the character not taken, and always less than
+        // before: a blank before a letter reports the letter's place past the
+        // blank, which would give the same text again
+        const size_t bis = std::min(size_t(code > 1 ? code - 1 : 0), s.size() - 1);
+        if (bis == 0)
+            return 0;
+        s = s.substr(0, bis);
+    }
+    return 0;
 }
 
 double toDouble(std::string_view text, bool* ok)

@@ -28,6 +28,16 @@ inline int valInt(const QByteArray& text, int* code = nullptr)
     return valInt(std::string_view(text.constData(), size_t(text.size())), code);
 }
 
+// The longest leading number of `text` (blanks skipped): the text is cut
+// before the first character val() did not take until what is left reads.
+// 0 when there is none or when the number is not finite. Every step makes the
+// text shorter, so it ends on any input.
+double valVorn(std::string_view text);
+inline double valVorn(const QByteArray& text)
+{
+    return valVorn(std::string_view(text.constData(), size_t(text.size())));
+}
+
 // Like val() but only succeeds when the whole text is a number; `ok` tells.
 double toDouble(std::string_view text, bool* ok);
 double toDouble(const QString& text, bool* ok);

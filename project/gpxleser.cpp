@@ -17,20 +17,7 @@ namespace project {
 
 double zahlVorn(const QByteArray& text)
 {
-    // the run-time reader takes whole texts only: shorten the text to the
-    // place where it stopped until what is left is a number
-    QByteArray s = text;
-    while (!s.isEmpty()) {
-        int code = 0;
-        const double v = platform::val(s, &code);
-        if (code == 0)
-            return std::isfinite(v) ? v : 0;
-        const qsizetype bis = std::min<qsizetype>(code - 1, s.size() - 1);
-        if (bis <= 0)
-            return 0;
-        s.truncate(bis);
-    }
-    return 0;
+    return platform::valVorn(text);
 }
 
 namespace {
@@ -236,7 +223,12 @@ public:
 
     void element(const QByteArray& el)
     {
+        if (el == "<trkseg>") {
+            segmentOffen_ = true;
+            return;
+        }
         if (el == "<trk>" || el == "<rte>") {
+            (el == "<trk>" ? trackOffen_ : routeOffen_) = true;
             hoehe_ = -20000;
             name_.clear(), kommentar_.clear(), beschreibung_.clear();
             return;
@@ -322,12 +314,14 @@ public:
             return;
         }
         if (el == "</trkseg>") {
+            segmentOffen_ = false;
             track_.schreibe(TTrackSatz::ende(TTrackSatz::Segmentende));
             punktdaten_ = trackpunktOffen_ = routenpunktOffen_ = imWegpunkt_ = false;
             return;
         }
         if (el == "</trk>" || el == "</rte>") {
             SatzAnhaenger& a = el == "</trk>" ? track_ : route_;
+            (el == "</trk>" ? trackOffen_ : routeOffen_) = false;
             if (!name_.isEmpty())
                 a.schreibe(TTrackSatz::textsatz(TTrackSatz::Name, name_));
             if (!kommentar_.isEmpty())
@@ -341,6 +335,21 @@ public:
         }
         if (z != Textzustand::Keiner)
             inhalt(z, el);
+    }
+
+    // The end of the file inside a track or route (a recording cut off by a
+    // crash): what is open is closed as its end tags would, so the next
+    // file's track never continues this one. A point whose end tag never
+    // came may be cut inside its position and is left out.
+    void dateiende()
+    {
+        trackpunktOffen_ = routenpunktOffen_ = imWegpunkt_ = false;
+        if (segmentOffen_)
+            element("</trkseg>");
+        if (trackOffen_)
+            element("</trk>");
+        if (routeOffen_)
+            element("</rte>");
     }
 
 private:
@@ -470,6 +479,7 @@ private:
     TTrackSatz zeit_ = TTrackSatz::zeitsatz(0, 0, 0);
     TObjektSatz wegpunkt_;
     bool trackpunktOffen_ = false, routenpunktOffen_ = false, imWegpunkt_ = false, punktdaten_ = false;
+    bool trackOffen_ = false, routeOffen_ = false, segmentOffen_ = false;
     Textzustand zustand_ = Textzustand::Keiner;
 };
 
@@ -485,6 +495,7 @@ void leseGpx(QIODevice& quelle, const QString& gpxPfad, SatzAnhaenger& route, Sa
         readxmlelement(quelle, el, 255);
         leser.element(el);
     }
+    leser.dateiende();
 }
 
 void lesePositionslog(QIODevice& quelle, SatzAnhaenger& track)

@@ -40,6 +40,18 @@ namespace {
 
 constexpr int Aktualisierungsintervall = 120000;
 
+// Stands in the data folder while the working files are deleted and imported
+// again: a program that ends before the import is done (a crash, a kill)
+// finds it at its next start and imports again, so working files cut short
+// are never kept. Its extension is none that the working-file deletion takes.
+const char* const ImportMarke = "Import.laeuft";
+
+QString importMarke() { return platform::ordner().Datenordner + QLatin1String(ImportMarke); }
+
+void setzeImportMarke() { platform::schreibeSicher(importMarke(), QByteArray("1")); }
+
+void loescheImportMarke() { QFile::remove(importMarke()); }
+
 struct Schluessel {
     const char* name;
     int art;
@@ -318,7 +330,7 @@ TProjektForm::TProjektForm(QWidget* parent) : QDialog(parent)
         if (!an)
             UpdateTimer->stop();
         else if (!beschaeftigt())
-            UpdateTimer->start(Aktualisierungsintervall);
+            UpdateTimer->start(importUnterbrochen() ? 0 : Aktualisierungsintervall);
     };
 }
 
@@ -533,6 +545,7 @@ void TProjektForm::loaddatenJetzt()
     UpdateTimer->stop();
     project::Nachbarn& n = project::nachbarn();
     setstandardfarben();
+    setzeImportMarke();
     datdel();
     Dienste.encdel();
     Dienste.osmdel();
@@ -545,6 +558,7 @@ void TProjektForm::loaddatenJetzt()
         n.initprojekt();
         Dienste.filterload(QString());
     }
+    loescheImportMarke();
     timerNeu();
 }
 
@@ -644,13 +658,20 @@ void TProjektForm::aktualisierenJetzt()
     UpdateTimer->stop();
     QStringList zeilen;
     if (project::leseProjektzeilen(Einst.Projekt, zeilen)) {
+        setzeImportMarke();
         datdel();
         for (const QString& z : zeilen)
             adddatenJetzt(z);
     }
+    loescheImportMarke();
     project::nachbarn().zeichnekarte();
     hide();
     timerNeu();
+}
+
+bool TProjektForm::importUnterbrochen()
+{
+    return QFileInfo::exists(importMarke());
 }
 
 double TProjektForm::getdateizeit() const
@@ -670,8 +691,9 @@ void TProjektForm::UpdateTimerTimer()
         return; // the running operation restarts the timer when it ends
     UpdateTimer->stop();
     const double s = getdateizeit();
-    if (s != Einst.Updatecount)
+    if (s != Einst.Updatecount || importUnterbrochen())
         aktualisieren();
+    UpdateTimer->setInterval(Aktualisierungsintervall);
     UpdateTimer->start();
 }
 

@@ -62,6 +62,8 @@ public:
     void aktualisieren();
     // Sum of the modification date-times of the listed files.
     double getdateizeit() const;
+    // A refresh or load of the working files did not finish (the program ended during it).
+    static bool importUnterbrochen();
 
     void UpdateTimerTimer();
 

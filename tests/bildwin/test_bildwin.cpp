@@ -202,7 +202,7 @@ TEST_F(BildWin, MissingFilesLinksAndOtherFiles)
     // a program or a script goes there too and is refused by the rule. The window
     // is neither shown nor hidden by them.
     geoeffnet.clear();
-    const QString pdf = datei("plan.pdf");
+    const QString pdf = datei("plan.pdf", "%PDF-1.4\n1 0 obj\n<<>>\nendobj\n");
     const QString skript = datei("lauf.sh", "#!/bin/sh\necho x\n");
     const QString programm = datei("werkzeug", "\x7f" "ELF");
     QFile::setPermissions(programm, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -103,6 +103,28 @@ TEST(Utm, PolarCapsAndGridLimits)
     EXPECT_TRUE(makeutm(std::nan(""), 10, -1).isEmpty());
 }
 
+// Values no position can have are refused before any conversion (a huge
+// longitude once reached an out-of-range integer conversion).
+TEST(Utm, AbsurdValuesGiveNoText)
+{
+    const double inf = HUGE_VAL;
+    const std::pair<double, double> faelle[] = {
+        {10, -2e146}, {10, 2e146}, {10, 1e6}, {10, inf}, {10, -inf}, {10, std::nan("")},
+        {91, 10},     {-1e300, 10}, {inf, 0},
+    };
+    for (const auto& [lat, lon] : faelle)
+        EXPECT_TRUE(makeutm(lat, lon, 3).isEmpty()) << lat << " " << lon;
+    // large but finite longitudes are still taken modulo 360
+    EXPECT_EQ(makeutm(10, 9.5 + 360 * 100, -1), makeutm(10, 9.5, -1));
+    EXPECT_EQ(makeutm(10, -170 - 360 * 50, -1), makeutm(10, -170, -1));
+    for (double lon : {-2e146, 1e300, -inf, std::nan("")}) {
+        const double n = coords::normalisiereLaenge(lon);
+        EXPECT_TRUE(n >= -180 && n < 180) << lon;
+        EXPECT_GE(coords::utmZone(10, lon), 1);
+        EXPECT_LE(coords::utmZone(10, lon), 60);
+    }
+}
+
 TEST(Utm, ZoneExceptionsOfNorwayAndSvalbard)
 {
     struct Case { double lat, lon; int zone; } cases[] = {

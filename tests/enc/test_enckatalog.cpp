@@ -9,6 +9,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 TEST(EncKatalog, SortKeyAndNumberField)
@@ -110,6 +114,52 @@ TEST_F(EncTest, CancelStopsBeforeTheNextCell)
     ASSERT_EQ(b.meldungen.size(), 1);
     EXPECT_TRUE(b.meldungen[0].contains(QString::fromUtf8("Die ENC-Darstellung kann fehlerhaft sein!")));
     EXPECT_EQ(EncSammelimport, 0);
+}
+
+// A folder import killed after the n-th cell (its cache complete, the
+// catalogue not yet written), then run again: every complete cache is listed.
+TEST_F(EncTest, KilledFolderImportLeavesNoCompleteCacheOutOfTheCatalogue)
+{
+    for (int i = 0; i < 6; ++i) zelle(QString("DE4KIL%1.000").arg(i), beispielzelle().daten);
+    for (int nach : {1, 3, 5}) {
+        encdel();
+        const pid_t kind = ::fork();
+        if (kind == 0) {
+            struct Tod : Beobachter {
+                int nach = 0;
+                void zelleEndet() override
+                {
+                    if (++zellen == nach) ::raise(SIGKILL);
+                }
+            } t;
+            t.nach = nach;
+            enc::setzeAnzeige(&t);
+            encloadall(quelle);
+            ::_exit(3); // never reached
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+        ASSERT_TRUE(WIFSIGNALED(status)) << nach;
+        EXPECT_TRUE(QFileInfo::exists(cache + QString("DE4KIL%1/Linien.dat").arg(nach - 1)));
+        encloadall(quelle);
+        std::vector<QByteArray> namen;
+        for (auto& k : katalog()) namen.push_back(k.name());
+        EXPECT_EQ(namen.size(), 6u) << "killed after cell " << nach;
+        for (auto& k : katalog()) EXPECT_EQ(k.sued(), 540000000) << k.name().toStdString();
+    }
+
+    // a single conversion that ended before its catalogue record: the next
+    // call lists the cell without converting it again
+    encdel();
+    encload(quelle + "DE4KIL0.000");
+    QFile::remove(cache + "Catalog.dat");
+    EXPECT_FALSE(encload(quelle + "DE4KIL0.000"));
+    ASSERT_EQ(katalog().size(), 1u);
+    EXPECT_EQ(katalog()[0].name(), "DE4KIL0");
+    EXPECT_EQ(katalog()[0].sued(), 540000000);
+    const QByteArray vorher = lies("Catalog.dat");
+    encload(quelle + "DE4KIL0.000");
+    EXPECT_EQ(lies("Catalog.dat"), vorher) << "one record per cell";
 }
 
 TEST_F(EncTest, ListImportWritesTheListsValues)

@@ -7,8 +7,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -152,6 +156,72 @@ TEST_F(Gpx, XmllintAcceptsTheRecording)
     p.start(xmllint, {"--noout", datei});
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
+// Number of track points of a well-formed file; -1 when it is not well-formed.
+int punkteWohlgeformt(const QByteArray& inhalt)
+{
+    QXmlStreamReader r(inhalt);
+    int n = 0;
+    while (!r.atEnd())
+        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == QLatin1String("trkpt"))
+            ++n;
+    return r.hasError() ? -1 : n;
+}
+
+TEST_F(Gpx, FileIsWellFormedAfterEveryPoint)
+{
+    ASSERT_TRUE(navigation::gpxkopf(start()));
+    const QString datei = GpxTrackdatei;
+    EXPECT_EQ(punkteWohlgeformt(lies(datei)), 0);
+    for (int i = 0; i < 4; ++i) {
+        fix(54 + i * 0.001, 12, 45, 6, i * 10);
+        addgpxpunkt();
+        EXPECT_EQ(punkteWohlgeformt(lies(datei)), i + 1) << "after point " << i + 1;
+    }
+    navigation::gpxfuss();
+    EXPECT_EQ(punkteWohlgeformt(lies(datei)), 4);
+    EXPECT_EQ(lies(datei).count("</gpx>"), 1);
+
+    // a recording written without its closing tags (an older version) gets
+    // them with the next point
+    ASSERT_TRUE(navigation::gpxkopf(start()));
+    const QString alt = GpxTrackdatei;
+    QByteArray ohne = lies(alt);
+    ohne.chop(ohne.size() - ohne.indexOf("  </trkseg>"));
+    {
+        QFile f(alt);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(ohne);
+    }
+    addgpxpunkt();
+    EXPECT_EQ(punkteWohlgeformt(lies(alt)), 1);
+    navigation::gpxfuss();
+    EXPECT_EQ(lies(alt).count("</gpx>"), 1);
+}
+
+// A recording process killed at random moments while it writes points:
+// the file it leaves is well-formed every time.
+TEST_F(Gpx, KilledRecordingLeavesAWellFormedFile)
+{
+    for (int lauf = 0; lauf < 8; ++lauf) {
+        ASSERT_TRUE(navigation::gpxkopf(start().addSecs(60 * lauf)));
+        const QString datei = GpxTrackdatei;
+        const pid_t kind = ::fork();
+        if (kind == 0) {
+            for (int i = 0;; ++i) {
+                fix(54 + (i % 1000) * 0.0001, 12, 45, 6, i % 60);
+                addgpxpunkt();
+            }
+        }
+        ASSERT_GT(kind, 0);
+        ::usleep(useconds_t(2000 + 3000 * lauf));
+        ::kill(kind, SIGKILL);
+        ::waitpid(kind, nullptr, 0);
+        const int n = punkteWohlgeformt(lies(datei));
+        EXPECT_GE(n, 0) << "run " << lauf << ": not well-formed";
+        GpxTrackdatei = navigation::gpxKeineAufnahme();
+    }
 }
 
 } // namespace

@@ -6,7 +6,11 @@
 #include "osm/osmtext.h"
 #include "platform/bytecursor.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 using namespace osm;
@@ -517,4 +521,95 @@ TEST(OsmKonverter, UeberlaufendeBloeckeGebenDasselbeErgebnis)
     EXPECT_EQ(lies(klein.cache() + OsmNolDatei).size(), 15 * 5 * 8);   // 72 refs -> 14 full + 1 partial
     const QByteArray nod = lies(gross.cache() + OsmNodDatei);
     EXPECT_TRUE(nod.isEmpty()) << "nothing spills while one block holds everything";
+}
+
+namespace {
+
+// A source with many tagged nodes, so that a conversion takes a while.
+QByteArray vieleKnoten(int n, double breite)
+{
+    QByteArray b;
+    for (int i = 0; i < n; ++i)
+        b += knoten(i + 1, breite + (i % 100) * 0.001, 10 + (i / 100) * 0.001,
+                    tag("amenity", "bench") + tag("name", "Bank " + QByteArray::number(i)));
+    return osmDatei(b);
+}
+
+} // namespace
+
+// Conversions killed at moments spread over their whole run, each followed
+// by a clean run of the same source: the cache is then exactly what two
+// clean runs give, with one catalogue record per source and no attribute or
+// highlight records of the killed run left behind.
+TEST(OsmKonverter, GetoeteteLaeufeHinterlassenNichts)
+{
+    QTemporaryDir tmp;
+    const QString a = tmp.path() + "/src/a.osm", b = tmp.path() + "/src/b.osm";
+    schreibe(a, vieleKnoten(300, 54));
+    schreibe(b, vieleKnoten(6000, 55));
+    const QString sauber = tmp.path() + "/sauber/";
+    QElapsedTimer uhr;
+    ASSERT_TRUE(osmconvert(a, sauber).ok);
+    uhr.start();
+    ASSERT_TRUE(osmconvert(b, sauber).ok);
+    const qint64 dauerUs = std::max<qint64>(uhr.nsecsElapsed() / 1000, 2000);
+
+    for (int lauf = 0; lauf < 10; ++lauf) {
+        const QString cache = tmp.path() + "/c" + QString::number(lauf) + "/";
+        ASSERT_TRUE(osmconvert(a, cache).ok);
+        // one or two killed runs of b before the clean one; as the program
+        // does, only a source without its points file converts (a killed run
+        // may have finished it)
+        for (int mal = 0; mal < 1 + lauf % 2; ++mal) {
+            if (QFileInfo::exists(cache + osmCachename(b) + ".osp"))
+                break;
+            const pid_t kind = ::fork();
+            if (kind == 0) {
+                osmconvert(b, cache);
+                ::_exit(0);
+            }
+            ::usleep(useconds_t(dauerUs * (lauf + 1) / 11));
+            ::kill(kind, SIGKILL);
+            ::waitpid(kind, nullptr, 0);
+        }
+        // as the program does: only a source without its points file converts
+        if (!QFileInfo::exists(cache + osmCachename(b) + ".osp")) {
+            const auto e = osmconvert(b, cache);
+            ASSERT_TRUE(e.ok) << e.fehler.toStdString();
+        }
+        const auto k = leseCatalog(lies(cache + OsmCatalogDatei));
+        ASSERT_EQ(k.size(), 2u) << "run " << lauf;
+        EXPECT_NE(k[0].Name, k[1].Name);
+        for (const char* f : {OsmAttrsDatei, OsmHeliDatei, OsmCatalogDatei})
+            EXPECT_EQ(lies(cache + f), lies(sauber + f)) << f << ", run " << lauf;
+    }
+}
+
+// The states a kill leaves at its exact moments: the catalogue record
+// written but not the points file, and attribute records of a run that never
+// got to its catalogue record.
+TEST(OsmKonverter, UnfertigeLaeufeWerdenZurueckgenommen)
+{
+    Lauf l;
+    ASSERT_TRUE(l.konvertiere(knoten(1, 54, 10, tag("amenity", "bench")), "a.osm").ok);
+    const QByteArray attrsA = l.attrs(), heliA = l.heli();
+    const QByteArray katA = lies(l.cache() + OsmCatalogDatei);
+
+    // b converted, then its points file removed: as if killed just before it
+    ASSERT_TRUE(l.konvertiere(knoten(1, 55, 11, tag("shop", "bakery")), "b.osm").ok);
+    const QByteArray attrsAB = l.attrs();
+    QFile::remove(l.cache() + l.erg.cachename + ".osp");
+    schreibe(l.cache() + OsmLaufDatei, l.erg.cachename + "\n" + QByteArray::number(attrsA.size()) + "\n" +
+                                           QByteArray::number(heliA.size()) + "\n");
+    ASSERT_TRUE(l.konvertiere(knoten(1, 55, 11, tag("shop", "bakery")), "b.osm").ok);
+    EXPECT_EQ(l.katalog().size(), 2u);
+    EXPECT_EQ(l.attrs(), attrsAB) << "the dead records of the first run are gone";
+
+    // a catalogue record whose source never finished is dropped by the next run
+    QFile::remove(l.cache() + l.erg.cachename + ".osp");
+    ASSERT_TRUE(l.konvertiere(knoten(1, 56, 12, tag("shop", "bakery")), "c.osm").ok);
+    const auto k = l.katalog();
+    ASSERT_EQ(k.size(), 2u);
+    EXPECT_EQ(k[0].Name, leseCatalog(katA)[0].Name);
+    EXPECT_EQ(k[1].Name, l.erg.cachename + ".osx");
 }

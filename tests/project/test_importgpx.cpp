@@ -175,14 +175,37 @@ TEST_F(GpxTest, WaypointsGoToTheFileOfTheirSymbol)
 TEST_F(GpxTest, BrokenAndMissingFilesLeaveConsistentFiles)
 {
     // an unclosed point is dropped by the next closing tag of another kind;
-    // a file cut in the middle of a tag ends the reading
+    // a file cut in the middle of a tag ends the reading, and the track
+    // with it (the point cut off is left out)
     importgpx(gpx("kaputt.gpx", "<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\"></trkseg><trkpt lat=\"3\" lon=\"4\"><ele>5"));
-    EXPECT_EQ(arten(leseTrackDatei(dat(project::TrackDat))), (std::vector<int>{9}));
+    EXPECT_EQ(arten(leseTrackDatei(dat(project::TrackDat))), (std::vector<int>{9, 0}));
     importgpx(tmp.filePath("gibt-es-nicht.gpx"));
     importgpx(gpx("leer.gpx", ""));
     importgpx(gpx("binaer.gpx", QByteArray("\0\xff<<>>\"/>", 10).repeated(50)));
-    EXPECT_EQ(leseTrackDatei(dat(project::TrackDat)).size(), 1u);
+    EXPECT_EQ(leseTrackDatei(dat(project::TrackDat)).size(), 2u);
     EXPECT_FALSE(QFile::exists(dat(project::RouteDat)));
+}
+
+// A recording cut off by a crash (no closing tags, the last point cut inside
+// its position) followed by another recording: two tracks, never one line
+// from the end of the first to the start of the second.
+TEST_F(GpxTest, CutRecordingIsNotJoinedToTheNextTrack)
+{
+    const QByteArray kopf = "<?xml version=\"1.0\"?>\r\n<gpx version=\"1.1\">\r\n <trk>\r\n  <trkseg>\r\n";
+    const QByteArray punkt1 = "   <trkpt lat=\"54.0\" lon=\"10.0\">\r\n    <time>2024-03-23T11:05:00Z</time>\r\n   </trkpt>\r\n";
+    const QByteArray punkt2 = "   <trkpt lat=\"54.1\" lon=\"10.1\">\r\n   </trkpt>\r\n";
+    const QByteArray fuss = "  </trkseg>\r\n </trk>\r\n</gpx>";
+    gpx("spuren/Tr1.gpx", kopf + punkt1 + punkt2 + "   <trkpt lat=\"54.2\" lo");
+    gpx("spuren/Tr2.gpx", kopf + "   <trkpt lat=\"-20.0\" lon=\"-70.0\">\r\n   </trkpt>\r\n" + fuss);
+    importgpx(tmp.filePath("spuren/Tr1.gpx"));
+    importgpx(tmp.filePath("spuren/Tr2.gpx"));
+    const auto t = leseTrackDatei(dat(project::TrackDat));
+    EXPECT_EQ(arten(t), (std::vector<int>{1, 2, 1, 9, 0, 1, 9, 0}));
+    for (const auto& satz : t) {
+        if (satz.Art == 1) {
+            EXPECT_NE(satz.laenge(), 0.0) << "no point of a position cut in half";
+        }
+    }
 }
 
 TEST_F(GpxTest, PositionLogBecomesOneOpenTrack)

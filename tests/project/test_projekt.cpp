@@ -4,6 +4,8 @@
 #include "platform/datumzeit.h"
 #include "project/importgpx.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QTimer>
 #include <utility>
@@ -368,6 +370,47 @@ TEST_F(ProjektTest, RequestsDuringAnOperationRunOnceAfterIt)
     EXPECT_TRUE(lies(Einst.Projekt).contains("b.gpx"));
     EXPECT_EQ(project::leseObjektDatei(dat("Poi.dat")).size(), 2u);
     EXPECT_FALSE(form->beschaeftigt());
+}
+
+// A refresh stands marked in the data folder while it runs; a program that
+// starts and finds the mark (the last one ended inside a refresh, its working
+// files cut short) refreshes at once.
+TEST_F(ProjektTest, RefreshCutShortIsRedoneAtTheNextStart)
+{
+    const QString gpx = "<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\"/><trkpt lat=\"3\" lon=\"4\"/>"
+                        "<trkpt lat=\"5\" lon=\"6\"/></trkseg></trk></gpx>";
+    datei("a.gpx", gpx.toUtf8());
+    datei("b.kml", "<kml/>");
+    Einst.Projekt = datei("p.txt", "Gpx1=a.gpx\r\nKml1=b.kml\r\n");
+    bool markiertWaehrendImport = false;
+    project::nachbarn().importkml = [&](const QString&) {
+        markiertWaehrendImport = TProjektForm::importUnterbrochen();
+    };
+    form->aktualisieren();
+    EXPECT_TRUE(markiertWaehrendImport);
+    EXPECT_FALSE(TProjektForm::importUnterbrochen());
+    const QByteArray ganz = lies(dat("Track.dat"));
+    ASSERT_FALSE(ganz.isEmpty());
+
+    // the state a kill in the middle of a refresh leaves behind
+    {
+        QFile f(dat("Track.dat"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.resize(f.size() / 3);
+    }
+    QFile marke(platform::ordner().Datenordner + "Import.laeuft");
+    ASSERT_TRUE(marke.open(QIODevice::WriteOnly));
+    marke.close();
+    ASSERT_TRUE(TProjektForm::importUnterbrochen());
+    // the start: the map window turns the update timer on
+    Dienste.setUpdateTimer(true);
+    QElapsedTimer t;
+    t.start();
+    while (TProjektForm::importUnterbrochen() && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(TProjektForm::importUnterbrochen());
+    EXPECT_EQ(lies(dat("Track.dat")), ganz);
+    EXPECT_EQ(form->UpdateTimer->interval(), 120000) << "back to the normal interval";
 }
 
 } // namespace
