@@ -2,6 +2,7 @@
 
 #include "mapview/dienste.h"
 #include "mapview/eigenschiff.h"
+#include "navigation/kursform.h"
 #include "navigation/quellen.h"
 
 namespace navigation {
@@ -13,6 +14,9 @@ void anmelden()
     Dienste.zeichneschiff = [](Leinwand& c) { ::zeichneschiff(c); };
     Dienste.zeichnespur = [](Leinwand& c) { ::zeichnespur(c); };
     Dienste.zeichneziel = [](Leinwand& c) { ::zeichneziel(c); };
+    // The target marker is drawn while the course window, where the target
+    // is set, is open.
+    Dienste.zielAnzeigen = [] { return KursForm && KursForm->isVisible(); };
     Dienste.vergissUeberlagerungen.push_back([] { vergissSchiff(); });
 }
 
