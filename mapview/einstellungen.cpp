@@ -517,14 +517,18 @@ void schreibeeinstellungen(Einstellungen& reg)
 
 void saveeinstellungen()
 {
-    if (PelagorForm && (PelagorForm->isMaximized() || PelagorForm->isMinimized()))
-        PelagorForm->showNormal();
+    // The main window's normal place and size are saved whatever its state
+    // (nimmVon takes a maximised window's normal geometry); it is turned
+    // normal only afterwards, as the window manager resizes it later and its
+    // size read right after would still be the maximised one.
     Dienste.stopnavigation();
     Dienste.setUpdateTimer(false);
     {
         Einstellungen reg;
         schreibeeinstellungen(reg);
     }
+    if (PelagorForm && (PelagorForm->isMaximized() || PelagorForm->isMinimized()))
+        PelagorForm->showNormal();
     for (QWidget* w : std::initializer_list<QWidget*>{PunkteForm, RouteeForm, MessForm, SimulForm, EcdisaForm,
                                                       OsmaForm, SuchForm, ZentrForm})
         if (w)
