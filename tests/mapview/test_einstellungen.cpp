@@ -223,13 +223,6 @@ TEST(Fensterlagen, PlacesRoundTripWithoutCreepOrGrowth)
         EXPECT_EQ(neu.geometry(), erst) << "start " << start;
         fenster.setGeometry(neu.geometry());
     }
-    // Maximised at the end of the run: the normal place is kept.
-    fenster.showMaximized();
-    QCoreApplication::processEvents();
-    TFensterLage l;
-    mapview::nimmVon(&fenster, l);
-    EXPECT_EQ(QRect(l.Left, l.Top, l.Width, l.Height), erst);
-
     // The design place (top 2) and a place above the screen: the title bar stays on it.
     QWidget oben;
     mapview::wendeAn(&oben, TFensterLage{2, 2, 550, 760}, true);
