@@ -105,7 +105,8 @@ TEST(Start, CreatesAllWindowsWithTheMapWindowInTheMainWindow)
 // folder for the whole run, so the program's end waited for it.
 TEST(Start, NoFileDialogWatchesAFolderFromTheStart)
 {
-    if (!PelagorForm) GTEST_SKIP() << "needs the forms of the first test";
+    if (!PelagorForm)
+        ASSERT_TRUE(app::erzeugeFormulare());
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_TRUE(w->findChildren<QFileDialog*>().isEmpty()) << w->objectName().toStdString();
 }
@@ -114,7 +115,8 @@ TEST(Start, NoFileDialogWatchesAFolderFromTheStart)
 // manager keeps them above it when the map is clicked.
 TEST(Start, ToolWindowsBelongToTheMainWindow)
 {
-    if (!PelagorForm || !AisForm) GTEST_SKIP() << "needs the forms of the first test";
+    if (!PelagorForm || !AisForm)
+        ASSERT_TRUE(app::erzeugeFormulare());
     PelagorForm->show();
     ASSERT_NE(PelagorForm->windowHandle(), nullptr);
     for (QWidget* w : {static_cast<QWidget*>(AisForm), static_cast<QWidget*>(KursForm),

@@ -92,7 +92,7 @@ TEST_F(OsmFormTest, RefusedProjectFileIsToldInTheWindow)
     project::nachbarn().meldung = [&](const QString& t) { meldungen << t; };
     const QString q = quellen.path() + "/monaco.osm.bz2";
     schreibe(q, QByteArray("BZh91AY&SY") + QByteArray(64, '\x17'));
-    project::nachbarn().osmload(q);
+    osm::osmload(q); // as the project line's import calls it
     EXPECT_FALSE(osm::osmkonvertiert(q));
     ASSERT_EQ(meldungen.size(), 1);
     EXPECT_TRUE(meldungen[0].contains("monaco.osm.bz2")) << meldungen[0].toStdString();
