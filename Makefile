@@ -3,7 +3,10 @@
 #   make test   installs what is missing, builds and runs every test headless
 BUILD ?= build
 JOBS ?= $(shell nproc)
-PROJECT ?= samples/Beispiel.txt
+# make run opens a copy of the sample in the user folder, never the source tree.
+DOCS ?= $(shell xdg-user-dir DOCUMENTS 2>/dev/null || echo $(HOME)/Documents)
+SAMPLE_COPY ?= $(DOCS)/Pelagor/Beispiel
+PROJECT ?= $(SAMPLE_COPY)/PelagorBeispiel.txt
 
 .PHONY: setup build run test bench clean
 
@@ -17,6 +20,7 @@ build: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
+	@mkdir -p "$(SAMPLE_COPY)" && cp -rn samples/. "$(SAMPLE_COPY)/"
 	@if [ -f "$(PROJECT)" ]; then ./$(BUILD)/Pelagor "$(abspath $(PROJECT))"; else ./$(BUILD)/Pelagor; fi
 
 test: build

@@ -3,6 +3,10 @@
 // splitter and the OSM box of the tool bar.
 #include "app/pelagorform.h"
 
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenform.h"
@@ -148,6 +152,12 @@ void TPelagorForm::setzeKarte(QWidget* karte)
     LSplitter->setStretchFactor(0, 0);
     LSplitter->setStretchFactor(1, 1);
     LSplitter->setSizes({185, std::max(400, width() - 185)});
+    // The map picture is at least 640 x 480 pixels: the window keeps room for
+    // it beside the layer tree, so the picture never reaches past its area
+    // (its right edge and its centre would be off).
+    const int rand = 12;
+    setMinimumSize(185 + LSplitter->handleWidth() + 640 + rand,
+                   480 + menuBar()->sizeHint().height() + ToolBar->height() + StatusBar->height() + rand);
     FilterZuBitBtn->move(FilterTreeView->width() - 18, 0);
     FilterZuBitBtn->raise();
 }

@@ -4,6 +4,9 @@
 #include "platform/hinweis.h"
 #include "app/einstellboxen.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/pelagorform.h"
 #include "coords/einheiten.h"
 #include "coords/wertetexte.h"
@@ -476,8 +479,29 @@ void TPelagorForm::zeigeBox(QGroupBox* b)
     b->adjustSize();
     // Over the map, fully inside the client area.
     const QRect bereich = centralWidget() ? centralWidget()->geometry() : rect();
-    int x = bereich.left() + (FilterTreeView && FilterTreeView->isVisible() ? FilterTreeView->width() + 20 : 20);
+    const int links = std::clamp(
+        bereich.left() + (FilterTreeView && FilterTreeView->isVisible() ? FilterTreeView->width() + 20 : 20), 0,
+        std::max(0, width() - b->width()));
+    int x = links;
     int y = bereich.top() + 10;
+    // Boxes already open keep their place: the new one goes beside them
+    // (the next row when the row is full), never on top of them.
+    std::vector<QRect> offen;
+    for (QGroupBox* o : {NavGroupBox, SchiffGroupBox, LinienGroupBox, WetterGroupBox, EinheitenGroupBox,
+                         FixBreiteGroupBox})
+        if (o && o != b && !o->isHidden())
+            offen.push_back(o->geometry());
+    for (int versuch = 0; versuch < 24; ++versuch) {
+        const QRect hier(x, y, b->width(), b->height());
+        auto im = std::find_if(offen.begin(), offen.end(), [&](const QRect& r) { return r.intersects(hier); });
+        if (im == offen.end())
+            break;
+        x = im->right() + 10;
+        if (x + b->width() > width()) {
+            x = links;
+            y = im->bottom() + 10;
+        }
+    }
     x = std::max(0, std::min(x, width() - b->width()));
     y = std::max(0, std::min(y, height() - b->height()));
     b->move(x, y);

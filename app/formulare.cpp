@@ -31,8 +31,55 @@
 #include "weather/gridform.h"
 #include "weather/tidekalform.h"
 #include "weather/wetterform.h"
+#include "platform/ordner.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWindow>
 
 namespace app {
+
+namespace {
+
+// Every window of the program belongs to the main window, as the tool windows
+// of the program's original platform belong to their main form: a window
+// shown from the map (AIS, weather, object information, the editors) stays
+// above the main window when the map is clicked, and those that stay on top
+// do so above it. Each top-level window gets the main window as its
+// transient parent when it is shown.
+class Besitzer : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Show || !PelagorForm)
+            return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || !w->isWindow() || w == PelagorForm || w->parentWidget())
+            return false;
+        const Qt::WindowType art = w->windowType();
+        if (art != Qt::Window && art != Qt::Dialog && art != Qt::Tool)
+            return false;
+        QWindow* eigen = w->windowHandle();
+        QWindow* haupt = PelagorForm->windowHandle();
+        if (eigen && haupt && eigen != haupt && eigen->transientParent() != haupt)
+            eigen->setTransientParent(haupt);
+        return false;
+    }
+};
+
+} // namespace
+
+void fensterDemHauptfensterZuordnen()
+{
+    static Besitzer* b = nullptr;
+    if (!b && qApp) {
+        b = new Besitzer(qApp);
+        qApp->installEventFilter(b);
+    }
+}
 
 QStringList formularReihenfolge()
 {
@@ -48,6 +95,9 @@ bool erzeugeFormulare()
 {
     PelagorForm = new TPelagorForm;
     if (PelagorForm->andereInstanzGefunden()) return false;
+    // A further instance works on working files of its own.
+    platform::sperreDatenordner();
+    fensterDemHauptfensterZuordnen();
     ProjektForm = new TProjektForm;
     HinweisForm = new THinweisForm;
     LegendeForm = new TLegendeForm;

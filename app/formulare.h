@@ -13,4 +13,8 @@ QStringList formularReihenfolge();
 // running instance and this start is to end with status 0.
 bool erzeugeFormulare();
 
+// Makes every top-level window shown from now on a window of the main window
+// (kept above it by the window manager). Done by erzeugeFormulare.
+void fensterDemHauptfensterZuordnen();
+
 } // namespace app

@@ -106,13 +106,6 @@ THQForm::THQForm(QWidget* parent) : QDialog(parent)
     DNameBitBtn->setAutoDefault(false);
     connect(DNameBitBtn, &QPushButton::clicked, this, [this] { DNameBitBtnClick(); });
 
-    SaveDialog = new QFileDialog(this);
-    SaveDialog->setObjectName("SaveDialog");
-    SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog->setFileMode(QFileDialog::AnyFile);
-    SaveDialog->setDefaultSuffix("bmp");
-    SaveDialog->setNameFilters(filterListe());
-    SaveDialog->setSizeGripEnabled(true);
 
     OKBitBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
     OKBitBtn->setObjectName("OKBitBtn");
@@ -154,8 +147,26 @@ void THQForm::FormatRadioGroupClick()
     DNameEdit->setText(hqexport::mitEndung(DNameEdit->text(), alsFormat(FormatRadioGroup->itemIndex())));
 }
 
+QFileDialog* THQForm::saveDialog()
+{
+    // Made when first needed: a file dialog watches its folder from its
+    // creation on, and one made at start kept reading every file of the
+    // working folder for the whole run (and the program's end waited for it).
+    if (!SaveDialog) {
+        SaveDialog = new QFileDialog(this);
+        SaveDialog->setObjectName("SaveDialog");
+        SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+        SaveDialog->setFileMode(QFileDialog::AnyFile);
+        SaveDialog->setDefaultSuffix("bmp");
+        SaveDialog->setNameFilters(filterListe());
+        SaveDialog->setSizeGripEnabled(true);
+    }
+    return SaveDialog;
+}
+
 void THQForm::DNameBitBtnClick()
 {
+    saveDialog();
     const int item = std::clamp(FormatRadioGroup->itemIndex(), 0, 3);
     const QFileInfo info(DNameEdit->text());
     if (!DNameEdit->text().isEmpty()) {

@@ -25,7 +25,8 @@ public:
     app::RadioGruppe* FormatRadioGroup = nullptr;
     QLineEdit* DNameEdit = nullptr;
     QPushButton* DNameBitBtn = nullptr;
-    QFileDialog* SaveDialog = nullptr;
+    QFileDialog* SaveDialog = nullptr; // made by saveDialog() when first needed
+    QFileDialog* saveDialog();
     QPushButton* OKBitBtn = nullptr;
     QPushButton* AbbrBitBtn = nullptr;
 

@@ -6,6 +6,7 @@
 #include "mapview/ebene_anmeldung.h"
 #include "navigation/anmeldung.h"
 #include "project/ebene_anmeldung.h"
+#include "platform/uebersetzung.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("Halvorix");
     QCoreApplication::setApplicationName("Pelagor");
+    platform::ladeQtUebersetzung(app);
     // The subsystems hand their services to the map window before any window exists.
     navigation::anmelden();
     mapview::ebenenAnmelden();

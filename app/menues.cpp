@@ -65,6 +65,45 @@
 
 namespace {
 
+// A command's Alt shortcut acts before a menu title's mnemonic of the same
+// letter ("A&ktualisieren" on Alt+A beside "&Ansicht"), as on the platform the
+// menus come from; Qt would find both and run neither. The key press is
+// claimed for the main window's command before the shortcut map sees it.
+class AltKuerzelVorrang : public QObject {
+public:
+    explicit AltKuerzelVorrang(QMainWindow* fenster) : QObject(fenster), fenster_(fenster) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress)
+            return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->window() != fenster_)
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (!(k->modifiers() & Qt::AltModifier))
+            return false;
+        const QKeySequence taste(k->keyCombination());
+        for (QAction* a : fenster_->findChildren<QAction*>()) {
+            if (a->shortcut() != taste || !(a->shortcut()[0].keyboardModifiers() & Qt::AltModifier))
+                continue;
+            if (e->type() == QEvent::ShortcutOverride) {
+                e->accept();
+                return true;
+            }
+            if (a->isEnabled())
+                a->trigger();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QMainWindow* fenster_;
+};
+
+
 QString u8(const char* s) { return QString::fromUtf8(s); }
 
 // The filters of the file dialogs as the platform's dialog writes them.
@@ -153,6 +192,7 @@ void TPelagorForm::erzeugeMenues()
         return s;
     };
     TDienste& d = Dienste;
+    qApp->installEventFilter(new AltKuerzelVorrang(this));
 
     // --- Datei ---
     QMenu* datei = menu("FileMenu", "&Datei", "Dateibefehle");

@@ -148,8 +148,35 @@ bool leseGitter(const QByteArray& p, bool mgrsForm, double& lat, double& lon)
     const QByteArray nord = zifferFolge(p, pos);
     if (nord.isEmpty())
         return gueltig(lat, lon);
-    utmtogeo(zone, southern, coords::leseZahl(ost), coords::leseZahl(nord), lat, lon);
+    const double e = coords::leseZahl(ost), n = coords::leseZahl(nord);
+    // Eastings and northings beyond the grid name no place of the zone: a
+    // northing of 9,999,999 in the north would read as a point past the pole.
+    if (e < 0 || e > 1000000 || n < 0 || n > 10000000) {
+        lat = 0;
+        lon = 0;
+        return false;
+    }
+    utmtogeo(zone, southern, e, n, lat, lon);
+    if (!(lat >= -80.5 && lat <= 84.5)) {
+        lat = 0;
+        lon = 0;
+        return false;
+    }
     return gueltig(lat, lon);
+}
+
+// The grid texts of the polar caps (" A", " B" south, " Y", " Z" north, as
+// the grid writer gives them): the pole itself.
+bool lesePolkappe(const QByteArray& p, double& lat, double& lon)
+{
+    if (p.size() != 1)
+        return false;
+    const char c = p[0];
+    if (c != 'A' && c != 'B' && c != 'Y' && c != 'Z')
+        return false;
+    lat = c <= 'B' ? -90.0 : 90.0;
+    lon = 0;
+    return true;
 }
 
 // --- Box grid -----------------------------------------------------------------
@@ -323,6 +350,9 @@ bool parseposition(const QByteArray& text, double& lat, double& lon)
         (p.size() > 8 || mgrsForm)) {
         return leseGitter(p, mgrsForm, lat, lon);
     }
+
+    if (lesePolkappe(p, lat, lon))
+        return true;
 
     const bool kastenBuchstabe = (c1 >= 'A' && c1 <= 'V' && c1 != 'N' && c1 != 'S' && c1 != 'E') ||
                                  ((c1 == 'N' || c1 == 'S' || c1 == 'W' || c1 == 'E') && c2 == '-');

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -159,6 +160,12 @@ bool encloadIntern(const QString& file)
     g_zelleKomplett = false;
     if (zelle.isEmpty()) {
         g_meldungen << QStringLiteral("%1: Dateiname ohne \".\", keine ENC-Zelle").arg(file);
+        return false;
+    }
+    if (platform::endungGross(file) == QLatin1String(".031")) {
+        g_meldungen << QStringLiteral("%1: Katalogdatei eines Austauschsatzes, keine ENC-Zelle; die Zellen (*.000) "
+                                      "liegen in den Unterordnern")
+                           .arg(file);
         return false;
     }
     if (istAktualisierungsname(file)) {
@@ -444,6 +451,26 @@ void encloadall(const QString& file)
     mischenUndSchreiben(liste, true);
     EncSammelimport = 0;
     if (EncAbbruch) g_meldungen.prepend(platform::fromCp1252(EncHinweistext));
+    if (n == 0) {
+        // Nothing to import here: say what the folder holds, above all the
+        // cells of an exchange set's sub-folders (ENC_ROOT/<cell>/<cell>.000).
+        QStringList unten;
+        QDirIterator it(ordner, {QStringLiteral("*.000")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext() && unten.size() < 1000)
+            unten << QDir(ordner).relativeFilePath(it.next());
+        unten.sort();
+        if (unten.isEmpty())
+            g_meldungen << QStringLiteral("%1: keine ENC-Zelle (*.000) in diesem Ordner oder seinen Unterordnern, "
+                                          "nichts importiert")
+                               .arg(ordner);
+        else
+            g_meldungen << QStringLiteral("%1: keine ENC-Zelle (*.000) in diesem Ordner, nichts importiert; in "
+                                          "Unterordnern liegen %2 Zellen (%3%4). Bitte den Ordner einer Zelle wählen.")
+                               .arg(ordner)
+                               .arg(unten.size())
+                               .arg(unten.mid(0, 3).join(QStringLiteral(", ")))
+                               .arg(unten.size() > 3 ? QStringLiteral(", ...") : QString());
+    }
     zeigeMeldungen();
 }
 

@@ -3,12 +3,14 @@
 #include "platform/infobox.h"
 
 #include <QApplication>
+#include "platform/uebersetzung.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("Halvorix");
     QCoreApplication::setApplicationName("Pelagor");
+    platform::ladeQtUebersetzung(app);
     GerfaForm = new TGerfaForm;
     // The information dialog alone: the message window belongs to Pelagor.
     gerfa::AboutBox = new TInfoBox;

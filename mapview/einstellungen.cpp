@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QDateTime>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -76,8 +77,8 @@ void setzestandardeinstellungen()
     Schiff.GpsStunde = int16_t(jetzt.time().hour());
     Schiff.GpsMinute = int16_t(jetzt.time().minute());
     Schiff.GpsSekunde = int16_t(jetzt.time().second());
-    if (!o.Datenordner.isEmpty())
-        platform::ordner().Wetterordner = o.Datenordner + "Weather_data/";
+    if (!o.Datenordner.isEmpty()) // shared by all instances, as the other caches
+        platform::ordner().Wetterordner = platform::gemeinsamerDatenordner() + "Weather_data/";
 }
 
 namespace mapview {
@@ -206,26 +207,70 @@ void leseLage(const Einstellungen& reg, const QString& prefix, TFensterLage& l, 
     }
 }
 
+} // namespace
+
+namespace mapview {
+
+// Window places are kept as the window's own area (geometry(): the client
+// rectangle without the frame the window manager draws), written and read the
+// same way, so a window comes back exactly where and as large as it was. The
+// frame's size is only known once a window is on the screen, and a frame
+// rectangle stored but applied as a client rectangle makes windows grow by
+// the title bar and creep up at every start.
+constexpr int kTitelleiste = 32; // room kept above a window's area for its title bar
+
 void wendeAn(QWidget* w, const TFensterLage& l, bool mitGroesse)
 {
-    if (!w)
-        return;
+    const bool ort = l.Top >= 0 && l.Left >= 0, groesse = mitGroesse && l.Width > 0 && l.Height > 0;
+    if (!w || (!ort && !groesse))
+        return; // nothing stored: the window manager places it
+    QRect r = w->geometry();
     if (l.Top >= 0 && l.Left >= 0)
-        w->move(l.Left, l.Top);
+        r.moveTopLeft(QPoint(l.Left, l.Top));
     if (mitGroesse && l.Width > 0 && l.Height > 0)
-        w->resize(l.Width, l.Height);
+        r.setSize(QSize(l.Width, l.Height));
+    // The title bar stays on a screen: the area's top lies at least a title
+    // bar's height below the top of the screen it is on, and the window is no
+    // taller than that screen allows.
+    const QScreen* s = QGuiApplication::screenAt(r.topLeft() + QPoint(20, 0));
+    if (!s)
+        s = QGuiApplication::primaryScreen();
+    if (s) {
+        const QRect frei = s->availableGeometry();
+        if (r.top() < frei.top() + kTitelleiste)
+            r.moveTop(frei.top() + kTitelleiste);
+        if (r.left() < frei.left())
+            r.moveLeft(frei.left());
+        if (mitGroesse && r.height() > frei.height() - kTitelleiste)
+            r.setHeight(frei.height() - kTitelleiste);
+        if (mitGroesse && r.width() > frei.width())
+            r.setWidth(frei.width());
+    }
+    if (ort)
+        w->setGeometry(r);
+    else
+        w->resize(r.size());
 }
 
 void nimmVon(QWidget* w, TFensterLage& l)
 {
     if (!w)
         return;
-    const QRect r = w->frameGeometry();
+    // A maximised window is kept with its normal place and size, as it
+    // comes back in normal state.
+    const QRect r = (w->isMaximized() || w->isFullScreen()) ? w->normalGeometry() : w->geometry();
     l.Top = r.top();
     l.Left = r.left();
     l.Height = r.height();
     l.Width = r.width();
 }
+
+} // namespace mapview
+
+using mapview::nimmVon;
+using mapview::wendeAn;
+
+namespace {
 
 void schreibeLage(Einstellungen& reg, const QString& prefix, const TFensterLage& l, bool mitGroesse)
 {
@@ -402,14 +447,18 @@ void schreibeeinstellungen(Einstellungen& reg)
 
 void saveeinstellungen()
 {
-    if (QMainWindow* h = mapview::hauptfenster(); h && (h->isMaximized() || h->isMinimized()))
-        h->showNormal();
+    // The main window's normal place and size are saved whatever its state
+    // (nimmVon takes a maximised window's normal geometry); it is turned
+    // normal only afterwards, as the window manager resizes it later and its
+    // size read right after would still be the maximised one.
     Dienste.stopnavigation();
     Dienste.setUpdateTimer(false);
     {
         Einstellungen reg;
         schreibeeinstellungen(reg);
     }
+    if (QMainWindow* h = mapview::hauptfenster(); h && (h->isMaximized() || h->isMinimized()))
+        h->showNormal();
     mapview::versteckeFensterAmEnde();
     if (Ebenen.Nachtfarben)
         QApplication::setPalette(Farben.SystemFarben);

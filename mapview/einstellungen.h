@@ -121,6 +121,8 @@ void schreibeeinstellungen(platform::Einstellungen& reg);
 // puts back the application palette.
 void saveeinstellungen();
 
+class QWidget;
+
 namespace mapview {
 // Screen limits for window positions: largest left = sw * n - 40, largest top = sh - 33.
 struct Bildschirm {
@@ -133,4 +135,9 @@ void klemmeHauptfenster(TFensterLage& l, const Bildschirm& b);
 void klemmeFenster(TFensterLage& l, const Bildschirm& b);
 // A switch value: a missing one keeps `def`; a number reads as non-zero = on.
 uint8_t leseSchalter(const platform::Einstellungen& reg, const QString& name, uint8_t def);
+// A window's stored place applied to it, and taken from it: both the window's
+// own area (without the frame), a maximised window's normal one; applied, the
+// title bar stays on a screen. Nothing stored (-1): the window is left alone.
+void wendeAn(QWidget* w, const TFensterLage& l, bool mitGroesse);
+void nimmVon(QWidget* w, TFensterLage& l);
 } // namespace mapview

@@ -435,8 +435,15 @@ void TKartenForm::FormCreate()
     if (!platform::findeProgrammdatei(QStringLiteral("Sprache.txt")).isEmpty())
         Dienste.loadhilfetext(QStringLiteral("Sprache.txt"));
     Dienste.loaddefault();
-    if (!Parameter.isEmpty() && QFileInfo(Parameter.first()).isFile()) {
-        Einst.Projekt = QFileInfo(Parameter.first()).absoluteFilePath();
+    // The project file may stand anywhere among the options ("/S.. /MS20 enc.txt").
+    QString projektParameter;
+    for (const QString& p : Parameter)
+        if (QFileInfo(p).isFile()) {
+            projektParameter = p;
+            break;
+        }
+    if (!projektParameter.isEmpty()) {
+        Einst.Projekt = QFileInfo(projektParameter).absoluteFilePath();
         o.Projektordner = platform::mitSchraegstrich(QFileInfo(Einst.Projekt).absolutePath());
         Dienste.loaddaten();
     } else if (!Einst.Projekt.isEmpty() && QFileInfo(Einst.Projekt).isFile()) {

@@ -404,9 +404,8 @@ bool eigenePosition(const Werte& w)
     Schiff.Rechtswertsh = w[fLon] / 600000.0;
     Schiff.SchiffKurs = cog / 10.0 * std::numbers::pi / 180.0;
     Schiff.SchiffGeschw = w.typ == 9 ? double(sog) : sog / 10.0;
-    // The report's second keeps an AIS-only feed moving: a fix is handled when
-    // the GPS second differs from the last handled one.
-    if (w[fSekunde] < 60) Schiff.GpsSekunde = int16_t(w[fSekunde]);
+    // The GPS clock stays as the receiver's sentences set it: the report's
+    // second alone, without its minute, would turn the clock back or forward.
     Schiff.PositionFrische = 100;
     Schiff.NeuePosition = true;
     return true;

@@ -2,6 +2,7 @@
 
 #include "mapview/dienste.h"
 #include "navigation/eigenschiff.h"
+#include "navigation/kursform.h"
 #include "navigation/neuerfix.h"
 #include "navigation/quellen.h"
 
@@ -15,6 +16,9 @@ void anmelden()
     Dienste.zeichneschiff = [](Leinwand& c) { ::zeichneschiff(c); };
     Dienste.zeichnespur = [](Leinwand& c) { ::zeichnespur(c); };
     Dienste.zeichneziel = [](Leinwand& c) { ::zeichneziel(c); };
+    // The target marker is drawn while the course window, where the target
+    // is set, is open.
+    Dienste.zielAnzeigen = [] { return KursForm && KursForm->isVisible(); };
     Dienste.vergissUeberlagerungen.push_back([] { vergissSchiff(); });
 }
 

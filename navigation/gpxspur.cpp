@@ -7,7 +7,9 @@
 #include "platform/zahlen.h"
 
 #include <QFile>
+#include <QDate>
 #include <QFileInfo>
+#include <QTime>
 #include <cmath>
 
 QString GpxTrackdatei;
@@ -119,8 +121,12 @@ void addgpxpunkt()
     QByteArray p;
     p += "   <trkpt lat=\"" + formatreal97(s.Hochwertsh) + "\" lon=\"" +
          formatreal97(s.Rechtswertsh) + "\">" + Zeilenende;
-    p += "    <time>" + QByteArray::number(s.GpsJahr).rightJustified(4, '0') + "-" + z2(s.GpsMonat) + "-" + z2(s.GpsTag) + "T" +
-         z2(s.GpsStunde) + ":" + z2(s.GpsMinute) + ":" + z2(s.GpsSekunde) + "Z</time>" + Zeilenende;
+    // A point whose GPS clock holds no real date or time (a receiver that has
+    // sent no date yet) is written without a time rather than with a false one.
+    if (QDate(s.GpsJahr, s.GpsMonat, s.GpsTag).isValid() && QTime::isValid(s.GpsStunde, s.GpsMinute, s.GpsSekunde))
+        p += "    <time>" + QByteArray::number(s.GpsJahr).rightJustified(4, '0') + "-" + z2(s.GpsMonat) + "-" +
+             z2(s.GpsTag) + "T" + z2(s.GpsStunde) + ":" + z2(s.GpsMinute) + ":" + z2(s.GpsSekunde) + "Z</time>" +
+             Zeilenende;
     if (s.SchiffGeschw > 0.4)
         p += "    <desc>course=" + formatreal31(s.SchiffKurs * 180.0 / M_PI) + " speed=" +
              formatreal31(s.SchiffGeschw / 2.0) + "</desc>" + Zeilenende;

@@ -1,7 +1,10 @@
 #include "platform/hinweis.h"
 #include "navigation/kursform.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +15,7 @@
 #include <QSlider>
 
 #include "coords/geostring.h"
+#include "project/datensaetze.h"
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
 #include "mapview/fensterregister.h"
@@ -36,19 +40,19 @@ double maskenwert(const QString& text)
     return parsemaske(platform::toCp1252(text));
 }
 
-// The longitude mask takes a digit or sign in its first place: a longitude
-// text below 100° starts with a blank there, written as "0".
-QString laengenmaske(QString t)
-{
-    if (t.startsWith(' ')) t[0] = '0';
-    return t;
-}
-
-QLabel* etikett(QWidget* eltern, const char* name, const QString& text, int x, int y, const QString& hint = {})
+// A label of the window's fixed layout: as wide as the room up to its right
+// neighbour (`rechts`, the x of the next control or the group's edge), so
+// that longer texts than the design texts ("529.3sm", "123°45.678 W") show in
+// full in the fonts of this platform.
+QLabel* etikett(QWidget* eltern, const char* name, const QString& text, int x, int y, const QString& hint = {},
+                int rechts = 0)
 {
     auto* l = new QLabel(text, eltern);
     l->setObjectName(name);
     l->move(x, y);
+    l->adjustSize();
+    if (rechts > x)
+        l->resize(std::max(l->width(), rechts - x - 2), l->height());
     if (!hint.isEmpty()) platform::setzeHinweis(l, hint);
     return l;
 }
@@ -142,11 +146,11 @@ TKursForm::TKursForm(QWidget* parent) : QDialog(parent)
     SchiffGroupBox->setObjectName("SchiffGroupBox");
     platform::setzeHinweis(SchiffGroupBox, "Position des Schiffes");
     SchiffGroupBox->setGeometry(0, 74, 200, 109);
-    SchiffBrtLabel = etikett(SchiffGroupBox, "SchiffBrtLabel", QString::fromUtf8(" 54°00.000 N"), 8, 18);
-    SchiffLngLabel = etikett(SchiffGroupBox, "SchiffLngLabel", QString::fromUtf8(" 12°00.000 E"), 8, 36);
-    SchiffKLabel = etikett(SchiffGroupBox, "SchiffKLabel", QString::fromUtf8("360°"), 110, 18);
-    SchiffVLabel = etikett(SchiffGroupBox, "SchiffVLabel", "10kn", 150, 18);
-    ZeitLabel = etikett(SchiffGroupBox, "ZeitLabel", "12:00:00 Z", 110, 36, "Zeit (zulu)");
+    SchiffBrtLabel = etikett(SchiffGroupBox, "SchiffBrtLabel", QString::fromUtf8(" 54°00.000 N"), 8, 18, {}, 110);
+    SchiffLngLabel = etikett(SchiffGroupBox, "SchiffLngLabel", QString::fromUtf8(" 12°00.000 E"), 8, 36, {}, 110);
+    SchiffKLabel = etikett(SchiffGroupBox, "SchiffKLabel", QString::fromUtf8("360°"), 110, 18, {}, 150);
+    SchiffVLabel = etikett(SchiffGroupBox, "SchiffVLabel", "10kn", 150, 18, {}, 200);
+    ZeitLabel = etikett(SchiffGroupBox, "ZeitLabel", "12:00:00 Z", 110, 36, "Zeit (zulu)", 200);
     SchiffnordCheckBox = new QCheckBox("&Nord", SchiffGroupBox);
     SchiffnordCheckBox->setObjectName("SchiffnordCheckBox");
     SchiffnordCheckBox->setGeometry(8, 58, 60, 18);
@@ -167,22 +171,22 @@ TKursForm::TKursForm(QWidget* parent) : QDialog(parent)
     platform::setzeHinweis(ZielGroupBox, "Position des Zielpunktes");
     ZielGroupBox->setGeometry(204, 74, 204, 109);
     // The edit masks: the other toolkit's optional digit "9" is "0" here.
-    ZBreiteMaskEdit = new QLineEdit(ZielGroupBox);
+    ZBreiteMaskEdit = new platform::Maskenfeld(ZielGroupBox);
     ZBreiteMaskEdit->setObjectName("ZBreiteMaskEdit");
     ZBreiteMaskEdit->setInputMask(QString::fromUtf8(" 00°00.000 >a;_"));
     ZBreiteMaskEdit->setMaxLength(12);
     platform::setzeHinweis(ZBreiteMaskEdit, QString::fromUtf8("Eingabe Breite ( dd°mm.mmmm N/S)"));
     ZBreiteMaskEdit->setGeometry(6, 16, 100, 20);
-    ZLaengeMaskEdit = new QLineEdit(ZielGroupBox);
+    ZLaengeMaskEdit = new platform::Maskenfeld(ZielGroupBox);
     ZLaengeMaskEdit->setObjectName("ZLaengeMaskEdit");
     ZLaengeMaskEdit->setInputMask(QString::fromUtf8("#00°00.000 >a;_"));
     ZLaengeMaskEdit->setMaxLength(12);
     platform::setzeHinweis(ZLaengeMaskEdit, QString::fromUtf8("Eingabe Länge  (ddd°mm.mmmm E/W)"));
     ZLaengeMaskEdit->setGeometry(6, 38, 100, 20);
-    ZielRLabel = etikett(ZielGroupBox, "ZielRLabel", QString::fromUtf8("360°"), 112, 18);
-    ZielEntLabel = etikett(ZielGroupBox, "ZielEntLabel", "10sm", 150, 18);
+    ZielRLabel = etikett(ZielGroupBox, "ZielRLabel", QString::fromUtf8("360°"), 112, 18, {}, 150);
+    ZielEntLabel = etikett(ZielGroupBox, "ZielEntLabel", "10sm", 150, 18, {}, 204);
     ZielZeitLabel = etikett(ZielGroupBox, "ZielZeitLabel", "00:00:00 s", 112, 40,
-                            QString::fromUtf8("Zeit bis zum Überlaufen des Zielpunktes"));
+                            QString::fromUtf8("Zeit bis zum Überlaufen des Zielpunktes"), 204);
     OKButton = new QPushButton("&OK", ZielGroupBox);
     OKButton->setObjectName("OKButton");
     platform::setzeHinweis(OKButton, QString::fromUtf8("Zielkoordinaten übernehmen"));
@@ -242,6 +246,7 @@ TKursForm::TKursForm(QWidget* parent) : QDialog(parent)
     }
     connect(VorausCheckBox, &QCheckBox::clicked, this, [this] { VorausCheckBoxMouseUp(); });
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
+    connect(WPNButton, &QPushButton::clicked, this, [this] { WPNButtonClick(); });
     connect(KarteButton, &QPushButton::clicked, this, [this] { KarteButtonClick(); });
     connect(TrackBar, &QSlider::valueChanged, this, [this] { TrackBarChange(); });
     connect(ListBox, &QListWidget::itemClicked, this, [this] { ListBoxClick(); });
@@ -254,7 +259,7 @@ TKursForm::TKursForm(QWidget* parent) : QDialog(parent)
 
     Dienste.setKursZiel = [this](const QString& breite, const QString& laenge) {
         ZBreiteMaskEdit->setText(breite);
-        ZLaengeMaskEdit->setText(laengenmaske(laenge));
+        ZLaengeMaskEdit->setText(laenge);
     };
     // The next click on the map with the target cursor picks the target.
     zielAusKarte = [] {
@@ -267,6 +272,42 @@ void TKursForm::OKButtonClick()
     Einst.Hochwertzi = maskenwert(ZBreiteMaskEdit->text());
     Einst.Rechtswertzi = maskenwert(ZLaengeMaskEdit->text());
     karteNeu();
+}
+
+QStringList TKursForm::routenpunkte()
+{
+    // The points of the project's route, one entry each in the list's form:
+    // the latitude text in characters 1-13, the longitude text in 17-29.
+    QStringList eintraege;
+    const QString pfad = project::arbeitsdatei(project::RouteDat);
+    if (!QFileInfo::exists(pfad))
+        return eintraege;
+    int nr = 0;
+    for (const TTrackSatz& s : project::leseTrackDatei(pfad)) {
+        if (s.Art != TTrackSatz::Punkt)
+            continue;
+        const QByteArray z = makebreite(s.breite()).leftJustified(13, ' ') + "   " +
+                             makelaenge(s.laenge()).leftJustified(13, ' ') + " " + QByteArray::number(++nr);
+        eintraege << platform::fromCp1252(z);
+    }
+    return eintraege;
+}
+
+void TKursForm::WPNButtonClick()
+{
+    // Waypoint navigation along the route: the list is filled with its points,
+    // the group is brought into view and the first point (the last one with
+    // "Gegenkurs") becomes the target; each point reached selects the next.
+    ListBox->clear();
+    const QStringList punkte = routenpunkte();
+    if (punkte.isEmpty()) {
+        ListBox->addItem(QString::fromUtf8("Keine Route im Projekt"));
+    } else {
+        ListBox->addItems(punkte);
+        ListBox->setCurrentRow(GegenkursCheckBox->isChecked() ? ListBox->count() - 1 : 0);
+        ListBoxClick();
+    }
+    setFixedSize(width(), WegpunktnavGroupBox->geometry().bottom() + 1);
 }
 
 void TKursForm::KarteButtonClick()
@@ -288,7 +329,7 @@ void TKursForm::ListBoxClick()
     Einst.Hochwertzi = maskenwert(t.mid(0, 13));
     Einst.Rechtswertzi = maskenwert(t.mid(16, 13));
     ZBreiteMaskEdit->setText(platform::fromCp1252(makebreite(Einst.Hochwertzi)));
-    ZLaengeMaskEdit->setText(laengenmaske(platform::fromCp1252(makelaenge(Einst.Rechtswertzi))));
+    ZLaengeMaskEdit->setText(platform::fromCp1252(makelaenge(Einst.Rechtswertzi)));
     karteNeu();
 }
 

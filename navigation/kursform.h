@@ -4,6 +4,8 @@
 // its arrow; the distance alarm; the three follow-mode boxes of the map; the
 // waypoint list below the visible part.
 #include <QDialog>
+#include <QStringList>
+#include "platform/maskenfeld.h"
 #include <functional>
 
 class QGroupBox;
@@ -22,6 +24,9 @@ public:
     // Event handlers.
     void OKButtonClick();
     void KarteButtonClick();
+    void WPNButtonClick();
+    // The route's points as list entries.
+    static QStringList routenpunkte();
     void TrackBarChange();
     void ListBoxClick();
     void VerkleinernButtonClick();
@@ -40,7 +45,7 @@ public:
     QLabel *SchiffBrtLabel, *SchiffLngLabel, *SchiffKLabel, *SchiffVLabel, *ZeitLabel;
     QCheckBox *SchiffnordCheckBox, *VorausCheckBox, *TrueMotionCheckBox;
     QPushButton* WPNButton;
-    QLineEdit *ZBreiteMaskEdit, *ZLaengeMaskEdit;
+    platform::Maskenfeld *ZBreiteMaskEdit, *ZLaengeMaskEdit;
     QLabel *ZielRLabel, *ZielEntLabel, *ZielZeitLabel;
     QPushButton *OKButton, *KarteButton;
     QCheckBox* AlarmCheckBox;

@@ -1,5 +1,8 @@
 #include "navigation/navanzeige.h"
 
+#include <QScreen>
+#include <QWidget>
+
 #include "platform/ressourcen.h"
 
 #include <QAbstractButton>
@@ -98,6 +101,34 @@ void setzeSchriftfarbe(const char* objectName, platform::TColor farbe)
         p.setColor(QPalette::Text, c);
         p.setColor(QPalette::ButtonText, c);
         w->setPalette(p);
+    }
+}
+
+void nichtUeberdecken(const char* beweglich, const char* fest)
+{
+    QWidget* b = control(beweglich);
+    QWidget* f = control(fest);
+    if (!b || !f || !b->isVisible() || !f->isVisible())
+        return;
+    const QRect fr = f->frameGeometry();
+    QRect br = b->frameGeometry();
+    if (!fr.intersects(br))
+        return;
+    const QScreen* schirm = f->screen();
+    const QRect flaeche = schirm ? schirm->availableGeometry() : QRect(0, 0, 1920, 1080);
+    const QPoint kandidaten[] = {
+        {fr.left() - br.width() - 8, fr.top()},
+        {fr.right() + 9, fr.top()},
+        {fr.left(), fr.top() - br.height() - 8},
+        {fr.left(), fr.bottom() + 9},
+    };
+    for (const QPoint& p : kandidaten) {
+        const QRect r(p, br.size());
+        if (flaeche.contains(r)) {
+            // move() places the frame of a shown top-level window.
+            b->move(p);
+            return;
+        }
     }
 }
 

@@ -26,6 +26,9 @@ void setzeText(const char* objectName, const QString& text);
 QString leseText(const char* objectName);
 void setzeSchriftfarbe(const char* objectName, platform::TColor farbe);
 void zeige(const char* objectName, bool sichtbar);
+// When the window `beweglich` lies under the window `fest` (both shown), it
+// moves beside it (left, else right, else below), inside the screen.
+void nichtUeberdecken(const char* beweglich, const char* fest);
 void aktiviere(const char* objectName, bool an);
 bool istAngehakt(const char* objectName);
 

@@ -17,7 +17,9 @@
 
 #include <QDateTime>
 #include <QListWidget>
+#include <QPalette>
 #include <QTimer>
+#include <QWidget>
 #include <cmath>
 
 namespace navigation {
@@ -115,6 +117,27 @@ QString kursLesen(const char* name)
     return o ? o->property("text").toString() : QString();
 }
 
+// The distance alarm on screen: the alarm box and the distance in white on red.
+void alarmZeigen(bool an)
+{
+    for (const char* name : {"AlarmCheckBox", "ZielEntLabel"}) {
+        auto* w = qobject_cast<QWidget*>(imKursfenster(name));
+        if (!w || w->property("alarmAn").toBool() == an)
+            continue;
+        w->setProperty("alarmAn", an);
+        w->setAutoFillBackground(an);
+        QPalette p = w->parentWidget() ? w->parentWidget()->palette() : w->palette();
+        if (an) {
+            for (auto gruppe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+                p.setColor(gruppe, QPalette::Window, Qt::red);
+                p.setColor(gruppe, QPalette::WindowText, Qt::white);
+                p.setColor(gruppe, QPalette::Text, Qt::white);
+            }
+        }
+        w->setPalette(p);
+    }
+}
+
 // The colour of the deviation arrow (the whole edit, in every state).
 void pfeilFarbe(platform::TColor farbe)
 {
@@ -144,6 +167,7 @@ void kursfenster()
 
     QString zeit = "xx:xx:xx s";
     double abweichung = 0;
+    bool alarmAnzeige = false;
     if (s.SchiffGeschw > 1 && s.ZielEntfernung >= d) {
         zeit = zeitdauerText(d * 3600.0 / s.SchiffGeschw);
         abweichung = s.SchiffKurs - b;
@@ -154,11 +178,15 @@ void kursfenster()
         abweichung = abweichung * 180.0 / M_PI;
         pfeilFarbe(platform::clRed);
         double alarm = 0;
-        if (kursBox("AlarmCheckBox") && maskenZahl(kursLesen("AlarmMaskEdit"), 3, alarm) && alarm >= d)
+        if (kursBox("AlarmCheckBox") && maskenZahl(kursLesen("AlarmMaskEdit"), 3, alarm) && alarm >= d) {
             signalton();
+            alarmAnzeige = true;
+        }
     } else {
         pfeilFarbe(platform::clGray);
     }
+    // The alarm is shown as well as sounded: many desktops mute the bell.
+    alarmZeigen(alarmAnzeige);
 
     if (QListWidget* liste = wegpunktListe(); liste && liste->currentRow() >= 0) {
         double wechsel = 0;

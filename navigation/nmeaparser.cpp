@@ -5,6 +5,8 @@
 #include "navigation/navanzeige.h"
 #include "navigation/navtexte.h"
 
+#include <QDate>
+
 #include <cmath>
 
 namespace navigation {
@@ -60,21 +62,46 @@ private:
     QByteArray m_rest;
 };
 
-// Latitude text: " " + field, cut and padded with "0" to 11, + hemisphere.
-QByteArray breitenText(const QByteArray& feld, const QByteArray& hemi)
+// Position text of an NMEA field: three degree characters, the minutes cut
+// and padded with "0" to eight characters, the hemisphere letter. Degrees and
+// minutes are split by the position of the decimal point, so a field written
+// without its leading zeros ("1142.5722" for 11 degrees 42.5722 minutes) reads
+// as it is meant; a field with more than three degree digits reads as a value
+// no coordinate can have.
+QByteArray nmeaPositionsText(const QByteArray& feld, const QByteArray& hemi)
 {
-    QByteArray s = (" " + feld).left(11);
-    while (s.size() < 11)
-        s += '0';
-    return s + hemi.left(1);
+    qsizetype punkt = feld.indexOf('.');
+    if (punkt < 0)
+        punkt = feld.size();
+    const qsizetype gradStellen = qMax<qsizetype>(0, punkt - 2);
+    QByteArray grad = feld.left(gradStellen);
+    grad = grad.size() > 3 ? QByteArray("199") : grad.rightJustified(3, '0');
+    QByteArray minuten = feld.mid(gradStellen);
+    if (punkt == feld.size() && !feld.isEmpty())
+        minuten += '.'; // whole minutes: "4807" is 48 degrees 7 minutes
+    if (punkt < 2)
+        minuten.prepend(QByteArray(2 - punkt, '0'));
+    minuten = minuten.left(8);
+    while (minuten.size() < 8)
+        minuten += '0';
+    return grad + minuten + hemi.left(1);
 }
 
-QByteArray laengenText(const QByteArray& feld, const QByteArray& hemi)
+QByteArray breitenText(const QByteArray& feld, const QByteArray& hemi) { return nmeaPositionsText(feld, hemi); }
+QByteArray laengenText(const QByteArray& feld, const QByteArray& hemi) { return nmeaPositionsText(feld, hemi); }
+
+// A date field ddmmyy that names a real day.
+bool gueltigesDatum(const QByteArray& datum, int& tag, int& monat, int& jahr)
 {
-    QByteArray s = feld.left(11);
-    while (s.size() < 11)
-        s += '0';
-    return s + hemi.left(1);
+    if (datum.size() < 6)
+        return false;
+    for (int i = 0; i < 6; ++i)
+        if (datum[i] < '0' || datum[i] > '9')
+            return false;
+    tag = datum.mid(0, 2).toInt();
+    monat = datum.mid(2, 2).toInt();
+    jahr = datum.mid(4, 2).toInt() + 2000;
+    return QDate(jahr, monat, tag).isValid();
 }
 
 // Position text of the fixed-column layouts: degrees, minutes, "00", hemisphere.
@@ -135,9 +162,14 @@ Zeilenart rmc(Felder& f)
     const double geschw = zahlVorn(f.naechstes());
     const double kurs = zahlVorn(f.naechstes());
     const QByteArray datum = f.naechstes();
-    Schiff.GpsTag = int16_t(zahlVorn(datum.mid(0, 2)));
-    Schiff.GpsMonat = int16_t(zahlVorn(datum.mid(2, 2)));
-    Schiff.GpsJahr = int16_t(zahlVorn(datum.mid(4, 2)) + 2000);
+    // Some talkers (instrument systems, "II") send the RMC without a date:
+    // the last valid date stays.
+    int tag = 0, monat = 0, jahr = 0;
+    if (gueltigesDatum(datum, tag, monat, jahr)) {
+        Schiff.GpsTag = int16_t(tag);
+        Schiff.GpsMonat = int16_t(monat);
+        Schiff.GpsJahr = int16_t(jahr);
+    }
     const QByteArray var = f.naechstes();
     if (istSichtbar("NavGroupBox")) {
         const QByteArray text = (var + " " + f.ersterDesNaechsten()).left(15);

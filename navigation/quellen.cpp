@@ -272,6 +272,8 @@ void startnavigation()
             zeige(n, true);
         zielInsKursfenster();
         zeige("KursForm", true);
+        // The simulator, shown first, stays in sight beside the course window.
+        nichtUeberdecken("SimulForm", "KursForm");
         updateposition();
         gpxkopf();
         // The first handled fix writes a point, whatever its ten-second slot.

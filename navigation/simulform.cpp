@@ -33,9 +33,10 @@ constexpr int kTakt = 1000;       // one simulated second
 constexpr int kDrehErst = 500;    // a held button repeats after this
 constexpr int kDrehWeiter = 100;  // and then this often
 
-QLineEdit* maskenfeld(QWidget* eltern, const char* name, const QString& maske, int laenge, const QString& hint)
+platform::Maskenfeld* maskenfeld(QWidget* eltern, const char* name, const QString& maske, int laenge,
+                                const QString& hint)
 {
-    auto* e = new QLineEdit(eltern);
+    auto* e = new platform::Maskenfeld(eltern);
     e->setObjectName(name);
     e->setInputMask(maske);
     e->setMaxLength(laenge);
@@ -47,15 +48,6 @@ QLineEdit* maskenfeld(QWidget* eltern, const char* name, const QString& maske, i
 QString text(const QByteArray& cp1252)
 {
     return platform::fromCp1252(cp1252);
-}
-
-// The longitude field takes a digit or sign in its first place: a longitude
-// below 100° starts with a blank there, written as "0".
-QString laengenfeld(QString t)
-{
-    if (t.startsWith(' '))
-        t[0] = '0';
-    return t;
 }
 
 void simulSchalter(bool zeigen)
@@ -100,7 +92,7 @@ TSimulForm::TSimulForm(QWidget* parent) : QDialog(parent)
     pos->addWidget(LaengeLabel, 1, 0);
     pos->addWidget(LaengeMaskEdit, 1, 1);
     BreiteMaskEdit->setText(QString::fromUtf8(" 54°00.000 N"));
-    LaengeMaskEdit->setText(laengenfeld(QString::fromUtf8(" 12°00.000 E")));
+    LaengeMaskEdit->setText(QString::fromUtf8(" 12°00.000 E"));
     haupt->addWidget(PositionsGroupBox);
 
     BewegungsGroupBox = new QGroupBox("Kurs / Geschwindigkeit", this);
@@ -171,7 +163,8 @@ TSimulForm::TSimulForm(QWidget* parent) : QDialog(parent)
     DrehTimer->setInterval(kDrehErst);
     connect(DrehTimer, &QTimer::timeout, this, [this] { DrehTimerTimer(); });
 
-    for (QLineEdit* e : {BreiteMaskEdit, LaengeMaskEdit, KursMaskEdit, GeschwMaskEdit, TastenEdit})
+    for (QLineEdit* e : {static_cast<QLineEdit*>(BreiteMaskEdit), static_cast<QLineEdit*>(LaengeMaskEdit),
+                         static_cast<QLineEdit*>(KursMaskEdit), static_cast<QLineEdit*>(GeschwMaskEdit), TastenEdit})
         e->installEventFilter(this);
 
     dateiwahl = [](QWidget* eltern) {
@@ -336,10 +329,10 @@ bool TSimulForm::starteWiedergabe(const QString& pfad)
 void TSimulForm::positionZeigen()
 {
     BreiteMaskEdit->setText(text(makebreite(Schiff.Hochwertsh)));
-    LaengeMaskEdit->setText(laengenfeld(text(makelaenge(Schiff.Rechtswertsh))));
+    LaengeMaskEdit->setText(text(makelaenge(Schiff.Rechtswertsh)));
 }
 
-void TSimulForm::positionLesen(QLineEdit* feld)
+void TSimulForm::positionLesen(platform::Maskenfeld* feld)
 {
     const double wert = parsemaske(platform::toCp1252(feld->text()));
     // A value no latitude or longitude can have leaves the ship where it is.
@@ -357,15 +350,15 @@ bool TSimulForm::eventFilter(QObject* o, QEvent* e)
         // The position does not move while it is being typed.
         SimulTimer->stop();
     } else if (e->type() == QEvent::FocusOut && positionsfeld) {
-        positionLesen(static_cast<QLineEdit*>(o));
+        positionLesen(static_cast<platform::Maskenfeld*>(o));
         if (isVisible())
             SimulTimer->start();
     } else if (e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            QLineEdit* naechstes = o == BreiteMaskEdit   ? LaengeMaskEdit
-                                   : o == LaengeMaskEdit ? KursMaskEdit
-                                   : o == KursMaskEdit   ? GeschwMaskEdit
+            QLineEdit* naechstes = o == BreiteMaskEdit   ? static_cast<QLineEdit*>(LaengeMaskEdit)
+                                   : o == LaengeMaskEdit ? static_cast<QLineEdit*>(KursMaskEdit)
+                                   : o == KursMaskEdit   ? static_cast<QLineEdit*>(GeschwMaskEdit)
                                    : o == GeschwMaskEdit ? TastenEdit
                                                          : nullptr;
             if (naechstes) {

@@ -2,6 +2,7 @@
 // The simulator window: position source 103. Once a second it moves the own
 // ship by dead reckoning from the course and speed fields, or replays the
 // track points of a GPX file, and hands each position over as a new fix.
+#include "platform/maskenfeld.h"
 #include "navigation/simulator.h"
 
 #include <QDialog>
@@ -45,7 +46,7 @@ public:
 
     QGroupBox *PositionsGroupBox, *BewegungsGroupBox;
     QLabel *BreiteLabel, *LaengeLabel, *KursLabel, *GeschwLabel;
-    QLineEdit *BreiteMaskEdit, *LaengeMaskEdit, *KursMaskEdit, *GeschwMaskEdit;
+    platform::Maskenfeld *BreiteMaskEdit, *LaengeMaskEdit, *KursMaskEdit, *GeschwMaskEdit;
     QLineEdit* TastenEdit;
     QToolBar* ToolBar;
     QToolButton *LinksToolButton, *SchnellToolButton, *LangsamToolButton, *RechtsToolButton, *ToolButton5;
@@ -65,7 +66,7 @@ private:
 
     void drehen(int operation);
     void positionZeigen();
-    void positionLesen(QLineEdit* feld);
+    void positionLesen(platform::Maskenfeld* feld);
     void wiedergabeSchritt(double& kurs);
 };
 

@@ -63,8 +63,12 @@ bool laden(const QString& pfad, QString* fehler)
     const OsmKonvertErgebnis e = osmconvert(pfad);
     if (!e.ok) {
         qWarning("OSM: %s", qPrintable(e.fehler));
+        // A caller that asks for the reason shows it itself; otherwise (a
+        // project line, a folder) the user is told here what was refused.
         if (fehler)
             *fehler = e.fehler;
+        else if (project::nachbarn().meldung)
+            project::nachbarn().meldung(QString::fromUtf8("OSM-Datei nicht übernommen:\n") + e.fehler);
     }
     return e.ok;
 }

@@ -3,11 +3,23 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <memory>
+
 namespace platform {
+
+namespace {
+QString& gemeinsam()
+{
+    static QString g;
+    return g;
+}
+} // namespace
+
 
 Ordner& ordner()
 {
@@ -34,6 +46,7 @@ void initOrdner()
 
     o.Projektordner = mitSchraegstrich(QDir::cleanPath(docs + "/Pelagor"));
     o.Datenordner = mitSchraegstrich(QDir::cleanPath(data + "/Halvorix/Pelagor"));
+    gemeinsam() = o.Datenordner;
     o.Trackordner = o.Projektordner + "Tracks/";
     o.EncOrdner = o.Datenordner + "Enc_data/";
     o.OsmOrdner = o.Datenordner + "Osm_data/";
@@ -41,6 +54,39 @@ void initOrdner()
     o.Benutzerordner = o.Projektordner;
     for (const QString& f : {o.Projektordner, o.Datenordner, o.Trackordner, o.EncOrdner, o.OsmOrdner, o.Wetterordner})
         QDir().mkpath(f);
+}
+
+QString gemeinsamerDatenordner()
+{
+    return gemeinsam().isEmpty() ? ordner().Datenordner : gemeinsam();
+}
+
+int sperreDatenordner()
+{
+    static std::unique_ptr<QLockFile> sperre;
+    static int nummer = 0;
+    if (sperre)
+        return nummer;
+    Ordner& o = ordner();
+    const QString basis = o.Datenordner;
+    if (basis.isEmpty())
+        return 0;
+    for (int n = 1; n <= 99; ++n) {
+        const QString ordnerN = n == 1 ? basis : basis + QStringLiteral("Instanz%1/").arg(n);
+        if (!QDir().mkpath(ordnerN))
+            return 0;
+        auto s = std::make_unique<QLockFile>(ordnerN + QStringLiteral("Pelagor.lock"));
+        // A running instance holds its lock however long it runs; only the
+        // lock of a process that has ended counts as left over.
+        s->setStaleLockTime(0);
+        if (!s->tryLock(0))
+            continue;
+        sperre = std::move(s);
+        nummer = n;
+        o.Datenordner = ordnerN;
+        return n;
+    }
+    return 0;
 }
 
 QString normalisierePfad(const QString& path)
@@ -122,8 +168,9 @@ bool loeschenErlaubt(const QString& folder)
     for (const QString& allowed : {o.Datenordner, o.EncOrdner, o.OsmOrdner}) {
         if (allowed.isEmpty() || !QDir::isAbsolutePath(allowed))
             continue;
+        static const QRegularExpression weitereInstanz(QStringLiteral("/Halvorix/Pelagor/Instanz\\d+/$"));
         if (!allowed.endsWith("/Halvorix/Pelagor/") && !allowed.endsWith("/Enc_data/") &&
-            !allowed.endsWith("/Osm_data/"))
+            !allowed.endsWith("/Osm_data/") && !weitereInstanz.match(allowed).hasMatch())
             continue;
         if (f == mitSchraegstrich(QDir::cleanPath(allowed)))
             return true;
@@ -142,6 +189,9 @@ int loescheMitMaske(const QString& folder, const QString& mask)
     const QFileInfoList list = d.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& fi : list) {
         if (fi.isSymLink() || !fi.isFile())
+            continue;
+        // The lock that keeps the folder to this instance stays.
+        if (fi.fileName() == QLatin1String("Pelagor.lock"))
             continue;
         if (re.match(fi.fileName()).hasMatch() && QFile::remove(fi.absoluteFilePath()))
             ++n;

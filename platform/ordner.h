@@ -22,6 +22,19 @@ Ordner& ordner();
 // none) and creates them with all missing parents.
 void initOrdner();
 
+// Takes the working files' folder for this process. The first running
+// Pelagor keeps Datenordner; a further instance (started with a project
+// while another runs) gets a folder of its own below it ("Instanz2/", ...)
+// as its Datenordner, so no instance imports into or edits the working files
+// of another. The chart, OSM and weather caches stay shared. Each folder is
+// held by a lock file for the life of the process (a lock left by a process
+// that no longer runs is taken over). Returns the instance number, 1 for the
+// first, 0 when no folder could be locked (Datenordner then stays).
+int sperreDatenordner();
+// The data folder shared by all instances (the parent of the caches); the
+// same as Datenordner in the first instance.
+QString gemeinsamerDatenordner();
+
 // Appends "/" when missing.
 QString mitSchraegstrich(const QString& folder);
 

@@ -2,6 +2,16 @@
 """Draws the twelve map cursors of Pelagor as 32 x 32 XPM pictures
 (black outline, white fill, transparent elsewhere) into resources/cursors/.
 Run from the repository root: python3 tools/cursorbilder.py"""
+
+import sys as _sys
+
+if len(_sys.argv) > 1:
+    # No arguments: --help prints the usage, anything else is a wrong call.
+    _hilfe = _sys.argv[1] in ("-h", "--help")
+    print("usage: python3 tools/cursorbilder.py   (no arguments; run from the repository root)\n" + __doc__,
+          file=_sys.stdout if _hilfe else _sys.stderr)
+    _sys.exit(0 if _hilfe else 2)
+
 import math
 import os
 

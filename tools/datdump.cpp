@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
+#include "tools/aufruf.h"
 
 namespace {
 
@@ -86,17 +87,23 @@ void tracks(const QString& pfad)
 
 } // namespace
 
+namespace {
+const char* const kBenutzung = "usage: datdump [-o|-t] FILE...\n"
+                               "  prints the records of working files (.dat), one record a line;\n"
+                               "  -o reads them as object records, -t as route/track records\n";
+}
+
 int main(int argc, char** argv)
 {
+    if (werkzeug::hilfeGefragt(argc, argv))
+        return werkzeug::hilfe(kBenutzung);
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     char art = 0;
     if (!args.isEmpty() && (args.first() == "-o" || args.first() == "-t"))
         art = args.takeFirst()[1].toLatin1();
-    if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: datdump [-o|-t] FILE...\n");
-        return 2;
-    }
+    if (args.isEmpty() || args.first().startsWith('-'))
+        return werkzeug::falscherAufruf(kBenutzung);
     int rc = 0;
     for (const QString& pfad : args) {
         if (!QFileInfo(pfad).isFile()) {

@@ -13,18 +13,25 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <string_view>
+#include "tools/aufruf.h"
+
+namespace {
+const char* const kBenutzung =
+    "usage: encconvert [--window] CELL.000|FOLDER|CATALOG.031|LIST.039 CACHEFOLDER\n"
+    "  converts S-57 base cells into the chart cache; a folder is searched with its sub-folders\n";
+}
 
 int main(int argc, char** argv)
 {
+    if (werkzeug::hilfeGefragt(argc, argv))
+        return werkzeug::hilfe(kBenutzung);
     bool fenster = false;
     for (int i = 1; i < argc; ++i) fenster = fenster || std::string_view(argv[i]) == "--window";
     std::unique_ptr<QCoreApplication> app(fenster ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
     QStringList a = app->arguments();
     a.removeAll("--window");
-    if (a.size() != 3) {
-        std::fprintf(stderr, "usage: encconvert [--window] CELL.000|FOLDER|LIST.039 CACHEFOLDER\n");
-        return 2;
-    }
+    if (a.size() != 3 || a[1].startsWith('-') || a[2].startsWith('-'))
+        return werkzeug::falscherAufruf(kBenutzung);
     const QString quelle = a[1];
     const QString cache = platform::mitSchraegstrich(QDir(a[2]).absolutePath());
     QDir().mkpath(cache);
@@ -34,7 +41,9 @@ int main(int argc, char** argv)
 
     int rc = 0;
     QFileInfo qi(quelle);
-    if (qi.isDir()) {
+    if (qi.isDir() || (qi.isFile() && qi.suffix() == QLatin1String("031"))) {
+        // An exchange set's catalogue file stands for its folder.
+        if (!qi.isDir()) qi = QFileInfo(qi.absolutePath());
         encloadall(platform::mitSchraegstrich(qi.absoluteFilePath()));
         std::printf("folder %s -> %s\n", qPrintable(qi.absoluteFilePath()), qPrintable(cache));
     } else if (quelle.contains(".039") || quelle.contains(".040")) {

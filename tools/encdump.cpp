@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <cstring>
+#include "tools/aufruf.h"
 
 namespace {
 
@@ -123,15 +124,20 @@ void zelle(const QString& ordner)
 
 } // namespace
 
+namespace {
+const char* const kBenutzung = "usage: encdump CACHEFOLDER [CELL] [--vertices]\n"
+                               "  prints the catalogue and the converted cells of a chart cache\n";
+}
+
 int main(int argc, char** argv)
 {
+    if (werkzeug::hilfeGefragt(argc, argv))
+        return werkzeug::hilfe(kBenutzung);
     QCoreApplication app(argc, argv);
     QStringList a = app.arguments();
     if (a.removeAll("--vertices") > 0) ecken = true;
-    if (a.size() < 2 || a.size() > 3) {
-        std::fprintf(stderr, "usage: encdump CACHEFOLDER [CELL] [--vertices]\n");
-        return 2;
-    }
+    if (a.size() < 2 || a.size() > 3 || a[1].startsWith('-') || !QFileInfo(a[1]).isDir())
+        return werkzeug::falscherAufruf(kBenutzung);
     const QString ordner = QDir(a[1]).absolutePath() + "/";
     katalog(ordner);
     if (a.size() == 3) {

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include "tools/aufruf.h"
 
 namespace {
 
@@ -24,18 +25,20 @@ bool zahl(const QString& s, qint64 lo, qint64 hi, int32_t& out)
     return true;
 }
 
+const char* const kBenutzung = "usage: infosend [--titel TITLE] [--post] 0x8190 CODE\n"
+                               "       infosend [--titel TITLE] [--post] 0x8191 LAT LON   (degrees x 1000000)\n";
+
 int benutzung()
 {
-    std::fprintf(stderr,
-                 "usage: infosend [--titel TITLE] [--post] 0x8190 CODE\n"
-                 "       infosend [--titel TITLE] [--post] 0x8191 LAT LON   (degrees x 1000000)\n");
-    return 64;
+    return werkzeug::falscherAufruf(kBenutzung);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (werkzeug::hilfeGefragt(argc, argv))
+        return werkzeug::hilfe(kBenutzung);
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QString titel = QStringLiteral("Info Pelagor");

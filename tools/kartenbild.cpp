@@ -37,18 +37,26 @@
 #include <QApplication>
 #include <QImage>
 #include <cstdio>
+#include "tools/aufruf.h"
+
+namespace {
+const char* const kBenutzung =
+    "usage: kartenbild AUSGABE.png BREITE LAENGE MASSTAB [-s BxH] [-p N] [-b] [-t] [-u] [-k] [-e N] [-d N] [-n] [-L]"
+    " [-T] [-O]\n"
+    "  draws the map at a position and scale step into a picture\n";
+}
 
 int main(int argc, char** argv)
 {
+    if (werkzeug::hilfeGefragt(argc, argv))
+        return werkzeug::hilfe(kBenutzung);
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("Halvorix");
     QCoreApplication::setApplicationName("Pelagor");
     const QStringList a = app.arguments();
-    if (a.size() < 5) {
-        std::fprintf(stderr, "kartenbild AUSGABE.png BREITE LAENGE MASSTAB [-s BxH] [-p N] [-b] [-t] [-u] [-k] [-e N] [-d N] [-n] [-L] [-T] [-O]\n");
-        return 2;
-    }
+    if (a.size() < 5)
+        return werkzeug::falscherAufruf(kBenutzung);
     platform::initOrdner();
     setzestandardeinstellungen();
     int breite = 1920, hoehe = 1080;

@@ -104,6 +104,9 @@ void verarbeite(long zeile, const QByteArray& satz)
 
 } // namespace
 
+const char* const kBenutzung = "usage: navlog [--datagram] [file|-]\n"
+                               "  feeds a receiver log through the sentence parser and prints each fix\n";
+
 int main(int argc, char** argv)
 {
     bool datagramm = false;
@@ -112,8 +115,11 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--datagram") == 0)
             datagramm = true;
         else if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
-            std::cout << "usage: navlog [--datagram] [file|-]\n";
+            std::cout << kBenutzung;
             return 0;
+        } else if ((argv[i][0] == '-' && argv[i][1] != '\0') || datei) {
+            std::cerr << kBenutzung;
+            return 2;
         } else
             datei = argv[i];
     }

@@ -11,9 +11,17 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
+#include "tools/aufruf.h"
+
+namespace {
+const char* const kBenutzung = "usage: osmconvert [--cache FOLDER] FILE.osm|FILE.osmzip ...\n"
+                               "  converts OpenStreetMap files into the map cache\n";
+}
 
 int main(int argc, char** argv)
 {
+    if (werkzeug::hilfeGefragt(argc, argv))
+        return werkzeug::hilfe(kBenutzung);
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QString cache;
@@ -21,10 +29,8 @@ int main(int argc, char** argv)
         cache = args[1];
         args = args.mid(2);
     }
-    if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: osmconvert [--cache FOLDER] FILE.osm|FILE.osmzip ...\n");
-        return 2;
-    }
+    if (args.isEmpty() || args.first().startsWith('-'))
+        return werkzeug::falscherAufruf(kBenutzung);
     if (cache.isEmpty()) {
         platform::initOrdner();
         cache = platform::ordner().OsmOrdner;

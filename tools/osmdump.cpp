@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include "tools/aufruf.h"
 
 namespace {
 
@@ -43,14 +44,19 @@ void geo(const QString& pfad)
 
 } // namespace
 
+namespace {
+const char* const kBenutzung = "usage: osmdump FOLDER [catalog|attrs|heli|filter|geo] | osmdump FILE.osp\n"
+                               "  prints the converted OpenStreetMap data of a map cache\n";
+}
+
 int main(int argc, char** argv)
 {
+    if (werkzeug::hilfeGefragt(argc, argv))
+        return werkzeug::hilfe(kBenutzung);
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: osmdump FOLDER [catalog|attrs|heli|filter|geo] | osmdump FILE.osp\n");
-        return 2;
-    }
+    if (args.isEmpty() || args.first().startsWith('-') || !QFileInfo::exists(args.first()))
+        return werkzeug::falscherAufruf(kBenutzung);
     const QFileInfo fi(args[0]);
     if (fi.isFile()) {
         geo(fi.absoluteFilePath());

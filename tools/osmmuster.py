@@ -1,6 +1,16 @@
 #!/usr/bin/env python3
 """Draws the fill patterns of the OSM area layer as 16 x 16 XPM files in
 resources/osm/ (own drawings). Run from the repository root."""
+
+import sys as _sys
+
+if len(_sys.argv) > 1:
+    # No arguments: --help prints the usage, anything else is a wrong call.
+    _hilfe = _sys.argv[1] in ("-h", "--help")
+    print("usage: python3 tools/osmmuster.py   (no arguments; run from the repository root)\n" + __doc__,
+          file=_sys.stdout if _hilfe else _sys.stderr)
+    _sys.exit(0 if _hilfe else 2)
+
 import os
 
 B = 16

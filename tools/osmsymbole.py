@@ -3,6 +3,16 @@
 embassy flags in resources/osm/symbole/ and resources/osm/flaggen/ (own
 drawings). The names are read from osm/osmsymbole.cpp. Run from the
 repository root."""
+
+import sys as _sys
+
+if len(_sys.argv) > 1:
+    # No arguments: --help prints the usage, anything else is a wrong call.
+    _hilfe = _sys.argv[1] in ("-h", "--help")
+    print("usage: python3 tools/osmsymbole.py   (no arguments; run from the repository root)\n" + __doc__,
+          file=_sys.stdout if _hilfe else _sys.stderr)
+    _sys.exit(0 if _hilfe else 2)
+
 import hashlib, os, re
 
 src = open("osm/osmsymbole.cpp").read()

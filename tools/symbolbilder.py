@@ -4,6 +4,16 @@ resources/symbole/: pins, information signs, photo and video cameras, the
 edit point and the animation frames of the video camera. Purple (#800080)
 is the transparent colour of every symbol.
 Run from the repository root: python3 tools/symbolbilder.py"""
+
+import sys as _sys
+
+if len(_sys.argv) > 1:
+    # No arguments: --help prints the usage, anything else is a wrong call.
+    _hilfe = _sys.argv[1] in ("-h", "--help")
+    print("usage: python3 tools/symbolbilder.py   (no arguments; run from the repository root)\n" + __doc__,
+          file=_sys.stdout if _hilfe else _sys.stderr)
+    _sys.exit(0 if _hilfe else 2)
+
 import math
 import os
 

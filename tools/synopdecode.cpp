@@ -9,9 +9,20 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include "tools/aufruf.h"
 
-int main()
+namespace {
+const char* const kBenutzung = "usage: synopdecode < REPORTS\n"
+                               "  decodes SYNOP/SHIP reports, one a line (AAXX/BBXX prefix optional),\n"
+                               "  and prints the decoded values of each\n";
+}
+
+int main(int argc, char** argv)
 {
+    if (werkzeug::hilfeGefragt(argc, argv))
+        return werkzeug::hilfe(kBenutzung);
+    if (argc > 1)
+        return werkzeug::falscherAufruf(kBenutzung);
     std::string zeile;
     while (std::getline(std::cin, zeile)) {
         if (!zeile.empty() && zeile.back() == '\r')

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <vector>
+#include "tools/aufruf.h"
 
 namespace {
 
@@ -49,14 +50,19 @@ void fuelle(QImage& img, int x0, int y0, QRgb neu)
 
 } // namespace
 
+namespace {
+const char* const kBenutzung = "usage: weltbild KUESTE.txt AUSGABE.jpg [WIDTH]\n"
+                               "  draws a world background picture from a coastline file\n";
+}
+
 int main(int argc, char** argv)
 {
+    if (werkzeug::hilfeGefragt(argc, argv))
+        return werkzeug::hilfe(kBenutzung);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: weltbild KUESTE.txt AUSGABE.jpg [WIDTH]\n");
-        return 2;
-    }
+    if (argc < 3)
+        return werkzeug::falscherAufruf(kBenutzung);
     const int breite = argc > 3 ? std::atoi(argv[3]) : 2048;
     const double proRad = breite / (2 * M_PI);
     const double yOben = mercator(Grenze);

@@ -9,7 +9,12 @@
 #include "weather/wetterebene.h"
 #include "weather/wettertexte.h"
 
+#include <QFontMetrics>
 #include <QListWidget>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 TWetterForm* WetterForm = nullptr;
@@ -48,8 +53,21 @@ namespace {
 void zeige(TWetterForm* f, const weather::TWetteranzeige& a, double lat, double lon, int32_t& x, int32_t& y)
 {
     f->ListBox->clear();
-    for (const QByteArray& z : a.Zeilen)
-        f->ListBox->addItem(platform::fromCp1252(z));
+    int breitest = 0;
+    const QFontMetrics fm(f->ListBox->font());
+    for (const QByteArray& z : a.Zeilen) {
+        const QString zeile = platform::fromCp1252(z);
+        f->ListBox->addItem(zeile);
+        breitest = std::max(breitest, fm.horizontalAdvance(zeile));
+    }
+    // The window grows to the longest line in the font of this platform (up
+    // to the screen), so no report line is cut off.
+    const int noetig = breitest + 2 * f->ListBox->frameWidth() + f->ListBox->verticalScrollBar()->sizeHint().width() + 12;
+    int breite = std::max(596, noetig);
+    if (const QScreen* s = f->screen())
+        breite = std::min(breite, s->availableGeometry().width() - 40);
+    if (breite > f->width())
+        f->resize(breite, f->height());
     f->show();
     if (a.Gelesen) {
         lat = a.Position.breiteGrad();

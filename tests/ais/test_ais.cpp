@@ -381,8 +381,10 @@ TEST_F(AisTabelle, SelectedTargetReportsAreFlagged)
 
 TEST_F(AisTabelle, OwnShipReports)
 {
+    Schiff.GpsMinute = 59;
     Schiff.GpsSekunde = 7;
-    // Type 1 at 54°N 12°E, 10.0 kn, 90.0°, second 41.
+    // Type 1 at 54°N 12°E, 10.0 kn, 90.0°, second 41: the GPS clock stays as
+    // the receiver set it (the report carries no minute).
     parseais(satz(klasseA(211999999, 0, 100, 32400000, 7200000, 900, 90, 41).nutzlast(), "!AIVDO"));
     EXPECT_TRUE(Schiff.NeuePosition);
     EXPECT_EQ(Schiff.PositionFrische, 100);
@@ -390,7 +392,8 @@ TEST_F(AisTabelle, OwnShipReports)
     EXPECT_DOUBLE_EQ(Schiff.Rechtswertsh, 12.0);
     EXPECT_DOUBLE_EQ(Schiff.SchiffGeschw, 10.0);
     EXPECT_NEAR(Schiff.SchiffKurs, M_PI / 2, 1e-12);
-    EXPECT_EQ(Schiff.GpsSekunde, 41);
+    EXPECT_EQ(Schiff.GpsSekunde, 7);
+    EXPECT_EQ(Schiff.GpsMinute, 59);
     EXPECT_EQ(ais::findeZiel(211999999), -1); // own reports do not enter the table
 
     // Class B own report below 0.5 kn: speed and course 0; second 60 = none.
@@ -400,7 +403,7 @@ TEST_F(AisTabelle, OwnShipReports)
     EXPECT_DOUBLE_EQ(Schiff.Hochwertsh, -10.0);
     EXPECT_DOUBLE_EQ(Schiff.SchiffGeschw, 0.0);
     EXPECT_DOUBLE_EQ(Schiff.SchiffKurs, 0.0);
-    EXPECT_EQ(Schiff.GpsSekunde, 41);
+    EXPECT_EQ(Schiff.GpsSekunde, 7);
 
     // Position not available (91°, 181°): no fix.
     Schiff.NeuePosition = false;
@@ -414,7 +417,7 @@ TEST_F(AisTabelle, OwnShipReports)
     sar.setze(50, 10, 120).setze(61, 28, 600000).setze(89, 27, 600000).setze(116, 12, 0).setze(128, 6, 3);
     parseais(satz(sar.nutzlast(), "!AIVDO"));
     EXPECT_DOUBLE_EQ(Schiff.SchiffGeschw, 120.0);
-    EXPECT_EQ(Schiff.GpsSekunde, 3);
+    EXPECT_EQ(Schiff.GpsSekunde, 7);
     Schiff.NeuePosition = false;
     parseais(satz(typ5(211999999).nutzlast(), "!AIVDO"));
     EXPECT_FALSE(Schiff.NeuePosition);

@@ -15,6 +15,12 @@
 #include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
 #include "navigation/kursform.h"
+#include "navigation/anmeldung.h"
+#include "coords/geostring.h"
+#include "platform/ordner.h"
+#include "project/datensaetze.h"
+
+#include <QFile>
 
 namespace {
 
@@ -96,7 +102,7 @@ TEST_F(Kursfenster, WaypointListSetsTheTarget)
     EXPECT_NEAR(Einst.Hochwertzi, 54.5, 1e-12);
     EXPECT_NEAR(Einst.Rechtswertzi, 10.75, 1e-12);
     EXPECT_EQ(form->ZBreiteMaskEdit->text(), QString::fromUtf8(" 54°30.000 N"));
-    EXPECT_EQ(form->ZLaengeMaskEdit->text(), QString::fromUtf8("010°45.000 E"));
+    EXPECT_EQ(form->ZLaengeMaskEdit->text(), QString::fromUtf8(" 10°45.000 E"));
 }
 
 TEST_F(Kursfenster, DeviationArrowFollowsTheBar)
@@ -140,8 +146,106 @@ TEST_F(Kursfenster, SettingsAndMapPick)
     // A position picked on the map is written into both masks.
     Dienste.setKursZiel(QString::fromUtf8(" 54°05.000 N"), QString::fromUtf8(" 12°10.000 E"));
     EXPECT_EQ(form->ZBreiteMaskEdit->text(), QString::fromUtf8(" 54°05.000 N"));
-    EXPECT_EQ(form->ZLaengeMaskEdit->text(), QString::fromUtf8("012°10.000 E"));
+    EXPECT_EQ(form->ZLaengeMaskEdit->text(), QString::fromUtf8(" 12°10.000 E"));
 
     form->VerkleinernButtonClick();
     EXPECT_EQ(form->height(), 210);
 }
+
+namespace {
+
+// Every way a target reaches the masks (the view menu's "Kursfenster", a map
+// pick, a list entry) with the texts makebreite and makelaenge write, for
+// values below 10 and below 100 and in all hemispheres: the masks keep the
+// text and OK takes the same target.
+TEST_F(Kursfenster, MasksTakeWhatThePositionWritersWrite)
+{
+    const double werte[][2] = {{54.2, 11.71}, {5.5, 3.25}, {-0.5, -0.75}, {-33.5, -151.25}, {48.1, 100.0},
+                               {9.99, 99.99}, {89.5, 179.5}, {0.0083, 0.0083}};
+    for (const auto& w : werte) {
+        const QString breite = QString::fromLatin1(makebreite(w[0]));
+        const QString laenge = QString::fromLatin1(makelaenge(w[1]));
+        // By name, as the main window's view menu writes them.
+        for (int weg = 0; weg < 3; ++weg) {
+            form->ZBreiteMaskEdit->clear();
+            form->ZLaengeMaskEdit->clear();
+            if (weg == 0) {
+                form->ZBreiteMaskEdit->setProperty("text", breite);
+                form->ZLaengeMaskEdit->setProperty("text", laenge);
+            } else if (weg == 1) {
+                Dienste.setKursZiel(breite, laenge);
+            } else {
+                form->ListBox->clear();
+                form->ListBox->addItem(breite + "    " + laenge);
+                form->ListBox->setCurrentRow(0);
+                form->ListBoxClick();
+            }
+            EXPECT_EQ(form->ZBreiteMaskEdit->text(), breite) << w[0] << " way " << weg;
+            EXPECT_EQ(form->ZLaengeMaskEdit->text(), laenge) << w[1] << " way " << weg;
+            EXPECT_EQ(form->ZLaengeMaskEdit->property("text").toString(), laenge) << w[1] << " way " << weg;
+            Einst.Hochwertzi = Einst.Rechtswertzi = 0;
+            form->OKButtonClick();
+            EXPECT_NEAR(Einst.Hochwertzi, w[0], 0.0005 / 60) << w[0] << " way " << weg;
+            EXPECT_NEAR(Einst.Rechtswertzi, w[1], 0.0005 / 60) << w[1] << " way " << weg;
+        }
+    }
+    // A longitude typed with its first place left empty reads the same.
+    form->ZLaengeMaskEdit->clear();
+    form->ZLaengeMaskEdit->setCursorPosition(1);
+    tippe(form->ZLaengeMaskEdit, "1142000e");
+    EXPECT_EQ(form->ZLaengeMaskEdit->text(), QString::fromUtf8(" 11°42.000 E"));
+    form->OKButtonClick();
+    EXPECT_NEAR(Einst.Rechtswertzi, 11.7, 1e-12);
+}
+
+// The target set in the course window is drawn on the map while the window is open.
+TEST_F(Kursfenster, TargetMarkerWhileTheWindowIsOpen)
+{
+    const TDienste gesichert = Dienste;
+    navigation::anmelden();
+    TKursForm* alt = KursForm;
+    KursForm = form;
+    EXPECT_FALSE(Dienste.zielAnzeigen());
+    form->show();
+    EXPECT_TRUE(Dienste.zielAnzeigen());
+    form->hide();
+    EXPECT_FALSE(Dienste.zielAnzeigen());
+    KursForm = alt;
+    Dienste = gesichert;
+}
+
+TEST_F(Kursfenster, WpnStepsAlongTheRoute)
+{
+    // Without a route the list says so and sets no target.
+    Einst.Hochwertzi = 1;
+    form->WPNButtonClick();
+    ASSERT_EQ(form->ListBox->count(), 1);
+    EXPECT_FALSE(form->ListBox->item(0)->text().startsWith(' '));
+    EXPECT_EQ(Einst.Hochwertzi, 1.0);
+    EXPECT_GT(form->height(), 300) << "the waypoint group comes into view";
+
+    // With the project's route: one entry per point, the first is the target.
+    platform::initOrdner();
+    const QString pfad = project::arbeitsdatei(project::RouteDat);
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(TTrackSatz::textsatz(TTrackSatz::Name, "Ostsee").toBytes());
+    f.write(TTrackSatz::punkt(54.5, 10.75, -20000).toBytes());
+    f.write(TTrackSatz::punkt(54.6, 9.5, -20000).toBytes());
+    f.write(TTrackSatz::ende().toBytes());
+    f.close();
+    form->WPNButtonClick();
+    ASSERT_EQ(form->ListBox->count(), 2);
+    EXPECT_EQ(form->ListBox->currentRow(), 0);
+    EXPECT_NEAR(Einst.Hochwertzi, 54.5, 1e-9);
+    EXPECT_NEAR(Einst.Rechtswertzi, 10.75, 1e-9);
+    EXPECT_EQ(form->ZLaengeMaskEdit->text(), QString::fromUtf8(" 10°45.000 E"));
+    // Counter-course starts at the last point.
+    form->GegenkursCheckBox->setChecked(true);
+    form->WPNButtonClick();
+    EXPECT_EQ(form->ListBox->currentRow(), 1);
+    EXPECT_NEAR(Einst.Rechtswertzi, 9.5, 1e-9);
+    QFile::remove(pfad);
+}
+
+} // namespace

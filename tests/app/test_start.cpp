@@ -6,6 +6,10 @@
 #include "app/pelagorform.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenform.h"
+#include "enc/ecdisaform.h"
+#include "weather/wetterform.h"
+#include "navigation/kursform.h"
+#include "navigation/aisform.h"
 #include "platform/infofenster.h"
 #include "platform/ordner.h"
 #include "project/hinweisform.h"
@@ -17,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -27,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 namespace {
 
@@ -92,6 +98,36 @@ TEST(Start, CreatesAllWindowsWithTheMapWindowInTheMainWindow)
     // The message window opened under "Info " + this program's name.
     EXPECT_EQ(AboutBox->windowTitle(), platform::eigenerInfoFensterTitel());
     EXPECT_TRUE(platform::infoFensterLaeuft(AboutBox->windowTitle()));
+}
+
+// No window keeps a file dialog from the start: a file dialog watches its
+// folder from its creation on and kept reading every file of the working
+// folder for the whole run, so the program's end waited for it.
+TEST(Start, NoFileDialogWatchesAFolderFromTheStart)
+{
+    if (!PelagorForm)
+        ASSERT_TRUE(app::erzeugeFormulare());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_TRUE(w->findChildren<QFileDialog*>().isEmpty()) << w->objectName().toStdString();
+}
+
+// The windows shown from the map belong to the main window, so the window
+// manager keeps them above it when the map is clicked.
+TEST(Start, ToolWindowsBelongToTheMainWindow)
+{
+    if (!PelagorForm || !AisForm)
+        ASSERT_TRUE(app::erzeugeFormulare());
+    PelagorForm->show();
+    ASSERT_NE(PelagorForm->windowHandle(), nullptr);
+    for (QWidget* w : {static_cast<QWidget*>(AisForm), static_cast<QWidget*>(KursForm),
+                       static_cast<QWidget*>(WetterForm), static_cast<QWidget*>(EcdisaForm)}) {
+        w->show();
+        ASSERT_NE(w->windowHandle(), nullptr) << w->objectName().toStdString();
+        EXPECT_EQ(w->windowHandle()->transientParent(), PelagorForm->windowHandle()) << w->objectName().toStdString();
+        w->hide();
+    }
+    // The main window itself belongs to no window.
+    EXPECT_EQ(PelagorForm->windowHandle()->transientParent(), nullptr);
 }
 
 TEST(Start, ActivationFlagFollowsTheMainWindow)
@@ -269,4 +305,46 @@ TEST(Start, RunningProgramTakesMessagesFromOtherProcesses)
     EXPECT_EQ(erster.state(), QProcess::Running);
     erster.kill();
     erster.waitForFinished(5000);
+}
+
+// A further instance, started with a project while another runs, imports into
+// working files of its own: the first instance's files stay as they are.
+TEST(Start, FurtherInstanceWorksOnItsOwnWorkingFiles)
+{
+    EXPECT_GE(platform::sperreDatenordner(), 1); // this process plays the first instance
+    const QString erster = platform::ordner().Datenordner;
+    ASSERT_TRUE(QDir().mkpath(erster));
+    QFile poi(erster + "Track.dat");
+    ASSERT_TRUE(poi.open(QIODevice::WriteOnly));
+    poi.write(QByteArray(40, '\0'));
+    poi.close();
+    const QByteArray vorher = QByteArray(40, '\0');
+
+    QTemporaryDir projektordner;
+    QFile gpx(projektordner.filePath("weg.gpx"));
+    ASSERT_TRUE(gpx.open(QIODevice::WriteOnly));
+    gpx.write("<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\">"
+              "<trk><name>Zweit</name><trkseg><trkpt lat=\"54.1\" lon=\"10.1\"/><trkpt lat=\"54.2\" lon=\"10.2\"/>"
+              "</trkseg></trk></gpx>\n");
+    gpx.close();
+    QFile projekt(projektordner.filePath("Zweit.txt"));
+    ASSERT_TRUE(projekt.open(QIODevice::WriteOnly));
+    projekt.write("Gpx1=weg.gpx\r\n");
+    projekt.close();
+
+    QProcess zweiter;
+    zweiter.setProcessEnvironment(offscreen());
+    zweiter.setProcessChannelMode(QProcess::MergedChannels);
+    // The options before the project file: it is found at any position.
+    zweiter.start(programm(), {"/S800X600", "/MS20", projekt.fileName()});
+    ASSERT_TRUE(zweiter.waitForStarted(5000));
+    const QString eigener = erster + "Instanz2/Track.dat";
+    const bool importiert = warteBis([&] { return QFileInfo(eigener).size() > 40; }, 30000);
+    zweiter.kill();
+    zweiter.waitForFinished(5000);
+    ASSERT_TRUE(importiert) << zweiter.readAll().toStdString();
+    QFile nachher(erster + "Track.dat");
+    ASSERT_TRUE(nachher.open(QIODevice::ReadOnly));
+    EXPECT_EQ(nachher.readAll(), vorher) << "the first instance's working file was changed";
+    EXPECT_TRUE(QFile::exists(erster + "Instanz2/Pelagor.lock"));
 }

@@ -162,6 +162,37 @@ TEST(ParsePosition, InvalidGridReferencesNeverIndexOutsideTheTables)
     }
 }
 
+TEST(ParsePosition, GridTextsBeyondTheGridAreNoPlace)
+{
+    // Eastings and northings no zone holds would read as points past the pole
+    // or far outside the zone: invalid, never a valid wrong place.
+    for (const char* text : {"31N 500000 9999999", "31N 500000 10000001", "32U 1200000 6020058", "31X 500000 9500000",
+                             "31C 500000 100000"}) {
+        double lat = -1, lon = -1;
+        EXPECT_FALSE(parseposition(QByteArray(text), lat, lon)) << text;
+        EXPECT_EQ(lat, 0) << text;
+        EXPECT_EQ(lon, 0) << text;
+    }
+    // The polar caps as the grid writer gives them read as their pole.
+    const Lesefall pole[] = {
+        {" A", true, -90, 0, 1e-12}, {" B", true, -90, 0, 1e-12}, {"Y", true, 90, 0, 1e-12}, {"z", true, 90, 0, 1e-12},
+    };
+    for (const auto& c : pole)
+        pruefe(c);
+    for (double lat : {-85.0, 86.0})
+        for (double lon : {-10.0, 10.0}) {
+            double rl = 0, ro = 0;
+            ASSERT_TRUE(parseposition(makeutm(lat, lon, -1), rl, ro));
+            EXPECT_EQ(rl, lat < 0 ? -90.0 : 90.0) << lat << ' ' << lon;
+        }
+    // Grid texts at the edges of the grid still read.
+    double lat = 0, lon = 0;
+    ASSERT_TRUE(parseposition(makeutm(83.9, 20.0, -1), lat, lon));
+    EXPECT_NEAR(lat, 83.9, 1e-4);
+    ASSERT_TRUE(parseposition(makeutm(-79.9, -60.0, -1), lat, lon));
+    EXPECT_NEAR(lat, -79.9, 1e-4);
+}
+
 TEST(ParseMask, MaskLayout)
 {
     struct Case { const char* text; double value; } cases[] = {

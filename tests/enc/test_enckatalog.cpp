@@ -87,6 +87,37 @@ TEST_F(EncTest, FolderImportConvertsCopiesAndSorts)
     EXPECT_TRUE(QFileInfo::exists(cache + "DE4UNTER/Punkte.dat"));
 }
 
+TEST_F(EncTest, ExchangeSetRootSaysWhereItsCellsAre)
+{
+    // The usual exchange-set layout: CATALOG.031 at the top, each cell in a
+    // folder of its own. The folder import takes the folder's own cells only
+    // and says what it found; the catalogue file is no cell and no update.
+    zelle("CATALOG.031", "catalogue");
+    QDir().mkpath(quelle + "DE3EINS");
+    zelle("DE3EINS.000", beispielzelle().daten, quelle + "DE3EINS/");
+    Beobachter b;
+    enc::setzeAnzeige(&b);
+    encloadall(quelle + "CATALOG.031");
+    ASSERT_EQ(b.meldungen.size(), 1);
+    EXPECT_TRUE(b.meldungen[0].contains("nichts importiert")) << b.meldungen[0].toStdString();
+    EXPECT_TRUE(b.meldungen[0].contains("1 Zellen (DE3EINS/DE3EINS.000)")) << b.meldungen[0].toStdString();
+    EXPECT_TRUE(katalog().empty());
+
+    b.meldungen.clear();
+    EXPECT_FALSE(encload(quelle + "CATALOG.031"));
+    ASSERT_EQ(b.meldungen.size(), 1);
+    EXPECT_TRUE(b.meldungen[0].contains("Katalogdatei")) << b.meldungen[0].toStdString();
+    EXPECT_FALSE(b.meldungen[0].contains("Aktualisierung"));
+
+    // An empty folder: nothing found anywhere, and said so.
+    QDir().mkpath(quelle + "leer");
+    b.meldungen.clear();
+    encloadall(quelle + "leer/");
+    enc::setzeAnzeige(nullptr);
+    ASSERT_EQ(b.meldungen.size(), 1);
+    EXPECT_TRUE(b.meldungen[0].contains("oder seinen Unterordnern")) << b.meldungen[0].toStdString();
+}
+
 TEST_F(EncTest, CatalogueOrderByPurposeAndOneRecordPerCell)
 {
     for (const char* n : {"XXM1CELL.000", "XX7ACELL.000", "XXB1CELL.000", "XX3ACELL.000"})

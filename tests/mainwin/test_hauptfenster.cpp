@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -309,6 +310,69 @@ TEST(Hauptfenster, MenusToolBarAndHiddenShortcuts)
     EXPECT_EQ(Farben.Hintergrundfarbe, platform::clWhite);
 }
 
+// Alt+A is both the command "A&ktualisieren" and the mnemonic of "&Ansicht":
+// the command's shortcut acts, as the key reaches the window before the
+// shortcut map (which would find both and run neither).
+TEST(Hauptfenster, AltShortcutOfACommandWinsOverTheMenuMnemonic)
+{
+    TPelagorForm* f = fenster();
+    QAction* aktu = f->aktion("FileAktuItem");
+    ASSERT_NE(aktu, nullptr);
+    ASSERT_EQ(aktu->shortcut(), QKeySequence("Alt+A"));
+    int ausgeloest = 0;
+    const auto verbindung = QObject::connect(aktu, &QAction::triggered, [&] { ++ausgeloest; });
+    QWidget* ziel = f->MasstabComboBox->lineEdit();
+    QKeyEvent ueberschreiben(QEvent::ShortcutOverride, Qt::Key_A, Qt::AltModifier, "a");
+    ueberschreiben.ignore();
+    QApplication::sendEvent(ziel, &ueberschreiben);
+    EXPECT_TRUE(ueberschreiben.isAccepted()); // the shortcut map is not asked
+    QKeyEvent druck(QEvent::KeyPress, Qt::Key_A, Qt::AltModifier, "a");
+    QApplication::sendEvent(ziel, &druck);
+    EXPECT_EQ(ausgeloest, 1);
+    // Other Alt keys stay with the menu bar; plain A is typed.
+    QKeyEvent anderes(QEvent::ShortcutOverride, Qt::Key_D, Qt::AltModifier, "d");
+    anderes.ignore();
+    QApplication::sendEvent(f, &anderes);
+    EXPECT_FALSE(anderes.isAccepted());
+    QKeyEvent ohne(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(ziel, &ohne);
+    EXPECT_EQ(ausgeloest, 1);
+    QObject::disconnect(verbindung);
+}
+
+// The six settings boxes open side by side, never on top of each other, and
+// each lies inside the main window.
+TEST(Einstellboxen, OpenBoxesNeverOverlap)
+{
+    TPelagorForm* f = fenster();
+    f->resize(1400, 900);
+    // This window has no map beside its layer tree: the boxes use the whole width.
+    const bool baum = !f->FilterTreeView->isHidden();
+    f->FilterTreeView->hide();
+    f->EditNavItemClick();
+    f->EditSchiffItemClick();
+    f->EditLinienItemClick();
+    f->WetterItemClick();
+    f->EinheitenItemClick();
+    f->ProjektionItemClick();
+    const QList<QGroupBox*> boxen = {f->NavGroupBox, f->SchiffGroupBox, f->LinienGroupBox, f->WetterGroupBox,
+                                     f->EinheitenGroupBox, f->FixBreiteGroupBox};
+    for (int i = 0; i < boxen.size(); ++i) {
+        ASSERT_FALSE(boxen[i]->isHidden()) << i;
+        EXPECT_TRUE(f->rect().contains(boxen[i]->geometry())) << boxen[i]->objectName().toStdString();
+        for (int k = 0; k < i; ++k)
+            EXPECT_FALSE(boxen[i]->geometry().intersects(boxen[k]->geometry()))
+                << boxen[i]->objectName().toStdString() << " over " << boxen[k]->objectName().toStdString() << ": "
+                << boxen[i]->x() << ',' << boxen[i]->y() << ' ' << boxen[i]->width() << 'x' << boxen[i]->height() << " / "
+                << boxen[k]->x() << ',' << boxen[k]->y() << ' ' << boxen[k]->width() << 'x' << boxen[k]->height()
+                << " in " << f->width() << 'x' << f->height();
+    }
+    for (QGroupBox* b : boxen)
+        b->hide();
+    f->FilterTreeView->setVisible(baum);
+    f->resize(1000, 700);
+}
+
 // A save dialog's suffix follows the chosen filter: a picture never lands on a
 // project file's name.
 TEST(Hauptfenster, SaveNameFollowsTheFilter)
@@ -449,7 +513,7 @@ TEST(Ebenenbaum, SampleProjectShowsItsLayers)
     TPelagorForm* f = fenster();
     platform::Ordner& o = platform::ordner();
     ProjektForm->alldel();
-    Einst.Projekt = testutil::quelle("samples/Beispiel.txt");
+    Einst.Projekt = testutil::quelle("samples/PelagorBeispiel.txt");
     o.Projektordner = testutil::quelle("samples/");
     ProjektForm->loaddaten();
     project::filterzeilen() = project::standardFilterzeilen();
@@ -459,7 +523,7 @@ TEST(Ebenenbaum, SampleProjectShowsItsLayers)
         namen << it->text(0);
     for (const char* n : {"Basis", "Hintergrund", "Punkte", "POI", "Linien", "Routen", "Tracks"})
         EXPECT_TRUE(namen.contains(n)) << n;
-    for (const char* n : {"Fotos", "Videos", "Info", "ENC", "OSM", "Sat./Luft"})
+    for (const char* n : {"Fotos", "Videos", "Info", "Sat./Luft"})
         EXPECT_FALSE(namen.contains(n)) << n;
     EXPECT_EQ(Ebenen.RouteEin, 1);
     EXPECT_EQ(Ebenen.TrackEin, 1);

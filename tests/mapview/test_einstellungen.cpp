@@ -10,6 +10,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QWidget>
+#include <QScreen>
+#include <QGuiApplication>
 
 namespace {
 
@@ -200,6 +203,37 @@ TEST(Fensterlagen, MainWindowAndToolWindowsAreClampedToTheScreens)
     mapview::klemmeFenster(weit, mapview::Bildschirm{1920, 1080, 2});
     EXPECT_EQ(weit.Top, 1047);
     EXPECT_EQ(weit.Left, 3000); // two monitors side by side
+}
+
+// A window's place is written and applied as the same rectangle (its own
+// area), so it comes back exactly as it was, start after start; a maximised
+// window comes back with its normal place; the title bar stays on the screen.
+TEST(Fensterlagen, PlacesRoundTripWithoutCreepOrGrowth)
+{
+    QWidget fenster;
+    fenster.setGeometry(60, 70, 500, 400);
+    fenster.show();
+    const QRect erst = fenster.geometry();
+    for (int start = 0; start < 5; ++start) {
+        TFensterLage l;
+        mapview::nimmVon(&fenster, l);
+        QWidget neu;
+        mapview::wendeAn(&neu, l, true);
+        neu.show();
+        EXPECT_EQ(neu.geometry(), erst) << "start " << start;
+        fenster.setGeometry(neu.geometry());
+    }
+    // The design place (top 2) and a place above the screen: the title bar stays on it.
+    QWidget oben;
+    mapview::wendeAn(&oben, TFensterLage{2, 2, 550, 760}, true);
+    const QRect frei = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_GE(oben.geometry().top(), frei.top() + 30);
+    EXPECT_EQ(oben.geometry().width(), std::min(760, frei.width()));
+    // Nothing stored: the window is left where the window manager puts it.
+    QWidget frisch;
+    frisch.resize(300, 200);
+    mapview::wendeAn(&frisch, TFensterLage{}, true);
+    EXPECT_FALSE(frisch.testAttribute(Qt::WA_Moved));
 }
 
 TEST_F(EinstellungenTest, OrderlyEndWritesTheUserSettingsFile)

@@ -114,6 +114,27 @@ TEST_F(Gpx, ASecondStartInTheSameMinuteNeverOverwrites)
     EXPECT_FALSE(QFile::exists(ordner() + "Track.gpx"));
 }
 
+TEST_F(Gpx, APointWithoutARealDateHasNoTime)
+{
+    // A receiver that has sent no date yet (an RMC of an instrument system
+    // without its date field) leaves day and month 0: no invalid time is written.
+    ASSERT_TRUE(navigation::gpxkopf(start()));
+    fix(54, 12, 0, 0, 0);
+    Schiff.GpsJahr = 2000;
+    Schiff.GpsMonat = 0;
+    Schiff.GpsTag = 0;
+    addgpxpunkt();
+    fix(54, 12, 0, 0, 10);
+    addgpxpunkt();
+    const QString datei = GpxTrackdatei;
+    navigation::gpxfuss();
+    const QByteArray inhalt = lies(datei);
+    EXPECT_EQ(inhalt.count("<trkpt"), 2);
+    EXPECT_EQ(inhalt.count("<time>"), 1);
+    EXPECT_FALSE(inhalt.contains("2000-00-00"));
+    EXPECT_TRUE(inhalt.contains("<time>2024-03-23T11:05:10Z</time>"));
+}
+
 TEST_F(Gpx, NoRecordingNoWrites)
 {
     // Points and footers without an open recording, or after its file was

@@ -149,9 +149,17 @@ TEST_F(NeuerFix, TimeToTargetDeviationAndAlarm)
     EXPECT_EQ(beeps, 0);
 
     // Inside the alarm distance: one beep per handled fix.
+    auto alarmSichtbar = [this] {
+        QCheckBox* box = ctl<QCheckBox>("AlarmCheckBox");
+        QLabel* entfernung = ctl<QLabel>("ZielEntLabel");
+        return box->autoFillBackground() && box->palette().color(QPalette::Window) == QColor(Qt::red) &&
+               entfernung->autoFillBackground() && entfernung->palette().color(QPalette::Window) == QColor(Qt::red);
+    };
+    EXPECT_FALSE(alarmSichtbar());
     fix(54.5 - 0.4 / 60, 10, 358, 5, 3);
     updateposition();
     EXPECT_EQ(beeps, 1);
+    EXPECT_TRUE(alarmSichtbar()) << "the alarm shows in the window, not only as a bell";
     EXPECT_EQ(ctl<QSlider>("TrackBar")->value(), -2);
     fix(54.5 - 0.3 / 60, 10, 358, 5, 4);
     updateposition();
@@ -164,6 +172,7 @@ TEST_F(NeuerFix, TimeToTargetDeviationAndAlarm)
     EXPECT_EQ(ctl<QSlider>("TrackBar")->value(), 0);
     EXPECT_EQ(ctl<QLineEdit>("PfeilEdit")->palette().color(QPalette::Disabled, QPalette::Base), QColor(128, 128, 128));
     EXPECT_EQ(beeps, 2);
+    EXPECT_FALSE(alarmSichtbar());
 
     // An alarm distance that does not read as a number: no alarm.
     ctl<QLineEdit>("AlarmMaskEdit")->setText("x.5 sm");

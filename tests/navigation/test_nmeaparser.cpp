@@ -133,6 +133,70 @@ TEST_F(Parser, MinutesCountWithFourDecimals)
     EXPECT_NEAR(Schiff.Rechtswertsh, -(93 + 45.0335 / 60), 1e-12);
 }
 
+TEST_F(Parser, DegreesAndMinutesSplitAtTheDecimalPoint)
+{
+    // Receivers that drop the leading zeros of a field: the two digits before
+    // the point are the minutes, whatever stands before them the degrees.
+    const struct {
+        const char* lat;
+        const char* lon;
+        double breite, laenge;
+    } faelle[] = {
+        {"4807.038", "1142.5722", 48 + 7.038 / 60, 11 + 42.5722 / 60},
+        {"807.038", "01142.5722", 8 + 7.038 / 60, 11 + 42.5722 / 60},
+        {"0807.038", "142.5722", 8 + 7.038 / 60, 1 + 42.5722 / 60},
+        {"07.5", "42.5", 7.5 / 60, 42.5 / 60},
+        {"4807", "11431", 48 + 7.0 / 60, 114 + 31.0 / 60},
+        {"4807.03812345", "11431.00009", 48 + 7.0381 / 60, 114 + 31.0 / 60},
+    };
+    for (const auto& f : faelle) {
+        navtest::schiffZuruecksetzen();
+        parsenmea(satz(QByteArray("GPRMC,000001,A,") + f.lat + ",N," + f.lon + ",E,0,0,010124,,"));
+        EXPECT_NEAR(Schiff.Hochwertsh, f.breite, 1e-9) << f.lat;
+        EXPECT_NEAR(Schiff.Rechtswertsh, f.laenge, 1e-9) << f.lon;
+        navtest::schiffZuruecksetzen();
+        parsenmea(satz(QByteArray("GPGGA,000001,") + f.lat + ",S," + f.lon + ",W,1,08,0.9,5.0,M,46.9,M,,"));
+        EXPECT_NEAR(Schiff.Hochwertsh, -f.breite, 1e-9) << f.lat;
+        EXPECT_NEAR(Schiff.Rechtswertsh, -f.laenge, 1e-9) << f.lon;
+    }
+    // Four degree digits are no coordinate: out of range, never a wrong place.
+    navtest::schiffZuruecksetzen();
+    parsenmea(satz("GPRMC,000001,A,123456.0,N,123456.0,E,0,0,010124,,"));
+    EXPECT_EQ(Schiff.Hochwertsh, 91.0);
+    EXPECT_EQ(Schiff.Rechtswertsh, 181.0);
+}
+
+TEST_F(Parser, RmcWithoutADateKeepsTheLastValidDate)
+{
+    parsenmea(satz("GPRMC,120000,A,4807.038,N,01131.000,E,1.0,10.0,230324,,"));
+    ASSERT_EQ(Schiff.GpsJahr, 2024);
+    for (const char* datum : {"", "0", "000000", "320324", "231324", "2303xx"}) {
+        parsenmea(satz(QByteArray("IIRMC,120001,A,4807.038,N,01131.000,E,1.0,10.0,") + datum + ",,"));
+        EXPECT_TRUE(Schiff.NeuePosition) << datum;
+        EXPECT_EQ(Schiff.GpsTag, 23) << datum;
+        EXPECT_EQ(Schiff.GpsMonat, 3) << datum;
+        EXPECT_EQ(Schiff.GpsJahr, 2024) << datum;
+        EXPECT_EQ(Schiff.GpsSekunde, 1) << datum;
+    }
+    parsenmea(satz("GPRMC,120002,A,4807.038,N,01131.000,E,1.0,10.0,290224,,"));
+    EXPECT_EQ(Schiff.GpsTag, 29);
+    EXPECT_EQ(Schiff.GpsMonat, 2);
+}
+
+TEST_F(Parser, GgaWithoutAFixIsNoFix)
+{
+    // Fix quality 0 as receivers send it before the first fix: with and
+    // without position fields, with 0 satellites.
+    for (const char* s : {"GPGGA,101010.00,,,,,0,00,99.99,,,,,,", "GPGGA,101010,4807.038,N,01131.000,E,0,00,,,M,,M,,",
+                          "GNGGA,101010.000,0000.0000,N,00000.0000,E,0,0,,0.0,M,0.0,M,,0000"}) {
+        navtest::schiffZuruecksetzen();
+        EXPECT_EQ(navigation::parsezeile(satz(s)), Zeilenart::Gga) << s;
+        EXPECT_FALSE(Schiff.NeuePosition) << s;
+        EXPECT_EQ(Schiff.Hochwertsh, 11.0) << s;
+        EXPECT_EQ(Schiff.GpsStunde, 10) << s;
+    }
+}
+
 TEST_F(Parser, OnlyTheFirst127CharactersCount)
 {
     // A sentence of exactly 127 characters followed by more text is read as

@@ -83,6 +83,27 @@ TEST_F(OsmFormTest, MitFensterUndFehlermeldung)
     EXPECT_FALSE(fehler.isEmpty());
 }
 
+TEST_F(OsmFormTest, RefusedProjectFileIsToldInTheWindow)
+{
+    // A file the converter cannot read (a bzip2 file named in a project line)
+    // is refused with a message the user sees, not only on standard error.
+    QStringList meldungen;
+    const auto alt = project::nachbarn().meldung;
+    project::nachbarn().meldung = [&](const QString& t) { meldungen << t; };
+    const QString q = quellen.path() + "/monaco.osm.bz2";
+    schreibe(q, QByteArray("BZh91AY&SY") + QByteArray(64, '\x17'));
+    osm::osmload(q); // as the project line's import calls it
+    EXPECT_FALSE(osm::osmkonvertiert(q));
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].contains("monaco.osm.bz2")) << meldungen[0].toStdString();
+    // A caller that asks for the reason gets it and no message box.
+    QString fehler;
+    EXPECT_FALSE(osm::osmload(q, &fehler));
+    EXPECT_FALSE(fehler.isEmpty());
+    EXPECT_EQ(meldungen.size(), 1);
+    project::nachbarn().meldung = alt;
+}
+
 TEST_F(OsmFormTest, OrdnerLadenOsmVorOsmzip)
 {
     schreibe(quellen.path() + "/b.osmzip", qCompress(bank(55)).mid(4)); // qCompress: 4-byte size + zlib stream

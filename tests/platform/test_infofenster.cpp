@@ -155,7 +155,7 @@ TEST(Infofenster, SecondProcessSendsAndPosts)
     // Nobody listens under another caption.
     EXPECT_EQ(infosend({"--titel", "Info Niemand", "0x8190", "99"}), 1);
     EXPECT_FALSE(infoFensterLaeuft("Info Niemand"));
-    EXPECT_EQ(infosend({"--titel", titel, "0x8191", "1"}), 64);
+    EXPECT_EQ(infosend({"--titel", titel, "0x8191", "1"}), 2);
 }
 
 TEST(Infofenster, RawFramesOfWrongLengthAreDropped)

@@ -45,14 +45,15 @@ TEST_F(Beispiel, DefaultBackgroundIsImportedOnceAndKept)
 
 TEST_F(Beispiel, SampleProjectImportsAndDumps)
 {
-    const QString projekt = testutil::quelle("samples/Beispiel.txt");
+    const QString projekt = testutil::quelle("samples/PelagorBeispiel.txt");
     ASSERT_TRUE(QFile::exists(projekt));
     Einst.Projekt = projekt;
     platform::ordner().Projektordner = testutil::quelle("samples/");
     form->loaddaten();
-    EXPECT_EQ(form->ListBox->count(), 3);
-    EXPECT_EQ(Karte.Masstab, 16);
-    EXPECT_NEAR(Karte.Hochwert, 45.54, 1e-12);
+    EXPECT_EQ(form->ListBox->count(), 6); // a chart cell, an OSM extract, four GPX files
+    EXPECT_EQ(Karte.Masstab, 20);
+    EXPECT_NEAR(Karte.Hochwert, 38.75, 1e-12);
+    EXPECT_NEAR(Karte.Rechtswert, -76.42, 1e-12);
     const auto track = project::leseTrackDatei(dat(project::TrackDat));
     const auto route = project::leseTrackDatei(dat(project::RouteDat));
     const auto poi = project::leseObjektDatei(dat(project::PoiDat));
@@ -149,7 +150,7 @@ TEST_F(Beispiel, ProgramOpensTheSampleProject)
 {
     const QString programm = testutil::programm("Pelagor");
     ASSERT_TRUE(QFile::exists(programm));
-    const QString projekt = testutil::quelle("samples/Beispiel.txt");
+    const QString projekt = testutil::quelle("samples/PelagorBeispiel.txt");
     const QString home = tmp.filePath("home");
     QDir().mkpath(home + "/run");
     QFile::setPermissions(home + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

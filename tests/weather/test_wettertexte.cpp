@@ -6,6 +6,7 @@
 #include "weather/wetterform.h"
 #include "weather/wettertexte.h"
 
+#include <QFontMetrics>
 #include <QListWidget>
 #include <cstring>
 
@@ -202,7 +203,9 @@ TEST(Wettertexte, Tables)
 TEST_F(Wetterkarte, WindowShowsClickedStation)
 {
     const auto [lat, lon] = position(300, 200);
-    schreibePaar("Synop_202403071230", 160, {{lat, lon, "01124 10147 41460 72508 10032="}});
+    // A long report (section 1 only): its line is wider than the design width.
+    const QByteArray bericht = "01124 10147 41460 72508 10032 20011 30123 40133 57010 60002 70250 84531 90710=";
+    schreibePaar("Synop_202403071230", 160, {{lat, lon, bericht}});
     TWetterForm form;
     int32_t i = 0, x = 310, y = 210;
     form.showsynop(i, x, y);
@@ -210,9 +213,14 @@ TEST_F(Wetterkarte, WindowShowsClickedStation)
     EXPECT_EQ(QPoint(x, y), pixel(lat, lon));
     const QList<QByteArray> z = zeilen(form.ListBox);
     ASSERT_GE(z.size(), 4);
-    EXPECT_EQ(z[0], "01124 10147 41460 72508 10032=");
+    EXPECT_EQ(z[0], bericht);
     EXPECT_EQ(z[1], "");
     EXPECT_EQ(z[2], "Station: 10147     Time: 2024-03-07 12:00 Z");
+    // Every line fits the window in the list's font: none is cut off.
+    const QFontMetrics fm(form.ListBox->font());
+    for (int k = 0; k < form.ListBox->count(); ++k)
+        EXPECT_LE(fm.horizontalAdvance(form.ListBox->item(k)->text()), form.ListBox->viewport()->width())
+            << form.ListBox->item(k)->text().toStdString();
 
     // A record that is not there: the list is emptied, the pixel stays.
     i = 5;

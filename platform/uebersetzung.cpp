@@ -1,0 +1,26 @@
+#include "platform/uebersetzung.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace platform {
+
+bool ladeQtUebersetzung(QCoreApplication& app)
+{
+    const QString ordner = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    bool geladen = false;
+    // "qt_de" gathers the modules' catalogues; "qtbase_de" alone where it is missing.
+    for (const char* name : {"qt_de", "qtbase_de"}) {
+        auto* t = new QTranslator(&app);
+        if (t->load(QString::fromLatin1(name), ordner)) {
+            app.installTranslator(t);
+            geladen = true;
+            break;
+        }
+        delete t;
+    }
+    return geladen;
+}
+
+} // namespace platform

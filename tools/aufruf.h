@@ -1,0 +1,30 @@
+#pragma once
+// How the command-line tools answer their callers: "--help" or "-h" anywhere
+// prints the usage on standard output and ends with 0; a wrong call prints
+// it on standard error and ends with 2.
+#include <cstdio>
+#include <cstring>
+
+namespace werkzeug {
+
+inline bool hilfeGefragt(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+            return true;
+    return false;
+}
+
+inline int hilfe(const char* benutzung)
+{
+    std::fputs(benutzung, stdout);
+    return 0;
+}
+
+inline int falscherAufruf(const char* benutzung)
+{
+    std::fputs(benutzung, stderr);
+    return 2;
+}
+
+} // namespace werkzeug
