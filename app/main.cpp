@@ -5,6 +5,7 @@
 #include "editors/anmeldung.h"
 #include "mapview/ebene_anmeldung.h"
 #include "navigation/anmeldung.h"
+#include "project/importfoto.h"
 
 #include <QApplication>
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     navigation::anmelden();
     mapview::ebenenAnmelden();
     editors::anmelden();
+    project::fotodiensteAnmelden();
     // The main window alone ends the program (through its quit dialog).
     app.setQuitOnLastWindowClosed(false);
     if (!app::erzeugeFormulare()) return 0; // a running instance came to the front

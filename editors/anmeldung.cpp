@@ -4,9 +4,14 @@
 #include "editors/punkteform.h"
 #include "editors/routeeform.h"
 #include "editors/trackform.h"
+#include "editors/videoform.h"
+#include "editors/zeitform.h"
+#include "mapview/ebene_punkte.h"
+#include "project/begleitgpx.h"
 #include "mapview/dienste.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace editors {
 
@@ -54,6 +59,24 @@ void anmelden()
     d.punkteGeopos = [](const QString& text) {
         if (PunkteForm)
             PunkteForm->GeoposEdit->setText(text);
+    };
+
+    // Video player: a click on a video of the map plays it; the redraw
+    // draws the camera symbol while a video is loaded (Pause enabled).
+    d.videoSpielt = [] { return VideoForm && VideoForm->PauseBitBtn->isEnabled(); };
+    mapview::ebenen::playvideofile = [](const QString& datei, double start) {
+        if (VideoForm)
+            VideoForm->playvideofile(datei, start);
+    };
+
+    // The time-offset dialog as the photo and video importers ask it.
+    project::Zeitdialog& z = project::zeitdialog();
+    z.frage = [](double vorschlag, double& gpszeit) { return ZeitForm && ZeitForm->frage(vorschlag, gpszeit); };
+    z.savefotogpx = [](const QString& p) { return ZeitForm && ZeitForm->savefotogpx(p); };
+    z.savevideogpx = [](const QString& p) { return ZeitForm && ZeitForm->savevideogpx(p); };
+    z.feinabstimmen = [] {
+        if (ZeitForm)
+            ZeitForm->feinabstimmen();
     };
 }
 
