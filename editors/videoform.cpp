@@ -282,6 +282,7 @@ void TVideoForm::startvideo()
         b->setEnabled(true);
     PauseBitBtn->setFocus();
     StopZaehler = 10;
+    LadeZaehler = 0;
     VideoTimer->start();
 }
 
@@ -348,6 +349,13 @@ void TVideoForm::gotovideo(double t)
 
 void TVideoForm::VideoTimerTimer()
 {
+    // A file the backend keeps opening without a picture or an error
+    // (a damaged file) is reported after 5 seconds.
+    if (MediaPlayer->mediaStatus() == QMediaPlayer::LoadingMedia && (spielt() || pausiert())) {
+        if (++LadeZaehler >= 20)
+            fehler(QString());
+        return;
+    }
     if (spielt()) {
         VideoTimer->stop();
         const double t = Startzeit + double(MediaPlayer->position() / 100) / 864000.0;

@@ -106,6 +106,7 @@ private:
     double Startzeit = 0, Endzeit = 0;
     double Verhaeltnis = 16.0 / 9.0;
     int TrackbarZaehler = 0, StopZaehler = 0;
+    int LadeZaehler = 0; // ticks while the backend is still opening the file
     int GespeichertTop = 0, GespeichertLeft = 0;
     bool FehlerGemeldet = false;
     std::vector<editors::TVideofix> Videotrack;
