@@ -153,7 +153,8 @@ TVideoForm::TVideoForm(QWidget* parent) : QDialog(parent)
     unten->setObjectName("UntenPanel");
     unten->setFixedHeight(40);
     auto* ul = new QHBoxLayout(unten);
-    ul->setContentsMargins(8, 2, 8, 2);
+    ul->setContentsMargins(6, 2, 6, 2);
+    ul->setSpacing(4);
     auto label = [&](const char* name, const QString& text, const QString& hint, bool fest) {
         auto* l = new QLabel(text, unten);
         l->setObjectName(name);
@@ -173,13 +174,14 @@ TVideoForm::TVideoForm(QWidget* parent) : QDialog(parent)
     ZeitELabel = label("ZeitELabel", "00:00:00", QString::fromUtf8("Endzeit"), false);
     ul->addWidget(ZeitELabel);
     LaLoLabel = label("LaLoLabel", QString(), QString(), true);
-    LaLoLabel->setMinimumWidth(210);
+    LaLoLabel->setMinimumWidth(LaLoLabel->fontMetrics().horizontalAdvance(QStringLiteral(" 00°00.000'N /  000°00.000'E")));
     ul->addWidget(LaLoLabel);
     ul->addStretch();
     auto knopf = [&](const char* name, const char* text, const char* hint, void (TVideoForm::*klick)()) {
         auto* b = new QPushButton(QString::fromUtf8(text), unten);
         b->setObjectName(name);
         b->setAutoDefault(false);
+        b->setFixedWidth(48);
         platform::setzeHinweis(b, QString::fromUtf8(hint));
         connect(b, &QPushButton::clicked, this, klick);
         ul->addWidget(b);
