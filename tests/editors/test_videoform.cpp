@@ -200,14 +200,14 @@ TEST_F(Videospieler, CameraSymbolFollowsTheTrackWhilePlaying)
     EXPECT_GT(anders(KartenForm->KartenImage->Bild, sauber, p1), 40) << "no symbol at the first track position";
     EXPECT_FALSE(form->LaLoLabel->text().isEmpty());
 
-    // second playing time, 3 s later: 90 pixels further east; the first
+    // second playing time, 2.5 s later: 75 pixels further east; the first
     // place shows the map again
-    ASSERT_TRUE(bis(a1 + 3000));
+    ASSERT_TRUE(bis(a1 + 2500));
     const auto [a2, b2] = tick();
     const QPoint p2(Videosymbol.VideoSymbolX, Videosymbol.VideoSymbolY);
     EXPECT_GE(p2.x(), erwartet(double(a2)).x() - 1);
     EXPECT_LE(p2.x(), erwartet(double(b2)).x() + 1);
-    EXPECT_GE(p2.x() - p1.x(), 85);
+    EXPECT_GE(p2.x() - p1.x(), 70);
     EXPECT_GT(anders(KartenForm->KartenImage->Bild, sauber, p2), 40) << "no symbol at the second track position";
     EXPECT_EQ(anders(KartenForm->KartenImage->Bild, sauber, p1), 0) << "the first place was not put back";
 
