@@ -153,8 +153,8 @@ TVideoForm::TVideoForm(QWidget* parent) : QDialog(parent)
     unten->setObjectName("UntenPanel");
     unten->setFixedHeight(40);
     auto* ul = new QHBoxLayout(unten);
-    ul->setContentsMargins(6, 2, 6, 2);
-    ul->setSpacing(4);
+    ul->setContentsMargins(4, 2, 4, 2);
+    ul->setSpacing(3);
     auto label = [&](const char* name, const QString& text, const QString& hint, bool fest) {
         auto* l = new QLabel(text, unten);
         l->setObjectName(name);
@@ -181,7 +181,7 @@ TVideoForm::TVideoForm(QWidget* parent) : QDialog(parent)
         auto* b = new QPushButton(QString::fromUtf8(text), unten);
         b->setObjectName(name);
         b->setAutoDefault(false);
-        b->setFixedWidth(48);
+        b->setFixedWidth(42);
         platform::setzeHinweis(b, QString::fromUtf8(hint));
         connect(b, &QPushButton::clicked, this, klick);
         ul->addWidget(b);
