@@ -6,6 +6,7 @@
 #include "../common/testutil.h"
 #include "editors/videoform.h"
 #include "mapview/ebene_anmeldung.h"
+#include "mapview/ansichtsteuerung.h"
 #include "mapview/ebene_video.h"
 #include "platform/datumzeit.h"
 #include "project/datensaetze.h"
@@ -238,6 +239,33 @@ TEST_F(Videospieler, CameraSymbolFollowsTheTrackWhilePlaying)
     form->gotovideo(form->startzeit() + 2.0 / 86400.0);
     EXPECT_FALSE(form->spielt());
     EXPECT_TRUE(meldungen.isEmpty());
+}
+
+TEST_F(Videospieler, MapFollowsWhenTheSymbolLeavesTheMiddle)
+{
+    std::vector<int> mitte;
+    Dienste.setmitte = [&mitte](int32_t modus) { mitte.push_back(modus); };
+    const int32_t cx = Karte.KartenMitteX, cy = Karte.KartenMitteY;
+    struct Fall {
+        int dx, dy;
+        bool folgt;
+    };
+    const Fall faelle[] = {{180, 0, false}, {250, 0, true}, {-250, 0, true}, {0, 140, false}, {0, -160, true}};
+    for (const Fall& f : faelle) {
+        // a camera standing still dx, dy pixels from the centre
+        double lat, lon;
+        pixeltogeo(cx + f.dx, cy + f.dy, lat, lon);
+        schreibeTrack({{t0 - 60 / 86400.0, lat, lon}, {t0 + 60 / 86400.0, lat, lon}});
+        form->playvideofile(testutil::fixture("video/fahrt.avi"), t0);
+        if (!bis(300))
+            GTEST_SKIP() << "the media backend does not play MJPEG AVI here: " << meldungen.join(' ').toStdString();
+        form->VideoTimer->stop();
+        mitte.clear(); // the timer's own ticks so far
+        tick();
+        EXPECT_EQ(mitte, f.folgt ? std::vector<int>{4} : std::vector<int>{}) << f.dx << " " << f.dy;
+        EXPECT_NEAR(VideoHochwert, lat, 1e-9);
+        EXPECT_NEAR(VideoRechtswert, lon, 1e-9);
+    }
 }
 
 TEST_F(Videospieler, H264VideoPlaysToo)
