@@ -123,9 +123,6 @@ TVideoForm::TVideoForm(QWidget* parent) : QDialog(parent)
     QPalette schwarz = VideoPanel->palette();
     schwarz.setColor(QPalette::Window, Qt::black);
     VideoPanel->setPalette(schwarz);
-    VideoBild = new QVideoWidget(VideoPanel);
-    VideoBild->setObjectName("VideoBild");
-    VideoBild->setAspectRatioMode(Qt::IgnoreAspectRatio);
 
     TrackBar = new QSlider(Qt::Horizontal, this);
     TrackBar->setObjectName("TrackBar");
@@ -138,16 +135,6 @@ TVideoForm::TVideoForm(QWidget* parent) : QDialog(parent)
     connect(TrackBar, &QSlider::valueChanged, this, [this](int v) { TrackBarChange(v); });
     connect(TrackBar, &QSlider::sliderPressed, this, [this] { TrackbarZaehler = 10; });
 
-    MediaPlayer = new QMediaPlayer(this);
-    MediaPlayer->setObjectName("MediaPlayer");
-    MediaPlayer->setVideoOutput(VideoBild);
-    connect(MediaPlayer, &QMediaPlayer::durationChanged, this, [this](qint64 ms) { laengeBekannt(ms); });
-    connect(MediaPlayer, &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error, const QString& text) { fehler(text); });
-    connect(MediaPlayer, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
-        if (s == QMediaPlayer::InvalidMedia)
-            fehler(MediaPlayer->errorString());
-    });
 
     auto* unten = new QWidget(this);
     unten->setObjectName("UntenPanel");
@@ -244,8 +231,31 @@ TVideoForm::~TVideoForm()
         VideoForm = nullptr;
 }
 
-bool TVideoForm::spielt() const { return MediaPlayer->playbackState() == QMediaPlayer::PlayingState; }
-bool TVideoForm::pausiert() const { return MediaPlayer->playbackState() == QMediaPlayer::PausedState; }
+bool TVideoForm::spielt() const { return MediaPlayer && MediaPlayer->playbackState() == QMediaPlayer::PlayingState; }
+bool TVideoForm::pausiert() const { return MediaPlayer && MediaPlayer->playbackState() == QMediaPlayer::PausedState; }
+
+// The media backend is loaded with the first video played, not at program
+// start (opening it scans the backend's plugins, which takes seconds).
+void TVideoForm::erzeugeSpieler()
+{
+    if (MediaPlayer)
+        return;
+    VideoBild = new QVideoWidget(VideoPanel);
+    VideoBild->setObjectName("VideoBild");
+    VideoBild->setAspectRatioMode(Qt::IgnoreAspectRatio);
+    VideoBild->setGeometry(VideoPanel->rect());
+    VideoBild->show();
+    MediaPlayer = new QMediaPlayer(this);
+    MediaPlayer->setObjectName("MediaPlayer");
+    MediaPlayer->setVideoOutput(VideoBild);
+    connect(MediaPlayer, &QMediaPlayer::durationChanged, this, [this](qint64 ms) { laengeBekannt(ms); });
+    connect(MediaPlayer, &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error, const QString& text) { fehler(text); });
+    connect(MediaPlayer, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
+        if (s == QMediaPlayer::InvalidMedia)
+            fehler(MediaPlayer->errorString());
+    });
+}
 
 void TVideoForm::stopvideo()
 {
@@ -266,6 +276,7 @@ void TVideoForm::startvideo()
 {
     stopvideo();
     FehlerGemeldet = false;
+    erzeugeSpieler();
     if (!MediaPlayer->isAvailable()) {
         fehler(QString::fromUtf8("Zum Abspielen fehlt ein Medien-Backend von Qt (GStreamer oder FFmpeg)."));
         return;
@@ -353,6 +364,10 @@ void TVideoForm::VideoTimerTimer()
 {
     // A file the backend keeps opening without a picture or an error
     // (a damaged file) is reported after 5 seconds.
+    if (!MediaPlayer) {
+        VideoTimer->stop();
+        return;
+    }
     if (MediaPlayer->mediaStatus() == QMediaPlayer::LoadingMedia && (spielt() || pausiert())) {
         if (++LadeZaehler >= 20)
             fehler(QString());
@@ -446,7 +461,8 @@ void TVideoForm::FormResize()
     w = std::max(w, 1);
     h = std::max(h, 1);
     VideoPanel->setGeometry(8, 8, w, h);
-    VideoBild->setGeometry(0, 0, w, h);
+    if (VideoBild)
+        VideoBild->setGeometry(0, 0, w, h);
     TrackBar->setGeometry(5, height() - 40 - 36, width() - 10, 33);
     if (auto* unten = findChild<QWidget*>("UntenPanel"))
         unten->setGeometry(0, height() - 40, width(), 40);

@@ -46,9 +46,10 @@ public:
     ~TVideoForm() override;
 
     QWidget* VideoPanel = nullptr;
-    QVideoWidget* VideoBild = nullptr;
+    QVideoWidget* VideoBild = nullptr;    // created with the player
+
     QSlider* TrackBar = nullptr;
-    QMediaPlayer* MediaPlayer = nullptr;
+    QMediaPlayer* MediaPlayer = nullptr;  // created when the first video is played
     QLabel* ZeitALabel = nullptr;
     QLabel* ZeitSLabel = nullptr;
     QLabel* ZeitELabel = nullptr;
@@ -98,6 +99,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void erzeugeSpieler();
     void springe(qint64 ms);
     void laengeBekannt(qint64 ms);
     void fehler(const QString& grund);
