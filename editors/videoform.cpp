@@ -362,14 +362,14 @@ void TVideoForm::gotovideo(double t)
 
 void TVideoForm::VideoTimerTimer()
 {
-    // A file the backend keeps opening without a picture or an error
-    // (a damaged file) is reported after 5 seconds.
     if (!MediaPlayer) {
         VideoTimer->stop();
         return;
     }
+    // A file the backend keeps opening without a picture or an error
+    // (a damaged file) is reported after 15 seconds.
     if (MediaPlayer->mediaStatus() == QMediaPlayer::LoadingMedia && (spielt() || pausiert())) {
-        if (++LadeZaehler >= 20)
+        if (++LadeZaehler >= 60)
             fehler(QString());
         return;
     }

@@ -165,7 +165,7 @@ struct Videospieler : KartenUmgebung {
     // Plays until the position reaches `ms`; false when the backend does not play.
     bool bis(qint64 ms)
     {
-        return warte([&] { return form->MediaPlayer->position() >= ms || !meldungen.isEmpty(); }, 15000) &&
+        return warte([&] { return form->MediaPlayer->position() >= ms || !meldungen.isEmpty(); }, 40000) &&
                meldungen.isEmpty() && form->spielt();
     }
     // One tick of the video timer at the current playing position; the
@@ -285,7 +285,7 @@ TEST_F(Videospieler, UnplayableFileGivesAMessage)
     f.write("RIFF....AVI kein Video");
     f.close();
     form->playvideofile(kaputt, t0);
-    ASSERT_TRUE(warte([&] { return !meldungen.isEmpty(); }, 15000))
+    ASSERT_TRUE(warte([&] { return !meldungen.isEmpty(); }, 40000))
         << "state " << int(form->MediaPlayer->playbackState()) << " status " << int(form->MediaPlayer->mediaStatus())
         << " error " << int(form->MediaPlayer->error()) << " " << form->MediaPlayer->errorString().toStdString();
     EXPECT_TRUE(meldungen[0].startsWith(QString::fromUtf8("Das Video \"kaputt.avi\" kann nicht abgespielt werden.")))

@@ -5,6 +5,7 @@
 
 #include "../common/testutil.h"
 #include "platform/datumzeit.h"
+#include "platform/medien.h"
 #include "project/begleitgpx.h"
 #include "project/importfoto.h"
 #include "project/importvideo.h"
@@ -298,13 +299,15 @@ TEST_F(FotoVideo, VideoByTrackTimeKeepsTheUsersFile)
 // The real media backend measures the committed test videos.
 TEST_F(FotoVideo, VideoLengthFromTheMediaBackend)
 {
-    const qint64 l = project::videolaengeDienst()(testutil::fixture("video/fahrt.avi"));
+    // a loaded machine may need long for the backend's first start
+    const int warten = 60000;
+    const qint64 l = platform::videolaenge(testutil::fixture("video/fahrt.avi"), warten);
     if (l < 0)
         GTEST_SKIP() << "no Qt media backend that reads MJPEG AVI";
     EXPECT_NEAR(double(l), 6000.0, 300.0);
-    EXPECT_NEAR(double(project::videolaengeDienst()(testutil::fixture("video/clip.mp4"))), 6000.0, 300.0);
-    EXPECT_EQ(project::videolaengeDienst()(tmp.filePath("fehlt.avi")), -1);
-    EXPECT_EQ(project::videolaengeDienst()(datei("kaputt.avi", "RIFF kaputt")), -1);
+    EXPECT_NEAR(double(platform::videolaenge(testutil::fixture("video/clip.mp4"), warten)), 6000.0, 300.0);
+    EXPECT_EQ(platform::videolaenge(tmp.filePath("fehlt.avi"), warten), -1);
+    EXPECT_EQ(platform::videolaenge(datei("kaputt.avi", "RIFF kaputt"), warten), -1);
 }
 
 } // namespace
