@@ -127,6 +127,20 @@ bool erzeugeFormulare()
     EcdisaForm = new TEcdisaForm;
     OsmForm = new TOsmForm;
     OsmaForm = new TOsmaForm;
+    // The video player follows the track window's clicks and the start time
+    // of the time-offset dialog; the dialog's OK refreshes the project.
+    TrackForm->gotovideo = [](double t) {
+        if (VideoForm)
+            VideoForm->gotovideo(t);
+    };
+    ZeitForm->setstartzeit = [](double t) {
+        if (VideoForm)
+            VideoForm->setstartzeit(t);
+    };
+    ZeitForm->aktualisieren = [] {
+        if (ProjektForm)
+            ProjektForm->aktualisieren();
+    };
     // The map window fills the main window (its one, maximised child).
     KartenForm = new TKartenForm;
     PelagorForm->setzeKarte(KartenForm);

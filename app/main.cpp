@@ -7,6 +7,7 @@
 #include "navigation/anmeldung.h"
 #include "project/ebene_anmeldung.h"
 #include "platform/uebersetzung.h"
+#include "project/importfoto.h"
 
 #include <QApplication>
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     mapview::ebenenAnmelden();
     project::ebenenAnmelden();
     editors::anmelden();
+    project::fotodiensteAnmelden();
     // The main window alone ends the program (through its quit dialog).
     app.setQuitOnLastWindowClosed(false);
     if (!app::erzeugeFormulare()) return 0; // a running instance came to the front

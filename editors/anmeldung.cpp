@@ -7,10 +7,14 @@
 #include "editors/routeeform.h"
 #include "editors/trackform.h"
 #include "editors/videoform.h"
+#include "editors/zeitform.h"
 #include "mapview/dienste.h"
+#include "project/begleitgpx.h"
+#include "project/ebene_punkte.h"
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVariant>
 
 namespace editors {
@@ -111,6 +115,24 @@ void anmelden()
         RouteAForm->ListBox->setCurrentRow(gewaehlt);
         RouteAForm->show();
         return true;
+    };
+
+    // Video player: a click on a video of the map plays it; the redraw
+    // draws the camera symbol while a video is loaded (Pause enabled).
+    d.videoSpielt = [] { return VideoForm && VideoForm->PauseBitBtn->isEnabled(); };
+    mapview::ebenen::playvideofile = [](const QString& datei, double start) {
+        if (VideoForm)
+            VideoForm->playvideofile(datei, start);
+    };
+
+    // The time-offset dialog as the photo and video importers ask it.
+    project::Zeitdialog& z = project::zeitdialog();
+    z.frage = [](double vorschlag, double& gpszeit) { return ZeitForm && ZeitForm->frage(vorschlag, gpszeit); };
+    z.savefotogpx = [](const QString& p) { return ZeitForm && ZeitForm->savefotogpx(p); };
+    z.savevideogpx = [](const QString& p) { return ZeitForm && ZeitForm->savevideogpx(p); };
+    z.feinabstimmen = [] {
+        if (ZeitForm)
+            ZeitForm->feinabstimmen();
     };
 }
 

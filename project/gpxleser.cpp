@@ -192,6 +192,17 @@ bool attribut(const QByteArray& el, qsizetype ab, const char* name, QByteArray& 
     return false;
 }
 
+} // namespace
+
+namespace project {
+bool gpxAttribut(const QByteArray& el, qsizetype ab, const char* name, QByteArray& wert)
+{
+    return attribut(el, ab, name, wert);
+}
+} // namespace project
+
+namespace {
+
 bool selbstschliessend(const QByteArray& el)
 {
     QByteArray t = el;

@@ -15,5 +15,8 @@ class SatzAnhaenger;
 void leseGpx(QIODevice& quelle, const QString& gpxPfad, SatzAnhaenger& route, SatzAnhaenger& track);
 // One point and one time record per readable log line.
 void lesePositionslog(QIODevice& quelle, SatzAnhaenger& track);
+// The value of attribute `name` in a start tag whose name ends at byte `ab`
+// of `el` (any order, quoted with " or '); false when it is missing.
+bool gpxAttribut(const QByteArray& el, qsizetype ab, const char* name, QByteArray& wert);
 
 } // namespace project

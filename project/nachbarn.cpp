@@ -5,6 +5,7 @@
 #include "project/importbild.h"
 #include "project/importhgt.h"
 #include "project/importkml.h"
+#include "project/importvideo.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -60,7 +61,7 @@ void setzeVorgaben(Nachbarn& n)
     n.encloadliste = [](const QString&) {};
     n.importbild = [](const QString& p) { return ::importbild(p); };
     n.importbildordner = [](const QString& p) { return ::importbildordner(p); };
-    n.importvideo = [](QString&) { return true; };
+    n.importvideo = [](QString& p) { return ::importvideo(p); };
     n.importkml = [](const QString& p) { ::importkml(p); };
     n.importhgt = [](const QString& p) { ::importhgt(p); };
     n.importhgtordner = [](const QString& p) { ::importhgtordner(p); };

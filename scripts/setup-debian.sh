@@ -9,7 +9,9 @@ libjpeg62-turbo-dev zlib1g-dev fonts-liberation2
 googletest libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth xdotool xclip x11-utils imagemagick socat
 geographiclib-tools libxml2-utils
-openbox qt6-translations-l10n"
+openbox qt6-translations-l10n
+libimage-exiftool-perl ffmpeg gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+gstreamer1.0-libav"
 missing=""
 for p in $PKGS; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -1,0 +1,40 @@
+#pragma once
+// The GPS position, direction and capture time of a JPEG photo from its EXIF
+// block (TIFF structure in the APP1 segment, either byte order). Every
+// offset and count of the block is checked against the segment before use:
+// a truncated or hostile block gives no position, never a read past its end.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+namespace project {
+
+struct TExifDaten {
+    double breite = 0, laenge = 0; // degrees, southern and western negative
+    double hoehe = -10;            // GPSAltitude, metres
+    double richtung = 0;           // GPSImgDirection, degrees
+    double zeit = 0;               // DateTimeOriginal, else DateTime; 0 = none
+    uint16_t breiteRef = ' ', laengeRef = ' '; // reference characters, upper-cased
+    // True when latitude and longitude are set and both references valid.
+    bool position() const;
+};
+
+// Reads the EXIF block of the first bytes of a JPEG file (the APP1 segment
+// must begin within its first 1026 bytes). False when there is no JPEG, no
+// EXIF segment or no TIFF header; `d` keeps what was read.
+bool leseExif(const QByteArray& anfang, TExifDaten& d);
+
+// How many bytes of a file leseExif() needs at most.
+inline constexpr qsizetype ExifLeselaenge = 1026 + 10 + 65536;
+
+// Byte-order conversions of big-endian blocks, in place.
+void swapword(uint16_t& w);
+void swaplong(uint32_t& l);
+void swapwordpair(uint32_t& l);
+
+} // namespace project
+
+// The EXIF position of a photo. The outputs are always set: lat, lon 0,
+// alt -10 and direction 0 unless read; datetime the EXIF capture time, else
+// the file's modification time (local). True when a GPS position was found.
+bool readexif(const QString& path, double& lat, double& lon, double& alt, double& direction, double& datetime);

@@ -1,0 +1,271 @@
+// EXIF positions of photos: real files written by exiftool (both byte
+// orders) and hand-built blocks for the edge cases a camera never writes.
+#include "importtest.h"
+
+#include "../common/testutil.h"
+#include "platform/datumzeit.h"
+#include "project/exif.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtEndian>
+#include <cmath>
+
+namespace {
+
+using project::TExifDaten;
+
+// A JPEG start (FF D8), one APP1 "Exif" segment around `tiff`, then an end.
+QByteArray jpeg(const QByteArray& tiff, int laengeKorrektur = 0)
+{
+    QByteArray b("\xFF\xD8", 2);
+    b += QByteArray("\xFF\xE1", 2);
+    const int laenge = int(tiff.size()) + 8 + laengeKorrektur;
+    b += char((laenge >> 8) & 0xff);
+    b += char(laenge & 0xff);
+    b += QByteArray("Exif\0\0", 6);
+    b += tiff;
+    b += QByteArray("\xFF\xD9", 2);
+    return b;
+}
+
+// Builds a TIFF block in either byte order: IFD0 with a GPS pointer (and
+// DateTime), the GPS directory with references and rationals.
+struct TiffBau {
+    bool mm = false;
+    QByteArray d;
+    void u16(uint16_t v)
+    {
+        uint8_t b[2];
+        if (mm) qToBigEndian(v, b); else qToLittleEndian(v, b);
+        d.append(reinterpret_cast<const char*>(b), 2);
+    }
+    void u32(uint32_t v)
+    {
+        uint8_t b[4];
+        if (mm) qToBigEndian(v, b); else qToLittleEndian(v, b);
+        d.append(reinterpret_cast<const char*>(b), 4);
+    }
+    // An entry whose value field holds the raw bytes `feld` (4 bytes).
+    void eintragRoh(uint16_t tag, uint16_t typ, uint32_t anzahl, const QByteArray& feld)
+    {
+        u16(tag), u16(typ), u32(anzahl);
+        d += feld.leftJustified(4, '\0', true);
+    }
+    void eintrag(uint16_t tag, uint16_t typ, uint32_t anzahl, uint32_t wert) { u16(tag), u16(typ), u32(anzahl), u32(wert); }
+};
+
+struct Gps {
+    const char* latRef = "N";
+    int32_t lat[6] = {54, 1, 30, 1, 0, 1};
+    const char* lonRef = "E";
+    int32_t lon[6] = {8, 1, 15, 1, 3600, 100};
+    int32_t richtung[2] = {90, 1};
+    bool mm = false;
+    uint32_t gpsZeigerVersatz = 0; // added to the GPS pointer
+    uint32_t latVersatz = 0;       // added to the latitude's value offset
+    const char* datum = "2021:06:30 14:05:09";
+};
+
+QByteArray baue(const Gps& g)
+{
+    TiffBau t;
+    t.mm = g.mm;
+    t.d = g.mm ? QByteArray("MM") : QByteArray("II");
+    t.u16(42);
+    t.u32(8); // IFD0 at 8
+    // IFD0: 2 entries (DateTime, GPS pointer) = 2 + 24 + 4 = 30 bytes -> 38
+    const uint32_t datumOff = 38, gpsOff = 58;
+    t.u16(2);
+    t.eintrag(306, 2, 20, datumOff);
+    t.eintrag(34853, 4, 1, gpsOff + g.gpsZeigerVersatz);
+    t.u32(0);
+    t.d += QByteArray(g.datum).leftJustified(19, ' ', true) + '\0';
+    // GPS: 5 entries = 2 + 60 + 4 = 66 bytes -> values from 124
+    const uint32_t latOff = 124, lonOff = 148, richtOff = 172;
+    t.u16(5);
+    auto ref = [&](uint16_t tag, const char* r) {
+        if (r)
+            t.eintragRoh(tag, 2, 2, QByteArray(r, int(std::strlen(r))));
+    };
+    ref(1, g.latRef);
+    if (!g.latRef)
+        t.eintrag(0, 0, 0, 0);
+    t.eintrag(2, 5, 3, latOff + g.latVersatz);
+    ref(3, g.lonRef);
+    if (!g.lonRef)
+        t.eintrag(0, 0, 0, 0);
+    t.eintrag(4, 5, 3, lonOff);
+    t.eintrag(17, 5, 1, richtOff);
+    t.u32(0);
+    for (int v : g.lat) t.u32(uint32_t(v));
+    for (int v : g.lon) t.u32(uint32_t(v));
+    t.u32(uint32_t(g.richtung[0])), t.u32(uint32_t(g.richtung[1]));
+    return t.d;
+}
+
+TEST(Exif, HandBuiltBlocks)
+{
+    struct Fall {
+        const char* was;
+        Gps g;
+        bool position;
+        double lat, lon;
+    };
+    Gps sued;
+    sued.latRef = "S";
+    Gps west;
+    west.lonRef = "w"; // lower case is upper-cased
+    west.mm = true;
+    Gps ohneLonRef;
+    ohneLonRef.lonRef = nullptr;
+    Gps nullBreite;
+    nullBreite.lat[0] = 0, nullBreite.lat[2] = 0;
+    Gps nenner0;
+    nenner0.lat[1] = 0; // 54/0 counts as 54/1
+    Gps mm;
+    mm.mm = true;
+    Gps zeigerDraussen;
+    zeigerDraussen.gpsZeigerVersatz = 0x7ffffff0;
+    Gps werteDraussen;
+    werteDraussen.latVersatz = 60; // the rationals run past the segment
+    const Fall faelle[] = {
+        {"II north east", Gps{}, true, 54.5, 8.26},
+        {"MM north east", mm, true, 54.5, 8.26},
+        {"south", sued, true, -54.5, 8.26},
+        {"MM west, lower-case ref", west, true, 54.5, -8.26},
+        {"no longitude ref", ohneLonRef, false, 54.5, 8.26},
+        {"latitude 0", nullBreite, false, 0, 8.26},
+        {"denominator 0", nenner0, true, 54.5, 8.26},
+        {"GPS pointer outside", zeigerDraussen, false, 0, 0},
+        {"rationals outside", werteDraussen, false, 0, 8.26},
+    };
+    for (const Fall& f : faelle) {
+        TExifDaten d;
+        ASSERT_TRUE(project::leseExif(jpeg(baue(f.g)), d)) << f.was;
+        EXPECT_EQ(d.position(), f.position) << f.was;
+        EXPECT_NEAR(d.breite, f.lat, 1e-9) << f.was;
+        EXPECT_NEAR(d.laenge, f.lon, 1e-9) << f.was;
+        EXPECT_DOUBLE_EQ(d.zeit, platform::encodeDateTime(2021, 6, 30, 14, 5, 9)) << f.was;
+    }
+}
+
+TEST(Exif, TruncatedAndForeignBlocksAreRefused)
+{
+    const QByteArray gut = jpeg(baue(Gps{}));
+    TExifDaten d;
+    ASSERT_TRUE(project::leseExif(gut, d));
+    ASSERT_TRUE(d.position());
+
+    // Every cut of the file: never a position from missing bytes, never a crash.
+    for (qsizetype n = 0; n < gut.size() - 2; ++n) {
+        TExifDaten k;
+        project::leseExif(gut.left(n), k);
+        if (n < 150)
+            EXPECT_FALSE(k.position()) << "cut at " << n;
+    }
+    // The segment length says the block ends before the GPS values: they
+    // are not read from the bytes behind the segment.
+    TExifDaten kurz;
+    project::leseExif(jpeg(baue(Gps{}), -60), kurz);
+    EXPECT_FALSE(kurz.position());
+
+    struct Fall {
+        const char* was;
+        QByteArray datei;
+    };
+    QByteArray xx = baue(Gps{});
+    xx[0] = 'X', xx[1] = 'X';
+    QByteArray keinJpeg = gut;
+    keinJpeg[1] = char(0xD9);
+    QByteArray spaet = QByteArray("\xFF\xD8", 2) + QByteArray(1100, '\0') + gut.mid(2);
+    const Fall faelle[] = {
+        {"other byte order", jpeg(xx)},
+        {"no JPEG", keinJpeg},
+        {"segment after byte 1025", spaet},
+        {"empty", QByteArray()},
+    };
+    for (const Fall& f : faelle) {
+        TExifDaten k;
+        EXPECT_FALSE(project::leseExif(f.datei, k)) << f.was;
+        EXPECT_FALSE(k.position()) << f.was;
+    }
+}
+
+TEST(Exif, ByteOrderRoutines)
+{
+    uint16_t w = 0x1234;
+    project::swapword(w);
+    EXPECT_EQ(w, 0x3412);
+    uint32_t l = 0x11223344;
+    project::swaplong(l);
+    EXPECT_EQ(l, 0x44332211u);
+    uint32_t p = 0x11223344;
+    project::swapwordpair(p);
+    EXPECT_EQ(p, 0x22114433u);
+}
+
+// The photos written by exiftool, with exiftool's own readings of them.
+struct ExiftoolFoto {
+    const char* datei;
+    bool position;
+    double lat, lon, richtung, alt;
+    double zeit;
+};
+
+const ExiftoolFoto Fotos[] = {
+    {"nord_ost_ii.jpg", true, 54.5, 8.26, 123.5, 12.5, platform::encodeDateTime(2021, 6, 30, 14, 5, 9)},
+    {"sued_west_mm.jpg", true, -33.85675, -70.65, 271.25, -10, platform::encodeDateTime(2019, 1, 2, 3, 4, 5)},
+    {"ohne_gps.jpg", false, 0, 0, 0, -10, platform::encodeDateTime(2020, 2, 29, 23, 59, 58)},
+};
+
+TEST(Exif, PhotosWrittenByExiftool)
+{
+    for (const ExiftoolFoto& f : Fotos) {
+        double lat = -1, lon = -1, alt = -1, richtung = -1, zeit = -1;
+        const bool ok = readexif(testutil::fixture(QStringLiteral("exif/") + f.datei), lat, lon, alt, richtung, zeit);
+        EXPECT_EQ(ok, f.position) << f.datei;
+        EXPECT_NEAR(lat, f.lat, 1e-9) << f.datei;
+        EXPECT_NEAR(lon, f.lon, 1e-9) << f.datei;
+        EXPECT_NEAR(richtung, f.richtung, 1e-9) << f.datei;
+        EXPECT_NEAR(alt, f.alt, 1e-9) << f.datei;
+        EXPECT_DOUBLE_EQ(zeit, f.zeit) << f.datei;
+    }
+}
+
+// When exiftool is installed, its numeric reading of the fixtures agrees
+// with ours (catches a fixture that was changed without the table).
+TEST(Exif, AgreesWithExiftool)
+{
+    const QString exiftool = QStandardPaths::findExecutable("exiftool");
+    if (exiftool.isEmpty())
+        GTEST_SKIP() << "exiftool not installed";
+    for (const ExiftoolFoto& f : Fotos) {
+        if (!f.position)
+            continue;
+        QProcess p;
+        p.start(exiftool, {"-n", "-s3", "-GPSLatitude", "-GPSLongitude", "-GPSImgDirection",
+                           testutil::fixture(QStringLiteral("exif/") + f.datei)});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QStringList z = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(z.size(), 3) << f.datei;
+        double lat, lon, alt, richtung, zeit;
+        readexif(testutil::fixture(QStringLiteral("exif/") + f.datei), lat, lon, alt, richtung, zeit);
+        EXPECT_NEAR(lat, z[0].toDouble(), 1e-9) << f.datei;
+        EXPECT_NEAR(lon, z[1].toDouble(), 1e-9) << f.datei;
+        EXPECT_NEAR(richtung, z[2].toDouble(), 1e-9) << f.datei;
+    }
+}
+
+TEST(Exif, MissingFileKeepsDefaults)
+{
+    double lat = 5, lon = 5, alt = 5, richtung = 5, zeit = 5;
+    EXPECT_FALSE(readexif("/nonexistent/bild.jpg", lat, lon, alt, richtung, zeit));
+    EXPECT_EQ(lat, 0);
+    EXPECT_EQ(lon, 0);
+    EXPECT_EQ(alt, -10);
+    EXPECT_EQ(richtung, 0);
+    EXPECT_EQ(zeit, 0);
+}
+
+} // namespace
