@@ -19,6 +19,7 @@
 #include "osm/osmzeichnen.h"
 #include "platform/canvas.h"
 #include "platform/ordner.h"
+#include "project/ebene_anmeldung.h"
 #include "project/importgpx.h"
 
 #include <QApplication>
@@ -55,6 +56,7 @@ void programm()
     QDir().mkpath(platform::ordner().OsmOrdner);
     setzestandardeinstellungen();
     mapview::ebenenAnmelden();
+    project::ebenenAnmelden();
     enc::verbindeZeichnen();
     osm::verbindeZeichnen();
 }
