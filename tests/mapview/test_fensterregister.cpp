@@ -6,12 +6,16 @@
 #include "platform/einstellungen.h"
 #include "platform/ordner.h"
 
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QPointer>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -66,11 +70,13 @@ TEST_F(Fensterregister, StoredPositionIsClampedAppliedAndWrittenBack)
     auto gross = std::make_unique<QWidget>();
     mapview::meldeFensterAn("GrossTestForm", finde(gross.get())).position("GrossTest", {5, 6, 70, 80}, true);
 
-    // Nothing stored: the defaults are applied, the size only where it is kept.
+    // Nothing stored: the defaults are applied, the size only where it is kept;
+    // a window's area keeps room for its title bar below the screen's top.
+    const int oben = QGuiApplication::primaryScreen()->availableGeometry().top() + 32;
     lade();
-    EXPECT_EQ(fenster->pos(), QPoint(30, 20));
+    EXPECT_EQ(fenster->pos(), QPoint(30, std::max(20, oben)));
     EXPECT_EQ(fenster->size(), QSize(200, 100));
-    EXPECT_EQ(gross->pos(), QPoint(6, 5));
+    EXPECT_EQ(gross->pos(), QPoint(6, std::max(5, oben)));
     EXPECT_EQ(gross->size(), QSize(80, 70));
 
     // A stored position off the screens comes back onto them.
@@ -79,7 +85,7 @@ TEST_F(Fensterregister, StoredPositionIsClampedAppliedAndWrittenBack)
     schreibeRoh("LageTestLeft", 99999);
     schreibeRoh("LageTestHeight", 40); // not kept for this window: ignored
     lade();
-    EXPECT_EQ(fenster->pos(), QPoint(b.sw * b.n - 40, 10));
+    EXPECT_EQ(fenster->pos(), QPoint(b.sw * b.n - 40, std::max(10, oben)));
     EXPECT_EQ(fenster->size(), QSize(200, 100));
     EXPECT_EQ(mapview::fenstereintrag("LageTestForm")->lage.Top, 10);
 
