@@ -146,4 +146,24 @@ QString decodeUtf8Strict(const char* data, qsizetype len)
     return out;
 }
 
+QByteArray xmlkodiert(const QString& text)
+{
+    QByteArray aus;
+    const QByteArray u = text.toUtf8();
+    aus.reserve(u.size());
+    for (char c : u) {
+        switch (c) {
+        case '&': aus += "&amp;"; break;
+        case '<': aus += "&lt;"; break;
+        case '>': aus += "&gt;"; break;
+        case '"': aus += "&quot;"; break;
+        case '\'': aus += "&apos;"; break;
+        case '\r':
+        case '\n': aus += ' '; break;
+        default: aus += c;
+        }
+    }
+    return aus;
+}
+
 } // namespace coords

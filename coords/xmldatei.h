@@ -28,6 +28,9 @@ inline QByteArray readxmlelement(QIODevice& file, int capacity = 255)
 QString decodexmltext(const QByteArray& text);
 
 namespace coords {
+// A text written into an XML file as UTF-8: & < > " ' as entities, line
+// breaks as blanks.
+QByteArray xmlkodiert(const QString& text);
 
 // The same entities resolved once, the bytes otherwise left as they are
 // (texts that enter the working files keep their 8-bit or UTF-8 form).

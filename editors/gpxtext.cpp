@@ -1,5 +1,7 @@
 #include "editors/gpxtext.h"
 
+#include "coords/xmldatei.h"
+
 #include "platform/cp1252.h"
 
 #include <QFile>
@@ -31,25 +33,7 @@ QString freieDatei(const QString& ordner, const char* vorsatz, QByteArray* numme
     }
 }
 
-QByteArray xmlText(const QString& text)
-{
-    QByteArray aus;
-    const QByteArray u = text.toUtf8();
-    aus.reserve(u.size());
-    for (char c : u) {
-        switch (c) {
-        case '&': aus += "&amp;"; break;
-        case '<': aus += "&lt;"; break;
-        case '>': aus += "&gt;"; break;
-        case '"': aus += "&quot;"; break;
-        case '\'': aus += "&apos;"; break;
-        case '\r':
-        case '\n': aus += ' '; break;
-        default: aus += c;
-        }
-    }
-    return aus;
-}
+QByteArray xmlText(const QString& text) { return coords::xmlkodiert(text); }
 
 QString xmlLesen(const QByteArray& text)
 {

@@ -22,23 +22,7 @@ constexpr double Treffer = 0.00001; // 0.864 s
 
 const char* const Erzeuger = "Pelagor www.halvorix.de";
 
-QByteArray xml(const QString& s)
-{
-    QByteArray aus;
-    for (char c : s.toUtf8()) {
-        switch (c) {
-        case '&': aus += "&amp;"; break;
-        case '<': aus += "&lt;"; break;
-        case '>': aus += "&gt;"; break;
-        case '"': aus += "&quot;"; break;
-        case '\'': aus += "&apos;"; break;
-        case '\r':
-        case '\n': aus += ' '; break;
-        default: aus += c;
-        }
-    }
-    return aus;
-}
+QByteArray xml(const QString& s) { return coords::xmlkodiert(s); }
 
 QByteArray zweistellig(int n) { return QByteArray::number(n).rightJustified(2, '0'); }
 
