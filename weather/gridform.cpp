@@ -39,12 +39,7 @@ TGridForm::TGridForm(QWidget* parent) : QDialog(parent)
     DatenListBox->setUniformItemSizes(true);
 
     auto knopf = [this](const char* name, QStyle::StandardPixmap bild, const QString& hinweis) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(name);
-        b->setIcon(style()->standardIcon(bild));
-        b->setToolTip(hinweis);
-        b->setAutoDefault(false);
-        return b;
+        return wetterknopf(this, name, bild, hinweis);
     };
     ZurBitBtn = knopf("ZurBitBtn", QStyle::SP_MediaSkipBackward, "Back");
     StopBitBtn = knopf("StopBitBtn", QStyle::SP_MediaStop, "Stop");

@@ -57,12 +57,7 @@ TTidekalForm::TTidekalForm(QWidget* parent) : QDialog(parent)
     MonthCalendar->setGridVisible(false);
 
     auto knopf = [this](const char* name, QStyle::StandardPixmap bild, const QString& hinweis) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(name);
-        b->setIcon(style()->standardIcon(bild));
-        b->setToolTip(hinweis);
-        b->setAutoDefault(false);
-        return b;
+        return wetterknopf(this, name, bild, hinweis);
     };
     Stunde3ZurueckBitBtn = knopf("Stunde3ZurueckBitBtn", QStyle::SP_MediaSeekBackward, "Vortag");
     StundeZurueckBitBtn = knopf("StundeZurueckBitBtn", QStyle::SP_ArrowLeft, "Vorherige Stunde");
@@ -233,4 +228,14 @@ TTidekalForm::~TTidekalForm()
 {
     // The services must not call a window that is gone.
     Dienste.settidekal = [](int32_t) {};
+}
+
+QPushButton* wetterknopf(QWidget* eltern, const char* name, QStyle::StandardPixmap bild, const QString& hinweis)
+{
+    auto* b = new QPushButton(eltern);
+    b->setObjectName(name);
+    b->setIcon(eltern->style()->standardIcon(bild));
+    b->setToolTip(hinweis);
+    b->setAutoDefault(false);
+    return b;
 }

@@ -4,6 +4,7 @@
 // the synoptic hours, and the switches of the weather, current and wind
 // layers. Every change of the time redraws the map.
 #include <QDialog>
+#include <QStyle>
 #include <cstdint>
 
 class QCalendarWidget;
@@ -60,3 +61,7 @@ private:
 };
 
 extern TTidekalForm* TidekalForm;
+
+// A picture button of the weather windows: the style's standard picture,
+// a tooltip, and no default-button behaviour (Enter stays with the fields).
+QPushButton* wetterknopf(QWidget* eltern, const char* name, QStyle::StandardPixmap bild, const QString& hinweis);
