@@ -95,8 +95,10 @@ void TPelagorForm::FormCloseQuery(bool& canClose)
     canClose = antwort == TJNForm::kJa;
     if (!canClose) return;
     ProgrammBereit = 0;
-    // The position and size written next are those of the normal window.
-    if (isMaximized() || isMinimized() || isFullScreen()) showNormal();
+    // saveeinstellungen writes the normal window's position and size and
+    // turns the window normal only afterwards: a window manager restores it
+    // later, so the geometry read right after showNormal() would still be
+    // the maximised one.
     saveeinstellungen();
     app::beendeDownloader();
 }

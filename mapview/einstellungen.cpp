@@ -457,7 +457,7 @@ void saveeinstellungen()
         Einstellungen reg;
         schreibeeinstellungen(reg);
     }
-    if (QMainWindow* h = mapview::hauptfenster(); h && (h->isMaximized() || h->isMinimized()))
+    if (QMainWindow* h = mapview::hauptfenster(); h && (h->isMaximized() || h->isMinimized() || h->isFullScreen()))
         h->showNormal();
     mapview::versteckeFensterAmEnde();
     if (Ebenen.Nachtfarben)

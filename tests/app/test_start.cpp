@@ -167,13 +167,26 @@ TEST(Start, QuitDialogNoKeepsRunningAndWritesNothingYesSaves)
     f.FormCloseQuery(canClose);
     EXPECT_FALSE(canClose);
 
+    // A yes while maximised saves the normal place and size, not the
+    // maximised ones the window still has until it is restored.
+    f.setGeometry(110, 130, 700, 500);
+    f.show();
     f.showMaximized();
+    warteBis([&] { return f.isMaximized() && f.height() != 500; }, 2000);
+    ASSERT_TRUE(f.isMaximized());
+    const QRect normal = f.normalGeometry();
+    ASSERT_NE(normal.height(), f.height());
     QTimer::singleShot(50, [] { JNForm->JaBitBtn->click(); });
     f.FormCloseQuery(canClose);
     EXPECT_TRUE(canClose);
     EXPECT_EQ(ProgrammBereit, 0);
     EXPECT_FALSE(f.isMaximized());
     EXPECT_FALSE(gespeicherteSchluessel().isEmpty());
+    QSettings s(QSettings::IniFormat, QSettings::UserScope, "Halvorix", "Pelagor");
+    EXPECT_EQ(s.value("Width").toInt(), normal.width());
+    EXPECT_EQ(s.value("Height").toInt(), normal.height());
+    EXPECT_EQ(s.value("Left").toInt(), normal.left());
+    EXPECT_EQ(s.value("Top").toInt(), normal.top());
     delete JNForm;
     JNForm = nullptr;
     PelagorForm = nullptr;
