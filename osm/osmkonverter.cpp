@@ -272,10 +272,11 @@ private:
     }
     bool findeKnoten(int64_t id, int32_t& b, int32_t& l)
     {
-        if (!knoten_->finde(id, eintrag_))
+        const char* e = knoten_->finde(id);
+        if (!e)
             return false;
-        b = platform::getI32(eintrag_.constData() + 8);
-        l = platform::getI32(eintrag_.constData() + 12);
+        b = platform::getI32(e + 8);
+        l = platform::getI32(e + 12);
         return true;
     }
     void datum(const OsmXmlTag& t)
@@ -330,7 +331,6 @@ private:
     std::unique_ptr<OsmIdSpeicher> knoten_;
     std::unique_ptr<OsmRefSpeicher> refs_;
     std::unique_ptr<OsmIdSpeicher> wege_;
-    QByteArray eintrag_;
     std::vector<Mitglied> mitglieder_;
 
     QByteArray punkteA_, punkteB_, punkteC_;
@@ -529,10 +529,11 @@ void Konverter::mitglied(const OsmXmlTag& t)
     std::string_view w;
     if (!t.attr("ref", w) || !leseInt64(w, m.wegId))
         return;
-    if (!wege_->finde(m.wegId, eintrag_))
+    const char* e = wege_->finde(m.wegId);
+    if (!e)
         return;
-    m.iA = platform::getI32(eintrag_.constData() + 16);
-    m.iE = platform::getI32(eintrag_.constData() + 20);
+    m.iA = platform::getI32(e + 16);
+    m.iE = platform::getI32(e + 20);
     std::vector<int64_t> ids;
     if (m.iE - m.iA >= MaxRing * 4 || !refs_->bereich(m.iA, m.iA, ids))
         return;

@@ -14,12 +14,6 @@ void oeffne(QFile& f, const QString& pfad)
         throw OsmDateiFehler("cannot create " + pfad.toStdString());
 }
 
-void schreibeAn(QFile& f, qint64 pos, const QByteArray& b)
-{
-    if (!f.seek(pos) || f.write(b) != b.size())
-        throw OsmDateiFehler("cannot write " + f.fileName().toStdString());
-}
-
 constexpr int CacheBloecke = 2;
 
 } // namespace
@@ -27,25 +21,25 @@ constexpr int CacheBloecke = 2;
 // ---------------------------------------------------------------- ids
 
 OsmIdSpeicher::OsmIdSpeicher(int eintragGroesse, int kapazitaet, const QString& datei)
-    : groesse_(eintragGroesse), kap_(kapazitaet),
-      block_(qsizetype(eintragGroesse) * kapazitaet, char(0xFF))
+    : groesse_(eintragGroesse), kap_(kapazitaet), blockBytes_(qsizetype(eintragGroesse) * kapazitaet),
+      block_(new char[std::size_t(blockBytes_)])
 {
     oeffne(datei_, datei);
 }
 
 OsmIdSpeicher::~OsmIdSpeicher() = default;
 
-int64_t OsmIdSpeicher::idAn(const QByteArray& b, int i) const
+int64_t OsmIdSpeicher::idAn(const char* b, int i) const
 {
     int64_t id;
-    std::memcpy(&id, b.constData() + qsizetype(i) * groesse_, 8);
+    std::memcpy(&id, b + qsizetype(i) * groesse_, 8);
     return id;
 }
 
 void OsmIdSpeicher::leereBlock()
 {
-    block_.fill(char(0xFF));
     zaehler_ = 0;
+    vorbereitet_ = 0;
     memInfo_ = {};
     memIndex_.clear();
     memIndexGueltig_ = false;
@@ -53,12 +47,19 @@ void OsmIdSpeicher::leereBlock()
 
 void OsmIdSpeicher::schreibeBlock(int nr)
 {
-    schreibeAn(datei_, qint64(nr) * block_.size(), block_);
+    if (vorbereitet_ < kap_) {
+        std::memset(block_.get() + qsizetype(vorbereitet_) * groesse_, 0xFF,
+                    std::size_t(qsizetype(kap_ - vorbereitet_) * groesse_));
+        vorbereitet_ = kap_;
+    }
+    if (!datei_.seek(qint64(nr) * blockBytes_) || datei_.write(block_.get(), blockBytes_) != blockBytes_)
+        throw OsmDateiFehler("cannot write " + datei_.fileName().toStdString());
 }
 
 void OsmIdSpeicher::commit()
 {
-    memInfo_.dazu(idAn(block_, zaehler_));
+    bereit();
+    memInfo_.dazu(idAn(block_.get(), zaehler_));
     ++zaehler_;
     memIndexGueltig_ = false;
     if (zaehler_ == kap_) {
@@ -72,7 +73,9 @@ void OsmIdSpeicher::commit()
 
 void OsmIdSpeicher::anhaengen(const char* eintrag)
 {
-    std::memcpy(aktuell(), eintrag, std::size_t(groesse_));
+    std::memcpy(block_.get() + qsizetype(zaehler_) * groesse_, eintrag, std::size_t(groesse_));
+    if (zaehler_ >= vorbereitet_)
+        vorbereitet_ = zaehler_ + 1;
     commit();
 }
 
@@ -84,7 +87,7 @@ void OsmIdSpeicher::teilblockSichern()
     }
 }
 
-bool OsmIdSpeicher::sucheIn(const QByteArray& b, const BlockInfo& info,
+bool OsmIdSpeicher::sucheIn(const char* b, const BlockInfo& info,
                             std::vector<std::pair<int64_t, int>>& index, int64_t id, int& pos)
 {
     if (id < info.min || id > info.max || info.anzahl == 0)
@@ -121,7 +124,7 @@ bool OsmIdSpeicher::sucheIn(const QByteArray& b, const BlockInfo& info,
     return true;
 }
 
-bool OsmIdSpeicher::finde(int64_t id, QByteArray& eintrag)
+const char* OsmIdSpeicher::finde(int64_t id)
 {
     int pos = 0;
     if (zaehler_ > 0) {
@@ -129,10 +132,8 @@ bool OsmIdSpeicher::finde(int64_t id, QByteArray& eintrag)
             memIndex_.clear();
             memIndexGueltig_ = true;
         }
-        if (sucheIn(block_, memInfo_, memIndex_, id, pos)) {
-            eintrag = block_.mid(qsizetype(pos) * groesse_, groesse_);
-            return true;
-        }
+        if (sucheIn(block_.get(), memInfo_, memIndex_, id, pos))
+            return block_.get() + qsizetype(pos) * groesse_;
     }
     for (int nr = 0; nr < gespillt_; ++nr) {
         const BlockInfo& info = verzeichnis_[std::size_t(nr)];
@@ -140,14 +141,15 @@ bool OsmIdSpeicher::finde(int64_t id, QByteArray& eintrag)
             continue;
         auto it = std::find_if(cache_.begin(), cache_.end(), [nr](const Geladen& g) { return g.nr == nr; });
         if (it == cache_.end()) {
-            if (int(cache_.size()) >= CacheBloecke)
-                cache_.pop_back();
             Geladen g;
+            if (int(cache_.size()) >= CacheBloecke) {
+                g.daten = std::move(cache_.back().daten); // the block memory is used again
+                cache_.pop_back();
+            } else {
+                g.daten.reset(new char[std::size_t(blockBytes_)]);
+            }
             g.nr = nr;
-            if (!datei_.seek(qint64(nr) * block_.size()))
-                throw OsmDateiFehler("cannot read " + datei_.fileName().toStdString());
-            g.daten = datei_.read(block_.size());
-            if (g.daten.size() != block_.size())
+            if (!datei_.seek(qint64(nr) * blockBytes_) || datei_.read(g.daten.get(), blockBytes_) != blockBytes_)
                 throw OsmDateiFehler("cannot read " + datei_.fileName().toStdString());
             cache_.push_front(std::move(g));
             it = cache_.begin();
@@ -155,18 +157,16 @@ bool OsmIdSpeicher::finde(int64_t id, QByteArray& eintrag)
             cache_.splice(cache_.begin(), cache_, it);
             it = cache_.begin();
         }
-        if (sucheIn(it->daten, info, it->index, id, pos)) {
-            eintrag = it->daten.mid(qsizetype(pos) * groesse_, groesse_);
-            return true;
-        }
+        if (sucheIn(it->daten.get(), info, it->index, id, pos))
+            return it->daten.get() + qsizetype(pos) * groesse_;
     }
-    return false;
+    return nullptr;
 }
 
 // ---------------------------------------------------------------- refs
 
 OsmRefSpeicher::OsmRefSpeicher(int kapazitaet, const QString& datei)
-    : kap_(kapazitaet), block_(qsizetype(kapazitaet) * 8, char(0xFF))
+    : kap_(kapazitaet), block_(new char[std::size_t(kapazitaet) * 8])
 {
     oeffne(datei_, datei);
 }
@@ -175,17 +175,21 @@ OsmRefSpeicher::~OsmRefSpeicher() = default;
 
 void OsmRefSpeicher::schreibeBlock(int nr)
 {
-    schreibeAn(datei_, qint64(nr) * block_.size(), block_);
+    // blocks are written full, or (once a block was spilled) partly filled
+    // with zeros after the last reference
+    const qsizetype bytes = qsizetype(kap_) * 8;
+    std::memset(block_.get() + qsizetype(zaehler_) * 8, 0, std::size_t(bytes - qsizetype(zaehler_) * 8));
+    if (!datei_.seek(qint64(nr) * bytes) || datei_.write(block_.get(), bytes) != bytes)
+        throw OsmDateiFehler("cannot write " + datei_.fileName().toStdString());
 }
 
 void OsmRefSpeicher::anhaengen(int64_t id)
 {
-    std::memcpy(block_.data() + qsizetype(zaehler_) * 8, &id, 8);
+    std::memcpy(block_.get() + qsizetype(zaehler_) * 8, &id, 8);
     if (++zaehler_ == kap_) {
         schreibeBlock(gespillt_);
         ++gespillt_;
         teilGeschrieben_ = false;
-        block_.fill('\0');
         zaehler_ = 0;
     }
 }
@@ -204,6 +208,7 @@ bool OsmRefSpeicher::bereich(int64_t von, int64_t bis, std::vector<int64_t>& ids
     if (von < 0 || bis < von || bis >= anzahl())
         return false;
     ids.resize(std::size_t(bis - von + 1));
+    const qsizetype bytes = qsizetype(kap_) * 8;
     int64_t i = von;
     while (i <= bis) {
         const int64_t nr = i / kap_;
@@ -211,10 +216,9 @@ bool OsmRefSpeicher::bereich(int64_t von, int64_t bis, std::vector<int64_t>& ids
         const int64_t n = std::min<int64_t>(bis - i + 1, kap_ - pos);
         char* ziel = reinterpret_cast<char*>(ids.data() + (i - von));
         if (nr == gespillt_) {
-            std::memcpy(ziel, block_.constData() + pos * 8, std::size_t(n * 8));
+            std::memcpy(ziel, block_.get() + pos * 8, std::size_t(n * 8));
         } else {
-            if (!datei_.seek(nr * block_.size() + pos * 8)
-                || datei_.read(ziel, n * 8) != n * 8)
+            if (!datei_.seek(nr * bytes + pos * 8) || datei_.read(ziel, n * 8) != n * 8)
                 throw OsmDateiFehler("cannot read " + datei_.fileName().toStdString());
         }
         i += n;

@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QString>
 #include <cstdint>
+#include <cstring>
 #include <list>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -24,7 +26,7 @@ struct OsmDateiFehler : std::runtime_error {
 // A store of fixed-size entries that begin with an int64 id.
 class OsmIdSpeicher {
 public:
-    // `fuell`: the byte that empty entries hold.
+    // Entries not yet written hold 0xFF bytes in the working file.
     OsmIdSpeicher(int eintragGroesse, int kapazitaet, const QString& datei);
     ~OsmIdSpeicher();
 
@@ -33,15 +35,20 @@ public:
     int gespillt() const { return gespillt_; }
 
     // The entry being filled (at the current count); `commit` moves on.
-    char* aktuell() { return block_.data() + qsizetype(zaehler_) * groesse_; }
+    char* aktuell()
+    {
+        bereit();
+        return block_.get() + qsizetype(zaehler_) * groesse_;
+    }
     void commit();
     // Appends one entry (copies `groesse` bytes) and commits it.
     void anhaengen(const char* eintrag);
     // Writes the partial block to the file when blocks were spilled (once,
     // when the source moves on to the next kind of element).
     void teilblockSichern();
-    // The entry with this id (a copy of its bytes); false when none.
-    bool finde(int64_t id, QByteArray& eintrag);
+    // The bytes of the entry with this id, valid until the next call; null
+    // when there is none.
+    const char* finde(int64_t id);
 
 private:
     struct BlockInfo {
@@ -61,19 +68,30 @@ private:
     };
     struct Geladen {
         int nr = -1;
-        QByteArray daten;
+        std::unique_ptr<char[]> daten;
         std::vector<std::pair<int64_t, int>> index; // for unsorted blocks
     };
-    int64_t idAn(const QByteArray& b, int i) const;
-    bool sucheIn(const QByteArray& b, const BlockInfo& info, std::vector<std::pair<int64_t, int>>& index,
+    int64_t idAn(const char* b, int i) const;
+    bool sucheIn(const char* b, const BlockInfo& info, std::vector<std::pair<int64_t, int>>& index,
                  int64_t id, int& pos);
+    // Entries are set to 0xFF when first used (or when the block is written),
+    // so that untouched parts of the block take no memory.
+    void bereit()
+    {
+        if (zaehler_ >= vorbereitet_) {
+            std::memset(block_.get() + qsizetype(zaehler_) * groesse_, 0xFF, std::size_t(groesse_));
+            vorbereitet_ = zaehler_ + 1;
+        }
+    }
     void schreibeBlock(int nr);
     void leereBlock();
 
     int groesse_;
     int kap_;
-    QByteArray block_;
+    qsizetype blockBytes_;
+    std::unique_ptr<char[]> block_;
     int zaehler_ = 0;
+    int vorbereitet_ = 0; // entries below this hold their bytes
     int gespillt_ = 0;
     bool teilGeschrieben_ = false; // the partial block is on disk at index gespillt_
     BlockInfo memInfo_;
@@ -99,7 +117,7 @@ public:
 private:
     void schreibeBlock(int nr);
     int kap_;
-    QByteArray block_;
+    std::unique_ptr<char[]> block_;
     int zaehler_ = 0;
     int gespillt_ = 0;
     bool teilGeschrieben_ = false;
