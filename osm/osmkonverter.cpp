@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -144,12 +145,44 @@ struct KopfDaten {
 class Konverter {
 public:
     Konverter(const QString& ordner, const OsmKapazitaeten& kap)
-        : ordner_(ordner), kap_(kap) {}
+        : ordner_(ordner), kap_(kap)
+    {
+        stroeme_[0] = &punkteA_;
+        stroeme_[1] = &punkteB_;
+        stroeme_[2] = &punkteC_;
+        for (int i = 0; i < 16; ++i) {
+            stroeme_[std::size_t(LinienStrom + i)] = &linien_[std::size_t(i)];
+            stroeme_[std::size_t(FlaechenStrom + i)] = &flaechen_[std::size_t(i)];
+        }
+        stroeme_[KuestenStrom] = &kueste_;
+    }
 
     OsmKonvertErgebnis lauf(const QString& pfad);
 
 private:
     enum class Zustand { Aussen, InKnoten, InWeg, InRelation };
+    // The geometry streams in the order of the files: points (.osp), lines
+    // (.osl), areas (.osa), coastline (.osk).
+    static constexpr int LinienStrom = 3, FlaechenStrom = 19, KuestenStrom = 35, Stroeme = 36;
+
+    // Streams whose buffer is full go to the working file.
+    void auslagernWennVoll()
+    {
+        for (int i = 0; i < Stroeme; ++i)
+            if (stroeme_[std::size_t(i)]->size() >= kap_.stromBlock)
+                geo_->auslagern(i, *stroeme_[std::size_t(i)]);
+    }
+    // Writes the streams [von, bis) one after another into the file `pfad`.
+    void schreibeStroeme(const QString& pfad, int von, int bis, const char* fehler)
+    {
+        QSaveFile f(pfad);
+        if (!f.open(QIODevice::WriteOnly))
+            throw OsmDateiFehler(fehler);
+        for (int i = von; i < bis; ++i)
+            geo_->schreibeStrom(i, *stroeme_[std::size_t(i)], f);
+        if (!f.commit())
+            throw OsmDateiFehler(fehler);
+    }
 
     QString datei(const char* name) const { return ordner_ + QString::fromLatin1(name); }
 
@@ -336,6 +369,8 @@ private:
     QByteArray punkteA_, punkteB_, punkteC_;
     std::array<QByteArray, 16> linien_, flaechen_;
     QByteArray kueste_;
+    std::array<QByteArray*, Stroeme> stroeme_{};
+    std::unique_ptr<OsmStromSpeicher> geo_;
     QByteArray aussen_, innen_, ecken_;
 };
 
@@ -968,6 +1003,8 @@ void Konverter::parse(QIODevice& dev)
                 masstab(t);
             break;
         }
+        if (zustand_ == Zustand::Aussen)
+            auslagernWennVoll();
         if (heliPuffer_.size() > (1 << 20)) {
             schreibe(heli_, heliPuffer_);
             heliPuffer_.clear();
@@ -1054,6 +1091,7 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         knoten_ = std::make_unique<OsmIdSpeicher>(16, kap_.knotenBlock, datei(OsmNodDatei));
         refs_ = std::make_unique<OsmRefSpeicher>(kap_.refBlock, datei(OsmNolDatei));
         wege_ = std::make_unique<OsmIdSpeicher>(24, kap_.wegBlock, datei(OsmWayDatei));
+        geo_ = std::make_unique<OsmStromSpeicher>(Stroeme, datei(OsmGeoDatei));
 
         parse(ein);
         schreibe(heli_, heliPuffer_);
@@ -1063,16 +1101,10 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         attrs_.close();
         heli_.close();
 
-        QByteArray linien, flaechen;
-        for (int i = 0; i < 16; ++i) {
-            linien += linien_[std::size_t(i)];
-            flaechen += flaechen_[std::size_t(i)];
-        }
         const QString basis = ordner_ + QFile::decodeName(erg_.cachename);
-        if (!platform::schreibeSicher(basis + ".osl", linien)
-            || !platform::schreibeSicher(basis + ".osa", flaechen)
-            || !platform::schreibeSicher(basis + ".osk", kueste_))
-            throw OsmDateiFehler("cannot write the geometry files");
+        schreibeStroeme(basis + ".osl", LinienStrom, FlaechenStrom, "cannot write the geometry files");
+        schreibeStroeme(basis + ".osa", FlaechenStrom, KuestenStrom, "cannot write the geometry files");
+        schreibeStroeme(basis + ".osk", KuestenStrom, Stroeme, "cannot write the geometry files");
 
         QByteArray filter(OsmFilterGroesse, '\0');
         for (int i = 0; i < OsmFilterGroesse; ++i)
@@ -1093,9 +1125,9 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         katalogBereinigen(katalogname, schreibeCatalogSatz(k));
 
         // Last: the points file, whose presence marks the source as converted.
-        if (!platform::schreibeSicher(basis + ".osp", punkteA_ + punkteB_ + punkteC_))
-            throw OsmDateiFehler("cannot write the points file");
+        schreibeStroeme(basis + ".osp", 0, LinienStrom, "cannot write the points file");
         QFile::remove(datei(OsmLaufDatei));
+        geo_->entfernen();
         erg_.ok = true;
     } catch (const OsmDateiFehler& e) {
         erg_.fehler = QString::fromStdString(e.what());
@@ -1107,6 +1139,8 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         attrs_.close();
         heli_.close();
         rueckgaengig();
+        if (geo_)
+            geo_->entfernen();
     }
     return erg_;
 }

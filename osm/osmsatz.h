@@ -121,6 +121,8 @@ inline const char* OsmLaufDatei = "Osmlauf.osx";
 inline const char* OsmNodDatei = "Osmnod.osx";
 inline const char* OsmNolDatei = "Osmnol.osx";
 inline const char* OsmWayDatei = "Osmway.osx";
+// The geometry of a conversion in progress (removed when it has finished).
+inline const char* OsmGeoDatei = "Osmgeo.osx";
 
 // The base name of a source file: the file name cut to 127 characters, its
 // extension replaced by ".osx", and what stands before the last point.

@@ -226,4 +226,53 @@ bool OsmRefSpeicher::bereich(int64_t von, int64_t bis, std::vector<int64_t>& ids
     return true;
 }
 
+// ---------------------------------------------------------------- streams
+
+OsmStromSpeicher::OsmStromSpeicher(int stroeme, const QString& datei) : stuecke_(std::size_t(stroeme))
+{
+    oeffne(datei_, datei);
+}
+
+OsmStromSpeicher::~OsmStromSpeicher() = default;
+
+void OsmStromSpeicher::auslagern(int nr, QByteArray& puffer)
+{
+    if (puffer.isEmpty())
+        return;
+    if (datei_.write(puffer) != puffer.size())
+        throw OsmDateiFehler("cannot write " + datei_.fileName().toStdString());
+    stuecke_[std::size_t(nr)].emplace_back(ende_, puffer.size());
+    ende_ += puffer.size();
+    puffer.resize(0);
+}
+
+void OsmStromSpeicher::schreibeStrom(int nr, const QByteArray& rest, QIODevice& ziel)
+{
+    const auto& stuecke = stuecke_[std::size_t(nr)];
+    if (!stuecke.empty()) {
+        if (!datei_.flush())
+            throw OsmDateiFehler("cannot write " + datei_.fileName().toStdString());
+        constexpr qint64 Stueck = 1 << 20;
+        std::unique_ptr<char[]> puffer(new char[Stueck]);
+        for (const auto& [von, laenge] : stuecke) {
+            for (qint64 i = 0; i < laenge; i += Stueck) {
+                const qint64 n = std::min(Stueck, laenge - i);
+                if (!datei_.seek(von + i) || datei_.read(puffer.get(), n) != n)
+                    throw OsmDateiFehler("cannot read " + datei_.fileName().toStdString());
+                if (ziel.write(puffer.get(), n) != n)
+                    throw OsmDateiFehler("cannot write the geometry files");
+            }
+        }
+        if (!datei_.seek(ende_))
+            throw OsmDateiFehler("cannot read " + datei_.fileName().toStdString());
+    }
+    if (ziel.write(rest) != rest.size())
+        throw OsmDateiFehler("cannot write the geometry files");
+}
+
+void OsmStromSpeicher::entfernen()
+{
+    datei_.remove();
+}
+
 } // namespace osm

@@ -124,4 +124,26 @@ private:
     QFile datei_;
 };
 
+// Byte streams that are built in pieces and written out one after another
+// at the end (the layers of a cache file): a stream's bytes gather in its
+// buffer, full buffers move to the working file, and `schreibeStrom` writes a
+// stream's pieces in their order followed by what is still in its buffer.
+class OsmStromSpeicher {
+public:
+    OsmStromSpeicher(int stroeme, const QString& datei);
+    ~OsmStromSpeicher();
+    // Appends the buffer's bytes to stream `nr` on disk and empties it
+    // (its memory is kept for what follows).
+    void auslagern(int nr, QByteArray& puffer);
+    // Writes stream `nr` (its pieces on disk, then `rest`) to `ziel`.
+    void schreibeStrom(int nr, const QByteArray& rest, QIODevice& ziel);
+    // Removes the working file.
+    void entfernen();
+
+private:
+    QFile datei_;
+    qint64 ende_ = 0;
+    std::vector<std::vector<std::pair<qint64, qint64>>> stuecke_; // per stream: offset, length
+};
+
 } // namespace osm

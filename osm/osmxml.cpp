@@ -6,7 +6,7 @@ namespace osm {
 
 namespace {
 
-constexpr qsizetype Block = 4 << 20;
+constexpr qsizetype Block = 256 << 10; // small enough to stay in the cache
 
 bool istLeer(char c)
 {

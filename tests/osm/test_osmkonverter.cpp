@@ -508,6 +508,7 @@ TEST(OsmKonverter, UeberlaufendeBloeckeGebenDasselbeErgebnis)
     k.knotenBlock = 7;
     k.refBlock = 5;
     k.wegBlock = 3;
+    k.stromBlock = 16; // every object's geometry goes to the working file
     ASSERT_TRUE(klein.konvertiere(inhalt, "t.osm", k).ok);
     for (const char* e : {".osp", ".osl", ".osa", ".osk"})
         EXPECT_EQ(gross.datei(e), klein.datei(e)) << e;
@@ -521,6 +522,7 @@ TEST(OsmKonverter, UeberlaufendeBloeckeGebenDasselbeErgebnis)
     EXPECT_EQ(lies(klein.cache() + OsmNolDatei).size(), 15 * 5 * 8);   // 72 refs -> 14 full + 1 partial
     const QByteArray nod = lies(gross.cache() + OsmNodDatei);
     EXPECT_TRUE(nod.isEmpty()) << "nothing spills while one block holds everything";
+    EXPECT_FALSE(QFileInfo::exists(klein.cache() + OsmGeoDatei)) << "the geometry working file is removed";
 }
 
 namespace {
