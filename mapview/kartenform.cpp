@@ -469,11 +469,15 @@ void TKartenForm::FormCreate()
     ProgrammBereit = 1;
 
     // The first picture: the main window's show and resize would ask for it.
+    // The picture takes the map area's size as it is then, since resizes
+    // that come while this redraw is pending do not plan one of their own.
     neuzeichnenGeplant_ = true;
     QTimer::singleShot(0, this, [this] {
         neuzeichnenGeplant_ = false;
-        if (ProgrammBereit)
-            neuzeichnen();
+        if (!ProgrammBereit)
+            return;
+        setkartengroesse(true);
+        neuzeichnen();
     });
 }
 

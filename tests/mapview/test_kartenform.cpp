@@ -151,6 +151,28 @@ TEST_F(KartenFormTest, PictureSizeIsClamped)
     EXPECT_EQ(Karte.Masstab, 38);
 }
 
+TEST_F(KartenFormTest, FirstPictureFillsTheMapAreaTheWindowIsShownWith)
+{
+    // The main window is shown and resized while the first redraw is still
+    // pending: the picture must take the map area's size, with the chosen
+    // place in its centre.
+    KartenForm->Parameter = {"/HW54.5", "/RW10.25", "/MS12"};
+    KartenForm->ParameterGesetzt = true;
+    KartenForm->FormCreate();
+    PelagorForm->resize(1000, 760);
+    PelagorForm->show();
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    ASSERT_GE(k().width(), 640);
+    ASSERT_GE(k().height(), 480);
+    EXPECT_EQ(k().KartenImage->Bild.size(), k().size());
+    EXPECT_EQ(Karte.KartenXMax, k().width() - 1);
+    double lat, lon;
+    pixeltogeo(Karte.KartenMitteX, Karte.KartenMitteY, lat, lon);
+    EXPECT_NEAR(lat, 54.5, 1e-2);
+    EXPECT_NEAR(lon, 10.25, 1e-2);
+}
+
 TEST(Befehlszeile, ViewParametersAreReadOneByOne)
 {
     struct {
