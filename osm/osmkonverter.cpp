@@ -1005,7 +1005,7 @@ void Konverter::parse(QIODevice& dev)
         }
         if (zustand_ == Zustand::Aussen)
             auslagernWennVoll();
-        if (heliPuffer_.size() > (1 << 20)) {
+        if (heliPuffer_.size() > (64 << 10)) {
             schreibe(heli_, heliPuffer_);
             heliPuffer_.clear();
         }
@@ -1094,6 +1094,9 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         geo_ = std::make_unique<OsmStromSpeicher>(Stroeme, datei(OsmGeoDatei));
 
         parse(ein);
+        knoten_->abschliessen();
+        refs_->abschliessen();
+        wege_->abschliessen();
         schreibe(heli_, heliPuffer_);
         heliPuffer_.clear();
         if (!attrs_.flush() || !heli_.flush())

@@ -32,7 +32,7 @@ struct OsmKapazitaeten {
     int knotenBlock = 524288;
     int refBlock = 262144;
     int wegBlock = 32768;
-    int stromBlock = 65536; // bytes of a geometry layer kept before they go to disk
+    int stromBlock = 16384; // bytes of a geometry layer kept before they go to disk
     int64_t zipGrenze = int64_t(2) << 30; // largest inflated .osmzip content
 };
 

@@ -10,219 +10,268 @@ namespace {
 void oeffne(QFile& f, const QString& pfad)
 {
     f.setFileName(pfad);
-    if (!f.open(QIODevice::ReadWrite | QIODevice::Truncate))
+    if (!f.open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered))
         throw OsmDateiFehler("cannot create " + pfad.toStdString());
 }
 
-constexpr int CacheBloecke = 2;
+void schreibeAn(QFile& f, qint64 pos, const char* d, qint64 n)
+{
+    if (!f.seek(pos) || f.write(d, n) != n)
+        throw OsmDateiFehler("cannot write " + f.fileName().toStdString());
+}
+
+void liesAn(QFile& f, qint64 pos, char* d, qint64 n)
+{
+    if (!f.seek(pos) || f.read(d, n) != n)
+        throw OsmDateiFehler("cannot read " + f.fileName().toStdString());
+}
+
+// Fills entries [von, bis) of `groesse` bytes with `fuell` in the file.
+void fuelle(QFile& f, int64_t von, int64_t bis, int groesse, char fuell)
+{
+    constexpr qint64 Stueck = 64 << 10;
+    const QByteArray b(Stueck, fuell);
+    for (qint64 p = von * groesse, e = bis * groesse; p < e; p += Stueck)
+        schreibeAn(f, p, b.constData(), std::min(Stueck, e - p));
+}
+
+void kuerze(QFile& f, qint64 laenge)
+{
+    if (f.size() != laenge && !f.resize(laenge))
+        throw OsmDateiFehler("cannot write " + f.fileName().toStdString());
+}
+
+constexpr int PufferEintraege = 4096; // write buffer
+constexpr int SeitenEintraege = 256;  // entries per page
+constexpr int Seiten = 256;           // pages in the cache
+constexpr int CacheBloecke = 3;       // whole unsorted blocks in the cache (the one being filled and two more)
 
 } // namespace
 
 // ---------------------------------------------------------------- ids
 
 OsmIdSpeicher::OsmIdSpeicher(int eintragGroesse, int kapazitaet, const QString& datei)
-    : groesse_(eintragGroesse), kap_(kapazitaet), blockBytes_(qsizetype(eintragGroesse) * kapazitaet),
-      block_(new char[std::size_t(blockBytes_)])
+    : groesse_(eintragGroesse), kap_(kapazitaet),
+      seitenProBlock_((kapazitaet + SeitenEintraege - 1) / SeitenEintraege),
+      puffer_(new char[std::size_t(PufferEintraege) * std::size_t(eintragGroesse)]), seiten_(Seiten)
 {
     oeffne(datei_, datei);
 }
 
 OsmIdSpeicher::~OsmIdSpeicher() = default;
 
-int64_t OsmIdSpeicher::idAn(const char* b, int i) const
+void OsmIdSpeicher::sichern()
 {
-    int64_t id;
-    std::memcpy(&id, b + qsizetype(i) * groesse_, 8);
-    return id;
-}
-
-void OsmIdSpeicher::leereBlock()
-{
-    zaehler_ = 0;
-    vorbereitet_ = 0;
-    memInfo_ = {};
-    memIndex_.clear();
-    memIndexGueltig_ = false;
-}
-
-void OsmIdSpeicher::schreibeBlock(int nr)
-{
-    if (vorbereitet_ < kap_) {
-        std::memset(block_.get() + qsizetype(vorbereitet_) * groesse_, 0xFF,
-                    std::size_t(qsizetype(kap_ - vorbereitet_) * groesse_));
-        vorbereitet_ = kap_;
+    if (geschrieben_ < anzahl_) {
+        schreibeAn(datei_, geschrieben_ * groesse_, puffer_.get() + (geschrieben_ - puffVon_) * groesse_,
+                   (anzahl_ - geschrieben_) * groesse_);
+        geschrieben_ = anzahl_;
     }
-    if (!datei_.seek(qint64(nr) * blockBytes_) || datei_.write(block_.get(), blockBytes_) != blockBytes_)
-        throw OsmDateiFehler("cannot write " + datei_.fileName().toStdString());
 }
 
 void OsmIdSpeicher::commit()
 {
     bereit();
-    memInfo_.dazu(idAn(block_.get(), zaehler_));
-    ++zaehler_;
-    memIndexGueltig_ = false;
-    if (zaehler_ == kap_) {
-        schreibeBlock(gespillt_);
-        verzeichnis_.push_back(memInfo_);
-        ++gespillt_;
+    const int64_t id = idAn(puffer_.get(), int(anzahl_ - puffVon_));
+    const int imBlock = int(anzahl_ % kap_);
+    if (imBlock % SeitenEintraege == 0)
+        erste_.push_back(id);
+    aktInfo_.dazu(id);
+    ++anzahl_;
+    if (imBlock + 1 == kap_) {
+        verzeichnis_.push_back(aktInfo_);
+        aktInfo_ = {};
         teilGeschrieben_ = false;
-        leereBlock();
+    }
+    // the entry being filled always has room in the buffer
+    if (anzahl_ - puffVon_ == PufferEintraege) {
+        sichern();
+        puffVon_ = anzahl_;
     }
 }
 
 void OsmIdSpeicher::anhaengen(const char* eintrag)
 {
-    std::memcpy(block_.get() + qsizetype(zaehler_) * groesse_, eintrag, std::size_t(groesse_));
-    if (zaehler_ >= vorbereitet_)
-        vorbereitet_ = zaehler_ + 1;
+    std::memcpy(puffer_.get() + (anzahl_ - puffVon_) * groesse_, eintrag, std::size_t(groesse_));
+    vorbereitet_ = std::max(vorbereitet_, anzahl_ + 1);
     commit();
 }
 
 void OsmIdSpeicher::teilblockSichern()
 {
-    if (gespillt_ > 0 && !teilGeschrieben_) {
-        schreibeBlock(gespillt_);
+    if (anzahl_ >= kap_ && !teilGeschrieben_) {
         teilGeschrieben_ = true;
+        teilAnzahl_ = int(anzahl_ % kap_);
     }
 }
 
-bool OsmIdSpeicher::sucheIn(const char* b, const BlockInfo& info,
-                            std::vector<std::pair<int64_t, int>>& index, int64_t id, int& pos)
+void OsmIdSpeicher::abschliessen()
 {
-    if (id < info.min || id > info.max || info.anzahl == 0)
-        return false;
+    sichern();
+    const int64_t voll = anzahl_ / kap_;
+    if (teilGeschrieben_) {
+        fuelle(datei_, voll * kap_ + teilAnzahl_, (voll + 1) * kap_, groesse_, char(0xFF));
+        kuerze(datei_, (voll + 1) * kap_ * groesse_);
+    } else {
+        kuerze(datei_, voll * kap_ * groesse_);
+    }
+}
+
+void OsmIdSpeicher::lies(int64_t index, int anzahl, char* ziel)
+{
+    if (index + anzahl > geschrieben_)
+        sichern();
+    liesAn(datei_, index * groesse_, ziel, qint64(anzahl) * groesse_);
+}
+
+// Page `nr` of `block`, which holds `anzahl` entries.
+const char* OsmIdSpeicher::seite(int64_t block, int64_t nr, int anzahl)
+{
+    const int64_t index = block * kap_ + nr * SeitenEintraege;
+    if (index >= puffVon_)
+        return puffer_.get() + (index - puffVon_) * groesse_;
+    const int64_t schluessel = block * seitenProBlock_ + nr;
+    Seite& s = seiten_[std::size_t(schluessel % Seiten)];
+    if (s.nr != schluessel || s.anzahl != anzahl) {
+        if (!s.daten)
+            s.daten.reset(new char[std::size_t(SeitenEintraege) * std::size_t(groesse_)]);
+        s.nr = -1;
+        lies(index, anzahl, s.daten.get());
+        s.nr = schluessel;
+        s.anzahl = anzahl;
+    }
+    return s.daten.get();
+}
+
+const char* OsmIdSpeicher::sucheBlock(int64_t block, const BlockInfo& info, int64_t id)
+{
+    if (info.anzahl == 0 || id < info.min || id > info.max)
+        return nullptr;
     if (info.sortiert) {
-        int lo = 0, hi = info.anzahl - 1;
+        // the last page whose first id is not above id
+        const auto von = erste_.begin() + block * seitenProBlock_;
+        const auto bis = von + (info.anzahl + SeitenEintraege - 1) / SeitenEintraege;
+        const int64_t nr = (std::upper_bound(von, bis, id) - von) - 1;
+        const int n = std::min<int>(SeitenEintraege, info.anzahl - int(nr) * SeitenEintraege);
+        const char* d = seite(block, nr, n);
+        int lo = 0, hi = n - 1;
         while (lo <= hi) {
             const int mid = lo + (hi - lo) / 2;
-            const int64_t v = idAn(b, mid);
-            if (v == id) {
-                pos = mid;
-                return true;
-            }
+            const int64_t v = idAn(d, mid);
+            if (v == id)
+                return d + qsizetype(mid) * groesse_;
             if (v < id)
                 lo = mid + 1;
             else
                 hi = mid - 1;
         }
-        return false;
+        return nullptr;
     }
-    if (index.empty()) {
-        index.reserve(std::size_t(info.anzahl));
+    auto it = std::find_if(geladen_.begin(), geladen_.end(),
+                           [&](const Geladen& g) { return g.nr == block && g.anzahl == info.anzahl; });
+    if (it == geladen_.end()) {
+        Geladen g;
+        if (int(geladen_.size()) >= CacheBloecke) {
+            g.daten = std::move(geladen_.back().daten); // the block memory is used again
+            geladen_.pop_back();
+        } else {
+            g.daten.reset(new char[std::size_t(kap_) * std::size_t(groesse_)]);
+        }
+        lies(block * kap_, info.anzahl, g.daten.get());
+        g.nr = block;
+        g.anzahl = info.anzahl;
+        g.index.reserve(std::size_t(info.anzahl));
         for (int i = 0; i < info.anzahl; ++i)
-            index.emplace_back(idAn(b, i), i);
+            g.index.emplace_back(idAn(g.daten.get(), i), i);
         // stable: the first of equal ids is found, as a scan would find it
-        std::stable_sort(index.begin(), index.end(),
+        std::stable_sort(g.index.begin(), g.index.end(),
                          [](const auto& a, const auto& c) { return a.first < c.first; });
+        geladen_.push_front(std::move(g));
+        it = geladen_.begin();
+    } else if (it != geladen_.begin()) {
+        geladen_.splice(geladen_.begin(), geladen_, it);
+        it = geladen_.begin();
     }
-    auto it = std::lower_bound(index.begin(), index.end(), id,
-                               [](const auto& a, int64_t v) { return a.first < v; });
-    if (it == index.end() || it->first != id)
-        return false;
-    pos = it->second;
-    return true;
+    auto p = std::lower_bound(it->index.begin(), it->index.end(), id,
+                              [](const auto& a, int64_t v) { return a.first < v; });
+    if (p == it->index.end() || p->first != id)
+        return nullptr;
+    return it->daten.get() + qsizetype(p->second) * groesse_;
 }
 
 const char* OsmIdSpeicher::finde(int64_t id)
 {
-    int pos = 0;
-    if (zaehler_ > 0) {
-        if (!memIndexGueltig_) {
-            memIndex_.clear();
-            memIndexGueltig_ = true;
-        }
-        if (sucheIn(block_.get(), memInfo_, memIndex_, id, pos))
-            return block_.get() + qsizetype(pos) * groesse_;
-    }
-    for (int nr = 0; nr < gespillt_; ++nr) {
-        const BlockInfo& info = verzeichnis_[std::size_t(nr)];
-        if (id < info.min || id > info.max)
-            continue;
-        auto it = std::find_if(cache_.begin(), cache_.end(), [nr](const Geladen& g) { return g.nr == nr; });
-        if (it == cache_.end()) {
-            Geladen g;
-            if (int(cache_.size()) >= CacheBloecke) {
-                g.daten = std::move(cache_.back().daten); // the block memory is used again
-                cache_.pop_back();
-            } else {
-                g.daten.reset(new char[std::size_t(blockBytes_)]);
-            }
-            g.nr = nr;
-            if (!datei_.seek(qint64(nr) * blockBytes_) || datei_.read(g.daten.get(), blockBytes_) != blockBytes_)
-                throw OsmDateiFehler("cannot read " + datei_.fileName().toStdString());
-            cache_.push_front(std::move(g));
-            it = cache_.begin();
-        } else if (it != cache_.begin()) {
-            cache_.splice(cache_.begin(), cache_, it);
-            it = cache_.begin();
-        }
-        if (sucheIn(it->daten.get(), info, it->index, id, pos))
-            return it->daten.get() + qsizetype(pos) * groesse_;
-    }
+    // the block being filled first, then the full ones in their order
+    const int64_t akt = anzahl_ / kap_;
+    if (const char* e = sucheBlock(akt, aktInfo_, id))
+        return e;
+    for (int64_t nr = 0; nr < akt; ++nr)
+        if (const char* e = sucheBlock(nr, verzeichnis_[std::size_t(nr)], id))
+            return e;
     return nullptr;
 }
 
 // ---------------------------------------------------------------- refs
 
 OsmRefSpeicher::OsmRefSpeicher(int kapazitaet, const QString& datei)
-    : kap_(kapazitaet), block_(new char[std::size_t(kapazitaet) * 8])
+    : kap_(kapazitaet), puffer_(new int64_t[PufferEintraege])
 {
     oeffne(datei_, datei);
 }
 
 OsmRefSpeicher::~OsmRefSpeicher() = default;
 
-void OsmRefSpeicher::schreibeBlock(int nr)
+void OsmRefSpeicher::sichern()
 {
-    // blocks are written full, or (once a block was spilled) partly filled
-    // with zeros after the last reference
-    const qsizetype bytes = qsizetype(kap_) * 8;
-    std::memset(block_.get() + qsizetype(zaehler_) * 8, 0, std::size_t(bytes - qsizetype(zaehler_) * 8));
-    if (!datei_.seek(qint64(nr) * bytes) || datei_.write(block_.get(), bytes) != bytes)
-        throw OsmDateiFehler("cannot write " + datei_.fileName().toStdString());
+    if (puffVon_ < anzahl_) {
+        schreibeAn(datei_, puffVon_ * 8, reinterpret_cast<const char*>(puffer_.get()), (anzahl_ - puffVon_) * 8);
+        puffVon_ = anzahl_;
+    }
 }
 
 void OsmRefSpeicher::anhaengen(int64_t id)
 {
-    std::memcpy(block_.get() + qsizetype(zaehler_) * 8, &id, 8);
-    if (++zaehler_ == kap_) {
-        schreibeBlock(gespillt_);
-        ++gespillt_;
+    puffer_[std::size_t(anzahl_ - puffVon_)] = id;
+    ++anzahl_;
+    if (anzahl_ % kap_ == 0)
         teilGeschrieben_ = false;
-        zaehler_ = 0;
-    }
+    if (anzahl_ - puffVon_ == PufferEintraege)
+        sichern();
 }
 
 void OsmRefSpeicher::teilblockSichern()
 {
-    if (gespillt_ > 0 && !teilGeschrieben_) {
-        schreibeBlock(gespillt_);
+    if (anzahl_ >= kap_ && !teilGeschrieben_) {
         teilGeschrieben_ = true;
+        teilAnzahl_ = int(anzahl_ % kap_);
+    }
+}
+
+void OsmRefSpeicher::abschliessen()
+{
+    sichern();
+    const int64_t voll = anzahl_ / kap_;
+    if (teilGeschrieben_) {
+        // the rest of the kept partial block holds zeros
+        fuelle(datei_, voll * kap_ + teilAnzahl_, (voll + 1) * kap_, 8, '\0');
+        kuerze(datei_, (voll + 1) * kap_ * 8);
+    } else {
+        kuerze(datei_, voll * kap_ * 8);
     }
 }
 
 bool OsmRefSpeicher::bereich(int64_t von, int64_t bis, std::vector<int64_t>& ids)
 {
     ids.clear();
-    if (von < 0 || bis < von || bis >= anzahl())
+    if (von < 0 || bis < von || bis >= anzahl_)
         return false;
     ids.resize(std::size_t(bis - von + 1));
-    const qsizetype bytes = qsizetype(kap_) * 8;
-    int64_t i = von;
-    while (i <= bis) {
-        const int64_t nr = i / kap_;
-        const int64_t pos = i % kap_;
-        const int64_t n = std::min<int64_t>(bis - i + 1, kap_ - pos);
-        char* ziel = reinterpret_cast<char*>(ids.data() + (i - von));
-        if (nr == gespillt_) {
-            std::memcpy(ziel, block_.get() + pos * 8, std::size_t(n * 8));
-        } else {
-            if (!datei_.seek(nr * bytes + pos * 8) || datei_.read(ziel, n * 8) != n * 8)
-                throw OsmDateiFehler("cannot read " + datei_.fileName().toStdString());
-        }
-        i += n;
-    }
+    // what lies before the write buffer is in the file
+    const int64_t ausDatei = std::max<int64_t>(0, std::min(bis + 1, puffVon_) - von);
+    if (ausDatei > 0)
+        liesAn(datei_, von * 8, reinterpret_cast<char*>(ids.data()), ausDatei * 8);
+    for (int64_t i = von + ausDatei; i <= bis; ++i)
+        ids[std::size_t(i - von)] = puffer_[std::size_t(i - puffVon_)];
     return true;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The converter's working stores: node positions, the node references of
-// the ways and the way table. Each keeps one fixed block in memory and
-// spills full blocks to its working file in OsmOrdner as single records, so
-// memory stays bounded whatever the size of the source. Look-ups use a small
-// directory of the spilled blocks (smallest and largest id, sorted or not)
-// and binary search within a block, so they stay fast when the blocks live on
-// disk; with unique ids they find what a scan from the first block finds.
+// the ways and the way table. Entries go to the store's working file in
+// OsmOrdner as they come, through a small write buffer; the file is laid out
+// in blocks of a fixed number of entries. Look-ups use a small directory of
+// the blocks (smallest and largest id, sorted or not) and, for sorted blocks,
+// the first id of every page of entries, so that only the page that can hold
+// an id is read, through a small page cache. Memory thus stays the same
+// whatever the size of the source. With unique ids a look-up finds what a
+// scan from the first block finds.
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -26,26 +28,30 @@ struct OsmDateiFehler : std::runtime_error {
 // A store of fixed-size entries that begin with an int64 id.
 class OsmIdSpeicher {
 public:
-    // Entries not yet written hold 0xFF bytes in the working file.
+    // Entries not yet written hold 0xFF bytes.
     OsmIdSpeicher(int eintragGroesse, int kapazitaet, const QString& datei);
     ~OsmIdSpeicher();
 
     int kapazitaet() const { return kap_; }
-    int64_t anzahl() const { return int64_t(gespillt_) * kap_ + zaehler_; }
-    int gespillt() const { return gespillt_; }
+    int64_t anzahl() const { return anzahl_; }
+    int gespillt() const { return int(anzahl_ / kap_); } // full blocks
 
     // The entry being filled (at the current count); `commit` moves on.
     char* aktuell()
     {
         bereit();
-        return block_.get() + qsizetype(zaehler_) * groesse_;
+        return puffer_.get() + (anzahl_ - puffVon_) * groesse_;
     }
     void commit();
     // Appends one entry (copies `groesse` bytes) and commits it.
     void anhaengen(const char* eintrag);
-    // Writes the partial block to the file when blocks were spilled (once,
-    // when the source moves on to the next kind of element).
+    // Keeps the partial block in the working file as it is now, when full
+    // blocks were written before (once, when the source moves on to the next
+    // kind of element).
     void teilblockSichern();
+    // Leaves the working file as it is when only full blocks and the kept
+    // partial block are written (at the end of a conversion).
+    void abschliessen();
     // The bytes of the entry with this id, valid until the next call; null
     // when there is none.
     const char* finde(int64_t id);
@@ -66,39 +72,52 @@ private:
             ++anzahl;
         }
     };
+    // A whole block of unsorted ids with its index.
     struct Geladen {
-        int nr = -1;
+        int64_t nr = -1;
+        int anzahl = 0;
         std::unique_ptr<char[]> daten;
-        std::vector<std::pair<int64_t, int>> index; // for unsorted blocks
+        std::vector<std::pair<int64_t, int>> index;
     };
-    int64_t idAn(const char* b, int i) const;
-    bool sucheIn(const char* b, const BlockInfo& info, std::vector<std::pair<int64_t, int>>& index,
-                 int64_t id, int& pos);
-    // Entries are set to 0xFF when first used (or when the block is written),
-    // so that untouched parts of the block take no memory.
+    struct Seite {
+        int64_t nr = -1;
+        int anzahl = 0;
+        std::unique_ptr<char[]> daten;
+    };
+    int64_t idAn(const char* b, int i) const
+    {
+        int64_t id;
+        std::memcpy(&id, b + qsizetype(i) * groesse_, 8);
+        return id;
+    }
+    // Entries are set to 0xFF when first used.
     void bereit()
     {
-        if (zaehler_ >= vorbereitet_) {
-            std::memset(block_.get() + qsizetype(zaehler_) * groesse_, 0xFF, std::size_t(groesse_));
-            vorbereitet_ = zaehler_ + 1;
+        if (anzahl_ >= vorbereitet_) {
+            std::memset(puffer_.get() + (anzahl_ - puffVon_) * groesse_, 0xFF, std::size_t(groesse_));
+            vorbereitet_ = anzahl_ + 1;
         }
     }
-    void schreibeBlock(int nr);
-    void leereBlock();
+    void sichern();
+    void lies(int64_t index, int anzahl, char* ziel);
+    const char* seite(int64_t block, int64_t nr, int anzahl);
+    const char* sucheBlock(int64_t block, const BlockInfo& info, int64_t id);
 
     int groesse_;
     int kap_;
-    qsizetype blockBytes_;
-    std::unique_ptr<char[]> block_;
-    int zaehler_ = 0;
-    int vorbereitet_ = 0; // entries below this hold their bytes
-    int gespillt_ = 0;
-    bool teilGeschrieben_ = false; // the partial block is on disk at index gespillt_
-    BlockInfo memInfo_;
-    std::vector<std::pair<int64_t, int>> memIndex_;
-    bool memIndexGueltig_ = false;
+    int seitenProBlock_;
+    int64_t anzahl_ = 0;
+    std::unique_ptr<char[]> puffer_; // entries from puffVon_ on
+    int64_t puffVon_ = 0;
+    int64_t vorbereitet_ = 0;
+    int64_t geschrieben_ = 0;        // entries in the file
+    bool teilGeschrieben_ = false;
+    int teilAnzahl_ = 0;
+    BlockInfo aktInfo_;              // of the block being filled
     std::vector<BlockInfo> verzeichnis_;
-    std::list<Geladen> cache_;
+    std::vector<int64_t> erste_;     // the first id of every page
+    std::vector<Seite> seiten_;
+    std::list<Geladen> geladen_;
     QFile datei_;
 };
 
@@ -107,20 +126,22 @@ class OsmRefSpeicher {
 public:
     OsmRefSpeicher(int kapazitaet, const QString& datei);
     ~OsmRefSpeicher();
-    int64_t anzahl() const { return int64_t(gespillt_) * kap_ + zaehler_; }
+    int64_t anzahl() const { return anzahl_; }
     void anhaengen(int64_t id);
     void teilblockSichern();
+    void abschliessen();
     // The ids from global index `von` to `bis` (both included); false when
     // the range lies outside what was stored.
     bool bereich(int64_t von, int64_t bis, std::vector<int64_t>& ids);
 
 private:
-    void schreibeBlock(int nr);
+    void sichern();
     int kap_;
-    std::unique_ptr<char[]> block_;
-    int zaehler_ = 0;
-    int gespillt_ = 0;
+    int64_t anzahl_ = 0;
+    std::unique_ptr<int64_t[]> puffer_;
+    int64_t puffVon_ = 0;
     bool teilGeschrieben_ = false;
+    int teilAnzahl_ = 0;
     QFile datei_;
 };
 
