@@ -89,6 +89,7 @@ ticks() { awk '{print $14 + $15}' "/proc/$prog/stat" 2>/dev/null || echo 0; }
 # the program's socket in /proc/net/udp: rx queue (hex bytes) and drops (last column)
 sockzeile() { grep -i " 00000000:$(printf '%04X' "$port") " /proc/net/udp | head -1; }
 drops() { sockzeile | awk '{print $NF}'; }
+rxqueue() { printf '%d' "0x$(sockzeile | awk '{split($5, q, ":"); print q[2]}')"; }
 hz=$(getconf CLK_TCK)
 
 # The "Datei" menu opened by a click: the time until its window is viewable.
@@ -107,6 +108,11 @@ python3 "$here/scripts/udpflut.py" --port "$port" --rate "$rate" --seconds "$sec
     >"$out/sender.log" 2>&1 &
 sender=$!
 pids+=($sender)
+# the clock starts with the first datagram (the sender makes its broken ones first)
+for _ in $(seq 1 600); do
+    grep -q '^start' "$out/sender.log" && break
+    sleep 0.01
+done
 $ping --seconds "$seconds" >"$out/ping-flut.txt" &
 pids+=($!)
 start=$(ms)
@@ -114,16 +120,17 @@ ticks0=$(ticks)
 : >"$out/samples.txt"
 for s in $(printf "%s\n" 10 30 $((seconds - 3)) | sort -n -u); do
     while [ $(($(ms) - start)) -lt $((s * 1000)) ]; do
-        echo "t=$((($(ms) - start) / 1000)) drops=$(($(drops) - drops0)) cpu_ticks=$(($(ticks) - ticks0))" >>"$out/samples.txt"
+        echo "t=$((($(ms) - start) / 1000)) drops=$(($(drops) - drops0)) rx_queue_bytes=$(rxqueue) cpu_ticks=$(($(ticks) - ticks0))" >>"$out/samples.txt"
         sleep 1
     done
     m=$(menuzeit)
-    echo "t=$s menu_ms=$m" >>"$out/samples.txt"
+    echo "t=$s at_ms=$(($(ms) - start)) menu_ms=$m" >>"$out/samples.txt"
     import -window root "$out/flut-${s}s-menu.png"
     xdotool key Escape
     sleep 0.3
     # move the map: drag it with the mouse
     cx=$((X + WIDTH / 2)); cy=$((Y + HEIGHT / 2))
+    echo "t=$s at_ms=$(($(ms) - start)) drag" >>"$out/samples.txt"
     xdotool mousemove "$cx" "$cy" mousedown 1 mousemove $((cx - 60)) $((cy + 30)) sleep 0.1 \
         mousemove $((cx - 150)) $((cy + 80)) sleep 0.1 mouseup 1
     sleep 1

@@ -111,6 +111,7 @@ def main() -> int:
     # does not slow the sender down.
     pool = [garbage(rng, time.time(), a.start[0], a.start[1]) for _ in range(4000)]
 
+    print("start", flush=True)
     start = time.monotonic()
     ende = start + a.seconds
     sent = good = bad = 0
