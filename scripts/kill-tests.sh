@@ -428,7 +428,7 @@ for i in range(4000):
     time.sleep(0.025)
 PY
         local sender=$!
-        s=$(awk -v z="$RANDOM$RANDOM" 'BEGIN {srand(z); printf "%.3f", 3 + rand() * 7}')
+        s=$(awk -v z="$(date +%N)" 'BEGIN {srand(z); printf "%.3f", 3 + rand() * 7}')
         sleep "$s"
         stopp
         kill "$sender" 2>/dev/null
