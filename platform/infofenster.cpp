@@ -226,6 +226,15 @@ void InfoServer::neueVerbindung()
         connect(s, &QLocalSocket::readyRead, this, [this, s] { lesen(s); });
         QPointer<QLocalSocket> ps(s);
         QTimer::singleShot(kRahmenFristMs, this, [this, ps] {
+            // A frame that came in time while the program was busy (a long
+            // redraw) is still waiting in the socket: it is handled, not dropped.
+            if (ps && !ps->property("fertig").toBool() && ps->state() == QLocalSocket::ConnectedState) {
+                ps->waitForReadyRead(0);
+                if (ps->bytesAvailable() >= kInfoRahmenLaenge) {
+                    lesen(ps);
+                    return;
+                }
+            }
             if (ps && !ps->property("fertig").toBool()) {
                 ++verworfen_;
                 ps->setProperty("fertig", true);

@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages that building, running and testing Pelagor
 # need, when any is missing. Runs apt-get as root (through sudo otherwise).
 set -eu
-PKGS="build-essential cmake ninja-build pkg-config git
+PKGS="build-essential cmake ninja-build pkg-config git python3 strace
 qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev
 qt6-serialport-dev qt6-multimedia-dev libgl-dev
 libjpeg62-turbo-dev zlib1g-dev fonts-liberation2

@@ -140,6 +140,42 @@ TEST(Nachrichtenkanal, IdleConnectionsDoNotShutOutSenders)
     EXPECT_EQ(empfangen, 12);
 }
 
+// The program is busy (a long redraw) for longer than a connection may wait
+// for its frame, and the frame arrived in time meanwhile: it is answered, not
+// dropped as an idle connection when the program comes back.
+TEST(Nachrichtenkanal, FrameThatArrivedWhileTheProgramWasBusyIsAnswered)
+{
+    const QString titel = QStringLiteral("Info PelagorBeschaeftigt");
+    InfoServer s;
+    int empfangen = 0;
+    ASSERT_TRUE(s.starte(titel, [&](const InfoNachricht&) { ++empfangen; return true; }));
+    for (int versuch = 0; versuch < 3; ++versuch) {
+        std::atomic<int> antwort{-2};
+        std::atomic<bool> verbunden{false}, senden{false};
+        std::thread sender([&] {
+            QLocalSocket k;
+            k.connectToServer(infoServerName(titel));
+            if (!k.waitForConnected(2000)) { antwort = -3; return; }
+            verbunden = true;
+            while (!senden) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            k.write(infoRahmen({WM_INFOBEFEHL, INFO_VORNE, 0}));
+            k.waitForBytesWritten(2000);
+            char c = 0;
+            antwort = k.waitForReadyRead(5000) && k.read(&c, 1) == 1 ? int(c) : -1;
+        });
+        // the connection is taken, then the program stops handling events
+        ASSERT_TRUE(warteBis([&] { return verbunden.load(); }));
+        warteBis([] { return false; }, 100);
+        senden = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(900));
+        warteBis([&] { return antwort != -2; }, 6000);
+        sender.join();
+        EXPECT_EQ(antwort, 1) << "try " << versuch;
+    }
+    EXPECT_EQ(empfangen, 3);
+    EXPECT_EQ(s.verworfen(), 0);
+}
+
 TEST(DatumAusSatz, NonFiniteAndOutOfCalendarValuesDecodeAsTheEpoch)
 {
     const double faelle[] = {std::numeric_limits<double>::quiet_NaN(), HUGE_VAL, -HUGE_VAL, 1e300, -1e300,
