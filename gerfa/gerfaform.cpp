@@ -92,14 +92,6 @@ TGerfaForm::TGerfaForm(QWidget* parent) : QMainWindow(parent)
     PasteEdit->setObjectName("PasteEdit");
     PasteEdit->hide();
 
-    OpenDialog = new QFileDialog(this);
-    OpenDialog->setObjectName("OpenDialog");
-    OpenDialog->setFileMode(QFileDialog::ExistingFile);
-    OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog->setNameFilter(QString::fromUtf8(
-        "Alle Bilddateien (*.jpg *.jpeg *.png *.bmp *.JPG *.JPEG *.PNG *.BMP)"));
-    OpenDialog->setSizeGripEnabled(true);
-
     statusBar()->setObjectName("StatusBar");
 
     FormCreate();
@@ -333,12 +325,8 @@ void TGerfaForm::FormCreate()
     text("GerfaLon1", t.links);
     text("GerfaLon2", t.rechts);
     setzeKantenTexte(t);
-    if (!datei.isEmpty()) {
+    if (!datei.isEmpty())
         dialogDatei_ = datei;
-        const QFileInfo fi(datei);
-        OpenDialog->setDirectory(fi.absolutePath());
-        OpenDialog->selectFile(fi.fileName());
-    }
 }
 
 void TGerfaForm::FormCloseQuery()
@@ -379,11 +367,33 @@ void TGerfaForm::FileNewItemClick()
                       makekantelaenge(lon + Diffgrad)});
 }
 
+QFileDialog* TGerfaForm::openDialog()
+{
+    // Made when first needed: a file dialog watches its folder from its
+    // creation on, which costs reading the folder at start and waiting for
+    // the watcher at the end.
+    if (!OpenDialog) {
+        OpenDialog = new QFileDialog(this);
+        OpenDialog->setObjectName("OpenDialog");
+        OpenDialog->setFileMode(QFileDialog::ExistingFile);
+        OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+        OpenDialog->setNameFilter(QString::fromUtf8(
+            "Alle Bilddateien (*.jpg *.jpeg *.png *.bmp *.JPG *.JPEG *.PNG *.BMP)"));
+        OpenDialog->setSizeGripEnabled(true);
+    }
+    return OpenDialog;
+}
+
 void TGerfaForm::FileOpenItemClick()
 {
-    if (!dialogDatei_.isEmpty()) OpenDialog->selectFile(dialogDatei_);
-    if (OpenDialog->exec() != QDialog::Accepted) return;
-    const QStringList gewaehlt = OpenDialog->selectedFiles();
+    QFileDialog* dialog = openDialog();
+    if (!dialogDatei_.isEmpty()) {
+        const QFileInfo fi(dialogDatei_);
+        dialog->setDirectory(fi.absolutePath());
+        dialog->selectFile(fi.fileName());
+    }
+    if (dialog->exec() != QDialog::Accepted) return;
+    const QStringList gewaehlt = dialog->selectedFiles();
     if (gewaehlt.isEmpty()) return;
     dialogDatei_ = gewaehlt.first();
     oeffneBild(gewaehlt.first());

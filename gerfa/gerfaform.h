@@ -32,6 +32,7 @@ public:
     void FormCloseQuery();
     void FileNewItemClick();
     void FileOpenItemClick();
+    QFileDialog* openDialog();
     void FileExitItemClick();
     void PasteLOItemClick();
     void PasteRUItemClick();

@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -201,6 +203,32 @@ TEST(GerfaForm, SettingsAreReadAtStartAndWrittenAtClose)
     EXPECT_EQ(reg.readString("GerfaLat2"), " 54:59.900 N");
     EXPECT_EQ(reg.readString("GerfaLon2"), "008:15.000 E");
     EXPECT_GT(reg.readDateTime("GerfaDatum", 0), 40000.0);
+}
+
+TEST(GerfaForm, FileDialogIsMadeWhenOpenedAndStartsAtTheStoredPicture)
+{
+    // A file dialog watches its folder from its creation on: none is made at
+    // start, and the first one opens where the stored picture lies.
+    QTemporaryDir dir;
+    loescheEinstellungen();
+    {
+        Einstellungen reg;
+        reg.writeString("GerfaFile", dir.filePath("karte.jpg"));
+        reg.sync();
+    }
+    Editor e;
+    EXPECT_EQ(e.form->findChild<QFileDialog*>(), nullptr);
+    QString ordner;
+    QTimer::singleShot(100, [&] {
+        if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            ordner = d->directory().absolutePath();
+            d->reject();
+        } else if (QWidget* w = QApplication::activeModalWidget()) {
+            w->close();
+        }
+    });
+    e.form->FileOpenItemClick();
+    EXPECT_EQ(ordner, QFileInfo(dir.path()).absoluteFilePath());
 }
 
 TEST(GerfaForm, OpeningAPictureWithoutWorldFileCreatesItAndNotifies)
