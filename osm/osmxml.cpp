@@ -1,5 +1,6 @@
 #include "osm/osmxml.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace osm {
@@ -80,9 +81,14 @@ bool OsmXmlLeser::nachladen()
         puffer_.remove(0, pos_);
         pos_ = 0;
     }
+    // a file is read in blocks of at most 4 MB; a small file takes no more
+    // room than it needs
+    qint64 menge = Block;
+    if (!dev_->isSequential())
+        menge = std::clamp<qint64>(dev_->size() - dev_->pos() + 1, 1, Block);
     const qsizetype alt = puffer_.size();
-    puffer_.resize(alt + Block);
-    const qint64 n = dev_->read(puffer_.data() + alt, Block);
+    puffer_.resize(alt + qsizetype(menge));
+    const qint64 n = dev_->read(puffer_.data() + alt, menge);
     if (n <= 0) {
         puffer_.resize(alt);
         eof_ = true;

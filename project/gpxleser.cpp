@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace project {
 
@@ -511,8 +512,13 @@ void leseGpx(QIODevice& quelle, const QString& gpxPfad, SatzAnhaenger& route, Sa
 
 void lesePositionslog(QIODevice& quelle, SatzAnhaenger& track)
 {
+    // one buffer for all lines: a line longer than 64 KB is read in pieces
+    std::vector<char> puffer((1 << 16) + 1);
     while (!quelle.atEnd()) {
-        QByteArray zeile = quelle.readLine(1 << 16);
+        const qint64 n = quelle.readLine(puffer.data(), qint64(puffer.size()));
+        if (n < 0)
+            break;
+        QByteArray zeile(puffer.data(), qsizetype(n));
         while (zeile.endsWith('\n') || zeile.endsWith('\r'))
             zeile.chop(1);
         Logpunkt p;

@@ -9,7 +9,7 @@
 
 # NMEA sentence parser, fixed-column lines, line assembler and datagram splitter.
 pelagor_fuzz(nmea
-  SOURCES ${_src}/navigation/nmeaparser.cpp ${_src}/navigation/ais.cpp ${_src}/navigation/schiffzustand.cpp
+  SOURCES ${_src}/navigation/nmeaparser.cpp ${_src}/navigation/ais.cpp ${_src}/mapview/schiffzustand.cpp
           ${_src}/navigation/navanzeige.cpp ${_src}/navigation/navtexte.cpp ${_src}/navigation/zeilen.cpp
           ${_src}/coords/geostring.cpp ${_src}/coords/wertetexte.cpp ${_src}/coords/einheiten.cpp
           ${_src}/coords/utm.cpp ${_src}/coords/mgrs.cpp
