@@ -1,5 +1,6 @@
 #include "osm/osmxml.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace osm {
@@ -84,10 +85,17 @@ bool schnellerTag(const char* d, qsizetype s, qsizetype n, OsmXmlTag& tag, qsize
         if (i >= n || (d[i] != '"' && d[i] != '\''))
             return false;
         const char q = d[i++];
-        const void* e = std::memchr(d + i, q, std::size_t(n - i));
-        if (!e)
-            return false;
-        const qsizetype ve = static_cast<const char*>(e) - d;
+        // values are mostly short: look at the first bytes before memchr
+        qsizetype ve = i;
+        const qsizetype kurz = std::min<qsizetype>(n, i + 16);
+        while (ve < kurz && d[ve] != q)
+            ++ve;
+        if (ve == kurz) {
+            const void* e = std::memchr(d + ve, q, std::size_t(n - ve));
+            if (!e)
+                return false;
+            ve = static_cast<const char*>(e) - d;
+        }
         tag.paare[std::size_t(z++)] = {name, std::string_view(d + i, std::size_t(ve - i))};
         i = ve + 1;
     }
