@@ -901,11 +901,12 @@ void Konverter::elementEnde()
         }
         auto heliLauf = [&](const QByteArray& strom) {
             attrKurz("li " + QByteArray::number(heliZahl_));
-            for (const TOsmSatz& p : leseOsmSaetze(strom)) {
-                if (p.Typ != Punkt)
+            for (qsizetype i = 0; i + OsmSatzGroesse <= strom.size(); i += OsmSatzGroesse) {
+                const char* p = strom.constData() + i;
+                if (platform::getI16(p) != Punkt)
                     continue;
-                heli(p.Breite);
-                heli(p.Laenge);
+                heli(platform::getI32(p + 4));
+                heli(platform::getI32(p + 8));
             }
             heli(0);
             heli(0);

@@ -148,10 +148,21 @@ const char* OsmIdSpeicher::sucheBlock(int64_t block, const BlockInfo& info, int6
     if (info.anzahl == 0 || id < info.min || id > info.max)
         return nullptr;
     if (info.sortiert) {
-        // the last page whose first id is not above id
+        // the last page whose first id is not above id; the page of the
+        // last look-up first, as ways mostly refer to nodes close together
         const auto von = erste_.begin() + block * seitenProBlock_;
-        const auto bis = von + (info.anzahl + SeitenEintraege - 1) / SeitenEintraege;
-        const int64_t nr = (std::upper_bound(von, bis, id) - von) - 1;
+        const int64_t seitenZahl = (info.anzahl + SeitenEintraege - 1) / SeitenEintraege;
+        const auto bis = von + seitenZahl;
+        int64_t nr = -1;
+        if (letzteSeite_.first == block && letzteSeite_.second < seitenZahl) {
+            const int64_t k = letzteSeite_.second;
+            if (von[k] <= id && (k + 1 == seitenZahl || id < von[k + 1]))
+                nr = k;
+        }
+        if (nr < 0) {
+            nr = (std::upper_bound(von, bis, id) - von) - 1;
+            letzteSeite_ = {block, nr};
+        }
         const int n = std::min<int>(SeitenEintraege, info.anzahl - int(nr) * SeitenEintraege);
         const char* d = seite(block, nr, n);
         int lo = 0, hi = n - 1;

@@ -116,6 +116,7 @@ private:
     BlockInfo aktInfo_;              // of the block being filled
     std::vector<BlockInfo> verzeichnis_;
     std::vector<int64_t> erste_;     // the first id of every page
+    std::pair<int64_t, int64_t> letzteSeite_{-1, -1}; // block and page of the last look-up
     std::vector<Seite> seiten_;
     std::list<Geladen> geladen_;
     QFile datei_;

@@ -29,10 +29,94 @@ qsizetype finde(const char* d, qsizetype von, qsizetype bis, const char* muster)
     return -1;
 }
 
+// A character of an element or attribute name in the plain form.
+bool istNamenZeichen(char c)
+{
+    return !(istLeer(c) || c == '/' || c == '>' || c == '<' || c == '=' || c == '"' || c == '\'');
+}
+
+// Reads a start tag in its plain form from `s` (at its '<'): the name, then
+// name="value" or name='value' pairs apart from white space, then ">" or
+// "/>". False when the tag has any other form or does not end before `n`:
+// the general scan then takes it.
+bool schnellerTag(const char* d, qsizetype s, qsizetype n, OsmXmlTag& tag, qsizetype& ende)
+{
+    qsizetype i = s + 1;
+    const qsizetype ns = i;
+    while (i < n && istNamenZeichen(d[i]))
+        ++i;
+    if (i == ns || i >= n || !(istLeer(d[i]) || d[i] == '/' || d[i] == '>'))
+        return false;
+    tag.name = std::string_view(d + ns, std::size_t(i - ns));
+    const qsizetype as = i;
+    int z = 0;
+    for (;;) {
+        while (i < n && istLeer(d[i]))
+            ++i;
+        if (i >= n)
+            return false;
+        if (d[i] == '>') {
+            tag.leer = false;
+            tag.attrs = std::string_view(d + as, std::size_t(i - as));
+            ende = i;
+            break;
+        }
+        if (d[i] == '/') {
+            if (i + 1 >= n || d[i + 1] != '>')
+                return false;
+            tag.leer = true;
+            tag.attrs = std::string_view(d + as, std::size_t(i - as));
+            ende = i + 1;
+            break;
+        }
+        const qsizetype an = i;
+        while (i < n && istNamenZeichen(d[i]))
+            ++i;
+        if (i == an || z == OsmXmlTag::MaxPaare)
+            return false;
+        const std::string_view name(d + an, std::size_t(i - an));
+        while (i < n && istLeer(d[i]))
+            ++i;
+        if (i >= n || d[i] != '=')
+            return false;
+        ++i;
+        while (i < n && istLeer(d[i]))
+            ++i;
+        if (i >= n || (d[i] != '"' && d[i] != '\''))
+            return false;
+        const char q = d[i++];
+        // values are mostly short: look at the first bytes before memchr
+        qsizetype ve = i;
+        const qsizetype kurz = std::min<qsizetype>(n, i + 16);
+        while (ve < kurz && d[ve] != q)
+            ++ve;
+        if (ve == kurz) {
+            const void* e = std::memchr(d + ve, q, std::size_t(n - ve));
+            if (!e)
+                return false;
+            ve = static_cast<const char*>(e) - d;
+        }
+        tag.paare[std::size_t(z++)] = {name, std::string_view(d + i, std::size_t(ve - i))};
+        i = ve + 1;
+    }
+    tag.ende = false;
+    tag.paarZahl = z;
+    return true;
+}
+
 } // namespace
 
 bool OsmXmlTag::attr(std::string_view n, std::string_view& wert) const
 {
+    if (paarZahl >= 0) {
+        for (int i = 0; i < paarZahl; ++i) {
+            if (paare[std::size_t(i)].name == n) {
+                wert = paare[std::size_t(i)].wert;
+                return true;
+            }
+        }
+        return false;
+    }
     const char* p = attrs.data();
     const char* e = p + attrs.size();
     while (p < e) {
@@ -144,6 +228,9 @@ bool OsmXmlLeser::naechster(OsmXmlTag& tag)
                 pos_ = e + 2;
                 continue;
             }
+        } else if (zerlegen_ && d[s + 1] != '/' && schnellerTag(d, s, n, tag, ende)) {
+            pos_ = ende + 1;
+            return true;
         } else {
             // A start or end tag: '>' outside quotes ends it.
             char q = 0;
@@ -180,6 +267,7 @@ bool OsmXmlLeser::naechster(OsmXmlTag& tag)
             continue;
         }
         // Tag from s to ende (d[ende] == '>').
+        tag.paarZahl = -1;
         qsizetype i = s + 1;
         tag.ende = false;
         if (d[i] == '/') {

@@ -7,6 +7,7 @@
 // instructions, CDATA sections and DOCTYPE declarations are skipped.
 #include <QByteArray>
 #include <QIODevice>
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -17,6 +18,15 @@ struct OsmXmlTag {
     bool ende = false;       // "</name>"
     bool leer = false;       // "<name .../>" (complete in itself)
     std::string_view attrs;  // the text between the name and ">" or "/>"
+
+    // The attributes, when the reader split them up already (a tag in the
+    // plain form: name="value" pairs, nothing else); -1 when not.
+    struct Paar {
+        std::string_view name, wert;
+    };
+    static constexpr int MaxPaare = 24;
+    int paarZahl = -1;
+    std::array<Paar, MaxPaare> paare;
 
     // The value of attribute `n`; false when the tag has none.
     bool attr(std::string_view n, std::string_view& wert) const;
@@ -43,6 +53,9 @@ public:
     // The next tag; false at the end of the text (or on a read error).
     bool naechster(OsmXmlTag& tag);
     bool fehler() const { return fehler_; }
+    // false: every tag goes through the general scan and leaves its
+    // attributes unsplit (to compare both ways of reading).
+    void setZerlegen(bool z) { zerlegen_ = z; }
 
 private:
     bool nachladen();
@@ -52,6 +65,7 @@ private:
     qsizetype maxTag_ = 0;
     bool eof_ = false;
     bool fehler_ = false;
+    bool zerlegen_ = true;
 };
 
 } // namespace osm

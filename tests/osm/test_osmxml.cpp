@@ -2,6 +2,7 @@
 #include "osm/osmxml.h"
 
 #include <QBuffer>
+#include <random>
 #include <gtest/gtest.h>
 
 using namespace osm;
@@ -90,4 +91,50 @@ TEST(OsmXml, TagsUeberBlockgrenzenUndLangeZeilen)
     OsmXmlLeser begrenzt(&r, 1000);
     EXPECT_FALSE(begrenzt.naechster(t));
     EXPECT_TRUE(begrenzt.fehler()) << "a tag beyond the limit ends the reading with an error";
+}
+
+TEST(OsmXml, ZerlegteTagsWieDieAllgemeineSuche)
+{
+    // tags in the plain form and slightly broken ones, read with and without
+    // splitting the attributes: the same tags with the same attribute values
+    std::mt19937 zufall(11);
+    auto wahl = [&](std::initializer_list<const char*> v) { return QByteArray(v.begin()[zufall() % v.size()]); };
+    QByteArray text = "<osm>\n";
+    for (int k = 0; k < 3000; ++k) {
+        QByteArray t = "<" + wahl({"node", "way", "nd", "tag", "a"});
+        const int n = int(zufall() % 6);
+        for (int a = 0; a < n; ++a) {
+            const QByteArray q = wahl({"\"", "'"});
+            t += wahl({" ", "\n  ", "\t", ""}) + wahl({"id", "lat", "lon", "k", "v", "uid", "ref"}) + wahl({"=", " = ", "=\n"}) + q
+                + wahl({"1", "54.5", "a b", "x>y", "<", "'", "\"", "/", ""}).replace(q, "") + q;
+        }
+        t += wahl({"/>", ">", " />", "\n>", "/ >"});
+        if (zufall() % 8 == 0) // a character inserted anywhere
+            t.insert(qsizetype(zufall() % t.size()), wahl({"\"", "'", "<", ">", "/", "=", " ", "x"}));
+        text += t + (zufall() % 3 == 0 ? "</a>" : "") + "\n";
+    }
+    text += "</osm>\n";
+    auto lies = [&](bool zerlegen) {
+        std::vector<std::string> v;
+        OsmXmlLeser l(text);
+        l.setZerlegen(zerlegen);
+        OsmXmlTag t;
+        while (l.naechster(t)) {
+            std::string s = std::string(t.name) + (t.ende ? "/e" : "") + (t.leer ? "/l" : "") + "|" + std::string(t.attrs);
+            for (const char* a : {"id", "lat", "lon", "k", "v", "uid", "ref", "x"}) {
+                std::string_view w;
+                if (t.attr(a, w))
+                    s.append("|").append(a).append("=").append(w);
+                else
+                    s.append("|-");
+            }
+            v.push_back(s);
+        }
+        return v;
+    };
+    const auto schnell = lies(true), allgemein = lies(false);
+    EXPECT_GT(schnell.size(), 3000u);
+    ASSERT_EQ(schnell.size(), allgemein.size());
+    for (std::size_t i = 0; i < schnell.size(); ++i)
+        ASSERT_EQ(schnell[i], allgemein[i]) << i;
 }
