@@ -6,6 +6,8 @@
 #include <QList>
 
 #include "navigation/ais.h"
+#include "navigation/nmeaparser.h"
+#include "navigation/zeilen.h"
 
 namespace {
 
@@ -50,5 +52,31 @@ void BM_AisSaetze(benchmark::State& state)
         benchmark::Counter(double(saetze.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_AisSaetze);
+
+// The program's input path: the sentences as one byte stream (CR LF line
+// ends) in 4096-byte reads through the serial line assembler, the checksum
+// and the sentence parser into the target table.
+void BM_AisStrom(benchmark::State& state)
+{
+    QList<QByteArray> saetze = aisSaetze();
+    if (saetze.isEmpty()) saetze = ersatz();
+    QByteArray daten;
+    for (const QByteArray& s : saetze) daten += s + "\r\n";
+    navigation::Zeilensammler sammler;
+    int64_t zeilen = 0;
+    for (auto _ : state) {
+        sammler.beginne(QByteArray());
+        for (qsizetype i = 0; i < daten.size(); i += 4096)
+            sammler.fuettere(daten.constData() + i, qMin<qsizetype>(4096, daten.size() - i), [&](QByteArrayView z) {
+                zeilen += navigation::parsezeile(z) == navigation::Zeilenart::Ais;
+            });
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(zeilen);
+    state.SetItemsProcessed(int64_t(state.iterations()) * saetze.size());
+    state.counters["sentences_per_s"] =
+        benchmark::Counter(double(saetze.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_AisStrom);
 
 } // namespace

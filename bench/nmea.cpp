@@ -60,7 +60,7 @@ void BM_NmeaParser(benchmark::State& state)
         sammler.beginne(QByteArray());
         // 4096-byte reads, as the serial polling takes them.
         for (qsizetype i = 0; i < daten.size(); i += 4096)
-            sammler.fuettere(daten.constData() + i, qMin<qsizetype>(4096, daten.size() - i), [&](const QByteArray& z) {
+            sammler.fuettere(daten.constData() + i, qMin<qsizetype>(4096, daten.size() - i), [&](QByteArrayView z) {
                 parsenmea(z);
                 fixe += Schiff.NeuePosition;
                 Schiff.NeuePosition = false;

@@ -5,6 +5,7 @@
 // Windows-1252; the degree sign is the byte 0xB0; columns count bytes.
 // UTM and MGRS texts: coords/utm.h.
 #include <QByteArray>
+#include <QByteArrayView>
 
 // Reads a position typed into a field or composed by the program: UTM
 // ("33U 389685 5819905"), MGRS ("33U UU 89685 19905", "33UUU8919"), the box
@@ -18,7 +19,7 @@ bool parseposition(const QByteArray& text, double& lat, double& lon);
 // One coordinate from the mask layout DDD°MM.mmm H (as makebreite and
 // makelaenge write it); negative for S and W; 1e-10 for an empty or
 // incomplete field; 91 or 181 for values no latitude or longitude can have.
-double parsemaske(const QByteArray& text);
+double parsemaske(QByteArrayView text);
 
 // " 54°05.000'N /  12°05.000'E": 27 characters, degrees and minutes to 0.001'.
 QByteArray makeposition(double lat, double lon);

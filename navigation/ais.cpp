@@ -129,25 +129,45 @@ const Layout* findeLayout(int typ, int teil)
 
 constexpr int MaxNutzlast = 255;
 
+// The 6-bit value of every payload character (0 outside the armouring ranges).
+constexpr std::array<uint8_t, 256> sechsBit = [] {
+    std::array<uint8_t, 256> t{};
+    for (int k = 48; k <= 87; ++k) t[std::size_t(k)] = uint8_t(k - 48);
+    for (int k = 96; k <= 119; ++k) t[std::size_t(k)] = uint8_t(k - 56);
+    return t;
+}();
+
+// The message as packed bytes (four characters give three bytes), followed
+// by zero bytes: a field is one 64-bit read and two shifts.
 class Bits {
 public:
     explicit Bits(const char* p, int n) : n_(n)
     {
-        for (int i = 0; i < n; ++i) v_[i] = uint8_t(aiswert(p[i]));
+        const auto w = [p](int i) { return uint32_t(sechsBit[uint8_t(p[i])]); };
+        int k = 0, i = 0;
+        for (; i + 4 <= n; i += 4) {
+            const uint32_t v = w(i) << 18 | w(i + 1) << 12 | w(i + 2) << 6 | w(i + 3);
+            b_[k++] = uint8_t(v >> 16);
+            b_[k++] = uint8_t(v >> 8);
+            b_[k++] = uint8_t(v);
+        }
+        if (i < n) {
+            uint32_t v = 0;
+            for (int j = 0; j < 4; ++j) v = v << 6 | (i + j < n ? w(i + j) : 0);
+            b_[k++] = uint8_t(v >> 16);
+            b_[k++] = uint8_t(v >> 8);
+            b_[k++] = uint8_t(v);
+        }
+        std::memset(b_ + k, 0, sizeof b_ - std::size_t(k));
     }
     int laenge() const { return n_ * 6; }
+    // `breite` (1 .. 32) bits from `bit` on.
     uint32_t lese(int bit, int breite) const
     {
-        uint32_t r = 0;
-        while (breite > 0) {
-            const int c = bit / 6, innen = bit % 6;
-            const int nimm = std::min(6 - innen, breite);
-            const uint32_t wert = c < n_ ? v_[c] : 0;
-            r = (r << nimm) | ((wert >> (6 - innen - nimm)) & ((1u << nimm) - 1));
-            bit += nimm;
-            breite -= nimm;
-        }
-        return r;
+        const uint8_t* q = b_ + (bit >> 3);
+        uint64_t v = 0;
+        for (int j = 0; j < 8; ++j) v = v << 8 | q[j];
+        return uint32_t((v << (bit & 7)) >> (64 - breite));
     }
     int32_t leseVorzeichen(int bit, int breite) const
     {
@@ -157,7 +177,8 @@ public:
     }
 
 private:
-    uint8_t v_[MaxNutzlast] = {};
+    // Room for the longest payload and one read past its end.
+    uint8_t b_[(MaxNutzlast * 6 + 7) / 8 + 8 + 2];
     int n_;
 };
 
@@ -571,10 +592,7 @@ QByteArray beschreibe(const TAisZiel& z)
 
 int aiswert(char c)
 {
-    const int k = uint8_t(c);
-    if (k >= 48 && k <= 87) return k - 48;
-    if (k >= 96 && k <= 119) return k - 56;
-    return 0;
+    return ais::sechsBit[uint8_t(c)];
 }
 
 char aiszeichen(int v)
@@ -632,7 +650,7 @@ QByteArray getschifftyp(int code, bool details)
     return (klasse + ' ' + detail).left(63);
 }
 
-void parseais(const QByteArray& line)
+void parseais(QByteArrayView line)
 {
     using namespace ais;
     const std::string_view s(line.constData(), std::size_t(line.size()));

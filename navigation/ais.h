@@ -6,6 +6,7 @@
 // sentences (the own station's reports) become an own-ship fix. The table is
 // aged once per wall-clock second by the map window's timer.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -92,7 +93,7 @@ extern TAisZustand Ais;
 
 // The AIS branch of the sentence parser: a line beginning with "!" whose
 // checksum has passed.
-void parseais(const QByteArray& line);
+void parseais(QByteArrayView line);
 // The ageing pass, once per wall-clock second.
 void aisaltern();
 

@@ -10,21 +10,21 @@
 namespace navigation {
 
 
-double zahlVorn(const QByteArray& t)
+double zahlVorn(QByteArrayView t)
 {
-    return platform::valVorn(t);
+    return platform::valVorn(std::string_view(t.data(), std::size_t(t.size())));
 }
 
-int ganzzahl(const QByteArray& t, bool* ok)
+int ganzzahl(QByteArrayView t, bool* ok)
 {
     int code = 0;
-    int v = platform::valInt(t, &code);
+    int v = platform::valInt(std::string_view(t.data(), std::size_t(t.size())), &code);
     if (ok)
         *ok = code == 0;
     return code == 0 ? v : 0;
 }
 
-double maskeZuGrad(const QByteArray& text)
+double maskeZuGrad(QByteArrayView text)
 {
     return parsemaske(text);
 }

@@ -4,13 +4,14 @@
 // the navigation code reaches them only through these functions, so that one
 // place switches over.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace navigation {
 
 // One coordinate from a text in the position mask (DDD°MM.mmmm H, the degree
 // sign as byte 0xB0): degrees, negative for S and W; exactly 0 gives 1e-10.
-double maskeZuGrad(const QByteArray& text);
+double maskeZuGrad(QByteArrayView text);
 
 // Texts for the panels and the course window.
 QString positionText(double lat, double lon); // degrees and decimal minutes
@@ -26,8 +27,8 @@ QString wassertiefeText(double dm);
 
 // The run-time's reader: the longest leading number of `t` (blanks skipped),
 // 0 when there is none.
-double zahlVorn(const QByteArray& t);
+double zahlVorn(QByteArrayView t);
 // Integer read: `ok` false when the text is not an integer in full.
-int ganzzahl(const QByteArray& t, bool* ok);
+int ganzzahl(QByteArrayView t, bool* ok);
 
 } // namespace navigation

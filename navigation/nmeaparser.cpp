@@ -2,19 +2,30 @@
 
 #include "mapview/schiffzustand.h"
 #include "navigation/ais.h"
-#include "navigation/navanzeige.h"
 #include "navigation/navtexte.h"
 
 #include <QDate>
 
 #include <cmath>
+#include <string_view>
 
 namespace navigation {
 
+Mitleser& mitleser()
+{
+    static Mitleser m;
+    return m;
+}
+
 namespace {
+
+// The parser works on views into the line: no field is copied.
+using Text = std::string_view;
 
 constexpr int MaxZeile = 127;
 constexpr char Gradzeichen = char(0xB0);
+
+QByteArrayView qv(Text t) { return QByteArrayView(t.data(), qsizetype(t.size())); }
 
 int hexWert(char c)
 {
@@ -25,41 +36,88 @@ int hexWert(char c)
 }
 
 // Character at a 1-based column, 0 beyond the end.
-char spalte(const QByteArray& z, int col)
+char spalte(Text z, int col)
 {
-    return col >= 1 && col <= z.size() ? z[col - 1] : '\0';
+    return col >= 1 && std::size_t(col) <= z.size() ? z[std::size_t(col - 1)] : '\0';
+}
+
+// `n` characters from a 0-based position (fewer at the end, none beyond it).
+Text mitte(Text z, std::size_t pos, std::size_t n = Text::npos)
+{
+    return pos <= z.size() ? z.substr(pos, n) : Text();
 }
 
 // `n` characters from a 1-based column (fewer at the end of the line).
-QByteArray ab(const QByteArray& z, int col, int n)
+Text ab(Text z, int col, int n)
 {
-    return col >= 1 && col <= z.size() ? z.mid(col - 1, n) : QByteArray();
+    return col >= 1 && std::size_t(col) <= z.size() ? z.substr(std::size_t(col - 1), std::size_t(n)) : Text();
 }
+
+bool beginntMit(Text t, char c) { return !t.empty() && t[0] == c; }
+
+// A short text built on the stack (the position texts have at most 16
+// characters); what does not fit is left out.
+class Kurztext {
+public:
+    void dazu(char c)
+    {
+        if (m_n < sizeof m_z) m_z[m_n++] = c;
+    }
+    void dazu(Text t)
+    {
+        for (char c : t) dazu(c);
+    }
+    // Inserts at `pos` (at most the length).
+    void einfuegen(std::size_t pos, char c)
+    {
+        if (m_n == sizeof m_z) return;
+        pos = std::min(pos, m_n);
+        for (std::size_t i = m_n; i > pos; --i) m_z[i] = m_z[i - 1];
+        m_z[pos] = c;
+        ++m_n;
+    }
+    // Removes the character at `pos`, nothing when there is none.
+    void entferne(std::size_t pos)
+    {
+        if (pos >= m_n) return;
+        for (std::size_t i = pos + 1; i < m_n; ++i) m_z[i - 1] = m_z[i];
+        --m_n;
+    }
+    std::size_t laenge() const { return m_n; }
+    Text text() const { return Text(m_z, m_n); }
+
+private:
+    char m_z[32];
+    std::size_t m_n = 0;
+};
 
 // The comma-separated fields of a sentence after its 7-character prefix.
 class Felder {
 public:
-    explicit Felder(QByteArray rest) : m_rest(std::move(rest)) {}
+    explicit Felder(Text rest) : m_rest(rest) {}
     // The text up to the next comma; it is removed with the comma.
-    QByteArray naechstes()
+    Text naechstes()
     {
-        const qsizetype k = m_rest.indexOf(',');
-        QByteArray f;
-        if (k < 0) {
+        const std::size_t k = m_rest.find(',');
+        Text f;
+        if (k == Text::npos) {
             f = m_rest;
-            m_rest.clear();
+            m_rest = Text();
         } else {
-            f = m_rest.left(k);
-            m_rest.remove(0, k + 1);
+            f = m_rest.substr(0, k);
+            m_rest.remove_prefix(k + 1);
         }
         return f;
     }
     // The first character of the next field, without removing it.
-    QByteArray ersterDesNaechsten() const { return m_rest.left(1).split(',').value(0); }
-    qsizetype restLaenge() const { return m_rest.size(); }
+    Text ersterDesNaechsten() const
+    {
+        return m_rest.empty() || m_rest[0] == ',' ? Text() : m_rest.substr(0, 1);
+    }
+    std::size_t restLaenge() const { return m_rest.size(); }
 
 private:
-    QByteArray m_rest;
+    Text m_rest;
 };
 
 // Position text of an NMEA field: three degree characters, the minutes cut
@@ -68,76 +126,96 @@ private:
 // without its leading zeros ("1142.5722" for 11 degrees 42.5722 minutes) reads
 // as it is meant; a field with more than three degree digits reads as a value
 // no coordinate can have.
-QByteArray nmeaPositionsText(const QByteArray& feld, const QByteArray& hemi)
+Kurztext nmeaPositionsText(Text feld, Text hemi)
 {
-    qsizetype punkt = feld.indexOf('.');
-    if (punkt < 0)
+    std::size_t punkt = feld.find('.');
+    if (punkt == Text::npos)
         punkt = feld.size();
-    const qsizetype gradStellen = qMax<qsizetype>(0, punkt - 2);
-    QByteArray grad = feld.left(gradStellen);
-    grad = grad.size() > 3 ? QByteArray("199") : grad.rightJustified(3, '0');
-    QByteArray minuten = feld.mid(gradStellen);
-    if (punkt == feld.size() && !feld.isEmpty())
-        minuten += '.'; // whole minutes: "4807" is 48 degrees 7 minutes
-    if (punkt < 2)
-        minuten.prepend(QByteArray(2 - punkt, '0'));
-    minuten = minuten.left(8);
-    while (minuten.size() < 8)
-        minuten += '0';
-    return grad + minuten + hemi.left(1);
+    const std::size_t gradStellen = punkt > 2 ? punkt - 2 : 0;
+    Kurztext t;
+    const Text grad = feld.substr(0, gradStellen);
+    if (grad.size() > 3) {
+        t.dazu("199");
+    } else {
+        for (std::size_t i = grad.size(); i < 3; ++i) t.dazu('0');
+        t.dazu(grad);
+    }
+    // The minutes: "4807" (no point) is 48 degrees 7 minutes; a field with
+    // fewer than two digits before its point gets leading zeros.
+    Kurztext minuten;
+    for (std::size_t i = punkt; i < 2; ++i) minuten.dazu('0');
+    for (char c : feld.substr(gradStellen)) {
+        if (minuten.laenge() == 8) break;
+        minuten.dazu(c);
+    }
+    if (punkt == feld.size() && !feld.empty() && minuten.laenge() < 8)
+        minuten.dazu('.');
+    while (minuten.laenge() < 8)
+        minuten.dazu('0');
+    t.dazu(minuten.text());
+    t.dazu(hemi.substr(0, 1));
+    return t;
 }
 
-QByteArray breitenText(const QByteArray& feld, const QByteArray& hemi) { return nmeaPositionsText(feld, hemi); }
-QByteArray laengenText(const QByteArray& feld, const QByteArray& hemi) { return nmeaPositionsText(feld, hemi); }
-
 // A date field ddmmyy that names a real day.
-bool gueltigesDatum(const QByteArray& datum, int& tag, int& monat, int& jahr)
+bool gueltigesDatum(Text datum, int& tag, int& monat, int& jahr)
 {
     if (datum.size() < 6)
         return false;
     for (int i = 0; i < 6; ++i)
-        if (datum[i] < '0' || datum[i] > '9')
+        if (datum[std::size_t(i)] < '0' || datum[std::size_t(i)] > '9')
             return false;
-    tag = datum.mid(0, 2).toInt();
-    monat = datum.mid(2, 2).toInt();
-    jahr = datum.mid(4, 2).toInt() + 2000;
-    return QDate(jahr, monat, tag).isValid();
+    auto zwei = [&datum](std::size_t i) { return (datum[i] - '0') * 10 + (datum[i + 1] - '0'); };
+    tag = zwei(0);
+    monat = zwei(2);
+    jahr = zwei(4) + 2000;
+    return QDate::isValid(jahr, monat, tag);
 }
 
 // Position text of the fixed-column layouts: degrees, minutes, "00", hemisphere.
-QByteArray spaltenText(const QByteArray& z, int gradCol, int minCol, int hemiCol)
+Kurztext spaltenText(Text z, int gradCol, int minCol, int hemiCol)
 {
-    return ab(z, gradCol, 3) + ab(z, minCol, 6) + "00" + ab(z, hemiCol, 1);
+    Kurztext t;
+    t.dazu(ab(z, gradCol, 3));
+    t.dazu(ab(z, minCol, 6));
+    t.dazu("00");
+    t.dazu(ab(z, hemiCol, 1));
+    return t;
 }
 
 // Sets the position from two texts without the degree sign (common step 5).
-void nimmPosition(QByteArray breite, QByteArray laenge)
+void nimmPosition(Kurztext breite, Kurztext laenge)
 {
-    breite.insert(qMin<qsizetype>(3, breite.size()), Gradzeichen);
-    laenge.insert(qMin<qsizetype>(3, laenge.size()), Gradzeichen);
-    Schiff.Hochwertsh = maskeZuGrad(breite.left(15));
-    Schiff.Rechtswertsh = maskeZuGrad(laenge.left(15));
+    breite.einfuegen(3, Gradzeichen);
+    laenge.einfuegen(3, Gradzeichen);
+    Schiff.Hochwertsh = maskeZuGrad(qv(breite.text().substr(0, 15)));
+    Schiff.Rechtswertsh = maskeZuGrad(qv(laenge.text().substr(0, 15)));
     Schiff.PositionFrische = 100;
     Schiff.NeuePosition = true;
 }
 
 // hh, mm, ss from three 1-based columns; `streng`: store a field only when
 // it reads as an integer in full.
-void setzeZeit(const QByteArray& h, const QByteArray& m, const QByteArray& s, bool streng)
+void setzeZeit(Text h, Text m, Text s, bool streng)
 {
-    auto setze = [streng](const QByteArray& t, int16_t& ziel) {
+    auto setze = [streng](Text t, int16_t& ziel) {
         if (streng) {
             bool ok = false;
-            const int v = ganzzahl(t, &ok);
+            const int v = ganzzahl(qv(t), &ok);
             if (ok)
                 ziel = int16_t(v);
         } else {
-            ziel = int16_t(zahlVorn(t));
+            ziel = int16_t(zahlVorn(qv(t)));
         }
     };
     setze(h, Schiff.GpsStunde);
     setze(m, Schiff.GpsMinute);
     setze(s, Schiff.GpsSekunde);
+}
+
+void setzeZeit(Text zeit, bool streng)
+{
+    setzeZeit(mitte(zeit, 0, 2), mitte(zeit, 2, 2), mitte(zeit, 4, 2), streng);
 }
 
 void setzeKursGeschwNmea(double kursGrad, double geschw)
@@ -148,20 +226,18 @@ void setzeKursGeschwNmea(double kursGrad, double geschw)
 
 Zeilenart rmc(Felder& f)
 {
-    const QByteArray zeit = f.naechstes();
-    setzeZeit(zeit.mid(0, 2), zeit.mid(2, 2), zeit.mid(4, 2), true);
-    const QByteArray status = f.naechstes();
-    if (!status.startsWith('A'))
+    setzeZeit(f.naechstes(), true);
+    if (!beginntMit(f.naechstes(), 'A'))
         return Zeilenart::Rmc;
-    const QByteArray latF = f.naechstes();
-    const QByteArray latH = f.naechstes();
-    const QByteArray lonF = f.naechstes();
-    const QByteArray lonH = f.naechstes();
+    const Text latF = f.naechstes();
+    const Text latH = f.naechstes();
+    const Text lonF = f.naechstes();
+    const Text lonH = f.naechstes();
     Schiff.SchiffGeschw = 0;
     Schiff.SchiffKurs = 0;
-    const double geschw = zahlVorn(f.naechstes());
-    const double kurs = zahlVorn(f.naechstes());
-    const QByteArray datum = f.naechstes();
+    const double geschw = zahlVorn(qv(f.naechstes()));
+    const double kurs = zahlVorn(qv(f.naechstes()));
+    const Text datum = f.naechstes();
     // Some talkers (instrument systems, "II") send the RMC without a date:
     // the last valid date stays.
     int tag = 0, monat = 0, jahr = 0;
@@ -170,13 +246,17 @@ Zeilenart rmc(Felder& f)
         Schiff.GpsMonat = int16_t(monat);
         Schiff.GpsJahr = int16_t(jahr);
     }
-    const QByteArray var = f.naechstes();
-    if (istSichtbar("NavGroupBox")) {
-        const QByteArray text = (var + " " + f.ersterDesNaechsten()).left(15);
-        setzeText("MagvarEdit", QString::fromLatin1(text));
+    const Text var = f.naechstes();
+    const Mitleser& m = mitleser();
+    if (m.missweisung && m.offen && m.offen()) {
+        Kurztext text;
+        text.dazu(var);
+        text.dazu(' ');
+        text.dazu(f.ersterDesNaechsten());
+        m.missweisung(qv(text.text().substr(0, 15)));
     }
     setzeKursGeschwNmea(kurs, geschw);
-    nimmPosition(breitenText(latF, latH), laengenText(lonF, lonH));
+    nimmPosition(nmeaPositionsText(latF, latH), nmeaPositionsText(lonF, lonH));
     return Zeilenart::Rmc;
 }
 
@@ -184,15 +264,14 @@ Zeilenart gga(Felder& f)
 {
     if (f.restLaenge() <= 20)
         return Zeilenart::Nichts;
-    const QByteArray zeit = f.naechstes();
-    setzeZeit(zeit.mid(0, 2), zeit.mid(2, 2), zeit.mid(4, 2), false);
-    const QByteArray latF = f.naechstes();
-    const QByteArray latH = f.naechstes();
-    const QByteArray lonF = f.naechstes();
-    const QByteArray lonH = f.naechstes();
-    const QByteArray fix = f.naechstes();
-    if (!fix.isEmpty() && fix[0] > '0')
-        nimmPosition(breitenText(latF, latH), laengenText(lonF, lonH));
+    setzeZeit(f.naechstes(), false);
+    const Text latF = f.naechstes();
+    const Text latH = f.naechstes();
+    const Text lonF = f.naechstes();
+    const Text lonH = f.naechstes();
+    const Text fix = f.naechstes();
+    if (!fix.empty() && fix[0] > '0')
+        nimmPosition(nmeaPositionsText(latF, latH), nmeaPositionsText(lonF, lonH));
     return Zeilenart::Gga;
 }
 
@@ -200,11 +279,11 @@ Zeilenart vtg(Felder& f)
 {
     Schiff.SchiffKurs = 0;
     Schiff.SchiffGeschw = 0;
-    const double kurs = zahlVorn(f.naechstes());
+    const double kurs = zahlVorn(qv(f.naechstes()));
     f.naechstes();
     f.naechstes();
     f.naechstes();
-    const double geschw = zahlVorn(f.naechstes());
+    const double geschw = zahlVorn(qv(f.naechstes()));
     setzeKursGeschwNmea(kurs, geschw);
     return Zeilenart::Vtg;
 }
@@ -227,7 +306,7 @@ constexpr Spaltenform Spaltenformen[] = {
     {Zeilenart::LayoutC, {10, 13}, {61, 64, 74, 77}, 8, 11, 14, 58, 62, 69, 71, 75, 82, 86, 6, 95, 4},
 };
 
-bool passt(const QByteArray& z, const Spaltenform& f)
+bool passt(Text z, const Spaltenform& f)
 {
     for (int c : f.doppelpunkt)
         if (spalte(z, c) != ':')
@@ -238,33 +317,34 @@ bool passt(const QByteArray& z, const Spaltenform& f)
     return true;
 }
 
-void setzeKursGeschwSpalten(const QByteArray& kurs, const QByteArray* geschw)
+void setzeKursGeschwSpalten(Text kurs, const Text* geschw)
 {
-    Schiff.SchiffKurs = zahlVorn(kurs) * M_PI / 180.0;
-    Schiff.SchiffGeschw = geschw ? zahlVorn(*geschw) : 0.0;
+    Schiff.SchiffKurs = zahlVorn(qv(kurs)) * M_PI / 180.0;
+    Schiff.SchiffGeschw = geschw ? zahlVorn(qv(*geschw)) : 0.0;
 }
 
-Zeilenart mobZeile(const QByteArray& z)
+Zeilenart mobZeile(Text z)
 {
     setzeZeit(ab(z, 12, 2), ab(z, 15, 2), ab(z, 18, 2), false);
-    QByteArray breite = ab(z, 22, 13);
-    QByteArray laenge = ab(z, 38, 13);
-    breite.remove(3, 1); // the line's own degree sign
-    laenge.remove(3, 1);
-    const QByteArray geschw = ab(z, 58, 5);
+    Kurztext breite, laenge;
+    breite.dazu(ab(z, 22, 13));
+    laenge.dazu(ab(z, 38, 13));
+    breite.entferne(3); // the line's own degree sign
+    laenge.entferne(3);
+    const Text geschw = ab(z, 58, 5);
     setzeKursGeschwSpalten(ab(z, 52, 5), &geschw);
     // The line carries the speed in the unit it was written with; a metric
     // line ("kmh" after the number) is turned back into knots.
-    if (z.mid(57).contains("kmh"))
+    if (mitte(z, 57).find("kmh") != Text::npos)
         Schiff.SchiffGeschw /= 1.852;
     nimmPosition(breite, laenge);
     return Zeilenart::Mob;
 }
 
-Zeilenart spaltenZeile(const QByteArray& z, const Spaltenform& f)
+Zeilenart spaltenZeile(Text z, const Spaltenform& f)
 {
     setzeZeit(ab(z, f.stunde, 2), ab(z, f.minute, 2), ab(z, f.sekunde, 2), false);
-    const QByteArray geschw = f.geschwCol ? ab(z, f.geschwCol, f.geschwLen) : QByteArray();
+    const Text geschw = f.geschwCol ? ab(z, f.geschwCol, f.geschwLen) : Text();
     setzeKursGeschwSpalten(ab(z, f.kursCol, f.kursLen), f.geschwCol ? &geschw : nullptr);
     nimmPosition(spaltenText(z, f.latGrad, f.latMin, f.latHemi),
                  spaltenText(z, f.lonGrad, f.lonMin, f.lonHemi));
@@ -273,35 +353,36 @@ Zeilenart spaltenZeile(const QByteArray& z, const Spaltenform& f)
 
 } // namespace
 
-bool pruefsummeOk(const QByteArray& z)
+bool pruefsummeOk(QByteArrayView z)
 {
     const qsizetype n = z.size();
-    int x = 0;
-    if (n >= 5)
-        for (qsizetype i = 1; i <= n - 4; ++i)
-            x ^= uchar(z[i]);
+    const char* p = z.data();
+    unsigned x = 0;
+    for (qsizetype i = 1; i <= n - 4; ++i)
+        x ^= uchar(p[i]);
     int wert = 0;
     for (qsizetype i = qMax<qsizetype>(0, n - 2); i < n; ++i) {
-        const int h = hexWert(z[i]);
+        const int h = hexWert(p[i]);
         if (h < 0)
             break;
         wert = wert * 16 + h;
     }
-    return x == wert;
+    return int(x) == wert;
 }
 
-Zeilenart parsezeile(const QByteArray& zeile)
+Zeilenart parsezeile(QByteArrayView zeile)
 {
-    const QByteArray z = zeile.left(MaxZeile);
-    if (z.isEmpty())
+    const Text z(zeile.data(), std::size_t(qMin<qsizetype>(zeile.size(), MaxZeile)));
+    if (z.empty())
         return Zeilenart::Nichts;
-    if (istSichtbar("NavGroupBox"))
-        setzeText("NavStringEdit", QString::fromLatin1(z));
+    const Mitleser& m = mitleser();
+    if (m.zeile && m.offen && m.offen())
+        m.zeile(qv(z));
 
-    const bool pruef = pruefsummeOk(z);
+    const bool pruef = pruefsummeOk(qv(z));
     if (z[0] == '$' && pruef) {
-        const QByteArray typ = z.mid(3, 4);
-        Felder f(z.mid(7));
+        const Text typ = mitte(z, 3, 4);
+        Felder f(mitte(z, 7));
         if (typ == "RMC,")
             return rmc(f);
         if (typ == "GGA,")
@@ -311,7 +392,7 @@ Zeilenart parsezeile(const QByteArray& zeile)
         return Zeilenart::Nichts;
     }
     if (z[0] == '!' && pruef) {
-        parseais(z);
+        parseais(qv(z));
         return Zeilenart::Ais;
     }
     if (spalte(z, 21) == '>')
@@ -340,7 +421,7 @@ const char* artName(Zeilenart a)
 
 } // namespace navigation
 
-void parsenmea(const QByteArray& zeile)
+void parsenmea(QByteArrayView zeile)
 {
     navigation::parsezeile(zeile);
 }

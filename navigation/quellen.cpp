@@ -143,7 +143,7 @@ quint16 NavQuellen::udpPort() const
     return m_udp ? m_udp->localPort() : 0;
 }
 
-void NavQuellen::weiter(const QByteArray& zeile)
+void NavQuellen::weiter(QByteArrayView zeile)
 {
     ++m_zeilen;
     parsenmea(zeile);
@@ -167,7 +167,7 @@ void NavQuellen::pollen(QTimer* timer)
         if (m_port->error() != QSerialPort::NoError)
             m_port->clearError();
         const QByteArray daten = m_port->read(4096);
-        m_sammler.fuettere(daten, [this](const QByteArray& z) { weiter(z); });
+        m_sammler.fuettere(daten, [this](QByteArrayView z) { weiter(z); });
     } else if (e.Com == 102) {
         if (e.Navdat.isEmpty() || !QFileInfo::exists(e.Navdat))
             return;

@@ -62,7 +62,7 @@ private:
     QPointer<QUdpSocket> m_udp;
     Zeilensammler m_sammler;
     quint64 m_zeilen = 0;
-    void weiter(const QByteArray& zeile);
+    void weiter(QByteArrayView zeile);
 };
 
 } // namespace navigation

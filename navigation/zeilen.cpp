@@ -10,23 +10,6 @@ void Zeilensammler::beginne(const QByteArray& anfang)
     std::memcpy(m_zeile, anfang.constData(), size_t(m_laenge));
 }
 
-void Zeilensammler::fuettere(const char* daten, qsizetype n, const std::function<void(const QByteArray&)>& zeile)
-{
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = char(uchar(daten[i]) & 0x7F);
-        if (c == '\r' || c == '\n') {
-            if (m_laenge > 0) {
-                const QByteArray fertig(m_zeile, m_laenge);
-                m_laenge = 0;
-                zeile(fertig);
-            }
-        } else if (uchar(c) >= 32) {
-            if (m_laenge < MaxZeile)
-                m_zeile[m_laenge++] = c;
-        }
-    }
-}
-
 QList<QByteArray> teileDatagramm(const QByteArray& d)
 {
     constexpr int MaxZeile = 255;

@@ -1,8 +1,10 @@
 #pragma once
 // From bytes to lines: the serial line assembler and the datagram splitter.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
-#include <functional>
+#include <type_traits>
+#include <utility>
 
 namespace navigation {
 
@@ -15,10 +17,31 @@ public:
     // After opening a port the first, partial line must never count as a
     // sentence: it starts with this text ("X").
     void beginne(const QByteArray& anfang = "X");
-    void fuettere(const char* daten, qsizetype n, const std::function<void(const QByteArray&)>& zeile);
-    void fuettere(const QByteArray& d, const std::function<void(const QByteArray&)>& zeile)
+    // Calls `zeile` with each finished line: with a view into the assembler's
+    // buffer (valid during the call) when it takes a QByteArrayView, else
+    // with a copy.
+    template <typename F>
+    void fuettere(const char* daten, qsizetype n, F&& zeile)
     {
-        fuettere(d.constData(), d.size(), zeile);
+        for (qsizetype i = 0; i < n; ++i) {
+            const char c = char(uchar(daten[i]) & 0x7F);
+            if (uchar(c) >= 32) {
+                if (m_laenge < MaxZeile)
+                    m_zeile[m_laenge++] = c;
+            } else if ((c == '\r' || c == '\n') && m_laenge > 0) {
+                const int laenge = m_laenge;
+                m_laenge = 0;
+                if constexpr (std::is_invocable_v<F&, QByteArrayView>)
+                    zeile(QByteArrayView(m_zeile, laenge));
+                else
+                    zeile(QByteArray(m_zeile, laenge));
+            }
+        }
+    }
+    template <typename F>
+    void fuettere(const QByteArray& d, F&& zeile)
+    {
+        fuettere(d.constData(), d.size(), std::forward<F>(zeile));
     }
     QByteArray angefangen() const { return QByteArray(m_zeile, m_laenge); }
 

@@ -15,45 +15,112 @@
 #include "navigation/nmeaparser.h"
 #include "navigation/zeilen.h"
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
-// Fixed-point text without the C library's locale.
-std::string fest(double v, int dez)
+// Standard output, written in large blocks.
+class Ausgabe {
+public:
+    ~Ausgabe() { leere(); }
+    Ausgabe& operator<<(std::string_view t)
+    {
+        m_text.append(t);
+        if (m_text.size() >= 1 << 16)
+            leere();
+        return *this;
+    }
+    Ausgabe& operator<<(char c) { return *this << std::string_view(&c, 1); }
+    void leere()
+    {
+        if (!m_text.empty())
+            std::fwrite(m_text.data(), 1, m_text.size(), stdout);
+        m_text.clear();
+    }
+
+private:
+    std::string m_text;
+};
+Ausgabe aus;
+
+// Decimal text of an integer, padded with "0" in front to `breite`.
+std::string_view ganz(long long v, int breite, char (&puffer)[48])
 {
-    const double f = std::pow(10.0, dez);
-    const long long n = std::llround(std::fabs(v) * f);
-    std::string ganz = std::to_string(n / (long long)f);
-    std::string rest = std::to_string(n % (long long)f);
-    while ((int)rest.size() < dez)
-        rest = "0" + rest;
-    return (v < 0 && n != 0 ? "-" : "") + ganz + (dez ? "." + rest : "");
+    char ziffern[24];
+    const auto r = std::to_chars(ziffern, ziffern + sizeof ziffern, v);
+    const int n = int(r.ptr - ziffern);
+    const int vorn = std::max(0, breite - n);
+    std::memset(puffer, '0', std::size_t(vorn));
+    std::memcpy(puffer + vorn, ziffern, std::size_t(n));
+    return std::string_view(puffer, std::size_t(vorn + n));
 }
 
-std::string z(int v, int breite)
+// Fixed-point text without the C library's locale.
+void fest(double v, int dez)
 {
-    std::string s = std::to_string(v);
-    while ((int)s.size() < breite)
-        s = "0" + s;
-    return s;
+    const double f = std::pow(10.0, dez);
+    const double skaliert = std::fabs(v) * f;
+    char puffer[48];
+    if (!(skaliert < 9.0e18)) {
+        // Beyond the integer range (or not a number): the shortest exact form.
+        char lang[400];
+        const auto r = std::to_chars(lang, lang + sizeof lang, v, std::chars_format::fixed, dez);
+        aus << (r.ec == std::errc() ? std::string_view(lang, std::size_t(r.ptr - lang)) : std::string_view("?"));
+        return;
+    }
+    const long long n = std::llround(skaliert);
+    const long long teiler = (long long)f;
+    if (v < 0 && n != 0)
+        aus << '-';
+    aus << ganz(n / teiler, 0, puffer);
+    if (dez)
+        aus << '.' << ganz(n % teiler, dez, puffer);
+}
+
+void z(int v, int breite)
+{
+    char puffer[48];
+    aus << ganz(v, breite, puffer);
 }
 
 void druckeFix(long zeile, navigation::Zeilenart art)
 {
     const TSchiffZustand& s = Schiff;
-    std::cout << "fix line=" << zeile << " kind=" << navigation::artName(art) << " time=" << z(s.GpsJahr, 4) << '-'
-              << z(s.GpsMonat, 2) << '-' << z(s.GpsTag, 2) << 'T' << z(s.GpsStunde, 2) << ':' << z(s.GpsMinute, 2)
-              << ':' << z(s.GpsSekunde, 2) << "Z lat=" << fest(s.Hochwertsh, 7) << " lon=" << fest(s.Rechtswertsh, 7)
-              << " course=" << fest(s.SchiffKurs * 180.0 / M_PI, 2) << " speed=" << fest(s.SchiffGeschw, 3) << '\n';
+    char puffer[48];
+    aus << "fix line=" << ganz(zeile, 0, puffer) << " kind=" << navigation::artName(art) << " time=";
+    z(s.GpsJahr, 4);
+    aus << '-';
+    z(s.GpsMonat, 2);
+    aus << '-';
+    z(s.GpsTag, 2);
+    aus << 'T';
+    z(s.GpsStunde, 2);
+    aus << ':';
+    z(s.GpsMinute, 2);
+    aus << ':';
+    z(s.GpsSekunde, 2);
+    aus << "Z lat=";
+    fest(s.Hochwertsh, 7);
+    aus << " lon=";
+    fest(s.Rechtswertsh, 7);
+    aus << " course=";
+    fest(s.SchiffKurs * 180.0 / M_PI, 2);
+    aus << " speed=";
+    fest(s.SchiffGeschw, 3);
+    aus << '\n';
 }
 
 // The AIS table as it was before the line, to print the entries it changed:
@@ -86,12 +153,15 @@ void druckeAisAenderungen(long zeile)
         const TAisZiel& z = Ais.AisZiele[std::size_t(i)];
         if (z == aisVorher[std::size_t(i)])
             continue;
-        std::cout << "ais line=" << zeile << " slot=" << i << ' ' << ais::beschreibe(z).toStdString() << '\n';
+        char puffer[48];
+        aus << "ais line=" << ganz(zeile, 0, puffer) << " slot=" << ganz(i, 0, puffer) << ' ';
+        const QByteArray text = ais::beschreibe(z);
+        aus << std::string_view(text.constData(), std::size_t(text.size())) << '\n';
         aisVorher[std::size_t(i)] = z;
     }
 }
 
-void verarbeite(long zeile, const QByteArray& satz)
+void verarbeite(long zeile, QByteArrayView satz)
 {
     Schiff.NeuePosition = false;
     beruehrt.clear();
@@ -101,6 +171,61 @@ void verarbeite(long zeile, const QByteArray& satz)
     if (art == navigation::Zeilenart::Ais)
         druckeAisAenderungen(zeile);
 }
+
+// The input line by line (each with its line end; a last line without one
+// gets one), `nr` counting from 1.
+class Leser {
+public:
+    explicit Leser(bool datagramm) : m_datagramm(datagramm) {}
+    void stueck(const char* p, std::size_t n)
+    {
+        const long nr = m_nr + 1;
+        if (m_datagramm)
+            m_zeile.append(p, qsizetype(n));
+        else
+            m_sammler.fuettere(p, qsizetype(n), [nr](QByteArrayView z) { verarbeite(nr, z); });
+    }
+    void zeilenende()
+    {
+        ++m_nr;
+        if (m_datagramm) {
+            m_zeile += '\n';
+            for (const QByteArray& z : navigation::teileDatagramm(m_zeile))
+                verarbeite(m_nr, z);
+            m_zeile.clear();
+        }
+    }
+    void lies(const char* p, std::size_t n)
+    {
+        const char* e = p + n;
+        while (p < e) {
+            const char* q = static_cast<const char*>(std::memchr(p, '\n', std::size_t(e - p)));
+            if (!q) {
+                stueck(p, std::size_t(e - p));
+                m_offen = true;
+                return;
+            }
+            stueck(p, std::size_t(q + 1 - p));
+            m_offen = false;
+            zeilenende();
+            p = q + 1;
+        }
+    }
+    void ende()
+    {
+        if (m_offen) {
+            stueck("\n", 1);
+            zeilenende();
+        }
+    }
+
+private:
+    bool m_datagramm;
+    bool m_offen = false;
+    long m_nr = 0;
+    navigation::Zeilensammler m_sammler;
+    QByteArray m_zeile;
+};
 
 } // namespace
 
@@ -123,33 +248,28 @@ int main(int argc, char** argv)
         } else
             datei = argv[i];
     }
-    std::ifstream f;
-    std::istream* ein = &std::cin;
+    int fd = 0;
     if (datei && std::strcmp(datei, "-") != 0) {
-        f.open(datei, std::ios::binary);
-        if (!f) {
+        fd = ::open(datei, O_RDONLY);
+        if (fd < 0) {
             std::cerr << "navlog: cannot open " << datei << '\n';
             return 1;
         }
-        ein = &f;
     }
     Schiff.NeuePosition = false;
     aisVorher = Ais.AisZiele;
     ais::beobachter = merkeMeldung;
-    navigation::Zeilensammler sammler;
-    sammler.beginne(QByteArray());
-    std::string text;
-    long nr = 0;
-    while (std::getline(*ein, text)) {
-        ++nr;
-        QByteArray roh(text.data(), qsizetype(text.size()));
-        roh += '\n';
-        if (datagramm) {
-            for (const QByteArray& z : navigation::teileDatagramm(roh))
-                verarbeite(nr, z);
-        } else {
-            sammler.fuettere(roh, [nr](const QByteArray& z) { verarbeite(nr, z); });
-        }
+    Leser leser(datagramm);
+    std::vector<char> block(1 << 18);
+    for (;;) {
+        const ssize_t n = ::read(fd, block.data(), block.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        leser.lies(block.data(), std::size_t(n));
     }
+    leser.ende();
+    aus.leere();
     return 0;
 }

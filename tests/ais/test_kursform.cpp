@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +17,9 @@
 #include "mapview/kartenzustand.h"
 #include "navigation/kursform.h"
 #include "navigation/anmeldung.h"
+#include "navigation/navanzeige.h"
+#include "navigation/nmeaparser.h"
+#include "mapview/schiffzustand.h"
 #include "coords/geostring.h"
 #include "platform/ordner.h"
 #include "project/datensaetze.h"
@@ -246,6 +250,37 @@ TEST_F(Kursfenster, WpnStepsAlongTheRoute)
     EXPECT_EQ(form->ListBox->currentRow(), 1);
     EXPECT_NEAR(Einst.Rechtswertzi, 9.5, 1e-9);
     QFile::remove(pfad);
+}
+
+// What the parser reads shows in the navigation box while the box is open:
+// the program's navigation part registers the box with the parser.
+TEST(Navigationsbox, ShowsTheLineAndTheVariationWhileOpen)
+{
+    const TDienste gesichert = Dienste;
+    const navigation::Mitleser leserGesichert = navigation::mitleser();
+    const TSchiffZustand schiff = Schiff;
+    navigation::anmelden();
+    QGroupBox box;
+    box.setObjectName("NavGroupBox");
+    auto* zeile = new QLineEdit(&box);
+    zeile->setObjectName("NavStringEdit");
+    auto* missweisung = new QLineEdit(&box);
+    missweisung->setObjectName("MagvarEdit");
+    box.show();
+    navigation::vergissControls();
+
+    const QByteArray rmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A";
+    parsenmea(rmc);
+    EXPECT_EQ(zeile->text(), QString::fromLatin1(rmc));
+    EXPECT_EQ(missweisung->text(), "003.1 W");
+    box.hide();
+    parsenmea("$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48");
+    EXPECT_EQ(zeile->text(), QString::fromLatin1(rmc));
+
+    navigation::vergissControls();
+    navigation::mitleser() = leserGesichert;
+    Schiff = schiff;
+    Dienste = gesichert;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "navtest.h"
 
+#include "navigation/ais.h"
 #include "navigation/nmeaparser.h"
 
 #include <gtest/gtest.h>
@@ -310,6 +311,78 @@ TEST_F(Parser, ArbitraryBytesNeverCrash)
         parsenmea(z);
     }
     SUCCEED();
+}
+
+// The parser reads a line through a view: nothing after the view's end may
+// count, whatever follows it in memory (the line assembler hands on a view
+// into its buffer, where the rest of an earlier, longer line still lies).
+TEST_F(Parser, NothingBeyondTheViewCounts)
+{
+    const QByteArray mob = navtest::spalten(70, {{12, "12"}, {15, "34"}, {18, "56"}, {21, ">"},
+                                                 {22, QByteArray("054\xB0" "12.3456N")}, {38, QByteArray("011\xB0" "42.5000E")},
+                                                 {52, "123.4"}, {58, "  5.5"}});
+    const QByteArray zeilen[] = {
+        satz("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230324,003.1,W"),
+        satz("GPRMC,123519,A,4807,N,1131.5,E,5,084.4,230324"),
+        satz("GPGGA,131415,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"),
+        satz("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K"),
+        satz("GPRMC,123519,A,48"),
+        "$GPRMC,1",
+        mob.left(60),
+        satz("AIVDO,1,1,,A,15RTgt0PAso;90TKcjM8h6g208CQ,0", '!'),
+    };
+    struct Stand {
+        Zeilenart art;
+        double lat, lon, kurs, geschw;
+        int zeit, datum;
+        bool fix;
+        bool operator==(const Stand&) const = default;
+    };
+    const auto lies = [](QByteArrayView z) {
+        navtest::schiffZuruecksetzen();
+        const Zeilenart art = navigation::parsezeile(z);
+        const TSchiffZustand& s = Schiff;
+        return Stand{art, s.Hochwertsh, s.Rechtswertsh, s.SchiffKurs, s.SchiffGeschw,
+                     s.GpsStunde * 10000 + s.GpsMinute * 100 + s.GpsSekunde,
+                     s.GpsJahr * 10000 + s.GpsMonat * 100 + s.GpsTag, s.NeuePosition};
+    };
+    for (const QByteArray& z : zeilen) {
+        const Stand allein = lies(z);
+        for (const char* danach : {"9", ",1,2,3,4,5,6,7,8,9", ".5E,1,A*00", "4.5,N,00800.000,E,1,08,0.9,5.0,M"}) {
+            const QByteArray puffer = z + danach;
+            EXPECT_TRUE(lies(QByteArrayView(puffer.constData(), z.size())) == allein) << z.constData() << " | " << danach;
+        }
+    }
+}
+
+// The navigation box sees the line and the variation of an RMC only through
+// what its owner registered, and only while it is open.
+TEST_F(Parser, NavigationBoxSeesLineAndVariationWhileOpen)
+{
+    navigation::Mitleser& m = navigation::mitleser();
+    const navigation::Mitleser gesichert = m;
+    bool offen = false;
+    QList<QByteArray> zeilen, missweisungen;
+    m.offen = [&offen] { return offen; };
+    m.zeile = [&zeilen](QByteArrayView z) { zeilen << z.toByteArray(); };
+    m.missweisung = [&missweisungen](QByteArrayView t) { missweisungen << t.toByteArray(); };
+
+    const QByteArray rmc = satz("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230324,003.1,W");
+    parsenmea(rmc);
+    EXPECT_TRUE(zeilen.isEmpty());
+    EXPECT_TRUE(missweisungen.isEmpty());
+
+    offen = true;
+    parsenmea(rmc);
+    parsenmea(satz("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230324,0123456789.0123456,E,A"));
+    const QByteArray lang = "$GPXXX," + QByteArray(200, 'x');
+    parsenmea(lang);
+    EXPECT_EQ(zeilen, (QList<QByteArray>{rmc, satz("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230324,"
+                                                   "0123456789.0123456,E,A"),
+                                         lang.left(127)}));
+    // Variation, a blank and the first letter of the next field, 15 characters at most.
+    EXPECT_EQ(missweisungen, (QList<QByteArray>{"003.1 W", "0123456789.0123"}));
+    m = gesichert;
 }
 
 } // namespace

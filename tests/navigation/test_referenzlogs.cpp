@@ -1,8 +1,10 @@
 // The receiver logs of other systems through navlog, compared with gpsd's
 // decodes of the same sentences.
 #include "tests/common/testutil.h"
+#include "navtest.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -139,6 +141,40 @@ TEST_P(Referenzlog, FixesMatchGpsd)
             EXPECT_NE(f.art, "RMC");
     }
     std::printf("%s: %d fixes compared (%d RMC)\n", GetParam(), verglichen, rmcVerglichen);
+}
+
+// navlog counts input lines as the file has them, whatever ends the
+// sentences inside them, takes a last line without its line end, and prints
+// a fix whatever values it carries.
+TEST(Navlog, LineNumbersAndValuesOfEveryKind)
+{
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    const QString pfad = ordner.filePath("log.nmea");
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("garbage\r" + navtest::satz("GPRMC,101011,A,5001.000,N,00801.000,E,6.0,90.0,010611,,") + "\n\n");
+    f.write(QByteArray(3000, 'x') + "\n");
+    f.write(navtest::satz("GPRMC,101012,A,5001.000,S,00801.000,W,24e28,1e300,010611,,") + "\r\n");
+    f.write(navtest::satz("GPGGA,101013,5002.000,N,00802.000,E,1,08,0.9,545.4,M,46.9,M,,"));
+    f.close();
+    QProcess p;
+    p.start(testutil::tool("navlog"), {pfad});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    const QList<QByteArray> aus = p.readAllStandardOutput().split('\n');
+    ASSERT_EQ(aus.size(), 4) << aus.join('|').constData();
+    EXPECT_EQ(aus[0], "fix line=1 kind=RMC time=2011-06-01T10:10:11Z lat=50.0166667 lon=8.0166667 course=90.00 "
+                      "speed=6.000");
+    EXPECT_TRUE(aus[1].startsWith("fix line=4 kind=RMC time=2011-06-01T10:10:12Z lat=-50.0166667 lon=-8.0166667 "
+                                  "course="))
+        << aus[1].constData();
+    // 2.4e29 as the double holds it, in full.
+    EXPECT_TRUE(aus[1].endsWith(" speed=240000000000000007587059728384.000")) << aus[1].constData();
+    EXPECT_TRUE(aus[2].startsWith("fix line=5 kind=GGA time=2011-06-01T10:10:13Z lat=50.0333333 lon=8.0333333 course="))
+        << aus[2].constData();
+    EXPECT_TRUE(aus[3].isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Gpsd, Referenzlog,

@@ -43,6 +43,27 @@ TEST(Zeilensammler, FirstLineAfterOpeningIsMarked)
     EXPECT_EQ(sammle(s, "$GPRMC,1\r\n$GPGGA\r\n"), (QList<QByteArray>{"X$GPRMC,1", "$GPGGA"}));
 }
 
+// A caller that takes a view gets the same lines as one that takes a copy,
+// however the bytes are cut into reads.
+TEST(Zeilensammler, ViewsAndCopiesGiveTheSameLines)
+{
+    QByteArray ein;
+    quint32 x = 77;
+    for (int i = 0; i < 20000; ++i) {
+        const char c = char((x = x * 1103515245 + 12345) >> 16);
+        ein += (i % 9 == 0) ? '\n' : (i % 5 == 0 ? char(c | 0x80) : c);
+    }
+    navigation::Zeilensammler kopie, blick;
+    QList<QByteArray> k, b;
+    for (qsizetype i = 0, n = 1; i < ein.size(); i += n, n = n % 97 + 1) {
+        const qsizetype m = qMin(n, ein.size() - i);
+        kopie.fuettere(ein.constData() + i, m, [&k](const QByteArray& l) { k << l; });
+        blick.fuettere(ein.constData() + i, m, [&b](QByteArrayView l) { b << l.toByteArray(); });
+    }
+    EXPECT_GT(k.size(), 1000);
+    EXPECT_EQ(k, b);
+}
+
 TEST(Datagramm, EverySentenceOfADatagramIsKept)
 {
     const struct {
