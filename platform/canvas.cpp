@@ -870,6 +870,35 @@ void Canvas::stretchDraw(const Rect& dest, const QImage& picture, bool transpare
          transparent ? 1 : 2, toQRgb(transparentColor));
 }
 
+void Canvas::fuelleFlaeche(int x, int y, QRgb key, QRgb fuellung, const QRect& clip)
+{
+    uchar* const bild = img_->bits();
+    const qsizetype bildZeile = img_->bytesPerLine();
+    auto zeile = [&](int py) { return reinterpret_cast<QRgb*>(bild + py * bildZeile); };
+    const int links = clip.left(), rechts = clip.right(), oben = clip.top(), unten = clip.bottom();
+    std::vector<QPoint> stack{QPoint(x, y)};
+    while (!stack.empty()) {
+        const QPoint s = stack.back();
+        stack.pop_back();
+        QRgb* const z = zeile(s.y());
+        if ((z[s.x()] & 0x00FFFFFFu) != key) continue;
+        int l = s.x(), r = s.x();
+        while (l > links && (z[l - 1] & 0x00FFFFFFu) == key) --l;
+        while (r < rechts && (z[r + 1] & 0x00FFFFFFu) == key) ++r;
+        std::fill(z + l, z + r + 1, fuellung);
+        for (int ny : {s.y() - 1, s.y() + 1}) {
+            if (ny < oben || ny > unten) continue;
+            const QRgb* const n = zeile(ny);
+            bool inRun = false;
+            for (int i = l; i <= r; ++i) {
+                const bool ok = (n[i] & 0x00FFFFFFu) == key;
+                if (ok && !inRun) stack.push_back(QPoint(i, ny));
+                inRun = ok;
+            }
+        }
+    }
+}
+
 void Canvas::floodFill(int x, int y, TColor c, FillStyle style)
 {
     const QRect clip = effectiveClip();
@@ -888,6 +917,14 @@ void Canvas::floodFill(int x, int y, TColor c, FillStyle style)
         return style == FillStyle::Surface ? v == key : v != key;
     };
     if (!match(x, y)) return;
+    const QRgb fuellung = toQRgb(brush_.color) | 0xFF000000u;
+    if (style == FillStyle::Surface && brush_.style == BrushStyle::Solid && (fuellung & 0x00FFFFFFu) != key) {
+        // A solid fill of one colour: a filled pixel no longer has the
+        // colour being replaced, so the picture itself tells which pixels
+        // are done, and whole runs are written at once.
+        fuelleFlaeche(x, y, key, fuellung, clip);
+        return;
+    }
     Mask m(clip);
     uchar* const maske = m.img.bits();
     const qsizetype maskenZeile = m.img.bytesPerLine();

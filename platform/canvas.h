@@ -165,6 +165,8 @@ private:
     void drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& outline, bool closed);
     void drawCurve(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int kind);
     void applyMask(const Mask& m);
+    // The 4-connected area of colour `key` around (x,y) within `clip` set to `fuellung`.
+    void fuelleFlaeche(int x, int y, QRgb key, QRgb fuellung, const QRect& clip);
     void plot(int x, int y, TColor c, PenMode mode);
     bool directFill() const;
 
