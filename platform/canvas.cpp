@@ -190,10 +190,18 @@ QImage asRgb32(const QImage& img)
 struct Canvas::Mask {
     QRect box; // picture coordinates, inclusive
     QImage img; // Grayscale8, box-sized
-    explicit Mask(const QRect& b) : box(b), img(b.size(), QImage::Format_Grayscale8) { img.fill(0); vektorzustandFreigeben(); }
+    uchar* bits = nullptr;
+    qsizetype bpl = 0;
+    explicit Mask(const QRect& b) : box(b), img(b.size(), QImage::Format_Grayscale8)
+    {
+        img.fill(0);
+        vektorzustandFreigeben();
+        bits = img.bits();
+        bpl = img.bytesPerLine();
+    }
     void set(int x, int y, uchar v)
     {
-        if (box.contains(x, y)) img.scanLine(y - box.top())[x - box.left()] = v;
+        if (box.contains(x, y)) bits[(y - box.top()) * bpl + (x - box.left())] = v;
     }
 };
 
@@ -305,16 +313,28 @@ void walkLine(int x0, int y0, int x1, int y1, bool lastPixel, const QRect& clip,
     const int ns = xMajor ? sy : sx;
     const std::int64_t nlo = xMajor ? clip.top() : clip.left();
     const std::int64_t nhi = xMajor ? clip.bottom() : clip.right();
-    for (std::int64_t i = ia; i <= ib; ++i) {
-        // Minor offset = round(i * minor / major), halves away from the start.
-        std::int64_t off = 0;
-        if (major > 0) {
-            const __int128 num = __int128(2) * i * minor + major;
-            off = std::int64_t(num / (__int128(2) * major));
-        }
+    if (ia > ib) return;
+    // Minor offset = round(i * minor / major), halves away from the start:
+    // (2 i minor + major) / (2 major), divided once at the first step and
+    // carried on by its remainder (minor <= major, so it grows by at most one
+    // per step).
+    std::int64_t off = 0, rest = 0;
+    const std::int64_t nenner = 2 * major, schritt = 2 * minor;
+    if (major > 0) {
+        const __int128 num = __int128(2) * ia * minor + major;
+        off = std::int64_t(num / nenner);
+        rest = std::int64_t(num % nenner);
+    }
+    for (std::int64_t i = ia;; ) {
         const std::int64_t nm = n0 + ns * off;
-        if (nm < nlo || nm > nhi) continue;
-        f(int(xMajor ? m0 + ms * i : nm), int(xMajor ? nm : m0 + ms * i), i);
+        if (nm >= nlo && nm <= nhi)
+            f(int(xMajor ? m0 + ms * i : nm), int(xMajor ? nm : m0 + ms * i), i);
+        if (++i > ib) break;
+        rest += schritt;
+        if (rest >= nenner) {
+            rest -= nenner;
+            ++off;
+        }
     }
 }
 
@@ -363,15 +383,29 @@ void Canvas::drawLineRaw(int x0, int y0, int x1, int y1, bool lastPixel, Mask* m
     const Pattern* pat = pen_.style == PenStyle::Solid || pen_.style == PenStyle::InsideFrame
                              ? nullptr : patternFor(pen_.style);
     const bool opaqueGaps = brush_.style == BrushStyle::Solid;
-    walkLine(x0, y0, x1, y1, lastPixel, clip, [&](int px, int py, std::int64_t i) {
-        const bool on = !pat || patternOn(*pat, startPhase + i);
-        if (mask) {
+    if (mask) {
+        walkLine(x0, y0, x1, y1, lastPixel, clip, [&](int px, int py, std::int64_t i) {
+            const bool on = !pat || patternOn(*pat, startPhase + i);
             if (on) mask->set(px, py, kPen);
             else if (opaqueGaps) mask->set(px, py, kGap);
-        } else {
-            if (on) plot(px, py, pen_.color, pen_.mode);
-            else if (opaqueGaps) plot(px, py, brush_.color, pen_.mode);
-        }
+        });
+        return;
+    }
+    uchar* const bild = img_->bits();
+    const qsizetype zeile = img_->bytesPerLine();
+    const QRgb stift = toQRgb(pen_.color), luecke = toQRgb(brush_.color);
+    const PenMode modus = pen_.mode;
+    auto setze = [&](int px, int py, QRgb farbe) {
+        QRgb& p = reinterpret_cast<QRgb*>(bild + py * zeile)[px];
+        p = applyMode(p, farbe, modus);
+    };
+    if (!pat) {
+        walkLine(x0, y0, x1, y1, lastPixel, clip, [&](int px, int py, std::int64_t) { setze(px, py, stift); });
+        return;
+    }
+    walkLine(x0, y0, x1, y1, lastPixel, clip, [&](int px, int py, std::int64_t i) {
+        if (patternOn(*pat, startPhase + i)) setze(px, py, stift);
+        else if (opaqueGaps) setze(px, py, luecke);
     });
 }
 
@@ -387,20 +421,26 @@ void Canvas::wideLines(const QVector<QPoint>& pts, bool closed, Mask* mask)
         // joins, every pixel set once whatever the overlap.
         const Spitze& sp = spitze(w);
         const QRgb farbe = toQRgb(pen_.color);
+        // Rows are reached through pointers taken once: asking the picture
+        // for a scan line per row of every stamp costs more than the stamp.
+        uchar* const ziel = mask ? mask->img.bits() : img_->bits();
+        const qsizetype zeile = mask ? mask->img.bytesPerLine() : img_->bytesPerLine();
+        const int kl = clip.left(), kr = clip.right(), ko = clip.top(), ku = clip.bottom();
+        const int zeilen = int(sp.zeilen.size());
         auto stempel = [&](int px, int py, std::int64_t) {
-            for (size_t k = 0; k < sp.zeilen.size(); ++k) {
-                const int y = py + sp.top + int(k);
-                if (y < clip.top() || y > clip.bottom()) continue;
-                const int xa = std::max(px + sp.zeilen[k].first, clip.left());
-                const int xb = std::min(px + sp.zeilen[k].second, clip.right());
+            for (int k = 0; k < zeilen; ++k) {
+                const int y = py + sp.top + k;
+                if (y < ko || y > ku) continue;
+                const int xa = std::max(px + sp.zeilen[size_t(k)].first, kl);
+                const int xb = std::min(px + sp.zeilen[size_t(k)].second, kr);
                 if (xa > xb) continue;
                 if (mask) {
                     if (y < mask->box.top() || y > mask->box.bottom()) continue;
-                    uchar* ml = mask->img.scanLine(y - mask->box.top());
+                    uchar* ml = ziel + (y - mask->box.top()) * zeile;
                     for (int x = std::max(xa, mask->box.left()); x <= std::min(xb, mask->box.right()); ++x)
                         ml[x - mask->box.left()] = kPen;
                 } else {
-                    QRgb* line = reinterpret_cast<QRgb*>(img_->scanLine(y));
+                    QRgb* line = reinterpret_cast<QRgb*>(ziel + y * zeile);
                     std::fill(line + xa, line + xb + 1, farbe);
                 }
             }
