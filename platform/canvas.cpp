@@ -13,6 +13,10 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -910,34 +914,106 @@ void Canvas::stretchDraw(const Rect& dest, const QImage& picture, bool transpare
          transparent ? 1 : 2, toQRgb(transparentColor));
 }
 
-void Canvas::fuelleFlaeche(int x, int y, QRgb key, QRgb fuellung, const QRect& clip)
+namespace {
+
+// Runs of one colour in a row of RGB32 pixels (the alpha byte is ignored),
+// four pixels at a time where the processor has SSE2.
+constexpr QRgb kFarbteil = 0x00FFFFFFu;
+
+// The first column from x up to bis whose pixel is not `key`, bis + 1 when all are.
+inline int ersteAndere(const QRgb* z, int x, int bis, QRgb key)
 {
-    uchar* const bild = img_->bits();
-    const qsizetype bildZeile = img_->bytesPerLine();
-    auto zeile = [&](int py) { return reinterpret_cast<QRgb*>(bild + py * bildZeile); };
+#ifdef __SSE2__
+    const __m128i m = _mm_set1_epi32(int(kFarbteil)), k = _mm_set1_epi32(int(key));
+    for (; x + 3 <= bis; x += 4) {
+        const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(z + x)), m);
+        const int gleich = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, k)));
+        if (gleich != 0xF) return x + __builtin_ctz(unsigned(~gleich) & 0xFu);
+    }
+#endif
+    while (x <= bis && (z[x] & kFarbteil) == key) ++x;
+    return x;
+}
+
+// The first column from x up to bis whose pixel is `key`, bis + 1 when none is.
+inline int ersteGleiche(const QRgb* z, int x, int bis, QRgb key)
+{
+#ifdef __SSE2__
+    const __m128i m = _mm_set1_epi32(int(kFarbteil)), k = _mm_set1_epi32(int(key));
+    for (; x + 3 <= bis; x += 4) {
+        const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(z + x)), m);
+        const int gleich = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, k)));
+        if (gleich != 0) return x + __builtin_ctz(unsigned(gleich));
+    }
+#endif
+    while (x <= bis && (z[x] & kFarbteil) != key) ++x;
+    return x;
+}
+
+// The first column from x down to von whose pixel is not `key`, von - 1 when all are.
+inline int letzteAndere(const QRgb* z, int x, int von, QRgb key)
+{
+#ifdef __SSE2__
+    const __m128i m = _mm_set1_epi32(int(kFarbteil)), k = _mm_set1_epi32(int(key));
+    for (; x - 3 >= von; x -= 4) {
+        const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(z + x - 3)), m);
+        const int gleich = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, k)));
+        if (gleich != 0xF) return x - 3 + (31 - __builtin_clz(unsigned(~gleich) & 0xFu));
+    }
+#endif
+    while (x >= von && (z[x] & kFarbteil) == key) --x;
+    return x;
+}
+
+// Sets the 4-connected area of colour `key` around the matching pixel
+// (x,y) within `clip` to `fuellung`, whose colour is not `key`, so that a
+// filled pixel tells by itself that it is done. Scan-line seed fill: each
+// row segment looks at the row beyond it and only at the parts of the row
+// it came from that lie outside its parent, so a pixel is read about twice.
+// The runs filled are appended to `laeufe` when it is given.
+void fuelleFlaeche(QImage& img, const QRect& clip, int x, int y, QRgb key, QRgb fuellung,
+                   std::vector<Canvas::Run>* laeufe)
+{
+    uchar* const bild = img.bits();
+    const qsizetype bildZeile = img.bytesPerLine();
     const int links = clip.left(), rechts = clip.right(), oben = clip.top(), unten = clip.bottom();
-    std::vector<QPoint> stack{QPoint(x, y)};
-    while (!stack.empty()) {
-        const QPoint s = stack.back();
-        stack.pop_back();
-        QRgb* const z = zeile(s.y());
-        if ((z[s.x()] & 0x00FFFFFFu) != key) continue;
-        int l = s.x(), r = s.x();
-        while (l > links && (z[l - 1] & 0x00FFFFFFu) == key) --l;
-        while (r < rechts && (z[r + 1] & 0x00FFFFFFu) == key) ++r;
-        std::fill(z + l, z + r + 1, fuellung);
-        for (int ny : {s.y() - 1, s.y() + 1}) {
-            if (ny < oben || ny > unten) continue;
-            const QRgb* const n = zeile(ny);
-            bool inRun = false;
-            for (int i = l; i <= r; ++i) {
-                const bool ok = (n[i] & 0x00FFFFFFu) == key;
-                if (ok && !inRun) stack.push_back(QPoint(i, ny));
-                inRun = ok;
+    struct Stueck {
+        int y, von, bis, dy; // the segment von..bis of row y - dy is filled; row y is to be looked at
+    };
+    std::vector<Stueck> stapel;
+    auto merke = [&](int zy, int von, int bis, int dy) {
+        if (zy + dy >= oben && zy + dy <= unten) stapel.push_back({zy + dy, von, bis, dy});
+    };
+    merke(y, x, x, 1);
+    merke(y + 1, x, x, -1);
+    while (!stapel.empty()) {
+        const Stueck s = stapel.back();
+        stapel.pop_back();
+        QRgb* const z = reinterpret_cast<QRgb*>(bild + s.y * bildZeile);
+        int px = letzteAndere(z, s.von, links, key);
+        bool ueberspringen = px >= s.von;
+        int l = px + 1;
+        if (!ueberspringen) {
+            if (l < s.von) merke(s.y, l, s.von - 1, -s.dy); // spills over the left end of the parent
+            px = s.von + 1;
+        }
+        for (;;) {
+            if (!ueberspringen) {
+                px = ersteAndere(z, px, rechts, key);
+                std::fill(z + l, z + px, fuellung);
+                if (laeufe) laeufe->push_back({s.y, l, px - 1});
+                merke(s.y, l, px - 1, s.dy);
+                if (px > s.bis + 1) merke(s.y, s.bis + 1, px - 1, -s.dy); // ... and over its right end
             }
+            ueberspringen = false;
+            px = ersteGleiche(z, px + 1, s.bis, key);
+            l = px;
+            if (px > s.bis) break;
         }
     }
 }
+
+} // namespace
 
 void Canvas::floodFill(int x, int y, TColor c, FillStyle style)
 {
@@ -962,7 +1038,7 @@ void Canvas::floodFill(int x, int y, TColor c, FillStyle style)
         // A solid fill of one colour: a filled pixel no longer has the
         // colour being replaced, so the picture itself tells which pixels
         // are done, and whole runs are written at once.
-        fuelleFlaeche(x, y, key, fuellung, clip);
+        fuelleFlaeche(*img_, clip, x, y, key, fuellung, nullptr);
         return;
     }
     Mask m(clip);
@@ -994,6 +1070,57 @@ void Canvas::floodFill(int x, int y, TColor c, FillStyle style)
     pen_.mode = PenMode::Copy;
     applyMask(m);
     pen_.mode = saved;
+}
+
+bool Canvas::floodFillRuns(int x, int y, TColor c, std::vector<Run>& runs)
+{
+    const QRect clip = effectiveClip();
+    const QRgb key = toQRgb(c) & kFarbteil;
+    const QRgb fuellung = toQRgb(brush_.color) | 0xFF000000u;
+    if (brush_.style != BrushStyle::Solid || (fuellung & kFarbteil) == key) return false;
+    if (!clip.contains(x, y)) return true;
+    if ((reinterpret_cast<const QRgb*>(img_->constScanLine(y))[x] & kFarbteil) != key) return true;
+    fuelleFlaeche(*img_, clip, x, y, key, fuellung, &runs);
+    return true;
+}
+
+void Canvas::fillRuns(const std::vector<Run>& runs)
+{
+    if (brush_.style == BrushStyle::Clear) return;
+    const QRect clip = effectiveClip();
+    if (clip.isEmpty()) return;
+    const QRgb fuellung = toQRgb(brush_.color) | 0xFF000000u;
+    uchar* const bild = img_->bits();
+    const qsizetype bildZeile = img_->bytesPerLine();
+    for (const Run& r : runs) {
+        if (r.y < clip.top() || r.y > clip.bottom()) continue;
+        const int a = std::max(r.x1, clip.left()), b = std::min(r.x2, clip.right());
+        if (a > b) continue;
+        QRgb* const z = reinterpret_cast<QRgb*>(bild + r.y * bildZeile);
+        std::fill(z + a, z + b + 1, fuellung);
+    }
+}
+
+bool Canvas::hasColourBetween(TColor lo, TColor hi) const
+{
+    const QRect clip = effectiveClip();
+    if (clip.isEmpty()) return false;
+    hi = std::min<TColor>(hi, kFarbteil);
+    if (lo > hi) return false;
+    const std::uint32_t a = lo & kFarbteil, breite = (hi & kFarbteil) - a;
+    const uchar* const bild = img_->constBits();
+    const qsizetype bildZeile = img_->bytesPerLine();
+    for (int y = clip.top(); y <= clip.bottom(); ++y) {
+        const QRgb* const z = reinterpret_cast<const QRgb*>(bild + y * bildZeile);
+        unsigned treffer = 0;
+        for (int x = clip.left(); x <= clip.right(); ++x) {
+            const std::uint32_t p = z[x];
+            const std::uint32_t farbe = ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu); // as a TColor
+            treffer |= (farbe - a) <= breite;
+        }
+        if (treffer) return true;
+    }
+    return false;
 }
 
 } // namespace platform

@@ -27,6 +27,8 @@
 #include <QString>
 #include <QVector>
 
+#include <vector>
+
 namespace platform {
 
 // A rectangle as the drawing calls take it: right and bottom are exclusive.
@@ -156,6 +158,19 @@ public:
     // colour `c`, Border fills up to pixels of colour `c`.
     void floodFill(int x, int y, TColor c, FillStyle style = FillStyle::Surface);
 
+    // A run of pixels of row y, columns x1..x2.
+    struct Run {
+        int y = 0, x1 = 0, x2 = 0;
+    };
+    // floodFill(x, y, c, Surface) with a solid brush that is not of colour c,
+    // appending the runs it fills to `runs`; false, with nothing filled, for
+    // any other brush.
+    bool floodFillRuns(int x, int y, TColor c, std::vector<Run>& runs);
+    // Sets the runs, within the clip, to the brush colour.
+    void fillRuns(const std::vector<Run>& runs);
+    // Whether a pixel within the clip has a colour between lo and hi (as numbers).
+    bool hasColourBetween(TColor lo, TColor hi) const;
+
 private:
     struct Mask;
     QRect effectiveClip() const;                    // inclusive pixel bounds, may be empty
@@ -165,8 +180,6 @@ private:
     void drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& outline, bool closed);
     void drawCurve(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int kind);
     void applyMask(const Mask& m);
-    // The 4-connected area of colour `key` around (x,y) within `clip` set to `fuellung`.
-    void fuelleFlaeche(int x, int y, QRgb key, QRgb fuellung, const QRect& clip);
     void plot(int x, int y, TColor c, PenMode mode);
     bool directFill() const;
 
