@@ -1052,14 +1052,25 @@ void zeichneosmkueste(const QByteArray& name, Canvas& c)
     // land side is sea. So a coastline that a small scale folds onto itself
     // (a harbour, a pier) cannot flood the land from one wrong seed.
     std::map<TColor, QPoint> flaechen; // temporary colour -> a pixel of it
-    TColor naechste = 0x7F0001;
+    constexpr TColor ersteFarbe = 0x7F0001;
+    TColor naechste = ersteFarbe;
+    // The runs of each area are kept, so that its final colour is set
+    // without searching the area again. That gives the same pixels as
+    // flooding the area's colour unless a pixel beside it had one of the
+    // temporary colours before (then the flood would take it in too): only
+    // when no pixel in the bounds has such a colour.
+    std::map<TColor, std::vector<Canvas::Run>> laeufe;
+    const bool mitLaeufen = !c.hasColourBetween(ersteFarbe, ersteFarbe + TColor(saaten.size()) + 2);
     for (const Saat& z : saaten) {
         if (c.pixel(z.p.x(), z.p.y()) != hg)
             continue;
         while (naechste == hg || naechste == Meer)
             ++naechste;
         c.brush().color = naechste;
-        c.floodFill(z.p.x(), z.p.y(), hg, platform::FillStyle::Surface);
+        if (!mitLaeufen || !c.floodFillRuns(z.p.x(), z.p.y(), hg, laeufe[naechste])) {
+            laeufe.erase(naechste);
+            c.floodFill(z.p.x(), z.p.y(), hg, platform::FillStyle::Surface);
+        }
         flaechen[naechste] = z.p;
         ++naechste;
     }
@@ -1071,7 +1082,10 @@ void zeichneosmkueste(const QByteArray& name, Canvas& c)
     }
     for (const auto& [farbe, p] : flaechen) {
         c.brush().color = stimmen[farbe] > 0 ? Meer : hg;
-        c.floodFill(p.x(), p.y(), farbe, platform::FillStyle::Surface);
+        if (const auto l = laeufe.find(farbe); l != laeufe.end())
+            c.fillRuns(l->second);
+        else
+            c.floodFill(p.x(), p.y(), farbe, platform::FillStyle::Surface);
     }
     c.brush().style = BrushStyle::Clear;
 }

@@ -13,6 +13,10 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -190,10 +194,18 @@ QImage asRgb32(const QImage& img)
 struct Canvas::Mask {
     QRect box; // picture coordinates, inclusive
     QImage img; // Grayscale8, box-sized
-    explicit Mask(const QRect& b) : box(b), img(b.size(), QImage::Format_Grayscale8) { img.fill(0); vektorzustandFreigeben(); }
+    uchar* bits = nullptr;
+    qsizetype bpl = 0;
+    explicit Mask(const QRect& b) : box(b), img(b.size(), QImage::Format_Grayscale8)
+    {
+        img.fill(0);
+        vektorzustandFreigeben();
+        bits = img.bits();
+        bpl = img.bytesPerLine();
+    }
     void set(int x, int y, uchar v)
     {
-        if (box.contains(x, y)) img.scanLine(y - box.top())[x - box.left()] = v;
+        if (box.contains(x, y)) bits[(y - box.top()) * bpl + (x - box.left())] = v;
     }
 };
 
@@ -305,16 +317,28 @@ void walkLine(int x0, int y0, int x1, int y1, bool lastPixel, const QRect& clip,
     const int ns = xMajor ? sy : sx;
     const std::int64_t nlo = xMajor ? clip.top() : clip.left();
     const std::int64_t nhi = xMajor ? clip.bottom() : clip.right();
-    for (std::int64_t i = ia; i <= ib; ++i) {
-        // Minor offset = round(i * minor / major), halves away from the start.
-        std::int64_t off = 0;
-        if (major > 0) {
-            const __int128 num = __int128(2) * i * minor + major;
-            off = std::int64_t(num / (__int128(2) * major));
-        }
+    if (ia > ib) return;
+    // Minor offset = round(i * minor / major), halves away from the start:
+    // (2 i minor + major) / (2 major), divided once at the first step and
+    // carried on by its remainder (minor <= major, so it grows by at most one
+    // per step).
+    std::int64_t off = 0, rest = 0;
+    const std::int64_t nenner = 2 * major, schritt = 2 * minor;
+    if (major > 0) {
+        const __int128 num = __int128(2) * ia * minor + major;
+        off = std::int64_t(num / nenner);
+        rest = std::int64_t(num % nenner);
+    }
+    for (std::int64_t i = ia;; ) {
         const std::int64_t nm = n0 + ns * off;
-        if (nm < nlo || nm > nhi) continue;
-        f(int(xMajor ? m0 + ms * i : nm), int(xMajor ? nm : m0 + ms * i), i);
+        if (nm >= nlo && nm <= nhi)
+            f(int(xMajor ? m0 + ms * i : nm), int(xMajor ? nm : m0 + ms * i), i);
+        if (++i > ib) break;
+        rest += schritt;
+        if (rest >= nenner) {
+            rest -= nenner;
+            ++off;
+        }
     }
 }
 
@@ -363,15 +387,29 @@ void Canvas::drawLineRaw(int x0, int y0, int x1, int y1, bool lastPixel, Mask* m
     const Pattern* pat = pen_.style == PenStyle::Solid || pen_.style == PenStyle::InsideFrame
                              ? nullptr : patternFor(pen_.style);
     const bool opaqueGaps = brush_.style == BrushStyle::Solid;
-    walkLine(x0, y0, x1, y1, lastPixel, clip, [&](int px, int py, std::int64_t i) {
-        const bool on = !pat || patternOn(*pat, startPhase + i);
-        if (mask) {
+    if (mask) {
+        walkLine(x0, y0, x1, y1, lastPixel, clip, [&](int px, int py, std::int64_t i) {
+            const bool on = !pat || patternOn(*pat, startPhase + i);
             if (on) mask->set(px, py, kPen);
             else if (opaqueGaps) mask->set(px, py, kGap);
-        } else {
-            if (on) plot(px, py, pen_.color, pen_.mode);
-            else if (opaqueGaps) plot(px, py, brush_.color, pen_.mode);
-        }
+        });
+        return;
+    }
+    uchar* const bild = img_->bits();
+    const qsizetype zeile = img_->bytesPerLine();
+    const QRgb stift = toQRgb(pen_.color), luecke = toQRgb(brush_.color);
+    const PenMode modus = pen_.mode;
+    auto setze = [&](int px, int py, QRgb farbe) {
+        QRgb& p = reinterpret_cast<QRgb*>(bild + py * zeile)[px];
+        p = applyMode(p, farbe, modus);
+    };
+    if (!pat) {
+        walkLine(x0, y0, x1, y1, lastPixel, clip, [&](int px, int py, std::int64_t) { setze(px, py, stift); });
+        return;
+    }
+    walkLine(x0, y0, x1, y1, lastPixel, clip, [&](int px, int py, std::int64_t i) {
+        if (patternOn(*pat, startPhase + i)) setze(px, py, stift);
+        else if (opaqueGaps) setze(px, py, luecke);
     });
 }
 
@@ -387,20 +425,26 @@ void Canvas::wideLines(const QVector<QPoint>& pts, bool closed, Mask* mask)
         // joins, every pixel set once whatever the overlap.
         const Spitze& sp = spitze(w);
         const QRgb farbe = toQRgb(pen_.color);
+        // Rows are reached through pointers taken once: asking the picture
+        // for a scan line per row of every stamp costs more than the stamp.
+        uchar* const ziel = mask ? mask->img.bits() : img_->bits();
+        const qsizetype zeile = mask ? mask->img.bytesPerLine() : img_->bytesPerLine();
+        const int kl = clip.left(), kr = clip.right(), ko = clip.top(), ku = clip.bottom();
+        const int zeilen = int(sp.zeilen.size());
         auto stempel = [&](int px, int py, std::int64_t) {
-            for (size_t k = 0; k < sp.zeilen.size(); ++k) {
-                const int y = py + sp.top + int(k);
-                if (y < clip.top() || y > clip.bottom()) continue;
-                const int xa = std::max(px + sp.zeilen[k].first, clip.left());
-                const int xb = std::min(px + sp.zeilen[k].second, clip.right());
+            for (int k = 0; k < zeilen; ++k) {
+                const int y = py + sp.top + k;
+                if (y < ko || y > ku) continue;
+                const int xa = std::max(px + sp.zeilen[size_t(k)].first, kl);
+                const int xb = std::min(px + sp.zeilen[size_t(k)].second, kr);
                 if (xa > xb) continue;
                 if (mask) {
                     if (y < mask->box.top() || y > mask->box.bottom()) continue;
-                    uchar* ml = mask->img.scanLine(y - mask->box.top());
+                    uchar* ml = ziel + (y - mask->box.top()) * zeile;
                     for (int x = std::max(xa, mask->box.left()); x <= std::min(xb, mask->box.right()); ++x)
                         ml[x - mask->box.left()] = kPen;
                 } else {
-                    QRgb* line = reinterpret_cast<QRgb*>(img_->scanLine(y));
+                    QRgb* line = reinterpret_cast<QRgb*>(ziel + y * zeile);
                     std::fill(line + xa, line + xb + 1, farbe);
                 }
             }
@@ -870,6 +914,107 @@ void Canvas::stretchDraw(const Rect& dest, const QImage& picture, bool transpare
          transparent ? 1 : 2, toQRgb(transparentColor));
 }
 
+namespace {
+
+// Runs of one colour in a row of RGB32 pixels (the alpha byte is ignored),
+// four pixels at a time where the processor has SSE2.
+constexpr QRgb kFarbteil = 0x00FFFFFFu;
+
+// The first column from x up to bis whose pixel is not `key`, bis + 1 when all are.
+inline int ersteAndere(const QRgb* z, int x, int bis, QRgb key)
+{
+#ifdef __SSE2__
+    const __m128i m = _mm_set1_epi32(int(kFarbteil)), k = _mm_set1_epi32(int(key));
+    for (; x + 3 <= bis; x += 4) {
+        const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(z + x)), m);
+        const int gleich = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, k)));
+        if (gleich != 0xF) return x + __builtin_ctz(unsigned(~gleich) & 0xFu);
+    }
+#endif
+    while (x <= bis && (z[x] & kFarbteil) == key) ++x;
+    return x;
+}
+
+// The first column from x up to bis whose pixel is `key`, bis + 1 when none is.
+inline int ersteGleiche(const QRgb* z, int x, int bis, QRgb key)
+{
+#ifdef __SSE2__
+    const __m128i m = _mm_set1_epi32(int(kFarbteil)), k = _mm_set1_epi32(int(key));
+    for (; x + 3 <= bis; x += 4) {
+        const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(z + x)), m);
+        const int gleich = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, k)));
+        if (gleich != 0) return x + __builtin_ctz(unsigned(gleich));
+    }
+#endif
+    while (x <= bis && (z[x] & kFarbteil) != key) ++x;
+    return x;
+}
+
+// The first column from x down to von whose pixel is not `key`, von - 1 when all are.
+inline int letzteAndere(const QRgb* z, int x, int von, QRgb key)
+{
+#ifdef __SSE2__
+    const __m128i m = _mm_set1_epi32(int(kFarbteil)), k = _mm_set1_epi32(int(key));
+    for (; x - 3 >= von; x -= 4) {
+        const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(z + x - 3)), m);
+        const int gleich = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, k)));
+        if (gleich != 0xF) return x - 3 + (31 - __builtin_clz(unsigned(~gleich) & 0xFu));
+    }
+#endif
+    while (x >= von && (z[x] & kFarbteil) == key) --x;
+    return x;
+}
+
+// Sets the 4-connected area of colour `key` around the matching pixel
+// (x,y) within `clip` to `fuellung`, whose colour is not `key`, so that a
+// filled pixel tells by itself that it is done. Scan-line seed fill: each
+// row segment looks at the row beyond it and only at the parts of the row
+// it came from that lie outside its parent, so a pixel is read about twice.
+// The runs filled are appended to `laeufe` when it is given.
+void fuelleFlaeche(QImage& img, const QRect& clip, int x, int y, QRgb key, QRgb fuellung,
+                   std::vector<Canvas::Run>* laeufe)
+{
+    uchar* const bild = img.bits();
+    const qsizetype bildZeile = img.bytesPerLine();
+    const int links = clip.left(), rechts = clip.right(), oben = clip.top(), unten = clip.bottom();
+    struct Stueck {
+        int y, von, bis, dy; // the segment von..bis of row y - dy is filled; row y is to be looked at
+    };
+    std::vector<Stueck> stapel;
+    auto merke = [&](int zy, int von, int bis, int dy) {
+        if (zy + dy >= oben && zy + dy <= unten) stapel.push_back({zy + dy, von, bis, dy});
+    };
+    merke(y, x, x, 1);
+    merke(y + 1, x, x, -1);
+    while (!stapel.empty()) {
+        const Stueck s = stapel.back();
+        stapel.pop_back();
+        QRgb* const z = reinterpret_cast<QRgb*>(bild + s.y * bildZeile);
+        int px = letzteAndere(z, s.von, links, key);
+        bool ueberspringen = px >= s.von;
+        int l = px + 1;
+        if (!ueberspringen) {
+            if (l < s.von) merke(s.y, l, s.von - 1, -s.dy); // spills over the left end of the parent
+            px = s.von + 1;
+        }
+        for (;;) {
+            if (!ueberspringen) {
+                px = ersteAndere(z, px, rechts, key);
+                std::fill(z + l, z + px, fuellung);
+                if (laeufe) laeufe->push_back({s.y, l, px - 1});
+                merke(s.y, l, px - 1, s.dy);
+                if (px > s.bis + 1) merke(s.y, s.bis + 1, px - 1, -s.dy); // ... and over its right end
+            }
+            ueberspringen = false;
+            px = ersteGleiche(z, px + 1, s.bis, key);
+            l = px;
+            if (px > s.bis) break;
+        }
+    }
+}
+
+} // namespace
+
 void Canvas::floodFill(int x, int y, TColor c, FillStyle style)
 {
     const QRect clip = effectiveClip();
@@ -888,6 +1033,14 @@ void Canvas::floodFill(int x, int y, TColor c, FillStyle style)
         return style == FillStyle::Surface ? v == key : v != key;
     };
     if (!match(x, y)) return;
+    const QRgb fuellung = toQRgb(brush_.color) | 0xFF000000u;
+    if (style == FillStyle::Surface && brush_.style == BrushStyle::Solid && (fuellung & 0x00FFFFFFu) != key) {
+        // A solid fill of one colour: a filled pixel no longer has the
+        // colour being replaced, so the picture itself tells which pixels
+        // are done, and whole runs are written at once.
+        fuelleFlaeche(*img_, clip, x, y, key, fuellung, nullptr);
+        return;
+    }
     Mask m(clip);
     uchar* const maske = m.img.bits();
     const qsizetype maskenZeile = m.img.bytesPerLine();
@@ -917,6 +1070,57 @@ void Canvas::floodFill(int x, int y, TColor c, FillStyle style)
     pen_.mode = PenMode::Copy;
     applyMask(m);
     pen_.mode = saved;
+}
+
+bool Canvas::floodFillRuns(int x, int y, TColor c, std::vector<Run>& runs)
+{
+    const QRect clip = effectiveClip();
+    const QRgb key = toQRgb(c) & kFarbteil;
+    const QRgb fuellung = toQRgb(brush_.color) | 0xFF000000u;
+    if (brush_.style != BrushStyle::Solid || (fuellung & kFarbteil) == key) return false;
+    if (!clip.contains(x, y)) return true;
+    if ((reinterpret_cast<const QRgb*>(img_->constScanLine(y))[x] & kFarbteil) != key) return true;
+    fuelleFlaeche(*img_, clip, x, y, key, fuellung, &runs);
+    return true;
+}
+
+void Canvas::fillRuns(const std::vector<Run>& runs)
+{
+    if (brush_.style == BrushStyle::Clear) return;
+    const QRect clip = effectiveClip();
+    if (clip.isEmpty()) return;
+    const QRgb fuellung = toQRgb(brush_.color) | 0xFF000000u;
+    uchar* const bild = img_->bits();
+    const qsizetype bildZeile = img_->bytesPerLine();
+    for (const Run& r : runs) {
+        if (r.y < clip.top() || r.y > clip.bottom()) continue;
+        const int a = std::max(r.x1, clip.left()), b = std::min(r.x2, clip.right());
+        if (a > b) continue;
+        QRgb* const z = reinterpret_cast<QRgb*>(bild + r.y * bildZeile);
+        std::fill(z + a, z + b + 1, fuellung);
+    }
+}
+
+bool Canvas::hasColourBetween(TColor lo, TColor hi) const
+{
+    const QRect clip = effectiveClip();
+    if (clip.isEmpty()) return false;
+    hi = std::min<TColor>(hi, kFarbteil);
+    if (lo > hi) return false;
+    const std::uint32_t a = lo & kFarbteil, breite = (hi & kFarbteil) - a;
+    const uchar* const bild = img_->constBits();
+    const qsizetype bildZeile = img_->bytesPerLine();
+    for (int y = clip.top(); y <= clip.bottom(); ++y) {
+        const QRgb* const z = reinterpret_cast<const QRgb*>(bild + y * bildZeile);
+        unsigned treffer = 0;
+        for (int x = clip.left(); x <= clip.right(); ++x) {
+            const std::uint32_t p = z[x];
+            const std::uint32_t farbe = ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu); // as a TColor
+            treffer |= (farbe - a) <= breite;
+        }
+        if (treffer) return true;
+    }
+    return false;
 }
 
 } // namespace platform

@@ -27,6 +27,8 @@
 #include <QString>
 #include <QVector>
 
+#include <vector>
+
 namespace platform {
 
 // A rectangle as the drawing calls take it: right and bottom are exclusive.
@@ -155,6 +157,19 @@ public:
     // Fills with the brush from (x,y): Surface fills the 4-connected area of
     // colour `c`, Border fills up to pixels of colour `c`.
     void floodFill(int x, int y, TColor c, FillStyle style = FillStyle::Surface);
+
+    // A run of pixels of row y, columns x1..x2.
+    struct Run {
+        int y = 0, x1 = 0, x2 = 0;
+    };
+    // floodFill(x, y, c, Surface) with a solid brush that is not of colour c,
+    // appending the runs it fills to `runs`; false, with nothing filled, for
+    // any other brush.
+    bool floodFillRuns(int x, int y, TColor c, std::vector<Run>& runs);
+    // Sets the runs, within the clip, to the brush colour.
+    void fillRuns(const std::vector<Run>& runs);
+    // Whether a pixel within the clip has a colour between lo and hi (as numbers).
+    bool hasColourBetween(TColor lo, TColor hi) const;
 
 private:
     struct Mask;

@@ -443,6 +443,139 @@ TEST(Canvas, FloodFillIsFourConnectedExactColourWithinClip)
     EXPECT_EQ(cb.pixel(1, 1), clWhite);
 }
 
+// Every 4-connected area the fill can meet: pictures of few colours in
+// random blobs and speckles, filled from every kind of seed, with and
+// without a clip, against a plain breadth-first fill.
+TEST(Canvas, FloodFillMatchesAPlainAreaSearch)
+{
+    auto reference = [](QImage img, int x, int y, QRgb key, QRgb fill, const QRect& clip, bool border) {
+        auto match = [&](int px, int py) {
+            const QRgb v = img.pixel(px, py) & 0xFFFFFFu;
+            return border ? v != key : v == key;
+        };
+        if (!clip.contains(x, y) || !match(x, y)) return img;
+        std::vector<char> seen(size_t(img.width() * img.height()), 0);
+        std::vector<QPoint> todo{QPoint(x, y)};
+        seen[size_t(y * img.width() + x)] = 1;
+        std::vector<QPoint> area;
+        while (!todo.empty()) {
+            const QPoint p = todo.back();
+            todo.pop_back();
+            area.push_back(p);
+            for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                const QPoint q = p + d;
+                if (!clip.contains(q) || seen[size_t(q.y() * img.width() + q.x())] || !match(q.x(), q.y())) continue;
+                seen[size_t(q.y() * img.width() + q.x())] = 1;
+                todo.push_back(q);
+            }
+        }
+        for (const QPoint& p : area) img.setPixel(p, fill | 0xFF000000u);
+        return img;
+    };
+    const QRgb palette[] = {0xFFFFFFFFu, 0xFF000000u, 0xFF4080FFu, 0xFFFEFEFEu /* near white */};
+    QRandomGenerator g(21);
+    for (int round = 0; round < 60; ++round) {
+        const int w = 5 + int(g.bounded(70)), h = 3 + int(g.bounded(40));
+        QImage img(w, h, QImage::Format_RGB32);
+        const int colours = 2 + int(g.bounded(3));
+        const int blob = 1 + int(g.bounded(6)); // blob size: 1 gives speckles, larger long runs
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint n = (uint(x / blob) * 7919u + uint(y / blob) * 104729u + uint(round) * 31u) % 97u;
+                img.setPixel(x, y, palette[(g.bounded(4) == 0 ? g.bounded(colours) : n) % uint(colours)]);
+            }
+        const int x = int(g.bounded(w)), y = int(g.bounded(h));
+        const bool withClip = g.bounded(2) == 1;
+        const QRect clip = withClip ? QRect(int(g.bounded(w)) / 2, int(g.bounded(h)) / 2, w / 2 + 1, h / 2 + 1)
+                                               .intersected(img.rect())
+                                    : img.rect();
+        const QRgb key = img.pixel(x, y) & 0xFFFFFFu;
+        const bool border = round % 5 == 4;
+        const QRgb fill = border ? 0xFF123456u : 0xFF0000FFu;
+        QImage got = img;
+        Canvas c(got);
+        if (withClip) c.setClipRect(Rect::fromQRect(clip));
+        c.brush().color = fromQRgb(fill);
+        c.floodFill(x, y, fromQRgb(key), border ? FillStyle::Border : FillStyle::Surface);
+        EXPECT_TRUE(got == reference(img, x, y, key, fill, clip, border)) << "round " << round;
+        // The same area filled with its runs kept, then the runs set again.
+        if (!border) {
+            QImage withRuns = img;
+            Canvas cr(withRuns);
+            if (withClip) cr.setClipRect(Rect::fromQRect(clip));
+            cr.brush().color = fromQRgb(fill);
+            std::vector<Canvas::Run> runs;
+            ASSERT_TRUE(cr.floodFillRuns(x, y, fromQRgb(key), runs));
+            EXPECT_TRUE(withRuns == got) << "round " << round;
+            std::vector<char> once(size_t(w * h), 0);
+            for (const Canvas::Run& r : runs)
+                for (int i = r.x1; i <= r.x2; ++i) {
+                    EXPECT_FALSE(once[size_t(r.y * w + i)]) << "pixel in two runs, round " << round;
+                    once[size_t(r.y * w + i)] = 1;
+                }
+            cr.brush().color = clGreen;
+            cr.fillRuns(runs);
+            EXPECT_TRUE(withRuns == reference(img, x, y, key, toQRgb(clGreen), clip, false)) << "round " << round;
+        }
+    }
+    // Runs are kept only for a solid brush of another colour than the area's.
+    QImage img = blank(10, 10);
+    Canvas c(img);
+    std::vector<Canvas::Run> runs;
+    c.brush().color = clWhite;
+    EXPECT_FALSE(c.floodFillRuns(5, 5, clWhite, runs));
+    c.brush().color = clRed;
+    c.brush().style = BrushStyle::Cross;
+    EXPECT_FALSE(c.floodFillRuns(5, 5, clWhite, runs));
+    EXPECT_TRUE(runs.empty());
+    EXPECT_EQ(countColour(img, clWhite), 100);
+}
+
+TEST(Canvas, HasColourBetweenLooksWithinTheClipOnly)
+{
+    QImage img = blank(30, 20);
+    Canvas c(img);
+    c.setPixel(25, 15, 0x7F0100); // the colour numbers run on across the byte of green
+    EXPECT_TRUE(c.hasColourBetween(0x7F00FE, 0x7F0100));
+    EXPECT_FALSE(c.hasColourBetween(0x7F00FE, 0x7F00FF));
+    EXPECT_FALSE(c.hasColourBetween(0x7F0101, 0x7F0200));
+    c.setClipRect(Rect(0, 0, 25, 20));
+    EXPECT_FALSE(c.hasColourBetween(0x7F00FE, 0x7F0100));
+    EXPECT_TRUE(c.hasColourBetween(clWhite, clWhite));
+}
+
+// The pixel of step i of a line lies round(i * minor / major) off the major
+// axis, halves away from the start, also when the line starts far outside.
+TEST(Canvas, LinePixelsFollowTheRoundedSlope)
+{
+    QRandomGenerator g(7);
+    for (int round = 0; round < 300; ++round) {
+        const int far = round % 3 == 0 ? 3000000 : 60;
+        const int x0 = int(g.bounded(2 * far)) - far + 20, y0 = int(g.bounded(2 * far)) - far + 15;
+        const int x1 = int(g.bounded(2 * far)) - far + 20, y1 = int(g.bounded(2 * far)) - far + 15;
+        QImage img = blank(40, 30);
+        Canvas c(img);
+        c.moveTo(x0, y0);
+        c.lineTo(x1, y1);
+        QImage want = blank(40, 30);
+        const std::int64_t dx = std::int64_t(x1) - x0, dy = std::int64_t(y1) - y0;
+        const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+        const std::int64_t major = xMajor ? std::llabs(dx) : std::llabs(dy), minor = xMajor ? std::llabs(dy) : std::llabs(dx);
+        // Only the steps whose major coordinate lies in the picture.
+        const std::int64_t m0 = xMajor ? x0 : y0, size = xMajor ? 40 : 30;
+        const bool up = (xMajor ? dx : dy) >= 0;
+        const std::int64_t from = std::max<std::int64_t>(0, up ? -m0 : m0 - (size - 1));
+        const std::int64_t to = std::min<std::int64_t>(major - 1, up ? size - 1 - m0 : m0);
+        for (std::int64_t i = from; i <= to; ++i) {
+            const std::int64_t off = (2 * i * minor + major) / (2 * major);
+            const std::int64_t px = xMajor ? x0 + (dx < 0 ? -i : i) : x0 + (dx < 0 ? -off : off);
+            const std::int64_t py = xMajor ? y0 + (dy < 0 ? -off : off) : y0 + (dy < 0 ? -i : i);
+            if (px >= 0 && px < 40 && py >= 0 && py < 30) want.setPixel(int(px), int(py), 0xFF000000u);
+        }
+        EXPECT_TRUE(img == want) << x0 << "," << y0 << " -> " << x1 << "," << y1;
+    }
+}
+
 TEST(Canvas, ArcsRunCounterClockwiseFromStartToEndRay)
 {
     // Quarter from the ray to the right (east) to the ray upwards (north).
