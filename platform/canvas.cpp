@@ -640,6 +640,32 @@ void Canvas::applyMask(const Mask& m)
     }
 }
 
+namespace {
+// Whether `poly` is an upright box with whole-number corners; then `pixel`
+// gets the pixels it covers within `clip` (possibly none).
+bool achsenKasten(const QPolygonF& poly, const QRect& clip, QRect& pixel)
+{
+    int n = int(poly.size());
+    if (n == 5 && poly[4] == poly[0]) n = 4;
+    if (n != 4) return false;
+    for (int i = 0; i < 4; ++i) {
+        const double x = poly[i].x(), y = poly[i].y();
+        if (!(std::abs(x) < 1e9 && std::abs(y) < 1e9) || x != std::floor(x) || y != std::floor(y)) return false;
+    }
+    const bool waagerechtZuerst = poly[0].y() == poly[1].y() && poly[1].x() == poly[2].x() &&
+                                  poly[2].y() == poly[3].y() && poly[3].x() == poly[0].x();
+    const bool senkrechtZuerst = poly[0].x() == poly[1].x() && poly[1].y() == poly[2].y() &&
+                                 poly[2].x() == poly[3].x() && poly[3].y() == poly[0].y();
+    if (!waagerechtZuerst && !senkrechtZuerst) return false;
+    const double x0 = std::min(poly[0].x(), poly[2].x()), x1 = std::max(poly[0].x(), poly[2].x());
+    const double y0 = std::min(poly[0].y(), poly[2].y()), y1 = std::max(poly[0].y(), poly[2].y());
+    const int l = int(std::max<double>(x0, clip.left())), r = int(std::min<double>(x1 - 1, clip.right()));
+    const int o = int(std::max<double>(y0, clip.top())), u = int(std::min<double>(y1 - 1, clip.bottom()));
+    pixel = (l <= r && o <= u) ? QRect(QPoint(l, o), QPoint(r, u)) : QRect();
+    return true;
+}
+} // namespace
+
 void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& outline, bool closed)
 {
     const QRect clip = effectiveClip();
@@ -676,7 +702,18 @@ void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& o
     };
 
     if (directFill()) {
-        if (hasFill) {
+        QRect kasten;
+        if (hasFill && brush_.style == BrushStyle::Solid && fill.size() == 1 && achsenKasten(fill[0], clip, kasten)) {
+            // An upright box with whole-pixel corners covers the pixels whose
+            // centres lie inside it: written row by row, as the painter would.
+            const QRgb farbe = toQRgb(brush_.color) | 0xFF000000u;
+            uchar* const bild = img_->bits();
+            const qsizetype zeile = img_->bytesPerLine();
+            for (int y = kasten.top(); y <= kasten.bottom(); ++y) {
+                QRgb* const z = reinterpret_cast<QRgb*>(bild + y * zeile);
+                std::fill(z + kasten.left(), z + kasten.right() + 1, farbe);
+            }
+        } else if (hasFill) {
             const NachQtZeichnen frei; // after the painter has finished
             QPainter p(img_);
             p.setRenderHint(QPainter::Antialiasing, false);

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QRandomGenerator>
 
 #include <functional>
@@ -625,6 +626,58 @@ TEST(Canvas, WideLinesAreTheTipSweptAlongTheLinePixels)
         if (xorMode) c.pen().mode = PenMode::Xor;
         c.polyline(pts);
         EXPECT_TRUE(img == want) << "round " << round << " width " << w;
+    }
+}
+
+// Filled boxes are written without the painter: the pixels must be the
+// painter's, for boxes inside, across and outside the picture and the clip,
+// with and without an outline.
+TEST(Canvas, FilledBoxesAreThePaintersPixels)
+{
+    QRandomGenerator g(5);
+    for (int round = 0; round < 300; ++round) {
+        int v[4];
+        for (int& k : v) k = int(g.bounded(90)) - 25;
+        if (round % 10 == 0) {
+            v[0] -= 1000000000;
+            v[2] += 1000000000;
+        }
+        const bool withClip = round % 3 == 0;
+        const int kind = round % 3; // 0 rectangle without pen, 1 fillRect, 2 rectangle with pen
+        const QRect clip = withClip ? QRect(7, 3, 25, 22) : QRect(0, 0, 40, 30);
+        // The painter's fill of the same box, as the canvas made it before.
+        QImage want = blank(40, 30);
+        double l = v[0], t = v[1], r = v[2], b = v[3];
+        bool fill = r > l && b > t;
+        if (kind != 1) {
+            l = std::min(v[0], v[2]), r = std::max(v[0], v[2]), t = std::min(v[1], v[3]), b = std::max(v[1], v[3]);
+            fill = l != r && t != b;
+            if (kind == 0) r -= 1, b -= 1;
+        }
+        const QRectF box = QRectF(clip).adjusted(-2, -2, 2, 2);
+        l = std::max(l, box.left()), r = std::min(r, box.right()), t = std::max(t, box.top()), b = std::min(b, box.bottom());
+        if (fill && l < r && t < b) {
+            QPainter p(&want);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setClipRect(clip);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0, 128, 255));
+            p.drawPolygon(QPolygonF({QPointF(l, t), QPointF(r, t), QPointF(r, b), QPointF(l, b)}), Qt::OddEvenFill);
+        }
+        if (kind == 2) {
+            Canvas outline(want);
+            if (withClip) outline.setClipRect(Rect::fromQRect(clip));
+            outline.brush().style = BrushStyle::Clear;
+            outline.rectangle(v[0], v[1], v[2], v[3]);
+        }
+        QImage img = blank(40, 30);
+        Canvas c(img);
+        if (withClip) c.setClipRect(Rect::fromQRect(clip));
+        c.brush().color = fromQRgb(0xFF0080FFu);
+        if (kind == 0) c.pen().style = PenStyle::Clear;
+        if (kind == 1) c.fillRect(Rect(v[0], v[1], v[2], v[3]));
+        else c.rectangle(v[0], v[1], v[2], v[3]);
+        EXPECT_TRUE(img == want) << round << ": " << v[0] << "," << v[1] << " " << v[2] << "," << v[3];
     }
 }
 
