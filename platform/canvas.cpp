@@ -8,6 +8,7 @@
 #include <QPolygonF>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -431,27 +432,86 @@ void Canvas::wideLines(const QVector<QPoint>& pts, bool closed, Mask* mask)
         const qsizetype zeile = mask ? mask->img.bytesPerLine() : img_->bytesPerLine();
         const int kl = clip.left(), kr = clip.right(), ko = clip.top(), ku = clip.bottom();
         const int zeilen = int(sp.zeilen.size());
-        auto stempel = [&](int px, int py, std::int64_t) {
-            for (int k = 0; k < zeilen; ++k) {
-                const int y = py + sp.top + k;
-                if (y < ko || y > ku) continue;
-                const int xa = std::max(px + sp.zeilen[size_t(k)].first, kl);
-                const int xb = std::min(px + sp.zeilen[size_t(k)].second, kr);
+        // The stamps of one segment, gathered per row before anything is
+        // written: the tip reaches at least from its centre column (even
+        // widths: the column left of it) on every row, and neighbouring steps
+        // differ by at most one pixel each way, so on every row the stamps of
+        // neighbouring steps meet and together they cover one run. Steps on
+        // one row next to each other are gathered as one stretch first.
+        static thread_local std::vector<int> von, bis; // per row of the clip; empty when von > bis
+        if (von.size() < size_t(clip.height())) {
+            von.assign(size_t(clip.height()), INT_MAX);
+            bis.assign(size_t(clip.height()), INT_MIN);
+        }
+        int zeileMin = INT_MAX, zeileMax = INT_MIN;
+        auto schreibe = [&] {
+            for (int y = zeileMin; y <= zeileMax; ++y) {
+                int& a = von[size_t(y - ko)];
+                int& b = bis[size_t(y - ko)];
+                const int xa = std::max(a, kl), xb = std::min(b, kr);
+                a = INT_MAX;
+                b = INT_MIN;
                 if (xa > xb) continue;
                 if (mask) {
                     if (y < mask->box.top() || y > mask->box.bottom()) continue;
                     uchar* ml = ziel + (y - mask->box.top()) * zeile;
-                    for (int x = std::max(xa, mask->box.left()); x <= std::min(xb, mask->box.right()); ++x)
-                        ml[x - mask->box.left()] = kPen;
+                    const int ma = std::max(xa, mask->box.left()), mb = std::min(xb, mask->box.right());
+                    if (ma <= mb) std::memset(ml + (ma - mask->box.left()), kPen, size_t(mb - ma + 1));
                 } else {
                     QRgb* line = reinterpret_cast<QRgb*>(ziel + y * zeile);
                     std::fill(line + xa, line + xb + 1, farbe);
                 }
             }
+            zeileMin = INT_MAX;
+            zeileMax = INT_MIN;
+        };
+        bool offen = false;
+        int strY = 0, strVon = 0, strBis = 0; // the stretch of steps on one row
+        int letzteX = 0, letzteY = 0;
+        auto sammle = [&] {
+            for (int k = 0; k < zeilen; ++k) {
+                const int y = strY + sp.top + k;
+                if (y < ko || y > ku) continue;
+                int& a = von[size_t(y - ko)];
+                int& b = bis[size_t(y - ko)];
+                a = std::min(a, strVon + sp.zeilen[size_t(k)].first);
+                b = std::max(b, strBis + sp.zeilen[size_t(k)].second);
+                zeileMin = std::min(zeileMin, y);
+                zeileMax = std::max(zeileMax, y);
+            }
+        };
+        auto stempel = [&](int px, int py, std::int64_t) {
+            if (offen) {
+                if (std::abs(px - letzteX) > 1 || std::abs(py - letzteY) > 1) {
+                    // Not a neighbour of the step before (never on one segment): write what was gathered.
+                    sammle();
+                    schreibe();
+                    offen = false;
+                } else if (py == strY && (px == strBis + 1 || px == strVon - 1)) {
+                    strVon = std::min(strVon, px);
+                    strBis = std::max(strBis, px);
+                    letzteX = px;
+                    letzteY = py;
+                    return;
+                } else {
+                    sammle();
+                }
+            }
+            offen = true;
+            strY = py;
+            strVon = strBis = px;
+            letzteX = px;
+            letzteY = py;
+        };
+        auto segmentEnde = [&] {
+            if (offen) sammle();
+            offen = false;
+            schreibe();
         };
         const QRect weit = clip.adjusted(-w, -w, w, w);
         if (n == 1) {
             stempel(pts[0].x(), pts[0].y(), 0);
+            segmentEnde();
             return;
         }
         const int segs = closed ? n : n - 1;
@@ -459,6 +519,7 @@ void Canvas::wideLines(const QVector<QPoint>& pts, bool closed, Mask* mask)
             const QPoint& a = pts[i];
             const QPoint& b = pts[(i + 1) % n];
             walkLine(a.x(), a.y(), b.x(), b.y(), true, weit, stempel);
+            segmentEnde();
         }
         return;
     }
@@ -579,6 +640,32 @@ void Canvas::applyMask(const Mask& m)
     }
 }
 
+namespace {
+// Whether `poly` is an upright box with whole-number corners; then `pixel`
+// gets the pixels it covers within `clip` (possibly none).
+bool achsenKasten(const QPolygonF& poly, const QRect& clip, QRect& pixel)
+{
+    int n = int(poly.size());
+    if (n == 5 && poly[4] == poly[0]) n = 4;
+    if (n != 4) return false;
+    for (int i = 0; i < 4; ++i) {
+        const double x = poly[i].x(), y = poly[i].y();
+        if (!(std::abs(x) < 1e9 && std::abs(y) < 1e9) || x != std::floor(x) || y != std::floor(y)) return false;
+    }
+    const bool waagerechtZuerst = poly[0].y() == poly[1].y() && poly[1].x() == poly[2].x() &&
+                                  poly[2].y() == poly[3].y() && poly[3].x() == poly[0].x();
+    const bool senkrechtZuerst = poly[0].x() == poly[1].x() && poly[1].y() == poly[2].y() &&
+                                 poly[2].x() == poly[3].x() && poly[3].y() == poly[0].y();
+    if (!waagerechtZuerst && !senkrechtZuerst) return false;
+    const double x0 = std::min(poly[0].x(), poly[2].x()), x1 = std::max(poly[0].x(), poly[2].x());
+    const double y0 = std::min(poly[0].y(), poly[2].y()), y1 = std::max(poly[0].y(), poly[2].y());
+    const int l = int(std::max<double>(x0, clip.left())), r = int(std::min<double>(x1 - 1, clip.right()));
+    const int o = int(std::max<double>(y0, clip.top())), u = int(std::min<double>(y1 - 1, clip.bottom()));
+    pixel = (l <= r && o <= u) ? QRect(QPoint(l, o), QPoint(r, u)) : QRect();
+    return true;
+}
+} // namespace
+
 void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& outline, bool closed)
 {
     const QRect clip = effectiveClip();
@@ -615,7 +702,18 @@ void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& o
     };
 
     if (directFill()) {
-        if (hasFill) {
+        QRect kasten;
+        if (hasFill && brush_.style == BrushStyle::Solid && fill.size() == 1 && achsenKasten(fill[0], clip, kasten)) {
+            // An upright box with whole-pixel corners covers the pixels whose
+            // centres lie inside it: written row by row, as the painter would.
+            const QRgb farbe = toQRgb(brush_.color) | 0xFF000000u;
+            uchar* const bild = img_->bits();
+            const qsizetype zeile = img_->bytesPerLine();
+            for (int y = kasten.top(); y <= kasten.bottom(); ++y) {
+                QRgb* const z = reinterpret_cast<QRgb*>(bild + y * zeile);
+                std::fill(z + kasten.left(), z + kasten.right() + 1, farbe);
+            }
+        } else if (hasFill) {
             const NachQtZeichnen frei; // after the painter has finished
             QPainter p(img_);
             p.setRenderHint(QPainter::Antialiasing, false);

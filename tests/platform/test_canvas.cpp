@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QRandomGenerator>
 
 #include <functional>
@@ -573,6 +574,110 @@ TEST(Canvas, LinePixelsFollowTheRoundedSlope)
             if (px >= 0 && px < 40 && py >= 0 && py < 30) want.setPixel(int(px), int(py), 0xFF000000u);
         }
         EXPECT_TRUE(img == want) << x0 << "," << y0 << " -> " << x1 << "," << y1;
+    }
+}
+
+// A wide pen covers the pixels within half its width of the pixels of the
+// one-pixel line (for even widths around the corner above and left of each),
+// end pixel included, each changed once whatever the pen mode.
+TEST(Canvas, WideLinesAreTheTipSweptAlongTheLinePixels)
+{
+    QRandomGenerator g(11);
+    for (int round = 0; round < 200; ++round) {
+        const int w = 2 + int(g.bounded(11));
+        const int n = 2 + int(g.bounded(4));
+        QVector<QPoint> pts;
+        for (int i = 0; i < n; ++i) pts << QPoint(int(g.bounded(70)) - 15, int(g.bounded(50)) - 10);
+        const bool xorMode = round % 4 == 3;
+        const bool withClip = round % 3 == 1;
+        const QRect clip = withClip ? QRect(5, 4, 30, 20) : QRect(0, 0, 40, 30);
+        QImage want = blank(40, 30);
+        std::vector<char> cover(40 * 30, 0);
+        const bool even = w % 2 == 0;
+        const int lo = even ? -w / 2 : -(w - 1) / 2, hi = even ? w / 2 - 1 : (w - 1) / 2;
+        const double c0 = even ? 0.5 : 0.0;
+        auto tip = [&](std::int64_t cx, std::int64_t cy) {
+            for (int dy = lo; dy <= hi; ++dy)
+                for (int dx = lo; dx <= hi; ++dx) {
+                    if ((dx + c0) * (dx + c0) + (dy + c0) * (dy + c0) > w * w / 4.0 + 1e-9) continue;
+                    const std::int64_t x = cx + dx, y = cy + dy;
+                    if (clip.contains(int(x), int(y))) cover[size_t(y * 40 + x)] = 1;
+                }
+        };
+        for (int i = 0; i + 1 < n; ++i) {
+            const QPoint a = pts[i], b = pts[i + 1];
+            const std::int64_t dx = b.x() - a.x(), dy = b.y() - a.y();
+            const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+            const std::int64_t major = xMajor ? std::llabs(dx) : std::llabs(dy), minor = xMajor ? std::llabs(dy) : std::llabs(dx);
+            for (std::int64_t k = 0; k <= major; ++k) {
+                const std::int64_t off = major ? (2 * k * minor + major) / (2 * major) : 0;
+                tip(xMajor ? a.x() + (dx < 0 ? -k : k) : a.x() + (dx < 0 ? -off : off),
+                    xMajor ? a.y() + (dy < 0 ? -off : off) : a.y() + (dy < 0 ? -k : k));
+            }
+        }
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                if (cover[size_t(y * 40 + x)]) want.setPixel(x, y, xorMode ? 0xFF000000u | (0xFFFFFFu ^ 0x0000FFu) : 0xFF0000FFu);
+        QImage img = blank(40, 30);
+        Canvas c(img);
+        if (withClip) c.setClipRect(Rect::fromQRect(clip));
+        c.pen().width = w;
+        c.pen().color = fromQRgb(0xFF0000FFu);
+        if (xorMode) c.pen().mode = PenMode::Xor;
+        c.polyline(pts);
+        EXPECT_TRUE(img == want) << "round " << round << " width " << w;
+    }
+}
+
+// Filled boxes are written without the painter: the pixels must be the
+// painter's, for boxes inside, across and outside the picture and the clip,
+// with and without an outline.
+TEST(Canvas, FilledBoxesAreThePaintersPixels)
+{
+    QRandomGenerator g(5);
+    for (int round = 0; round < 300; ++round) {
+        int v[4];
+        for (int& k : v) k = int(g.bounded(90)) - 25;
+        if (round % 10 == 0) {
+            v[0] -= 1000000000;
+            v[2] += 1000000000;
+        }
+        const bool withClip = round % 3 == 0;
+        const int kind = round % 3; // 0 rectangle without pen, 1 fillRect, 2 rectangle with pen
+        const QRect clip = withClip ? QRect(7, 3, 25, 22) : QRect(0, 0, 40, 30);
+        // The painter's fill of the same box, as the canvas made it before.
+        QImage want = blank(40, 30);
+        double l = v[0], t = v[1], r = v[2], b = v[3];
+        bool fill = r > l && b > t;
+        if (kind != 1) {
+            l = std::min(v[0], v[2]), r = std::max(v[0], v[2]), t = std::min(v[1], v[3]), b = std::max(v[1], v[3]);
+            fill = l != r && t != b;
+            if (kind == 0) r -= 1, b -= 1;
+        }
+        const QRectF box = QRectF(clip).adjusted(-2, -2, 2, 2);
+        l = std::max(l, box.left()), r = std::min(r, box.right()), t = std::max(t, box.top()), b = std::min(b, box.bottom());
+        if (fill && l < r && t < b) {
+            QPainter p(&want);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setClipRect(clip);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0, 128, 255));
+            p.drawPolygon(QPolygonF({QPointF(l, t), QPointF(r, t), QPointF(r, b), QPointF(l, b)}), Qt::OddEvenFill);
+        }
+        if (kind == 2) {
+            Canvas outline(want);
+            if (withClip) outline.setClipRect(Rect::fromQRect(clip));
+            outline.brush().style = BrushStyle::Clear;
+            outline.rectangle(v[0], v[1], v[2], v[3]);
+        }
+        QImage img = blank(40, 30);
+        Canvas c(img);
+        if (withClip) c.setClipRect(Rect::fromQRect(clip));
+        c.brush().color = fromQRgb(0xFF0080FFu);
+        if (kind == 0) c.pen().style = PenStyle::Clear;
+        if (kind == 1) c.fillRect(Rect(v[0], v[1], v[2], v[3]));
+        else c.rectangle(v[0], v[1], v[2], v[3]);
+        EXPECT_TRUE(img == want) << round << ": " << v[0] << "," << v[1] << " " << v[2] << "," << v[3];
     }
 }
 
