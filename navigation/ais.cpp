@@ -4,11 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <string_view>
 #include <numbers>
 
 #include "mapview/schiffzustand.h"
-#include "platform/zahlen.h"
 
 TAisZustand Ais;
 
@@ -116,6 +117,13 @@ const Layout layouts[] = {
     layout(24, 1, statischBTeilB, ende(statischBTeilB)),
 };
 
+// Every field ends before this bit (the de-armoured message keeps zero bytes
+// that far).
+constexpr int FelderEnde = 432;
+static_assert(ende(klasseA) <= FelderEnde && ende(basis) <= FelderEnde && ende(statisch) <= FelderEnde
+              && ende(sar) <= FelderEnde && ende(klasseB) <= FelderEnde && ende(klasseBErweitert) <= FelderEnde
+              && ende(statischBTeilA) <= FelderEnde && ende(statischBTeilB) <= FelderEnde);
+
 const Layout* findeLayout(int typ, int teil)
 {
     for (const auto& l : layouts)
@@ -158,7 +166,10 @@ public:
             b_[k++] = uint8_t(v >> 8);
             b_[k++] = uint8_t(v);
         }
-        std::memset(b_ + k, 0, sizeof b_ - std::size_t(k));
+        // Zero bytes after the message, as far as any field can be read (a
+        // read takes 8 bytes).
+        const int bis = std::max(k + 8, LeseEnde);
+        std::memset(b_ + k, 0, std::size_t(bis - k));
     }
     int laenge() const { return n_ * 6; }
     // `breite` (1 .. 32) bits from `bit` on.
@@ -177,6 +188,7 @@ public:
     }
 
 private:
+    static constexpr int LeseEnde = FelderEnde / 8 + 8;
     // Room for the longest payload and one read past its end.
     uint8_t b_[(MaxNutzlast * 6 + 7) / 8 + 8 + 2];
     int n_;
@@ -186,10 +198,15 @@ struct Werte {
     int typ = 0;
     int32_t mmsi = 0;
     int32_t z[FeldAnzahl] = {};
-    QByteArray text[FeldAnzahl - ErsterText];
+    // The texts (at most 20 characters each) and their lengths.
+    char text[FeldAnzahl - ErsterText][20] = {};
+    int textLaenge[FeldAnzahl - ErsterText] = {};
 
     int32_t operator[](Feld f) const { return z[f]; }
-    const QByteArray& t(Feld f) const { return text[f - ErsterText]; }
+    std::string_view t(Feld f) const
+    {
+        return std::string_view(text[f - ErsterText], std::size_t(textLaenge[f - ErsterText]));
+    }
 };
 
 void leseFelder(const Bits& b, const Layout& l, Werte& w)
@@ -200,9 +217,9 @@ void leseFelder(const Bits& b, const Layout& l, Werte& w)
         case Art::Zahl: w.z[f.feld] = int32_t(b.lese(f.bit, f.breite)); break;
         case Art::Vorzeichen: w.z[f.feld] = b.leseVorzeichen(f.bit, f.breite); break;
         case Art::Text: {
-            QByteArray& t = w.text[f.feld - ErsterText];
-            const int n = f.breite / 6;
-            t.resize(n);
+            char* t = w.text[f.feld - ErsterText];
+            const int n = std::min(f.breite / 6, 20);
+            w.textLaenge[f.feld - ErsterText] = n;
             for (int k = 0; k < n; ++k) t[k] = aiszeichen(int(b.lese(f.bit + 6 * k, 6)));
             break;
         }
@@ -258,6 +275,19 @@ void fuerJedesZiel(int32_t mmsi, F f)
 {
     for (auto& z : Ais.AisZiele)
         if (z.Mmsi == mmsi) f(z);
+}
+
+template <int N>
+void setze(AisKurztext<N>& ziel, std::string_view t)
+{
+    ziel.setze(t.data(), t.size());
+}
+
+template <int N>
+void setzeName(AisKurztext<N>& ziel, std::string_view name)
+{
+    char aus[23];
+    ziel.setze(aus, std::size_t(aisname(name, aus)));
 }
 
 int klasseAPosition(const Werte& w)
@@ -332,13 +362,13 @@ int statischeDaten(const Werte& w)
         if (z.Mmsi != w.mmsi) continue;
         if (erstes < 0) erstes = i;
         z.Imo = w[fImo];
-        z.CallSign.setze(w.t(fRufzeichen));
-        z.ShipName.setze(aisname(w.t(fName)));
+        setze(z.CallSign, w.t(fRufzeichen));
+        setzeName(z.ShipName, w.t(fName));
         z.ShipType = w[fTyp];
         z.Dimensions = w[fMasse];
         z.Eta = w[fEta];
         z.Draught = w[fTiefgang];
-        z.Destination.setze(w.t(fZiel));
+        setze(z.Destination, w.t(fZiel));
     }
     return erstes;
 }
@@ -386,7 +416,7 @@ int klasseBPosition(const Werte& w)
     z.Draught = 0;
     z.Destination.loesche();
     if (w.typ == 19) {
-        z.ShipName.setze(aisname(w.t(fName)));
+        setzeName(z.ShipName, w.t(fName));
         z.ShipType = w[fTyp];
         z.Dimensions = w[fMasse];
         z.Epfd = w[fEpfd];
@@ -404,10 +434,10 @@ int statischeDatenB(const Werte& w)
         if (z.Mmsi != w.mmsi) continue;
         if (erstes < 0) erstes = i;
         if (w[fTeil] == 0) {
-            z.ShipName.setze(aisname(w.t(fName)));
+            setzeName(z.ShipName, w.t(fName));
         } else {
             z.ShipType = w[fTyp];
-            z.CallSign.setze(w.t(fRufzeichen));
+            setze(z.CallSign, w.t(fRufzeichen));
             z.Dimensions = w[fMasse];
         }
     }
@@ -478,24 +508,33 @@ void dekodiere(const char* nutzlast, int laenge, bool eigen)
 
 struct Teilfolge {
     bool aktiv = false;
-    QByteArray schluessel; // sequence identifier and channel
+    std::string schluessel; // sequence identifier and channel
     int anzahl = 0;
     int naechster = 0;
     uint64_t alter = 0;
-    QByteArray nutzlast;
+    std::string nutzlast;
+    // Drops the sequence (its buffers stay for the next one).
+    void leere()
+    {
+        aktiv = false;
+        schluessel.clear();
+        anzahl = naechster = 0;
+        alter = 0;
+        nutzlast.clear();
+    }
 };
 constexpr int MaxFolgen = 8;
 Teilfolge folgen[MaxFolgen];
 uint64_t folgenZaehler = 0;
 
-Teilfolge* findeFolge(const QByteArray& schluessel)
+Teilfolge* findeFolge(std::string_view schluessel)
 {
     for (auto& f : folgen)
         if (f.aktiv && f.schluessel == schluessel) return &f;
     return nullptr;
 }
 
-Teilfolge& neueFolge(const QByteArray& schluessel)
+Teilfolge& neueFolge(std::string_view schluessel)
 {
     Teilfolge* f = findeFolge(schluessel);
     if (!f) {
@@ -556,33 +595,34 @@ int findeZiel(int32_t mmsi)
     return -1;
 }
 
-QByteArray beschreibe(const TAisZiel& z)
+std::string beschreibe(const TAisZiel& z)
 {
-    using platform::strInt;
-    QByteArray s;
-    s += "mmsi=" + strInt(z.Mmsi);
-    s += " status=" + strInt(z.NavStatus);
-    s += " rot=" + strInt(z.Rot);
-    s += " sog=" + strInt(z.Sog);
-    s += " acc=" + strInt(z.Accuracy);
-    s += " lat=" + strInt(z.Lat);
-    s += " lon=" + strInt(z.Lon);
-    s += " cog=" + strInt(z.Cog);
-    s += " hdg=" + strInt(z.Heading);
-    s += " ts=" + strInt(z.TimeStamp);
-    s += " ttl=" + strInt(z.TimeToLive);
-    s += " imo=" + strInt(z.Imo);
-    s += " type=" + strInt(z.ShipType);
-    s += " dim=" + strInt((uint32_t(z.Dimensions) >> 21) & 0x1FF) + "," + strInt((z.Dimensions >> 12) & 0x1FF)
-        + "," + strInt((z.Dimensions >> 6) & 0x3F) + "," + strInt(z.Dimensions & 0x3F);
-    s += " eta=" + strInt((z.Eta >> 16) & 0xF) + "-" + strInt((z.Eta >> 11) & 0x1F) + "T"
-        + strInt((z.Eta >> 6) & 0x1F) + ":" + strInt(z.Eta & 0x3F);
-    s += " draught=" + strInt(z.Draught);
-    s += " epfd=" + strInt(z.Epfd);
-    s += " alt=" + strInt(z.Altitude);
-    s += " call=\"" + z.CallSign.text() + "\"";
-    s += " name=\"" + z.ShipName.text() + "\"";
-    s += " dest=\"" + z.Destination.text() + "\"";
+    const auto zahl = [](long long v) { return std::to_string(v); };
+    const auto text = [](const auto& t) { return std::string(t.Zeichen, t.Laenge); };
+    std::string s;
+    s += "mmsi=" + zahl(z.Mmsi);
+    s += " status=" + zahl(z.NavStatus);
+    s += " rot=" + zahl(z.Rot);
+    s += " sog=" + zahl(z.Sog);
+    s += " acc=" + zahl(z.Accuracy);
+    s += " lat=" + zahl(z.Lat);
+    s += " lon=" + zahl(z.Lon);
+    s += " cog=" + zahl(z.Cog);
+    s += " hdg=" + zahl(z.Heading);
+    s += " ts=" + zahl(z.TimeStamp);
+    s += " ttl=" + zahl(z.TimeToLive);
+    s += " imo=" + zahl(z.Imo);
+    s += " type=" + zahl(z.ShipType);
+    s += " dim=" + zahl((uint32_t(z.Dimensions) >> 21) & 0x1FF) + "," + zahl((z.Dimensions >> 12) & 0x1FF)
+        + "," + zahl((z.Dimensions >> 6) & 0x3F) + "," + zahl(z.Dimensions & 0x3F);
+    s += " eta=" + zahl((z.Eta >> 16) & 0xF) + "-" + zahl((z.Eta >> 11) & 0x1F) + "T"
+        + zahl((z.Eta >> 6) & 0x1F) + ":" + zahl(z.Eta & 0x3F);
+    s += " draught=" + zahl(z.Draught);
+    s += " epfd=" + zahl(z.Epfd);
+    s += " alt=" + zahl(z.Altitude);
+    s += " call=\"" + text(z.CallSign) + "\"";
+    s += " name=\"" + text(z.ShipName) + "\"";
+    s += " dest=\"" + text(z.Destination) + "\"";
     return s;
 }
 
@@ -603,51 +643,20 @@ char aiszeichen(int v)
     return ' ';
 }
 
-QByteArray aisname(const QByteArray& name)
+int aisname(std::string_view name, char (&aus)[23])
 {
-    QByteArray s = name.left(23);
-    const int n = int(std::min<qsizetype>(s.size(), 20));
+    const int groesse = int(std::min<std::size_t>(name.size(), 23));
+    std::memcpy(aus, name.data(), std::size_t(groesse));
+    const int n = std::min(groesse, 20);
     for (int i = 0; i < n; ++i) {
-        const char c = s[i];
-        if (c >= 'a' && c <= 'z' && (i == 0 || uint8_t(s[i - 1]) < 'A')) s[i] = char(c - 'a' + 'A');
+        const char c = aus[i];
+        if (c >= 'a' && c <= 'z' && (i == 0 || uint8_t(aus[i - 1]) < 'A')) aus[i] = char(c - 'a' + 'A');
     }
     int laenge = 20;
     for (int i = 1; i < n; ++i)
-        if (uint8_t(s[i]) > ' ') laenge = i + 1;
-    if (laenge > 20 || (laenge == 20 && n < 20)) laenge = int(std::min<qsizetype>(s.size(), 20));
-    return s.left(laenge);
-}
-
-QByteArray getschifftyp(int code, bool details)
-{
-    static const char* const klassen[10] = {
-        "AIS", "", "WIG", "Vessel", "HSC", "Vessel", "Passenger ship", "Cargo ship", "Tanker",
-        "Other types of ship",
-    };
-    static const char* const kategorie[10] = {
-        "", "Category X", "Category Y", "Category Z", "Category OS", "", "", "", "", "No add. information",
-    };
-    static const char* const fahrzeug[10] = {
-        "Fishing", "Towing", "Tow length>200m or breadth>25m)", "Engaged in dredging or underw.",
-        "Engaged in diving operations", "Engaged in military operations", "Sailing", "Pleasure craft", "", "",
-    };
-    static const char* const dienst[10] = {
-        "Pilot vessel", "Search and rescue vessel", "Tug", "Port tender", "Vessel, anti-poll. fac. or eq.",
-        "Law enforcement vessel", "Local vessel 1", "Local vessel 2", "Medical transport",
-        "Ship or aircraft of States",
-    };
-    if (code < 0) code = 0;
-    const int zehner = code / 10, einer = code % 10;
-    QByteArray klasse = zehner < 10 ? klassen[zehner] : "";
-    if (!details) return klasse;
-    QByteArray detail;
-    switch (zehner) {
-    case 0: break;
-    case 3: detail = fahrzeug[einer]; break;
-    case 5: klasse = dienst[einer]; break;
-    default: detail = kategorie[einer]; break;
-    }
-    return (klasse + ' ' + detail).left(63);
+        if (uint8_t(aus[i]) > ' ') laenge = i + 1;
+    if (laenge > 20 || (laenge == 20 && n < 20)) laenge = std::min(groesse, 20);
+    return std::min(laenge, groesse);
 }
 
 void parseais(QByteArrayView line)
@@ -672,30 +681,33 @@ void parseais(QByteArrayView line)
     }
     if (nummer < 1 || nummer > anzahl) return;
 
-    QByteArray schluessel = QByteArray(kennung.data(), qsizetype(kennung.size())) + ','
-        + QByteArray(kanal.data(), qsizetype(kanal.size()));
+    std::string schluessel;
+    schluessel.reserve(kennung.size() + 1 + kanal.size());
+    schluessel.append(kennung).append(1, ',').append(kanal);
     if (nummer == 1) {
         Teilfolge& f = neueFolge(schluessel);
         f.anzahl = anzahl;
         f.naechster = 2;
-        f.nutzlast.append(nutzlast.data(), qsizetype(nutzlast.size()));
+        f.nutzlast.append(nutzlast);
         return;
     }
     Teilfolge* f = findeFolge(schluessel);
     if (!f) return; // no first part: dropped
     if (f->anzahl != anzahl || f->naechster != nummer) {
-        *f = Teilfolge{}; // the sequence is broken: drop all of it
+        f->leere(); // the sequence is broken: drop all of it
         return;
     }
-    f->nutzlast.append(nutzlast.data(), qsizetype(nutzlast.size()));
-    if (f->nutzlast.size() > MaxNutzlast) f->nutzlast.truncate(MaxNutzlast);
+    f->nutzlast.append(nutzlast);
+    if (f->nutzlast.size() > std::size_t(MaxNutzlast)) f->nutzlast.resize(std::size_t(MaxNutzlast));
     if (nummer < anzahl) {
         ++f->naechster;
         return;
     }
-    const QByteArray ganz = f->nutzlast;
-    *f = Teilfolge{};
-    dekodiere(ganz.constData(), int(ganz.size()), false);
+    char ganz[MaxNutzlast];
+    const int laenge = int(f->nutzlast.size());
+    std::memcpy(ganz, f->nutzlast.data(), std::size_t(laenge));
+    f->leere();
+    dekodiere(ganz, laenge, false);
 }
 
 void aisaltern()

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "platform/farbe.h"
 
@@ -23,10 +25,11 @@ struct AisKurztext {
 
     QByteArray text() const { return QByteArray(Zeichen, Laenge); }
     bool leer() const { return Laenge == 0; }
-    void setze(const QByteArray& t)
+    void setze(const QByteArray& t) { setze(t.constData(), std::size_t(t.size())); }
+    void setze(const char* t, std::size_t n)
     {
-        Laenge = uint8_t(t.size() < N ? t.size() : N);
-        std::memcpy(Zeichen, t.constData(), Laenge);
+        Laenge = uint8_t(n < std::size_t(N) ? n : std::size_t(N));
+        std::memcpy(Zeichen, t, Laenge);
         std::memset(Zeichen + Laenge, 0, std::size_t(N - Laenge));
     }
     bool operator==(const AisKurztext&) const = default;
@@ -85,7 +88,7 @@ struct TAisZustand {
     bool AisAuswahlNeu = false;   // a new position report of the selection arrived
     bool AisFolgen = false;       // keep the map centred on the selection
     uint8_t AisNamenfahnen = 0;   // name flags instead of labels on the map
-    QByteArray AisMmsiText;       // decimal MMSI of the target last listed
+    std::string AisMmsiText;      // decimal MMSI of the target last listed
 };
 
 // The one AIS state of the program.
@@ -103,6 +106,8 @@ int aiswert(char c);
 char aiszeichen(int v);
 // Tidies a decoded name: capitals at word starts, trailing blanks cut.
 QByteArray aisname(const QByteArray& name);
+// The same into `aus`; gives the length (at most 20).
+int aisname(std::string_view name, char (&aus)[23]);
 // Ship-and-cargo type code to its words; with `details` the detail word too.
 QByteArray getschifftyp(int code, bool details);
 
@@ -141,6 +146,6 @@ inline bool positionBekannt(const TAisZiel& z)
 
 // One line of text describing an entry (MMSI, type, status, position ...), for
 // the log tool.
-QByteArray beschreibe(const TAisZiel& z);
+std::string beschreibe(const TAisZiel& z);
 
 } // namespace ais

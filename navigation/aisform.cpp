@@ -169,7 +169,7 @@ void TAisForm::listeais(int x)
     const TAisZiel& z = Ais.AisZiele[std::size_t(x)];
     Ais.AisAuswahl = x;
     Ais.AisAuswahlMmsi = z.Mmsi;
-    Ais.AisMmsiText = QByteArray::number(z.Mmsi);
+    Ais.AisMmsiText = std::to_string(z.Mmsi);
     ListBox->clear();
     ListBox->addItems(ais::detailzeilen(z, platform::fromCp1252(makebreite(ais::breite(z))),
                                         platform::fromCp1252(makelaenge(ais::laenge(z)))));
@@ -244,8 +244,8 @@ void TAisForm::ResetallItemClick()
 
 void TAisForm::wwwItemClick()
 {
-    if (Ais.AisMmsiText.isEmpty()) return;
-    const QUrl u = ais::schiffsseite(Ais.AisMmsiText, aisschiffsseitenhost());
+    if (Ais.AisMmsiText.empty()) return;
+    const QUrl u = ais::schiffsseite(QByteArray::fromStdString(Ais.AisMmsiText), aisschiffsseitenhost());
     if (u.isValid() && !u.isEmpty() && oeffneSeite) oeffneSeite(u);
 }
 

@@ -112,3 +112,42 @@ QUrl schiffsseite(const QByteArray& mmsiText, const QString& host)
 }
 
 } // namespace ais
+
+QByteArray aisname(const QByteArray& name)
+{
+    char aus[23];
+    const int n = aisname(std::string_view(name.constData(), std::size_t(name.size())), aus);
+    return QByteArray(aus, n);
+}
+
+QByteArray getschifftyp(int code, bool details)
+{
+    static const char* const klassen[10] = {
+        "AIS", "", "WIG", "Vessel", "HSC", "Vessel", "Passenger ship", "Cargo ship", "Tanker",
+        "Other types of ship",
+    };
+    static const char* const kategorie[10] = {
+        "", "Category X", "Category Y", "Category Z", "Category OS", "", "", "", "", "No add. information",
+    };
+    static const char* const fahrzeug[10] = {
+        "Fishing", "Towing", "Tow length>200m or breadth>25m)", "Engaged in dredging or underw.",
+        "Engaged in diving operations", "Engaged in military operations", "Sailing", "Pleasure craft", "", "",
+    };
+    static const char* const dienst[10] = {
+        "Pilot vessel", "Search and rescue vessel", "Tug", "Port tender", "Vessel, anti-poll. fac. or eq.",
+        "Law enforcement vessel", "Local vessel 1", "Local vessel 2", "Medical transport",
+        "Ship or aircraft of States",
+    };
+    if (code < 0) code = 0;
+    const int zehner = code / 10, einer = code % 10;
+    QByteArray klasse = zehner < 10 ? klassen[zehner] : "";
+    if (!details) return klasse;
+    QByteArray detail;
+    switch (zehner) {
+    case 0: break;
+    case 3: detail = fahrzeug[einer]; break;
+    case 5: klasse = dienst[einer]; break;
+    default: detail = kategorie[einer]; break;
+    }
+    return (klasse + ' ' + detail).left(63);
+}

@@ -10,25 +10,6 @@
 namespace navigation {
 
 
-double zahlVorn(QByteArrayView t)
-{
-    return platform::valVorn(std::string_view(t.data(), std::size_t(t.size())));
-}
-
-int ganzzahl(QByteArrayView t, bool* ok)
-{
-    int code = 0;
-    int v = platform::valInt(std::string_view(t.data(), std::size_t(t.size())), &code);
-    if (ok)
-        *ok = code == 0;
-    return code == 0 ? v : 0;
-}
-
-double maskeZuGrad(QByteArrayView text)
-{
-    return parsemaske(text);
-}
-
 QString zahl2(int v)
 {
     return QString::fromLatin1(formatzahl2(v));

@@ -4,8 +4,6 @@
 #include "navigation/ais.h"
 #include "navigation/navtexte.h"
 
-#include <QDate>
-
 #include <cmath>
 #include <string_view>
 
@@ -169,7 +167,11 @@ bool gueltigesDatum(Text datum, int& tag, int& monat, int& jahr)
     tag = zwei(0);
     monat = zwei(2);
     jahr = zwei(4) + 2000;
-    return QDate::isValid(jahr, monat, tag);
+    if (monat < 1 || monat > 12 || tag < 1)
+        return false;
+    const bool schaltjahr = jahr % 4 == 0 && (jahr % 100 != 0 || jahr % 400 == 0);
+    constexpr int tage[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return tag <= tage[monat - 1] + (monat == 2 && schaltjahr);
 }
 
 // Position text of the fixed-column layouts: degrees, minutes, "00", hemisphere.

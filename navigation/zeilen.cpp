@@ -12,17 +12,8 @@ void Zeilensammler::beginne(const QByteArray& anfang)
 
 QList<QByteArray> teileDatagramm(const QByteArray& d)
 {
-    constexpr int MaxZeile = 255;
     QList<QByteArray> zeilen;
-    qsizetype anfang = 0;
-    const qsizetype n = d.size();
-    for (qsizetype i = 0; i <= n; ++i) {
-        if (i == n || d[i] == '\r' || d[i] == '\n') {
-            if (i > anfang)
-                zeilen.append(d.mid(anfang, qMin<qsizetype>(i - anfang, MaxZeile)));
-            anfang = i + 1;
-        }
-    }
+    teileDatagramm(QByteArrayView(d), [&zeilen](QByteArrayView z) { zeilen.append(z.toByteArray()); });
     return zeilen;
 }
 

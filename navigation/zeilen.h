@@ -56,5 +56,20 @@ private:
 // dropped, each line cut to 255 characters. A datagram without a line end is
 // one line.
 QList<QByteArray> teileDatagramm(const QByteArray& d);
+// The same, each line handed to `zeile` as a view into `d`.
+template <typename F>
+void teileDatagramm(QByteArrayView d, F&& zeile)
+{
+    constexpr qsizetype MaxZeile = 255;
+    qsizetype anfang = 0;
+    const qsizetype n = d.size();
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i == n || d[i] == '\r' || d[i] == '\n') {
+            if (i > anfang)
+                zeile(QByteArrayView(d.data() + anfang, qMin<qsizetype>(i - anfang, MaxZeile)));
+            anfang = i + 1;
+        }
+    }
+}
 
 } // namespace navigation

@@ -155,8 +155,7 @@ void druckeAisAenderungen(long zeile)
             continue;
         char puffer[48];
         aus << "ais line=" << ganz(zeile, 0, puffer) << " slot=" << ganz(i, 0, puffer) << ' ';
-        const QByteArray text = ais::beschreibe(z);
-        aus << std::string_view(text.constData(), std::size_t(text.size())) << '\n';
+        aus << ais::beschreibe(z) << '\n';
         aisVorher[std::size_t(i)] = z;
     }
 }
@@ -181,7 +180,7 @@ public:
     {
         const long nr = m_nr + 1;
         if (m_datagramm)
-            m_zeile.append(p, qsizetype(n));
+            m_zeile.append(p, n);
         else
             m_sammler.fuettere(p, qsizetype(n), [nr](QByteArrayView z) { verarbeite(nr, z); });
     }
@@ -190,8 +189,9 @@ public:
         ++m_nr;
         if (m_datagramm) {
             m_zeile += '\n';
-            for (const QByteArray& z : navigation::teileDatagramm(m_zeile))
-                verarbeite(m_nr, z);
+            const long nr = m_nr;
+            navigation::teileDatagramm(QByteArrayView(m_zeile.data(), qsizetype(m_zeile.size())),
+                                       [nr](QByteArrayView z) { verarbeite(nr, z); });
             m_zeile.clear();
         }
     }
@@ -224,7 +224,7 @@ private:
     bool m_offen = false;
     long m_nr = 0;
     navigation::Zeilensammler m_sammler;
-    QByteArray m_zeile;
+    std::string m_zeile;
 };
 
 } // namespace

@@ -171,7 +171,7 @@ TEST_F(Parser, RmcWithoutADateKeepsTheLastValidDate)
 {
     parsenmea(satz("GPRMC,120000,A,4807.038,N,01131.000,E,1.0,10.0,230324,,"));
     ASSERT_EQ(Schiff.GpsJahr, 2024);
-    for (const char* datum : {"", "0", "000000", "320324", "231324", "2303xx"}) {
+    for (const char* datum : {"", "0", "000000", "320324", "231324", "2303xx", "290223", "310424", "300200", "230024"}) {
         parsenmea(satz(QByteArray("IIRMC,120001,A,4807.038,N,01131.000,E,1.0,10.0,") + datum + ",,"));
         EXPECT_TRUE(Schiff.NeuePosition) << datum;
         EXPECT_EQ(Schiff.GpsTag, 23) << datum;
@@ -182,6 +182,9 @@ TEST_F(Parser, RmcWithoutADateKeepsTheLastValidDate)
     parsenmea(satz("GPRMC,120002,A,4807.038,N,01131.000,E,1.0,10.0,290224,,"));
     EXPECT_EQ(Schiff.GpsTag, 29);
     EXPECT_EQ(Schiff.GpsMonat, 2);
+    parsenmea(satz("GPRMC,120003,A,4807.038,N,01131.000,E,1.0,10.0,290200,,"));
+    EXPECT_EQ(Schiff.GpsJahr, 2000);
+    EXPECT_EQ(Schiff.GpsTag, 29);
 }
 
 TEST_F(Parser, GgaWithoutAFixIsNoFix)

@@ -177,6 +177,15 @@ TEST(Navlog, LineNumbersAndValuesOfEveryKind)
     EXPECT_TRUE(aus[3].isEmpty());
 }
 
+// navlog reads receiver data with the parser alone: it loads no Qt library,
+// which would cost more time than a whole log takes to read.
+TEST(Navlog, LoadsNoQtLibrary)
+{
+    QFile f(testutil::tool("navlog"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("libQt6"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Gpsd, Referenzlog,
                          ::testing::Values("saab-r4.log", "GPSmap-76S.log", "ait250.log", "garmin48.log",
                                            "nmea-fuzzy-cases.log", "sirfstarv-nmea.log", "ublox-f9p-hpnmea.log"),
