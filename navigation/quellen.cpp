@@ -203,6 +203,11 @@ void NavQuellen::pollen(QTimer* timer)
                 break;
             }
         weiter(anfang.left(qMin<qsizetype>(ende, 255)));
+    } else if (e.Com == 101) {
+        // Datagrams left waiting are read here too: the socket announces new
+        // ones only after the last announcement was answered by a read.
+        if (!m_udpWeiter && m_udp && m_udp->hasPendingDatagrams())
+            NavIdUDPServerUDPRead();
     }
 }
 

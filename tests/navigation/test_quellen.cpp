@@ -194,11 +194,23 @@ TEST_F(Quellen, UdpFloodLeavesTheEventLoopItsTurns)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     const qint64 wartezeit = t.elapsed();
     const quint64 gelesen = q.zeilenGesamt() - vorher;
+    // and the datagrams are read all the time the flood lasts
+    int stillstand = 0;
+    for (int i = 0; i < 15; ++i) {
+        const quint64 a = q.zeilenGesamt();
+        QElapsedTimer s;
+        s.start();
+        while (s.elapsed() < 100)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (q.zeilenGesamt() == a)
+            ++stillstand;
+    }
     ende = true;
     flut.join();
     EXPECT_TRUE(gelaufen);
     EXPECT_LT(wartezeit, 1000);
-    EXPECT_GT(gelesen, 100u); // the flood was being read meanwhile
+    EXPECT_GT(gelesen, 1000u); // the flood was being read meanwhile
+    EXPECT_EQ(stillstand, 0);
     // after the flood every received datagram is read
     quint64 zuletzt = 0;
     EXPECT_TRUE(warte([&] {
