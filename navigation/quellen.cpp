@@ -151,7 +151,22 @@ void NavQuellen::weiter(QByteArrayView zeile)
 
 void NavQuellen::NavIdUDPServerUDPRead()
 {
-    while (m_udp && m_udp->hasPendingDatagrams()) {
+    // A bounded number of datagrams per turn of the event loop: datagrams
+    // that come faster than they can be handled must not keep the window,
+    // the timers and the message channel waiting; the rest is read in the
+    // next turn (and what the socket cannot hold meanwhile is dropped by it).
+    constexpr int MaxJeDurchlauf = 256;
+    for (int n = 0; m_udp && m_udp->hasPendingDatagrams(); ++n) {
+        if (n == MaxJeDurchlauf) {
+            if (!m_udpWeiter) {
+                m_udpWeiter = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_udpWeiter = false;
+                    NavIdUDPServerUDPRead();
+                });
+            }
+            return;
+        }
         const QNetworkDatagram d = m_udp->receiveDatagram();
         for (const QByteArray& zeile : teileDatagramm(d.data()))
             weiter(zeile);
@@ -188,6 +203,11 @@ void NavQuellen::pollen(QTimer* timer)
                 break;
             }
         weiter(anfang.left(qMin<qsizetype>(ende, 255)));
+    } else if (e.Com == 101) {
+        // Datagrams left waiting are read here too: the socket announces new
+        // ones only after the last announcement was answered by a read.
+        if (!m_udpWeiter && m_udp && m_udp->hasPendingDatagrams())
+            NavIdUDPServerUDPRead();
     }
 }
 

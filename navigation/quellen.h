@@ -53,7 +53,8 @@ public:
     // Lines handed to the parser so far (all sources).
     quint64 zeilenGesamt() const { return m_zeilen; }
 
-    // The UDP read handler: every pending datagram, every line of each.
+    // The UDP read handler: every pending datagram, every line of each; a
+    // bounded number per turn of the event loop, the rest in the next turns.
     void NavIdUDPServerUDPRead();
 
 private:
@@ -62,6 +63,7 @@ private:
     QPointer<QUdpSocket> m_udp;
     Zeilensammler m_sammler;
     quint64 m_zeilen = 0;
+    bool m_udpWeiter = false; // the rest of the pending datagrams is read in the next turn
     void weiter(QByteArrayView zeile);
 };
 

@@ -51,6 +51,12 @@ aufraeumen() {
 }
 trap aufraeumen EXIT
 
+# The programs run from copies, so that a build during the runs cannot change them.
+mkdir -p "$work/bin/tools"
+cp "$build/Pelagor" "$work/bin/"
+for t in encconvert encdump osmconvert osmdump datdump; do cp "$build/tools/$t" "$work/bin/tools/"; done
+build=$work/bin
+
 ergebnis() { # case mode good runs
     echo "$1 $2: $3 of $4 good" | tee -a "$out/summary.txt"
 }
@@ -354,9 +360,10 @@ fall_refresh() {
             pelagor_start "$h" || { echo "refresh $modus run $r: Pelagor does not start"; continue; }
             warte_ruhe "$h"
             if [ "$modus" = exact ]; then
-                # killed on entering its k-th unlink after the refresh was asked for
-                # (the working files are deleted before they are imported again)
-                k=$r
+                # killed on entering its k-th unlink after the refresh was asked
+                # for: a refresh deletes the working files and the route file
+                # again while it imports (7 calls with the sample project)
+                k=$(((r - 1) % 7 + 1))
                 strace -f -qq -o /dev/null -p "$prog" -e trace=unlink,unlinkat \
                     -e inject=unlink,unlinkat:signal=KILL:when="$k" &
                 local st=$!

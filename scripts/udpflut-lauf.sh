@@ -5,7 +5,7 @@
 #   - the time the "Datei" menu takes to open after a click (xdotool),
 #   - the program's CPU share (from /proc),
 #   - datagrams the kernel dropped at the program's socket (/proc/net/udp),
-# and takes screenshots (a menu open, the map moved) at 10, 30 and 60 s.
+# and takes screenshots (a menu open, the map scrolled) at 10, 30 and 60 s.
 #
 #   scripts/udpflut-lauf.sh [-b BUILD] [-d :N] [-o OUTDIR] [-p PORT]
 #                           [-r RATE] [-s SECONDS] [-g GARBAGE]
@@ -128,11 +128,10 @@ for s in $(printf "%s\n" 10 30 $((seconds - 3)) | sort -n -u); do
     import -window root "$out/flut-${s}s-menu.png"
     xdotool key Escape
     sleep 0.3
-    # move the map: drag it with the mouse
-    cx=$((X + WIDTH / 2)); cy=$((Y + HEIGHT / 2))
-    echo "t=$s at_ms=$(($(ms) - start)) drag" >>"$out/samples.txt"
-    xdotool mousemove "$cx" "$cy" mousedown 1 mousemove $((cx - 60)) $((cy + 30)) sleep 0.1 \
-        mousemove $((cx - 150)) $((cy + 80)) sleep 0.1 mouseup 1
+    # move the map: scroll it with the keyboard (Ctrl+arrow)
+    echo "t=$s at_ms=$(($(ms) - start)) scroll" >>"$out/samples.txt"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+    xdotool key ctrl+Right ctrl+Right ctrl+Down
     sleep 1
     import -window root "$out/flut-${s}s-karte.png"
 done

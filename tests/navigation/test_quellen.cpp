@@ -23,7 +23,12 @@
 #include <QWidget>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <pty.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -150,6 +155,71 @@ TEST_F(Quellen, UdpDatagramsMoveTheOwnShip)
 
     stopnavigation();
     EXPECT_FALSE(navigation::NavQuellen::instanz().udpAktiv());
+}
+
+// Datagrams that come faster than they can be handled: the program's other
+// work (timers, the window, the message channel) keeps its turns, and what
+// was received is still read when the flood ends.
+TEST_F(Quellen, UdpFloodLeavesTheEventLoopItsTurns)
+{
+    const quint16 port = freierPort();
+    Einst.Com = 101;
+    Einst.Udpport = port;
+    startnavigation();
+    auto& q = navigation::NavQuellen::instanz();
+    ASSERT_TRUE(q.udpAktiv());
+
+    std::atomic<bool> ende{false};
+    std::thread flut([&] {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in ziel{};
+        ziel.sin_family = AF_INET;
+        ziel.sin_port = htons(port);
+        ziel.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const QByteArray d = navtest::satz("GPRMC,101011,A,5001.000,N,00801.000,E,6.0,90.0,010611,,") + "\r\n";
+        QElapsedTimer t;
+        t.start();
+        while (!ende && t.elapsed() < 3000)
+            ::sendto(fd, d.constData(), size_t(d.size()), 0, reinterpret_cast<sockaddr*>(&ziel), sizeof ziel);
+        ::close(fd);
+    });
+    QThread::msleep(50);
+    // a timer due in 100 ms comes in time while the datagrams keep coming
+    const quint64 vorher = q.zeilenGesamt();
+    bool gelaufen = false;
+    QTimer::singleShot(100, [&] { gelaufen = true; });
+    QElapsedTimer t;
+    t.start();
+    while (!gelaufen && t.elapsed() < 2500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const qint64 wartezeit = t.elapsed();
+    const quint64 gelesen = q.zeilenGesamt() - vorher;
+    // and the datagrams are read all the time the flood lasts
+    int stillstand = 0;
+    for (int i = 0; i < 15; ++i) {
+        const quint64 a = q.zeilenGesamt();
+        QElapsedTimer s;
+        s.start();
+        while (s.elapsed() < 100)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (q.zeilenGesamt() == a)
+            ++stillstand;
+    }
+    ende = true;
+    flut.join();
+    EXPECT_TRUE(gelaufen);
+    EXPECT_LT(wartezeit, 1000);
+    EXPECT_GT(gelesen, 1000u); // the flood was being read meanwhile
+    EXPECT_EQ(stillstand, 0);
+    // after the flood every received datagram is read
+    quint64 zuletzt = 0;
+    EXPECT_TRUE(warte([&] {
+        const quint64 jetzt = q.zeilenGesamt();
+        const bool ruhig = jetzt == zuletzt;
+        zuletzt = jetzt;
+        return ruhig && q.udpAktiv();
+    }));
+    EXPECT_NEAR(Schiff.Hochwertsh, 50 + 1.0 / 60, 1e-9);
 }
 
 TEST_F(Quellen, UdpPortInUseIsReportedAndNothingStarts)
