@@ -15,6 +15,7 @@ struct TrefferPuffer {
     std::vector<TOsmTreffer> liste = std::vector<TOsmTreffer>(TrefferAnzahl);
     std::vector<QByteArray> hinweise = std::vector<QByteArray>(TrefferAnzahl);
     int32_t zaehler = 1;
+    int32_t spalteMin = TrefferBreite, spalteMax = -1; // raster columns stamped since the last clean-up
 };
 
 TrefferPuffer& puffer()
@@ -32,13 +33,16 @@ bool stempelErlaubt(int32_t x, int32_t y)
 void stempel(int32_t x, int32_t y, int r, uint16_t wert)
 {
     auto& p = puffer();
-    for (int32_t i = x - r; i <= x + r; ++i) {
-        if (i < 0 || i >= TrefferBreite)
-            continue;
-        for (int32_t j = y - r; j <= y + r; ++j)
-            if (j >= 0 && j < TrefferHoehe)
-                p.raster[size_t(i) * TrefferHoehe + size_t(j)] = wert;
+    const int32_t i0 = std::max(x - r, 0), i1 = std::min(x + r, TrefferBreite - 1);
+    const int32_t j0 = std::max(y - r, 0), j1 = std::min(y + r, TrefferHoehe - 1);
+    if (i0 > i1 || j0 > j1)
+        return;
+    for (int32_t i = i0; i <= i1; ++i) {
+        uint16_t* const spalte = p.raster.data() + size_t(i) * TrefferHoehe;
+        std::fill(spalte + j0, spalte + j1 + 1, wert);
     }
+    p.spalteMin = std::min(p.spalteMin, i0);
+    p.spalteMax = std::max(p.spalteMax, i1);
 }
 
 bool leseBereich(int32_t x, int32_t y)
@@ -51,10 +55,17 @@ bool leseBereich(int32_t x, int32_t y)
 void treffercleanup()
 {
     auto& p = puffer();
-    std::fill(p.raster.begin(), p.raster.end(), uint16_t(0));
-    std::fill(p.liste.begin(), p.liste.end(), TOsmTreffer());
-    for (QByteArray& h : p.hinweise)
-        h.clear();
+    // Only what was written since the last clean-up: the stamped columns,
+    // and the entries below the counter (entries are only ever written at it).
+    if (p.spalteMin <= p.spalteMax)
+        std::fill(p.raster.begin() + qsizetype(p.spalteMin) * TrefferHoehe,
+                  p.raster.begin() + qsizetype(p.spalteMax + 1) * TrefferHoehe, uint16_t(0));
+    p.spalteMin = TrefferBreite;
+    p.spalteMax = -1;
+    const size_t benutzt = std::min(size_t(std::max(p.zaehler, 0)) + 1, p.liste.size());
+    std::fill(p.liste.begin(), p.liste.begin() + qsizetype(benutzt), TOsmTreffer());
+    for (size_t i = 0; i < benutzt; ++i)
+        p.hinweise[i].clear();
     p.zaehler = 1;
 }
 

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <QVector>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -60,28 +61,43 @@ QString cachedatei(const QByteArray& name, const char* endung)
     return platform::ordner().OsmOrdner + QFile::decodeName(n);
 }
 
-// Reads a geometry file record by record, 512 records at a time.
+// Reads a geometry file record by record, 4096 records at a time straight
+// into one block (no buffer of the file in between); a record cut by the
+// end of a read is completed by the next one.
 class Satzleser {
 public:
-    explicit Satzleser(const QString& pfad) : datei_(pfad) { offen_ = !pfad.isEmpty() && datei_.open(QIODevice::ReadOnly); }
+    explicit Satzleser(const QString& pfad) : datei_(pfad)
+    {
+        offen_ = !pfad.isEmpty() && datei_.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
     bool offen() const { return offen_; }
     template <class F> void lesen(F&& f)
     {
         if (!offen_ || !datei_.seek(0))
             return;
+        constexpr qint64 BlockGroesse = 4096 * OsmSatzGroesse;
+        if (block_.empty())
+            block_.resize(std::size_t(BlockGroesse));
+        qint64 da = 0; // bytes in the block
         for (;;) {
-            const QByteArray block = datei_.read(512 * OsmSatzGroesse);
-            const int n = int(block.size() / OsmSatzGroesse);
-            for (int i = 0; i < n; ++i)
-                f(leseOsmSatz(block.constData() + i * OsmSatzGroesse));
-            if (n == 0 || datei_.atEnd())
+            const qint64 n = datei_.read(block_.data() + da, BlockGroesse - da);
+            if (n <= 0)
                 break;
+            da += n;
+            const qint64 saetze = da / OsmSatzGroesse;
+            for (qint64 i = 0; i < saetze; ++i)
+                f(leseOsmSatz(block_.data() + i * OsmSatzGroesse));
+            const qint64 rest = da - saetze * OsmSatzGroesse;
+            if (rest > 0)
+                std::memmove(block_.data(), block_.data() + saetze * OsmSatzGroesse, std::size_t(rest));
+            da = rest;
         }
     }
 
 private:
     QFile datei_;
     bool offen_ = false;
+    std::vector<char> block_;
 };
 
 // Saves the canvas's clip on entry and puts it back on leaving.

@@ -239,6 +239,39 @@ QFont toQFont(const Font& f)
     return q;
 }
 
+namespace {
+// The font and metrics of the last font a canvas drew with: labels come in
+// long runs of one font, and making the font anew each time costs more
+// than drawing the text.
+struct SchriftImZugriff {
+    QString name;
+    int size = 0;
+    bool bold = false, italic = false, underline = false, strikeOut = false;
+    QFont font;
+    QFontMetrics metrics{QFont()};
+    bool gueltig = false;
+};
+
+const SchriftImZugriff& schriftFuer(const Font& f)
+{
+    // Never destroyed: a font must not outlive the application object.
+    static thread_local SchriftImZugriff& s = *new SchriftImZugriff;
+    if (!s.gueltig || s.size != f.size || s.bold != f.bold || s.italic != f.italic || s.underline != f.underline ||
+        s.strikeOut != f.strikeOut || s.name != f.name) {
+        s.name = f.name;
+        s.size = f.size;
+        s.bold = f.bold;
+        s.italic = f.italic;
+        s.underline = f.underline;
+        s.strikeOut = f.strikeOut;
+        s.font = toQFont(f);
+        s.metrics = QFontMetrics(s.font);
+        s.gueltig = true;
+    }
+    return s;
+}
+} // namespace
+
 QFont fensterSchrift(const QString& name, int punkte, bool fett)
 {
     Font f;
@@ -899,8 +932,9 @@ void Canvas::frameRect(const Rect& r)
 void Canvas::textOut(int x, int y, const QString& text)
 {
     const QRect clip = effectiveClip();
-    const QFont qf = toQFont(font_);
-    const QFontMetrics fm(qf);
+    const SchriftImZugriff& schrift = schriftFuer(font_);
+    const QFont& qf = schrift.font;
+    const QFontMetrics& fm = schrift.metrics;
     const int w = fm.horizontalAdvance(text);
     pos_ = QPoint(x + w, y);
     if (clip.isEmpty() || text.isEmpty()) return;
@@ -926,13 +960,13 @@ void Canvas::textOut(int x, int y, const QString& text)
 
 int Canvas::textWidth(const QString& text) const
 {
-    return QFontMetrics(toQFont(font_)).horizontalAdvance(text);
+    return schriftFuer(font_).metrics.horizontalAdvance(text);
 }
 
 int Canvas::textHeight(const QString& text) const
 {
     Q_UNUSED(text);
-    return QFontMetrics(toQFont(font_)).height();
+    return schriftFuer(font_).metrics.height();
 }
 
 QSize Canvas::textExtent(const QString& text) const

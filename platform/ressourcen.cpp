@@ -3,6 +3,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
+#include <QMutex>
 
 namespace platform {
 
@@ -54,13 +55,23 @@ QByteArray ladeRessource(const QString& name)
 
 QImage ladeBild(const QString& name)
 {
+    // The pictures are built into the program and never change: each is
+    // decoded once (the map asks for its symbols and patterns on every
+    // redraw) and handed out as a shared copy.
     const QString p = ressourcenPfad(name);
     if (p.isEmpty())
         return {};
+    static QMutex sperre;
+    static QHash<QString, QImage> geladen; // by resource path
+    const QMutexLocker halten(&sperre);
+    const auto schon = geladen.constFind(p);
+    if (schon != geladen.constEnd())
+        return *schon;
     QImage img(p);
-    if (img.isNull())
-        return {};
-    return img.convertToFormat(QImage::Format_RGB32);
+    if (!img.isNull())
+        img = img.convertToFormat(QImage::Format_RGB32);
+    geladen.insert(p, img);
+    return img;
 }
 
 } // namespace platform

@@ -766,6 +766,40 @@ TEST_F(OsmZeichnen, ReadersAnswerOnlyInsideTheStampableRange)
     EXPECT_EQ(osm::osmgethint(1911, 540), "Rand");
 }
 
+// The clean-up between redraws empties what the last one stamped, wherever
+// it lay (the picture's edges included), and every entry it made.
+TEST_F(OsmZeichnen, CleanUpEmptiesEveryStampAndEntry)
+{
+    Karte.KartenXMax = 1920;
+    Karte.KartenYMax = 1080;
+    for (int runde = 0; runde < 2; ++runde) {
+        osm::osmclean();
+        for (int x : {11, 12, 700, 1908, 1909})
+            for (int y : {11, 540, 1068}) {
+                osm::osmlinientreffer(x, y);
+                osm::osmpunkttreffer(x + 1, y, 7, "Punkt");
+            }
+        osm::osmtreffereintrag(3, "Linie");
+        EXPECT_NE(osm::osmtrefferzelle(11, 11), 0);
+        EXPECT_NE(osm::osmtrefferzelle(1913, 1072), 0);
+    }
+    const int32_t zuletzt = osm::osmtrefferzaehler();
+    osm::osmclean();
+    EXPECT_EQ(osm::osmtrefferzaehler(), 1);
+    int belegt = 0;
+    for (int x = 0; x < osm::TrefferBreite; ++x)
+        for (int y = 0; y < osm::TrefferHoehe; ++y)
+            belegt += osm::osmtrefferzelle(x, y) != 0;
+    EXPECT_EQ(belegt, 0);
+    for (int32_t i = 0; i <= zuletzt; ++i) {
+        int32_t satz = -1, vorher = -1;
+        osm::osmgetsatz(i, satz, vorher);
+        EXPECT_EQ(satz, 0) << i;
+        EXPECT_EQ(vorher, 0) << i;
+    }
+    EXPECT_EQ(osm::osmgethint(700, 540), "");
+}
+
 TEST_F(OsmZeichnen, LinesStopAt32767EntriesPointsGoOn)
 {
     osm::osmclean();

@@ -4,6 +4,7 @@
 #include "platform/datumzeit.h"
 #include "platform/infofenster.h"
 #include "platform/sicheroeffnen.h"
+#include "platform/ressourcen.h"
 
 #include <gtest/gtest.h>
 
@@ -270,3 +271,16 @@ TEST_F(Oeffnen, SystemFilesAndOtherUsersFilesAreRefused)
 }
 
 } // namespace
+
+// Built-in pictures are decoded once: a caller that paints on its copy does
+// not change what the next caller gets, and an unknown name gives nothing.
+TEST(Ressourcen, PicturesAreHandedOutAsCopies)
+{
+    QImage a = platform::ladeBild("BMWALD");
+    ASSERT_FALSE(a.isNull());
+    EXPECT_EQ(a.format(), QImage::Format_RGB32);
+    const QImage frisch = a.copy();
+    a.fill(Qt::red);
+    EXPECT_TRUE(platform::ladeBild("bmwald") == frisch);
+    EXPECT_TRUE(platform::ladeBild("gibt-es-nicht").isNull());
+}
