@@ -2,7 +2,8 @@
 // window loads it (the file list, then every file imported again and the
 // map values set), and as the world file of a picture the project names,
 // read by the picture import, the map's world-file reader and the
-// georeferencing editor's reader.
+// georeferencing editor's reader. The project text is also read as a filter
+// list (the layer tree's rows) and the tree built from it is switched.
 //
 // Input: byte 0 times 2 is the size of the world-file part that follows it;
 // the rest is the project file. The project folder holds a track, a KML file
@@ -11,6 +12,7 @@
 #include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
 #include "platform/ordner.h"
+#include "project/filter.h"
 #include "project/projektform.h"
 #include "project/weltdatei.h"
 
@@ -105,5 +107,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)project::leseProjektzeilen(pfad, zeilen);
     QByteArray erste;
     (void)project::ersteTextzeile(pfad, erste);
+
+    // the same text as the layer tree's filter list
+    static std::vector<project::Filterknoten> knoten;
+    project::filterziel() = [](const std::vector<project::Filterknoten>& k) { knoten = k; };
+    const QString filter = projektordner + "Filter.csv";
+    schreibe(filter, projekt);
+    knoten.clear();
+    project::filterload(filter);
+    std::vector<int> bilder, eltern;
+    for (const project::Filterknoten& k : knoten) {
+        bilder.push_back(k.bild);
+        eltern.push_back(k.eltern);
+        (void)project::leseBedingungen(k.bedingungen);
+    }
+    project::filterset(bilder, project::filterzeilen());
+    for (int n = 0; n < int(bilder.size()) && n < 8; ++n)
+        project::filterklick(bilder, eltern, n);
+    project::filterget(bilder, project::filterzeilen());
     return 0;
 }
