@@ -88,7 +88,9 @@ bool zellfilterErlaubt(const QByteArray& zelle)
 void leereTreffer()
 {
     std::fill(raster().begin(), raster().end(), uint16_t(0));
-    std::fill(objektliste().begin(), objektliste().end(), EncObjekt{});
+    // only entries up to the counter were ever written
+    auto& l = objektliste();
+    std::fill(l.begin(), l.begin() + std::clamp<int32_t>(EncObjektzahl + 1, 1, int32_t(l.size())), EncObjekt{});
     EncObjektzahl = 1;
 }
 
