@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace osm {
@@ -85,8 +86,20 @@ public:
                 break;
             da += n;
             const qint64 saetze = da / OsmSatzGroesse;
-            for (qint64 i = 0; i < saetze; ++i)
-                f(leseOsmSatz(block_.data() + i * OsmSatzGroesse));
+            TOsmSatz punkt; // vertices, most of the records, are decoded here
+            punkt.Typ = Punkt;
+            for (qint64 i = 0; i < saetze; ++i) {
+                const char* const satz = block_.data() + i * OsmSatzGroesse;
+                int16_t typ;
+                std::memcpy(&typ, satz, 2);
+                if (typ == Punkt) {
+                    std::memcpy(&punkt.Breite, satz + 4, 4);
+                    std::memcpy(&punkt.Laenge, satz + 8, 4);
+                    f(std::as_const(punkt));
+                } else {
+                    f(leseOsmSatz(satz));
+                }
+            }
             const qint64 rest = da - saetze * OsmSatzGroesse;
             if (rest > 0)
                 std::memmove(block_.data(), block_.data() + saetze * OsmSatzGroesse, std::size_t(rest));

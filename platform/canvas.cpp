@@ -502,16 +502,18 @@ void Canvas::wideLines(const QVector<QPoint>& pts, bool closed, Mask* mask)
         int strY = 0, strVon = 0, strBis = 0; // the stretch of steps on one row
         int letzteX = 0, letzteY = 0;
         auto sammle = [&] {
-            for (int k = 0; k < zeilen; ++k) {
-                const int y = strY + sp.top + k;
-                if (y < ko || y > ku) continue;
-                int& a = von[size_t(y - ko)];
-                int& b = bis[size_t(y - ko)];
-                a = std::min(a, strVon + sp.zeilen[size_t(k)].first);
-                b = std::max(b, strBis + sp.zeilen[size_t(k)].second);
-                zeileMin = std::min(zeileMin, y);
-                zeileMax = std::max(zeileMax, y);
+            const int k0 = std::max(0, ko - strY - sp.top), k1 = std::min(zeilen - 1, ku - strY - sp.top);
+            if (k0 > k1) return;
+            const int basis = strY + sp.top - ko; // row index of the tip's row 0
+            const std::pair<int, int>* const z = sp.zeilen.data();
+            for (int k = k0; k <= k1; ++k) {
+                int& a = von[size_t(basis + k)];
+                int& b = bis[size_t(basis + k)];
+                a = std::min(a, strVon + z[k].first);
+                b = std::max(b, strBis + z[k].second);
             }
+            zeileMin = std::min(zeileMin, strY + sp.top + k0);
+            zeileMax = std::max(zeileMax, strY + sp.top + k1);
         };
         auto stempel = [&](int px, int py, std::int64_t) {
             if (offen) {
