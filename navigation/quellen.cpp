@@ -121,6 +121,16 @@ bool NavQuellen::starteUdp(quint16 port, QString* fehler)
         return false;
     }
     connect(udp, &QUdpSocket::readyRead, this, &NavQuellen::NavIdUDPServerUDPRead);
+    // Datagrams left waiting are picked up on a timer as well: under a flood
+    // the socket's announcement of new datagrams can be lost (it announces
+    // again only after the last announcement was answered by a read).
+    auto* nachlese = new QTimer(udp);
+    nachlese->setInterval(100);
+    connect(nachlese, &QTimer::timeout, this, [this] {
+        if (!m_udpWeiter && m_udp && m_udp->hasPendingDatagrams())
+            NavIdUDPServerUDPRead();
+    });
+    nachlese->start();
     m_udp = udp;
     return true;
 }
@@ -203,11 +213,6 @@ void NavQuellen::pollen(QTimer* timer)
                 break;
             }
         weiter(anfang.left(qMin<qsizetype>(ende, 255)));
-    } else if (e.Com == 101) {
-        // Datagrams left waiting are read here too: the socket announces new
-        // ones only after the last announcement was answered by a read.
-        if (!m_udpWeiter && m_udp && m_udp->hasPendingDatagrams())
-            NavIdUDPServerUDPRead();
     }
 }
 

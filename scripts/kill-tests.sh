@@ -18,8 +18,10 @@
 #   refresh    project refresh (message 0x8190/100 to a running Pelagor with
 #              the sample project): after the kill and a restart the working
 #              files Track.dat, Route.dat and Poi.dat are the whole files
-#   recording  GPX recording of the own track (Pelagor fed over UDP): after
-#              the kill the recording is well-formed XML (xmllint), and
+#   recording  GPX recording of the own track (Pelagor fed over UDP), killed
+#              at random or on entering its k-th write into the recording
+#              (strace attached): after the kill the recording is well-formed
+#              XML (xmllint), and
 #              importing it together with another track file gives both
 #              tracks apart, none joined to the other
 #
@@ -35,11 +37,11 @@ while getopts b:n:o: o; do
     b) build=$(cd "$OPTARG" && pwd) ;;
     n) runs=$OPTARG ;;
     o) out=$OPTARG ;;
-    *) sed -n 2,27p "$0"; exit 64 ;;
+    *) sed -n '2,/^set -u/p' "$0" | sed '$d'; exit 64 ;;
     esac
 done
 shift $((OPTIND - 1))
-[ $# -gt 0 ] || { sed -n 2,27p "$0"; exit 64; }
+[ $# -gt 0 ] || { sed -n '2,/^set -u/p' "$0" | sed '$d'; exit 64; }
 mkdir -p "$out"
 testdata=$here/../shared/testdata
 work=$(mktemp -d /tmp/kill-tests.XXXXXX)
@@ -401,7 +403,7 @@ fall_refresh() {
 # ---------------------------------------------------------------- recording
 fall_recording() {
     local h=$work/rec port=$((20000 + RANDOM % 20000))
-    local modus=random gut=0 r s grund spur
+    local modus gut r s grund spur
     local andere=$here/samples/korita-zbevnica.gpx
     local ende_andere
     # the other file alone: how many tracks it gives
@@ -412,6 +414,8 @@ fall_recording() {
     stopp
     ende_andere=$("$build/tools/datdump" "$(daten "$h")/Track.dat" | grep -c ' art=0$')
     echo "recording: $andere gives $ende_andere track(s); port $port"
+    for modus in random exact; do
+    gut=0
     for r in $(seq 1 "$runs"); do
         pelagor_heim "$h" Com=101 Udpport=$port
         pelagor_start "$h" || { echo "recording run $r: Pelagor does not start"; continue; }
@@ -435,8 +439,27 @@ for i in range(4000):
     time.sleep(0.025)
 PY
         local sender=$!
-        s=$(awk -v z="$(date +%N)" 'BEGIN {srand(z); printf "%.3f", 3 + rand() * 7}')
-        sleep "$s"
+        if [ "$modus" = exact ]; then
+            # killed on entering its k-th write into the recording (the
+            # header is written before the program answers)
+            local k=$(((r - 1) % 10 + 1)) datei="" st
+            for _ in $(seq 1 100); do
+                datei=$(ls "$h/Documents/Pelagor/Tracks/"Tr*.gpx 2>/dev/null | head -1)
+                [ -n "$datei" ] && break
+                sleep 0.05
+            done
+            strace -qq -o /dev/null -p "$prog" -P "$datei" -e trace=write,pwrite64,writev \
+                -e inject=write,pwrite64,writev:signal=KILL:when="$k" 2>/dev/null &
+            st=$!
+            for _ in $(seq 1 300); do kill -0 "$prog" 2>/dev/null || break; sleep 0.05; done
+            kill "$st" 2>/dev/null
+            { wait "$st"; } 2>/dev/null
+            s="at write $k"
+        else
+            s=$(awk -v z="$(date +%N)" 'BEGIN {srand(z); printf "%.3f", 3 + rand() * 7}')
+            sleep "$s"
+            s="after ${s}s"
+        fi
         stopp
         kill "$sender" 2>/dev/null
         wait "$sender" 2>/dev/null
@@ -465,12 +488,13 @@ PY
         fi
         if [ -z "$grund" ]; then
             gut=$((gut + 1))
-            echo "recording $modus run $r (kill after ${s}s, $punkte points): good"
+            echo "recording $modus run $r (kill $s, $punkte points): good"
         else
-            echo "recording $modus run $r (kill after ${s}s, $punkte points): BAD$grund"
+            echo "recording $modus run $r (kill $s, $punkte points): BAD$grund"
         fi
     done
     ergebnis recording "$modus" "$gut" "$runs"
+    done
 }
 
 for fall in "$@"; do

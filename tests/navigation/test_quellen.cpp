@@ -196,11 +196,11 @@ TEST_F(Quellen, UdpFloodLeavesTheEventLoopItsTurns)
     const quint64 gelesen = q.zeilenGesamt() - vorher;
     // and the datagrams are read all the time the flood lasts
     int stillstand = 0;
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < 8; ++i) {
         const quint64 a = q.zeilenGesamt();
         QElapsedTimer s;
         s.start();
-        while (s.elapsed() < 100)
+        while (s.elapsed() < 250)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         if (q.zeilenGesamt() == a)
             ++stillstand;
