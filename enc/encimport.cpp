@@ -1,6 +1,7 @@
 #include "enc/encimport.h"
 
 #include "enc/enckonvert.h"
+#include "enc/encvektordatei.h"
 #include "platform/cp1252.h"
 #include "platform/datumzeit.h"
 #include "platform/ordner.h"
@@ -233,6 +234,7 @@ bool encloadIntern(const QString& file)
                 gut = gut && schreibe(zellordner + "Flaechen.dat", d.flaechen);
             }
             gut = gut && schreibe(zellordner + "Punkte.dat", d.punkte) && schreibe(zellordner + "Linien.dat", d.linien);
+            vektordateienVergessen(); // the redraw reads the new files
             if (!gut) {
                 QFile::remove(zellordner + "Linien.dat");
                 g_meldungen << QStringLiteral("%1: Cache-Dateien konnten nicht geschrieben werden").arg(zelle);
@@ -556,6 +558,7 @@ void encdel()
         }
     }
     platform::loescheMitMaske(ordner, "*");
+    vektordateienVergessen();
 }
 
 void enccopy(const QString& source, const QString& target)

@@ -85,9 +85,34 @@ bool zellfilterErlaubt(const QByteArray& zelle)
 
 // --- Hit grid -------------------------------------------------------------------
 
+namespace {
+// The squares stamped since the grid was last emptied, so that emptying it
+// clears those alone; past a few thousand the whole grid is cleared.
+struct Stempel {
+    int32_t x, y, r;
+};
+constexpr std::size_t StempelGrenze = 8192;
+std::vector<Stempel>& stempel()
+{
+    static std::vector<Stempel> s;
+    return s;
+}
+bool g_rasterVoll = true; // unknown content: clear everything
+} // namespace
+
 void leereTreffer()
 {
-    std::fill(raster().begin(), raster().end(), uint16_t(0));
+    auto& g = raster();
+    if (g_rasterVoll) {
+        std::fill(g.begin(), g.end(), uint16_t(0));
+    } else {
+        for (const Stempel& s : stempel())
+            for (int32_t i = s.x - s.r; i <= s.x + s.r; ++i)
+                std::fill_n(g.begin() + std::ptrdiff_t(std::size_t(i) * EncRasterHoehe + std::size_t(s.y - s.r)),
+                            2 * s.r + 1, uint16_t(0));
+    }
+    stempel().clear();
+    g_rasterVoll = false;
     // only entries up to the counter were ever written
     auto& l = objektliste();
     std::fill(l.begin(), l.begin() + std::clamp<int32_t>(EncObjektzahl + 1, 1, int32_t(l.size())), EncObjekt{});
@@ -102,6 +127,8 @@ int32_t registriere(int32_t x, int32_t y, int32_t zelle, int32_t satz, int32_t k
         vorher = g[std::size_t(x) * EncRasterHoehe + std::size_t(y)];
         for (int32_t i = x - r; i <= x + r; ++i)
             for (int32_t j = y - r; j <= y + r; ++j) g[std::size_t(i) * EncRasterHoehe + std::size_t(j)] = uint16_t(EncObjektzahl);
+        if (stempel().size() < StempelGrenze) stempel().push_back({x, y, r});
+        else g_rasterVoll = true;
     }
     objektliste()[std::size_t(EncObjektzahl)] = {zelle, satz, vorher, klasse};
     if (EncObjektzahl < 65535) ++EncObjektzahl;

@@ -3,6 +3,7 @@
 
 #include "enc/encleser.h"
 #include "enc/encsaetze.h"
+#include "enc/encvektordatei.h"
 #include "mapview/einstellungen.h"
 #include "mapview/geofenster.h"
 #include "mapview/kartenzustand.h"
@@ -127,6 +128,7 @@ struct Objektpunkte {
     std::vector<Roh> alle;   // every vertex since the header, for Sichtbarkeit
     std::vector<Roh> puffer; // the drawing buffer, unprojected
     std::size_t projiziert = 0; // vertices of `alle` already given to Sichtbarkeit
+    std::vector<QPoint> pixel;  // their pixels
     int64_t latMin = 0, latMax = 0, lonMin = 0, lonMax = 0;
     void beginne()
     {
@@ -152,9 +154,11 @@ struct Objektpunkte {
     bool sichtbar(const TGeoFenster& fenster, Sichtbarkeit& sicht)
     {
         if (alle.empty() || !fenster.ueberlappt(latMin, latMax, lonMin, lonMax)) return false;
+        pixel.resize(alle.size());
         for (; projiziert < alle.size() && !sicht.sichtbar; ++projiziert) {
             int32_t x = 0, y = 0;
             geointtopixel(alle[projiziert].lat, alle[projiziert].lon, x, y);
+            pixel[projiziert] = QPoint(x, y);
             sicht.punkt(x, y);
         }
         return sicht.sichtbar;
@@ -162,12 +166,40 @@ struct Objektpunkte {
     void projiziere(QVector<QPoint>& p) const
     {
         p.resize(qsizetype(puffer.size()));
-        for (std::size_t i = 0; i < puffer.size(); ++i) {
+        // While the buffer never filled up it is the front of `alle`: the
+        // vertices projected for the test above are not projected again.
+        const std::size_t schon = alle.size() < std::size_t(PufferGroesse - 1) ? std::min(projiziert, puffer.size()) : 0;
+        std::copy(pixel.begin(), pixel.begin() + std::ptrdiff_t(schon), p.begin());
+        for (std::size_t i = schon; i < puffer.size(); ++i) {
             int32_t x = 0, y = 0;
             geointtopixel(puffer[i].lat, puffer[i].lon, x, y);
             p[qsizetype(i)] = QPoint(x, y);
         }
     }
+};
+
+// Walks the groups of a vector file along with the records: at a header,
+// passes over the rest of its group when none of its records can have an
+// effect (below the scale limit, or outside the view box), leaving the
+// record number and the last record's kind as reading it through would.
+class Gruppenfolge {
+public:
+    explicit Gruppenfolge(const enc::Vektordatei& d) : d_(d) {}
+    void ueberspringe(int32_t& i, int32_t& letzteArt, bool unterGrenze, const TGeoFenster& fenster)
+    {
+        const auto& g = d_.gruppen();
+        while (n_ < g.size() && g[n_].kopf < i) ++n_;
+        if (n_ >= g.size() || g[n_].kopf != i) return;
+        const enc::Vektordatei::Gruppe& gr = g[n_];
+        if (!gr.ueberspringbar || gr.ende <= i + 1) return;
+        if (!unterGrenze && !enc::Vektordatei::ausserhalb(gr, fenster)) return;
+        i = gr.ende - 1;
+        letzteArt = TEncVektorSatz::lesen(d_.satz(i)).art;
+    }
+
+private:
+    const enc::Vektordatei& d_;
+    std::size_t n_ = 0;
 };
 
 // Margin of the view box: wider than any pen or pattern of the chart.
@@ -422,8 +454,8 @@ void encdrawflaechen(const QByteArray& zelle, Canvas& c, int32_t datei, int32_t 
 {
     if (!enc::zellfilterErlaubt(zelle)) return;
     const char* name = datei == 1 ? "/Flaechen1.dat" : datei == 2 ? "/Flaechen2.dat" : datei == 3 ? "/Flaechen3.dat" : "/Flaechen.dat";
-    enc::Vektorleser f(zellpfad(zelle, name));
-    if (!f.offen()) return;
+    const auto f = enc::vektordatei(zellpfad(zelle, name));
+    if (!f) return;
     const double nenner = Karte.Masstabnenner;
     const TGeoFenster fenster = geofenster(FensterRand);
     QVector<QPoint>& p = punktpuffer();
@@ -434,9 +466,10 @@ void encdrawflaechen(const QByteArray& zelle, Canvas& c, int32_t datei, int32_t 
     sicht.beginne(Karte.KartenXMax, Karte.KartenYMax);
     int32_t letzteArt = 0, klasse = 0, schluessel = 0, flag = 0;
     double grenze = EncImmer;
-    while (const char* r = f.naechster()) {
+    Gruppenfolge gruppen(*f);
+    for (int32_t i = 0; i < f->anzahl(); ++i) {
         if (letzteArt >= EncTrennerBasis + kat) break;
-        const TEncVektorSatz s = TEncVektorSatz::lesen(r);
+        const TEncVektorSatz s = TEncVektorSatz::lesen(f->satz(i));
         letzteArt = s.art;
         if (s.art == EncKopf) {
             c.brush().style = BrushStyle::Solid;
@@ -450,6 +483,7 @@ void encdrawflaechen(const QByteArray& zelle, Canvas& c, int32_t datei, int32_t 
             grenze = s.c;
             obj.beginne();
             sicht.beginne(Karte.KartenXMax, Karte.KartenYMax);
+            gruppen.ueberspringe(i, letzteArt, grenze < nenner, fenster);
             continue;
         }
         if (grenze < nenner) continue;
@@ -594,8 +628,8 @@ Linienstift linienstift(int32_t k, int32_t wert)
 void encdrawlinien(const QByteArray& zelle, Canvas& c, int32_t kat)
 {
     if (!enc::zellfilterErlaubt(zelle)) return;
-    enc::Vektorleser f(zellpfad(zelle, "/Linien.dat"));
-    if (!f.offen()) return;
+    const auto f = enc::vektordatei(zellpfad(zelle, "/Linien.dat"));
+    if (!f) return;
     c.brush().style = BrushStyle::Clear;
     const double nenner = Karte.Masstabnenner;
     const TGeoFenster fenster = geofenster(FensterRand);
@@ -607,9 +641,10 @@ void encdrawlinien(const QByteArray& zelle, Canvas& c, int32_t kat)
     sicht.beginne(Karte.KartenXMax, Karte.KartenYMax);
     int32_t letzteArt = 0, klasse = 0, wert = 0;
     double grenze = EncImmer;
-    while (const char* r = f.naechster()) {
+    Gruppenfolge gruppen(*f);
+    for (int32_t i = 0; i < f->anzahl(); ++i) {
         if (letzteArt >= EncTrennerBasis + kat) break;
-        const TEncVektorSatz s = TEncVektorSatz::lesen(r);
+        const TEncVektorSatz s = TEncVektorSatz::lesen(f->satz(i));
         letzteArt = s.art;
         c.pen().width = 1;
         c.pen().style = PenStyle::Solid;
@@ -620,6 +655,7 @@ void encdrawlinien(const QByteArray& zelle, Canvas& c, int32_t kat)
             grenze = s.c;
             obj.beginne();
             sicht.beginne(Karte.KartenXMax, Karte.KartenYMax);
+            gruppen.ueberspringe(i, letzteArt, grenze < nenner, fenster);
             continue;
         }
         if (grenze < nenner) continue;
@@ -647,18 +683,21 @@ void encdrawlinien(const QByteArray& zelle, Canvas& c, int32_t kat)
 void encdrawtiefen(Canvas& c, int32_t index)
 {
     if (index < 0 || index >= EncZellenAnzahl) return;
-    enc::Vektorleser f(zellpfad(EncZellenliste[std::size_t(index)], "/Punkte3d.dat"));
-    if (!f.offen()) return;
+    const auto f = enc::vektordatei(zellpfad(EncZellenliste[std::size_t(index)], "/Punkte3d.dat"));
+    if (!f) return;
     c.brush().style = BrushStyle::Clear;
     c.font().color = Grau;
     const double nenner = Karte.Masstabnenner;
     const int32_t xm = Karte.KartenXMax, ym = Karte.KartenYMax;
     const TGeoFenster fenster = geofenster(0);
     double grenze = EncImmer;
-    while (const char* r = f.naechster()) {
-        const TEncVektorSatz s = TEncVektorSatz::lesen(r);
+    Gruppenfolge gruppen(*f);
+    for (int32_t i = 0; i < f->anzahl(); ++i) {
+        const TEncVektorSatz s = TEncVektorSatz::lesen(f->satz(i));
         if (s.art == EncKopf) {
             grenze = s.c;
+            int32_t art = 0;
+            gruppen.ueberspringe(i, art, grenze < nenner, fenster);
             continue;
         }
         if (grenze < nenner) continue;

@@ -1,6 +1,7 @@
 #include "mapview/kartenzustand.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 TKartenZustand Karte;
@@ -53,6 +54,37 @@ namespace {
 constexpr double Pi = 3.141592653589793;
 
 double artanh(double x) { return 0.5 * std::log((1 + x) / (1 - x)); }
+
+// Mercator ordinate (degrees) of a latitude; latitudes beyond 85 degrees
+// count as 85.
+double mercatorordinate(double lat)
+{
+    const double la = std::clamp(lat, -85.0, 85.0);
+    return artanh(std::sin(la * Pi / 180)) * 180 / Pi;
+}
+
+// The same for a latitude in 1/10,000,000 degree, through a table of the
+// latitudes met last: the vertices of a chart repeat their latitudes (edges
+// shared by areas and lines, a shape tested and then drawn), and the
+// ordinate costs a sine and a logarithm. Each slot starts out holding
+// latitude 0.
+double mercatorordinate(int32_t lat)
+{
+    struct Eintrag {
+        int32_t lat;
+        double m;
+    };
+    constexpr int Bits = 14;
+    static std::array<Eintrag, 1u << Bits> tabelle = [] {
+        std::array<Eintrag, 1u << Bits> t{};
+        const double m0 = mercatorordinate(0.0);
+        for (Eintrag& e : t) e = {0, m0};
+        return t;
+    }();
+    Eintrag& e = tabelle[(uint32_t(lat) * 2654435761u) >> (32 - Bits)];
+    if (e.lat != lat) e = {lat, mercatorordinate(double(lat) / 10000000.0)};
+    return e.m;
+}
 
 int32_t pixelwert(double v)
 {
@@ -146,8 +178,7 @@ void geotopixel(double lat, double lon, int32_t& x, int32_t& y)
         fy = cy - std::cos(l) * r;
     } else if (k.Projektion == 0) {
         k.Drehwinkel = 0;
-        double la = std::clamp(lat, -85.0, 85.0);
-        double m = artanh(std::sin(la * Pi / 180)) * 180 / Pi;
+        const double m = mercatorordinate(lat);
         fx = cx + (lon - k.Rechtswert) * k.CosFaktor * P;
         fy = cy - (m - k.ProjektionsUrsprung) * P;
     } else {
@@ -172,7 +203,19 @@ void geotopixel(double lat, double lon, int32_t& x, int32_t& y)
 
 void geointtopixel(int32_t lat, int32_t lon, int32_t& x, int32_t& y)
 {
-    geotopixel(double(lat) / 10000000.0, double(lon) / 10000000.0, x, y);
+    TKartenZustand& k = Karte;
+    if (k.Projektion != 0 || k.Hochwert > 80 || k.Hochwert < -80) {
+        geotopixel(double(lat) / 10000000.0, double(lon) / 10000000.0, x, y);
+        return;
+    }
+    // Mercator, as geotopixel computes it, with the ordinate of the
+    // latitude taken from the table of those met before.
+    k.Drehwinkel = 0;
+    const double P = k.PixelProGrad;
+    const double fx = k.KartenMitteX + (double(lon) / 10000000.0 - k.Rechtswert) * k.CosFaktor * P;
+    const double fy = k.KartenMitteY - (mercatorordinate(lat) - k.ProjektionsUrsprung) * P;
+    x = pixelwert(fx);
+    y = pixelwert(fy);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 // what they draw (nothing while the export draws).
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -15,8 +16,9 @@ constexpr int TrefferrasterHoehe = 1081;
 constexpr int ObjektzeilenGrenze = 32000;
 
 struct TObjektregister {
-    // Cell (x, y) at index x * 1081 + y: line number, 0 = none.
-    std::vector<uint16_t> Trefferraster = std::vector<uint16_t>(size_t(TrefferrasterBreite) * TrefferrasterHoehe, 0);
+    // Cell (x, y) at index x * 1081 + y: line number, 0 = none. Made at the
+    // first stamp (programs that never draw do without it).
+    std::vector<uint16_t> Trefferraster;
     QStringList PositListBox{QString()}; // line 0 empty
     QStringList HintListBox{QString()};  // line 0 empty
     uint16_t Objektzaehler = 1;          // line number of the next object
@@ -44,6 +46,12 @@ struct TObjektregister {
     static QString zeilePunkt(char buchstabe, int32_t satz, int32_t kette);
     static QString zeileObjekt(char buchstabe, int32_t index);
     static QString zeileGitter(int32_t index, int32_t spalte, int32_t zeile);
+
+private:
+    // The boxes stamped since the last emptying (x0, y0, x1, y1), so that
+    // emptying clears those alone; past a few thousand, the whole raster.
+    std::vector<std::array<int16_t, 4>> gestempelt_;
+    bool rasterVoll_ = false;
 };
 
 // The one registry of the map window.

@@ -1,6 +1,8 @@
 #include "platform/canvas.h"
 
 #include <QFontMetrics>
+#include <QHash>
+#include <memory>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -239,39 +241,6 @@ QFont toQFont(const Font& f)
     return q;
 }
 
-namespace {
-// The font and metrics of the last font a canvas drew with: labels come in
-// long runs of one font, and making the font anew each time costs more
-// than drawing the text.
-struct SchriftImZugriff {
-    QString name;
-    int size = 0;
-    bool bold = false, italic = false, underline = false, strikeOut = false;
-    QFont font;
-    QFontMetrics metrics{QFont()};
-    bool gueltig = false;
-};
-
-const SchriftImZugriff& schriftFuer(const Font& f)
-{
-    // Never destroyed: a font must not outlive the application object.
-    static thread_local SchriftImZugriff& s = *new SchriftImZugriff;
-    if (!s.gueltig || s.size != f.size || s.bold != f.bold || s.italic != f.italic || s.underline != f.underline ||
-        s.strikeOut != f.strikeOut || s.name != f.name) {
-        s.name = f.name;
-        s.size = f.size;
-        s.bold = f.bold;
-        s.italic = f.italic;
-        s.underline = f.underline;
-        s.strikeOut = f.strikeOut;
-        s.font = toQFont(f);
-        s.metrics = QFontMetrics(s.font);
-        s.gueltig = true;
-    }
-    return s;
-}
-} // namespace
-
 QFont fensterSchrift(const QString& name, int punkte, bool fett)
 {
     Font f;
@@ -414,10 +383,18 @@ constexpr int kGroessteGestempelteBreite = 32;
 // style; the pattern runs on from the previous line.
 void Canvas::drawLineRaw(int x0, int y0, int x1, int y1, bool lastPixel, Mask* mask)
 {
-    const QRect clip = effectiveClip();
+    drawLineRaw(x0, y0, x1, y1, lastPixel, mask, effectiveClip());
+}
+
+void Canvas::drawLineRaw(int x0, int y0, int x1, int y1, bool lastPixel, Mask* mask, const QRect& clip)
+{
     const std::int64_t n = std::max(std::abs(std::int64_t(x1) - x0), std::abs(std::int64_t(y1) - y0));
     const int startPhase = phase_;
     phase_ = int((phase_ + n) % 1440); // 1440 is a multiple of every pattern's length
+    // A line beside the clip rectangle only moves the pattern on.
+    if (std::max(x0, x1) < clip.left() || std::min(x0, x1) > clip.right() || std::max(y0, y1) < clip.top() ||
+        std::min(y0, y1) > clip.bottom())
+        return;
     const Pattern* pat = pen_.style == PenStyle::Solid || pen_.style == PenStyle::InsideFrame
                              ? nullptr : patternFor(pen_.style);
     const bool opaqueGaps = brush_.style == BrushStyle::Solid;
@@ -435,7 +412,8 @@ void Canvas::drawLineRaw(int x0, int y0, int x1, int y1, bool lastPixel, Mask* m
     const PenMode modus = pen_.mode;
     auto setze = [&](int px, int py, QRgb farbe) {
         QRgb& p = reinterpret_cast<QRgb*>(bild + py * zeile)[px];
-        p = applyMode(p, farbe, modus);
+        // copying needs no read of the pixel below
+        p = modus == PenMode::Copy ? (farbe | 0xFF000000u) : applyMode(p, farbe, modus);
     };
     if (!pat) {
         walkLine(x0, y0, x1, y1, lastPixel, clip, [&](int px, int py, std::int64_t) { setze(px, py, stift); });
@@ -642,8 +620,9 @@ void Canvas::polyline(const QVector<QPoint>& points)
         return;
     }
     phase_ = 0;
+    const QRect clip = effectiveClip();
     for (int i = 1; i < points.size(); ++i)
-        drawLineRaw(points[i - 1].x(), points[i - 1].y(), points[i].x(), points[i].y(), false, nullptr);
+        drawLineRaw(points[i - 1].x(), points[i - 1].y(), points[i].x(), points[i].y(), false, nullptr, clip);
     pos_ = points.last();
 }
 
@@ -719,14 +698,14 @@ void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& o
         phase_ = 0;
         const int n = outline.size();
         if (n == 1) {
-            drawLineRaw(outline[0].x(), outline[0].y(), outline[0].x(), outline[0].y(), true, m);
+            drawLineRaw(outline[0].x(), outline[0].y(), outline[0].x(), outline[0].y(), true, m, clip);
             return;
         }
         const int segs = closed ? n : n - 1;
         for (int i = 0; i < segs; ++i) {
             const QPoint& a = outline[i];
             const QPoint& b = outline[(i + 1) % n];
-            drawLineRaw(a.x(), a.y(), b.x(), b.y(), false, m);
+            drawLineRaw(a.x(), a.y(), b.x(), b.y(), false, m, clip);
         }
     };
     auto fillInto = [&](QPainter& p) {
@@ -931,16 +910,61 @@ void Canvas::frameRect(const Rect& r)
     brush_ = savedBrush;
 }
 
+namespace {
+
+// The measures of the fonts in use, and the widths of the texts drawn in
+// them: a map redraw writes the same labels and depths in a few fonts
+// again and again, and measuring a text shapes it each time.
+struct Schriftmasse {
+    Font font; // colour and orientation do not count
+    QFont qf;
+    int hoehe = 0, oberlaenge = 0;
+    QHash<QString, int> breiten;
+
+    int breite(const QString& t)
+    {
+        const auto it = breiten.constFind(t);
+        if (it != breiten.constEnd()) return *it;
+        if (breiten.size() >= 20000) breiten.clear();
+        const int w = QFontMetrics(qf).horizontalAdvance(t);
+        breiten.insert(t, w);
+        return w;
+    }
+};
+
+Schriftmasse& schriftmasse(const Font& f)
+{
+    // Fonts belong to their thread; never destroyed, as a font must not
+    // outlive the application object.
+    static thread_local std::vector<std::unique_ptr<Schriftmasse>>& alle = *new std::vector<std::unique_ptr<Schriftmasse>>;
+    for (const auto& m : alle) {
+        const Font& g = m->font;
+        if (g.size == f.size && g.bold == f.bold && g.italic == f.italic && g.underline == f.underline &&
+            g.strikeOut == f.strikeOut && g.name == f.name)
+            return *m;
+    }
+    if (alle.size() >= 64) alle.clear();
+    auto m = std::make_unique<Schriftmasse>();
+    m->font = f;
+    m->qf = toQFont(f);
+    const QFontMetrics fm(m->qf);
+    m->hoehe = fm.height();
+    m->oberlaenge = fm.ascent();
+    alle.push_back(std::move(m));
+    return *alle.back();
+}
+
+} // namespace
+
 void Canvas::textOut(int x, int y, const QString& text)
 {
     const QRect clip = effectiveClip();
-    const SchriftImZugriff& schrift = schriftFuer(font_);
-    const QFont& qf = schrift.font;
-    const QFontMetrics& fm = schrift.metrics;
-    const int w = fm.horizontalAdvance(text);
+    Schriftmasse& sm = schriftmasse(font_);
+    const int w = sm.breite(text);
     pos_ = QPoint(x + w, y);
     if (clip.isEmpty() || text.isEmpty()) return;
-    const std::int64_t reach = std::int64_t(w) + fm.height() + 16;
+    const QFont& qf = sm.qf;
+    const std::int64_t reach = std::int64_t(w) + sm.hoehe + 16;
     if (x < -reach || y < -reach || std::int64_t(x) > std::int64_t(clip.right()) + reach ||
         std::int64_t(y) > std::int64_t(clip.bottom()) + reach)
         return;
@@ -955,20 +979,20 @@ void Canvas::textOut(int x, int y, const QString& text)
         p.rotate(-font_.orientation / 10.0);
         p.translate(-x, -y);
     }
-    if (brush_.style == BrushStyle::Solid) p.fillRect(QRect(x, y, w, fm.height()), toQColor(brush_.color));
+    if (brush_.style == BrushStyle::Solid) p.fillRect(QRect(x, y, w, sm.hoehe), toQColor(brush_.color));
     p.setPen(toQColor(font_.color));
-    p.drawText(QPoint(x, y + fm.ascent()), text);
+    p.drawText(QPoint(x, y + sm.oberlaenge), text);
 }
 
 int Canvas::textWidth(const QString& text) const
 {
-    return schriftFuer(font_).metrics.horizontalAdvance(text);
+    return schriftmasse(font_).breite(text);
 }
 
 int Canvas::textHeight(const QString& text) const
 {
     Q_UNUSED(text);
-    return schriftFuer(font_).metrics.height();
+    return schriftmasse(font_).hoehe;
 }
 
 QSize Canvas::textExtent(const QString& text) const

@@ -175,6 +175,8 @@ private:
     struct Mask;
     QRect effectiveClip() const;                    // inclusive pixel bounds, may be empty
     void drawLineRaw(int x0, int y0, int x1, int y1, bool lastPixel, Mask* mask);
+    // The same within `clip` (the effective clip, found once for a figure).
+    void drawLineRaw(int x0, int y0, int x1, int y1, bool lastPixel, Mask* mask, const QRect& clip);
     void wideLines(const QVector<QPoint>& pts, bool closed, Mask* mask);
     // A figure: `fill` polygons (odd-even) with the brush, `outline` with the pen.
     void drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& outline, bool closed);

@@ -4,6 +4,7 @@
 // pixels both ways) and writers for small hand-made caches.
 #include "enc/encimport.h"
 #include "enc/encsaetze.h"
+#include "enc/encvektordatei.h"
 #include "enc/enczeichnen.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
@@ -103,6 +104,10 @@ protected:
         QFile f(cache + rel);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(daten);
+        // The redraw keeps the files it has read and knows them again by
+        // inode, size and times; a file rewritten in place within the same
+        // clock tick (as here, never by the program) looks unchanged.
+        enc::vektordateienVergessen();
     }
     static QByteArray katalogsatz(const QByteArray& name, double s, double w, double n, double o, int32_t band = 3)
     {

@@ -104,6 +104,33 @@ TEST_F(Treffer, RegistrationWindowKeepsTheSquareInsideThePicture)
     EXPECT_EQ(encgetidx(13, 100), 0);
 }
 
+// A new redraw starts from an empty grid: squares stamped by the redraw
+// before are gone, however many there were.
+TEST_F(Treffer, NewRedrawLeavesNoHitsOfTheOneBefore)
+{
+    for (const int anzahl : {3, 9000}) {
+        std::vector<TEncPunktSatz> objekte;
+        for (int i = 0; i < anzahl; ++i) objekte.push_back(objekt(17, an(20 + (i * 7) % 760, 20 + (i / 108) * 7 % 560)));
+        schreibe(Zelle + "/Punkte.dat", punkte(objekte));
+        encmakecat();
+        encdrawpunkte(c, 0, 1);
+        ASSERT_NE(encgetidx(20, 20), 0);
+        schreibe(Zelle + "/Punkte.dat", punkte({objekt(17, an(400, 300))}));
+        encmakecat();
+        encdrawpunkte(c, 0, 1);
+        EXPECT_EQ(EncObjektzahl, 2);
+        EXPECT_EQ(encgetidx(400, 300), 1);
+        int uebrig = 0;
+        for (int x = 0; x < EncRasterBreite; x += 3)
+            for (int y = 0; y < EncRasterHoehe; y += 3) uebrig += encgetidx(x, y) != 0 && std::abs(x - 400) > 4 + 2;
+        EXPECT_EQ(uebrig, 0) << anzahl;
+        int32_t zelle = -1, satz = -1;
+        EXPECT_EQ(encgetsatz(2, zelle, satz), 0) << anzahl; // the list is empty past the counter
+        EXPECT_EQ(zelle, 0);
+        EXPECT_EQ(satz, 0);
+    }
+}
+
 TEST_F(Treffer, ExportListsObjectsButStampsNothing)
 {
     schreibe(Zelle + "/Punkte.dat", punkte({objekt(17, an(100, 100)), objekt(17, an(100, 100))}));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <vector>
 
 namespace {
 constexpr double Pi = 3.141592653589793;
@@ -185,4 +186,27 @@ TEST(Peilung, WorkedValues)
     getpeilung(54, 12, 53, 11, p, d); // south-west
     EXPECT_GT(p, Pi);
     EXPECT_LT(p, 1.5 * Pi);
+}
+
+// Chart vertices are projected with the ordinates of the latitudes met
+// before: every latitude, also two that share a slot of that table, gets
+// exactly the pixel of the direct projection.
+TEST_F(Projektion, StoredLatitudesGiveTheSamePixels)
+{
+    Karte.Masstab = 24;
+    Karte.Hochwert = 38.97;
+    Karte.Rechtswert = -76.48;
+    setprojektion();
+    std::vector<int32_t> breiten;
+    for (int32_t b = 389000000; b < 390400000; b += 977) breiten.push_back(b);
+    breiten.insert(breiten.end(), {0, 850000000, 899999999, -860000000, -389700000});
+    for (int runde = 0; runde < 2; ++runde) // filled, then read back
+        for (int32_t b : breiten) {
+            const int32_t l = -764800000 + (b % 1000000);
+            int32_t x = 0, y = 0, sx = 0, sy = 0;
+            geointtopixel(b, l, x, y);
+            geotopixel(double(b) / 10000000.0, double(l) / 10000000.0, sx, sy);
+            ASSERT_EQ(x, sx) << b;
+            ASSERT_EQ(y, sy) << b;
+        }
 }

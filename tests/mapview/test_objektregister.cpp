@@ -76,3 +76,25 @@ TEST_F(RegisterTest, ExportRegistersNothing)
 }
 
 } // namespace
+
+// Emptying leaves no cell of the stamps before, whether there were a few
+// or more than it keeps track of one by one.
+TEST(Objektregister, EmptyingClearsEveryStampedCell)
+{
+    Karte.Exportmodus = 0;
+    for (const int anzahl : {5, 6000}) {
+        TObjektregister r;
+        EXPECT_EQ(r.zelle(10, 10), 0); // nothing stamped yet
+        r.leeren();
+        for (int i = 0; i < anzahl; ++i) r.registriereObjekt('A', i, (i * 13) % 1925 - 2, (i * 7) % 1085 - 2, 11, "x");
+        r.registriereObjekt('A', 0, 1920, 1080, 11, "Rand");
+        ASSERT_NE(r.zelle(1920, 1080), 0);
+        r.leeren();
+        int uebrig = 0;
+        for (int x = 0; x < TrefferrasterBreite; ++x)
+            for (int y = 0; y < TrefferrasterHoehe; ++y) uebrig += r.zelle(x, y) != 0;
+        EXPECT_EQ(uebrig, 0) << anzahl;
+        EXPECT_EQ(r.registriereObjekt('A', 1, 50, 50, 7, "neu"), 1);
+        EXPECT_EQ(r.zelle(50, 50), 1);
+    }
+}

@@ -698,3 +698,31 @@ TEST(Canvas, ArcsRunCounterClockwiseFromStartToEndRay)
     EXPECT_EQ(cp.pixel(10, 30), clRed);
     EXPECT_EQ(cp.pixel(30, 10), clWhite);
 }
+
+// A line steps along its longer axis and rounds the other coordinate to the
+// nearest pixel (halves away from the start), also where it begins far
+// outside the picture and only its visible steps are walked.
+TEST(Canvas, LinePixelsFollowTheRoundedSlopeWhereverTheyStart)
+{
+    struct Fall {
+        int x0, y0, x1, y1;
+    } faelle[] = {{0, 0, 59, 17}, {59, 0, 0, 17}, {3, 44, 40, 1}, {-1000, 7, 50, 29}, {-70001, -20003, 45, 38},
+                  {30, -5000, 10, 39}, {1, 1, 58, 39}, {0, 20, 59, 20}, {-3, 5, 2000000, 35}};
+    for (const Fall& f : faelle) {
+        QImage img = blank(60, 40);
+        Canvas c(img);
+        c.moveTo(f.x0, f.y0);
+        c.lineTo(f.x1, f.y1);
+        QImage soll = blank(60, 40);
+        const long long dx = f.x1 - f.x0, dy = f.y1 - f.y0;
+        const bool xLang = std::llabs(dx) >= std::llabs(dy);
+        const long long n = xLang ? std::llabs(dx) : std::llabs(dy), kurz = xLang ? std::llabs(dy) : std::llabs(dx);
+        for (long long i = 0; i < n; ++i) {
+            const long long off = (2 * i * kurz + n) / (2 * n);
+            const long long x = xLang ? f.x0 + (dx < 0 ? -i : i) : f.x0 + (dx < 0 ? -off : off);
+            const long long y = xLang ? f.y0 + (dy < 0 ? -off : off) : f.y0 + (dy < 0 ? -i : i);
+            if (x >= 0 && x < 60 && y >= 0 && y < 40) soll.setPixel(int(x), int(y), 0xFF000000u);
+        }
+        EXPECT_TRUE(img == soll) << f.x0 << "," << f.y0 << " to " << f.x1 << "," << f.y1;
+    }
+}

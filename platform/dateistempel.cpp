@@ -1,0 +1,23 @@
+#include "platform/dateistempel.h"
+
+#include <QFile>
+#include <sys/stat.h>
+
+namespace platform {
+
+Dateistempel dateistempel(const QString& pfad)
+{
+    Dateistempel d;
+    struct stat st {};
+    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0) return d;
+    d.vorhanden = true;
+    d.regulaer = S_ISREG(st.st_mode);
+    d.geraet = uint64_t(st.st_dev);
+    d.knoten = uint64_t(st.st_ino);
+    d.groesse = int64_t(st.st_size);
+    d.geaendert = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    d.status = int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return d;
+}
+
+} // namespace platform
