@@ -125,6 +125,21 @@ bool schreibe(const QString& pfad, const QByteArray& daten)
     return platform::schreibeSicher(pfad, daten);
 }
 
+// A cache file made of the streams that follow each other in it, written
+// one after the other to a temporary name and renamed when complete.
+bool schreibe(const QString& pfad, const QByteArrayList& teile)
+{
+    QSaveFile f(pfad);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    for (const QByteArray& t : teile) {
+        if (f.write(t) != t.size()) {
+            f.cancelWriting();
+            return false;
+        }
+    }
+    return f.commit();
+}
+
 // Appends the cell's record to Catalog.dat (a single conversion; a batch
 // import rebuilds the whole catalogue). With `nurWennFehlt` only when no
 // record of that name is there: a cache that was complete already.

@@ -759,14 +759,16 @@ void EncKonverter::flaechensatz(int key, const TEncVektorSatz& v)
 
 void EncKonverter::flaecheablegen(int key)
 {
-    if (mitLoechern_) {
-        if (key >= 1 && key <= 84) mitLoch_[std::size_t(key)] += arbeit_;
-    } else if (key == 1) ohne1_ += arbeit_;
-    else if (key >= 2 && key <= 80) ohne2bis80_ += arbeit_;
-    else if (key == 81) ohne81_ += arbeit_;
-    else if (key == 82) ohne82_ += arbeit_;
-    else if (key == 83) ohne83_ += arbeit_;
-    else if (key == 84) ohne84_ += arbeit_;
+    if (!arbeit_.isEmpty()) {
+        if (mitLoechern_) {
+            if (key >= 1 && key <= 84) mitLoch_[std::size_t(key)] << arbeit_;
+        } else if (key == 1) ohne1_ << arbeit_;
+        else if (key >= 2 && key <= 80) ohne2bis80_ << arbeit_;
+        else if (key == 81) ohne81_ << arbeit_;
+        else if (key == 82) ohne82_ << arbeit_;
+        else if (key == 83) ohne83_ << arbeit_;
+        else if (key == 84) ohne84_ << arbeit_;
+    }
     arbeit_.clear();
 }
 
@@ -800,7 +802,7 @@ void EncKonverter::abdeckung()
 
 void EncKonverter::flaechenfuegen(Dateien& d)
 {
-    QByteArray& basis = dreiFlaechen_ ? d.flaechen1 : d.flaechen;
+    QByteArrayList& basis = dreiFlaechen_ ? d.flaechen1 : d.flaechen;
     for (int k = 80; k >= 2; --k) basis += mitLoch_[std::size_t(k)];
     if (dreiFlaechen_) {
         basis += ohne2bis80_;
@@ -819,30 +821,41 @@ EncKonverter::Dateien EncKonverter::abschliessen()
 {
     Dateien d;
     abdeckung();
-    d.punkte3d = tiefenstrom_;
+    d.punkte3d << tiefenstrom_;
     flaechenfuegen(d);
-    auto trennerV = [](QByteArray& s, int32_t art) { TEncVektorSatz{art, 0, 0, 0}.anhaengen(s); };
-    auto trennerP = [](QByteArray& s, int32_t code) { anhaengen(s, TEncPunktSatz::trenner(code)); };
+    auto trennerV = [](QByteArrayList& s, int32_t art) {
+        QByteArray t;
+        TEncVektorSatz{art, 0, 0, 0}.anhaengen(t);
+        s << t;
+    };
+    auto trennerP = [](QByteArrayList& s, int32_t code) {
+        QByteArray t;
+        anhaengen(t, TEncPunktSatz::trenner(code));
+        s << t;
+    };
 
-    d.punkte = P_[0];
+    d.punkte << P_[0];
     trennerP(d.punkte, EncTrenner1);
-    d.punkte += P_[1];
+    d.punkte << P_[1];
     trennerP(d.punkte, EncTrenner2);
-    d.punkte += P_[2];
+    d.punkte << P_[2];
 
-    d.linien = L_[0];
+    d.linien << L_[0];
     trennerV(d.linien, EncTrenner1);
-    d.linien += L_[1];
+    d.linien << L_[1];
     trennerV(d.linien, EncTrenner2);
-    d.linien += L_[2];
+    d.linien << L_[2];
 
-    QByteArray& f = dreiFlaechen_ ? d.flaechen3 : d.flaechen;
+    QByteArrayList& f = dreiFlaechen_ ? d.flaechen3 : d.flaechen;
     trennerV(f, EncTrennerBasis);
-    f += mitLoch_[81]; f += ohne81_;
+    f += mitLoch_[81];
+    f += ohne81_;
     trennerV(f, EncTrenner1);
-    f += mitLoch_[82]; f += ohne82_;
+    f += mitLoch_[82];
+    f += ohne82_;
     trennerV(f, EncTrenner2);
-    f += mitLoch_[83]; f += ohne83_;
+    f += mitLoch_[83];
+    f += ohne83_;
     return d;
 }
 

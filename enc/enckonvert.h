@@ -2,6 +2,7 @@
 // The conversion of one S-57 cell into the cache streams: record decoding,
 // spatial record tables, feature geometry and the area streams.
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QIODevice>
 #include <QString>
 #include <array>
@@ -33,9 +34,11 @@ public:
     void beginne(const QString& zellname);
     // Reads the whole cell.
     Ergebnis lese(QIODevice* dev);
-    // Closing passes and the file contents in block order.
+    // Closing passes and the file contents in block order: each file as
+    // the streams that follow each other in it (written one after the
+    // other, never joined in memory).
     struct Dateien {
-        QByteArray punkte, punkte3d, linien, flaechen, flaechen1, flaechen2, flaechen3;
+        QByteArrayList punkte, punkte3d, linien, flaechen, flaechen1, flaechen2, flaechen3;
     };
     Dateien abschliessen();
     Katalogwerte katalogwerte(const QString& zellname) const;
@@ -108,8 +111,9 @@ private:
     // streams
     std::array<QByteArray, 3> P_, L_;
     QByteArray tiefenstrom_, arbeit_;
-    std::array<QByteArray, 85> mitLoch_;
-    QByteArray ohne1_, ohne2bis80_, ohne81_, ohne82_, ohne83_, ohne84_;
+    // areas by key, each object's records kept as they were made
+    std::array<QByteArrayList, 85> mitLoch_;
+    QByteArrayList ohne1_, ohne2bis80_, ohne81_, ohne82_, ohne83_, ohne84_;
 
     std::vector<Pkt> tmp_;
 };
