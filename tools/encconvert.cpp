@@ -8,14 +8,56 @@
 #include "tools/encconvert.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <string_view>
+#include <sys/mman.h>
 #include <unistd.h>
+
+namespace {
+
+// A conversion builds its tables and cache streams in some tens of
+// megabytes that it fills once. Taken from the system a page at a time,
+// every first touch of a 4 KB page costs a trap into the kernel, which
+// takes longer than converting what the page holds. So the heap grows in
+// one large step, marked for 2 MB pages, and keeps what is freed for the
+// next cell; buffers of any size stay on it (no mapping of their own that
+// starts cold again at every growth).
+void heapVorbereiten()
+{
+    constexpr std::size_t MB = 1024 * 1024;
+    constexpr std::size_t Vorrat = 64 * MB;
+    mallopt(M_MMAP_THRESHOLD, int(32 * MB)); // the highest the C library takes
+    mallopt(M_TRIM_THRESHOLD, int(1024 * MB));
+    mallopt(M_TOP_PAD, int(Vorrat));
+    char* vorher = static_cast<char*>(sbrk(0));
+    // more than the heap has left: it grows now (volatile, so that the
+    // compiler keeps the pair)
+    void* volatile p = std::malloc(MB);
+    char* nachher = static_cast<char*>(sbrk(0));
+    std::free(p);
+    if (nachher == reinterpret_cast<char*>(-1) || nachher <= vorher) return;
+    const auto anfang = (reinterpret_cast<std::uintptr_t>(vorher) + 2 * MB - 1) & ~std::uintptr_t(2 * MB - 1);
+    const auto ende = reinterpret_cast<std::uintptr_t>(nachher) & ~std::uintptr_t(2 * MB - 1);
+    if (ende > anfang) madvise(reinterpret_cast<void*>(anfang), ende - anfang, MADV_HUGEPAGE);
+    // The pages below the first 2 MB boundary, which the heap hands out
+    // first, are filled in one call rather than by a trap each.
+#ifdef MADV_POPULATE_WRITE
+    const auto kopf = (reinterpret_cast<std::uintptr_t>(vorher) + 4095) & ~std::uintptr_t(4095);
+    if (anfang > kopf) madvise(reinterpret_cast<void*>(kopf), std::min<std::uintptr_t>(anfang, ende) - kopf, MADV_POPULATE_WRITE);
+#endif
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     if (werkzeug::hilfeGefragt(argc, argv))
         return werkzeug::hilfe(werkzeug::EncconvertBenutzung);
+    heapVorbereiten();
     bool fenster = false;
     for (int i = 1; i < argc; ++i) fenster = fenster || std::string_view(argv[i]) == "--window";
     QCoreApplication app(argc, argv);
