@@ -29,6 +29,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 
@@ -88,6 +89,9 @@ bool monacoBereit()
     }
     if (!QFileInfo::exists(xml)) return false;
     if (!osm::osmconvert(xml, platform::ordner().OsmOrdner).ok) return false;
+    // The map is drawn long after a conversion, when the drawing keeps the
+    // files it reads; a file changed just now is read again each time.
+    QThread::msleep(3100);
     zustand = 1;
     return true;
 }

@@ -9,6 +9,7 @@
 #include "osm/osmsymbole.h"
 #include "osm/osmtext.h"
 #include "osm/osmtreffer.h"
+#include "platform/dateistempel.h"
 #include "platform/ordner.h"
 #include "platform/ressourcen.h"
 #include "platform/zahlen.h"
@@ -18,7 +19,9 @@
 #include <QVector>
 #include <cmath>
 #include <cstring>
+#include <list>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -62,19 +65,107 @@ QString cachedatei(const QByteArray& name, const char* endung)
     return platform::ordner().OsmOrdner + QFile::decodeName(n);
 }
 
-// Reads a geometry file record by record, 4096 records at a time straight
-// into one block (no buffer of the file in between); a record cut by the
-// end of a read is completed by the next one.
+// The geometry files of the last redraws, kept in memory as read, while
+// their stamp stays the same. The converter puts a new file in place by
+// renaming (another inode); a file written in place gets new times. A file
+// is only kept once its last change lies far enough back that a further
+// write cannot leave the stamp as it was; until then it is read anew.
+struct Geodatei {
+    QString pfad;
+    platform::Dateistempel stempel;
+    std::shared_ptr<const QByteArray> inhalt;
+};
+
+// Enough for the files of any view of a city or region; larger files are
+// read in blocks each time.
+constexpr qint64 GeoHoechstmenge = 256LL * 1024 * 1024;
+
+std::list<Geodatei>& geodateien()
+{
+    static std::list<Geodatei> l; // most recently used first
+    return l;
+}
+
+std::function<int64_t()>& dateiuhr()
+{
+    static std::function<int64_t()> u = platform::jetztNanosekunden;
+    return u;
+}
+
+// The kept contents of `pfad`, read now when it may be kept; null when the
+// file is to be read in blocks.
+std::shared_ptr<const QByteArray> geodatei(const QString& pfad)
+{
+    std::list<Geodatei>& l = geodateien();
+    const platform::Dateistempel st = platform::dateistempel(pfad);
+    for (auto it = l.begin(); it != l.end(); ++it) {
+        if (it->pfad != pfad)
+            continue;
+        if (st.vorhanden && it->stempel == st) {
+            l.splice(l.begin(), l, it);
+            return l.front().inhalt;
+        }
+        l.erase(it);
+        break;
+    }
+    if (!st.regulaer || st.groesse > GeoHoechstmenge / 2 || !platform::dateistempelRuhig(st, dateiuhr()()))
+        return nullptr;
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return nullptr;
+    QByteArray d(qsizetype(st.groesse), Qt::Uninitialized);
+    qint64 da = 0;
+    while (da < st.groesse) {
+        const qint64 n = f.read(d.data() + da, st.groesse - da);
+        if (n <= 0)
+            break;
+        da += n;
+    }
+    // Changed while it was read (cut short, grown, written): not kept.
+    char mehr;
+    if (da != st.groesse || f.read(&mehr, 1) != 0 || !(platform::dateistempel(pfad) == st))
+        return nullptr;
+    auto inhalt = std::make_shared<const QByteArray>(std::move(d));
+    l.push_front(Geodatei{pfad, st, inhalt});
+    qint64 summe = 0;
+    for (auto it = l.begin(); it != l.end();) {
+        summe += it->inhalt->size();
+        if (summe > GeoHoechstmenge && it != l.begin())
+            it = l.erase(it);
+        else
+            ++it;
+    }
+    return inhalt;
+}
+
+// Hands every record of a geometry file to a function: from the kept
+// contents, or read 4096 records at a time straight into one block; a
+// record cut by the end of a read is completed by the next one. A partial
+// record at the end of the file is left out.
 class Satzleser {
 public:
-    explicit Satzleser(const QString& pfad) : datei_(pfad)
+    explicit Satzleser(const QString& pfad)
     {
-        offen_ = !pfad.isEmpty() && datei_.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        if (pfad.isEmpty())
+            return;
+        inhalt_ = geodatei(pfad);
+        if (inhalt_) {
+            offen_ = true;
+            return;
+        }
+        datei_.setFileName(pfad);
+        offen_ = datei_.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
     bool offen() const { return offen_; }
     template <class F> void lesen(F&& f)
     {
-        if (!offen_ || !datei_.seek(0))
+        if (!offen_)
+            return;
+        if (inhalt_) {
+            saetze(inhalt_->constData(), inhalt_->size() / OsmSatzGroesse, f);
+            return;
+        }
+        if (!datei_.seek(0))
             return;
         constexpr qint64 BlockGroesse = 4096 * OsmSatzGroesse;
         if (block_.empty())
@@ -85,31 +176,37 @@ public:
             if (n <= 0)
                 break;
             da += n;
-            const qint64 saetze = da / OsmSatzGroesse;
-            TOsmSatz punkt; // vertices, most of the records, are decoded here
-            punkt.Typ = Punkt;
-            for (qint64 i = 0; i < saetze; ++i) {
-                const char* const satz = block_.data() + i * OsmSatzGroesse;
-                int16_t typ;
-                std::memcpy(&typ, satz, 2);
-                if (typ == Punkt) {
-                    std::memcpy(&punkt.Breite, satz + 4, 4);
-                    std::memcpy(&punkt.Laenge, satz + 8, 4);
-                    f(std::as_const(punkt));
-                } else {
-                    f(leseOsmSatz(satz));
-                }
-            }
-            const qint64 rest = da - saetze * OsmSatzGroesse;
+            const qint64 zahl = da / OsmSatzGroesse;
+            saetze(block_.data(), zahl, f);
+            const qint64 rest = da - zahl * OsmSatzGroesse;
             if (rest > 0)
-                std::memmove(block_.data(), block_.data() + saetze * OsmSatzGroesse, std::size_t(rest));
+                std::memmove(block_.data(), block_.data() + zahl * OsmSatzGroesse, std::size_t(rest));
             da = rest;
         }
     }
 
 private:
+    template <class F> static void saetze(const char* daten, qint64 zahl, F& f)
+    {
+        TOsmSatz punkt; // vertices, most of the records, are decoded here
+        punkt.Typ = Punkt;
+        for (qint64 i = 0; i < zahl; ++i) {
+            const char* const satz = daten + i * OsmSatzGroesse;
+            int16_t typ;
+            std::memcpy(&typ, satz, 2);
+            if (typ == Punkt) {
+                std::memcpy(&punkt.Breite, satz + 4, 4);
+                std::memcpy(&punkt.Laenge, satz + 8, 4);
+                f(std::as_const(punkt));
+            } else {
+                f(leseOsmSatz(satz));
+            }
+        }
+    }
+
     QFile datei_;
     bool offen_ = false;
+    std::shared_ptr<const QByteArray> inhalt_;
     std::vector<char> block_;
 };
 
@@ -1146,6 +1243,11 @@ void symbolZeichnen(Canvas& c, const QString& name, int32_t x, int32_t y)
 }
 
 } // namespace
+
+void osmsetzedateiuhr(std::function<int64_t()> uhr)
+{
+    dateiuhr() = uhr ? std::move(uhr) : std::function<int64_t()>(platform::jetztNanosekunden);
+}
 
 void osmsetzeuhr(std::function<QTime()> uhr)
 {

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <sys/stat.h>
+#include <time.h>
 
 namespace platform {
 
@@ -18,6 +19,18 @@ Dateistempel dateistempel(const QString& pfad)
     d.geaendert = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     d.status = int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
     return d;
+}
+
+bool dateistempelRuhig(const Dateistempel& d, int64_t jetzt)
+{
+    return d.vorhanden && d.status <= jetzt - Ruhezeit && d.geaendert <= jetzt - Ruhezeit;
+}
+
+int64_t jetztNanosekunden()
+{
+    struct timespec t {};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 } // namespace platform

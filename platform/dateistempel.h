@@ -19,4 +19,16 @@ struct Dateistempel {
 // Follows links, like opening the file does.
 Dateistempel dateistempel(const QString& pfad);
 
+// Whether every later change of the file is bound to give another stamp:
+// its last status change lies at least `Ruhezeit` before `jetzt`
+// (nanoseconds since 1970, the wall clock). A file written in place again
+// within the clock tick of its last change keeps its size and times, so the
+// stamp of a file changed just now cannot tell its contents apart; once the
+// wall clock has moved on past the coarsest file time stamps (two seconds
+// on FAT), any write sets a later status time.
+constexpr int64_t Ruhezeit = 3'000'000'000;
+bool dateistempelRuhig(const Dateistempel& d, int64_t jetzt);
+// The wall clock in nanoseconds since 1970.
+int64_t jetztNanosekunden();
+
 } // namespace platform

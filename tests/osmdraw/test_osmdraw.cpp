@@ -10,6 +10,7 @@
 #include "osm/osmtreffer.h"
 #include "osm/osmzeichnen.h"
 #include "platform/canvas.h"
+#include "platform/dateistempel.h"
 #include "platform/ordner.h"
 #include "platform/ressourcen.h"
 #include "tests/common/testutil.h"
@@ -19,6 +20,9 @@
 #include <QMap>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+#include <vector>
 #include <gtest/gtest.h>
 
 using platform::TColor;
@@ -872,6 +876,215 @@ TEST(OsmSichtfenster, ViewBoxLeavesThePictureUnchanged)
     }
     osm::osmclean();
     platform::ordner().OsmOrdner = vorher;
+}
+
+// Everything the hit buffer answers after a redraw, folded into one number:
+// every cell of the raster, and for each entry its record, the entry below
+// a point and the hint at the first cell that shows it.
+uint64_t trefferabdruck()
+{
+    uint64_t h = 1469598103934665603ull;
+    auto mische = [&h](uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= (v >> (8 * i)) & 0xFF;
+            h *= 1099511628211ull;
+        }
+    };
+    std::vector<bool> gesehen(osm::TrefferAnzahl, false);
+    for (int x = 0; x < osm::TrefferBreite; ++x)
+        for (int y = 0; y < osm::TrefferHoehe; ++y) {
+            const uint16_t z = osm::osmtrefferzelle(x, y);
+            mische(z);
+            if (z != 0 && !gesehen[z] && osm::osmgetidx(x, y) == z) {
+                gesehen[z] = true;
+                for (QChar ch : osm::osmgethint(x, y))
+                    mische(ch.unicode());
+            }
+        }
+    mische(uint64_t(osm::osmtrefferzaehler()));
+    for (int32_t i = 0; i < osm::osmtrefferzaehler(); ++i) {
+        int32_t satz, vorher;
+        osm::osmgetsatz(i, satz, vorher);
+        mische(uint32_t(satz));
+        mische(uint32_t(vorher));
+    }
+    return h;
+}
+
+// A converted extract of the harbour of Monaco in a folder of its own, the
+// view set to one of several, and the OSM layers drawn as the map does.
+class OsmHafenMonaco : public ::testing::Test {
+protected:
+    QString vorher;
+    QTemporaryDir tmp;
+    QImage bild{1920, 1080, QImage::Format_RGB32};
+    struct Blick {
+        double lat, lon;
+        int masstab, projektion;
+    };
+    void SetUp() override
+    {
+        vorher = platform::ordner().OsmOrdner;
+        platform::ordner().OsmOrdner = tmp.path() + "/Osm_data/";
+        QDir().mkpath(platform::ordner().OsmOrdner);
+        Ebenen.OsmVorhanden = 1;
+        for (int i = 1; i < 160; ++i)
+            Ebenen.OsmKategorieAn[i] = 1;
+        Farben.Hintergrundfarbe = platform::clWhite;
+    }
+    void TearDown() override
+    {
+        osm::osmsetzedateiuhr({});
+        osm::osmclean();
+        platform::ordner().OsmOrdner = vorher;
+    }
+    bool umwandeln()
+    {
+        const auto e = osm::osmconvert(testutil::testdata("osm/monaco-port-hercule.osm"), platform::ordner().OsmOrdner);
+        EXPECT_TRUE(e.ok) << e.fehler.toStdString();
+        return e.ok;
+    }
+    void blick(const Blick& b)
+    {
+        Karte = TKartenZustand();
+        Karte.Hochwert = b.lat;
+        Karte.Rechtswert = b.lon;
+        Karte.Masstab = b.masstab;
+        Karte.Projektion = b.projektion;
+        Karte.FesteBreite = 0.76;
+        Karte.KartenXMax = 1919;
+        Karte.KartenYMax = 1079;
+        Karte.KartenMitteX = 960;
+        Karte.KartenMitteY = 540;
+        setprojektion();
+    }
+    void zeichne()
+    {
+        bild.fill(Qt::white);
+        platform::Canvas c(bild);
+        osm::osmclean();
+        osm::osmmakecat();
+        osm::osmwassereintrag(c);
+        osm::osmareaseintrag(c);
+        osm::osmlinieneintrag(c);
+        osm::osmpunkteeintrag(c);
+        osm::osmrahmeneintrag(c);
+    }
+    static const std::vector<Blick>& blicke()
+    {
+        static const std::vector<Blick> b = {{43.735, 7.422, 26, 0}, {43.733, 7.425, 28, 0}, {43.738, 7.428, 24, 0},
+                                             {43.7345, 7.4215, 31, 0}, {43.731, 7.419, 30, 1},
+                                             {43.736, 7.424, 27, 2}, {43.735, 7.423, 21, 0}};
+        return b;
+    }
+};
+
+// The hit buffer of these views as the stamping has always left it: hover
+// and click find the same objects at the same pixels.
+TEST_F(OsmHafenMonaco, HitBufferOfEachViewIsUnchanged)
+{
+    REQUIRE_TESTDATA("osm/monaco-port-hercule.osm");
+    ASSERT_TRUE(umwandeln());
+    const uint64_t erwartet[] = {3891605480485157664ull, 17655109070674764869ull, 11179602685749319265ull,
+                                 976134986544455507ull,  7917357256158127059ull,  6255349927414147519ull,
+                                 2909268793012223617ull};
+    for (std::size_t i = 0; i < blicke().size(); ++i) {
+        blick(blicke()[i]);
+        zeichne();
+        EXPECT_EQ(trefferabdruck(), erwartet[i]) << "view " << i;
+    }
+}
+
+// Files that have been left alone are kept in memory between redraws; the
+// picture and the hit buffer are those of files read anew, and every way a
+// file can be replaced or rewritten is seen at the next redraw.
+TEST_F(OsmHafenMonaco, KeptFilesDrawAsReadOnesAndFollowEveryRewrite)
+{
+    REQUIRE_TESTDATA("osm/monaco-port-hercule.osm");
+    ASSERT_TRUE(umwandeln());
+    const int64_t spaeter = platform::jetztNanosekunden() + 3600LL * 1000000000;
+    for (const Blick& b : blicke()) {
+        blick(b);
+        osm::osmsetzedateiuhr({}); // just converted: read each time
+        zeichne();
+        const QImage gelesen = bild.copy();
+        const uint64_t trefferGelesen = trefferabdruck();
+        osm::osmsetzedateiuhr([=] { return spaeter; });
+        for (int mal = 0; mal < 2; ++mal) { // kept at the first, drawn from memory at the second
+            zeichne();
+            EXPECT_TRUE(bild == gelesen) << "view " << b.lat << " " << b.lon << " step " << b.masstab;
+            EXPECT_EQ(trefferabdruck(), trefferGelesen);
+        }
+    }
+
+    // A file of one line, red, and the same file with the line moved.
+    const QString linien = platform::ordner().OsmOrdner + "wechsel.osl";
+    auto datei = [](double lat) {
+        QByteArray osl;
+        osm::putKopf(osl, 118, 1, 7, 100000000);
+        osm::putPunkt(osl, osm::Punkt, int32_t(lat * 1e7), 74150000);
+        osm::putPunkt(osl, osm::Punkt, int32_t(lat * 1e7), 74300000);
+        osm::putObjektende(osl);
+        return osl;
+    };
+    osm::TOsmCatalogSatz k;
+    k.Name = "wechsel.osx";
+    k.Satz = 1;
+    k.MinBreite = 437000000;
+    k.MaxBreite = 437600000;
+    k.MinLaenge = 74100000;
+    k.MaxLaenge = 74400000;
+    schreibe(platform::ordner().OsmOrdner + osm::OsmCatalogDatei, osm::schreibeCatalogSatz(k));
+    blick({43.735, 7.422, 26, 0});
+    const int64_t jetzt = platform::jetztNanosekunden();
+    osm::osmsetzedateiuhr([=] { return jetzt + 3600LL * 1000000000; });
+    auto roteZeile = [&](double lat) {
+        int32_t x, y;
+        geotopixel(lat, 7.422, x, y);
+        return bild.pixel(x, y) == QColor(Qt::red).rgb();
+    };
+    schreibe(linien, datei(43.734));
+    zeichne();
+    zeichne();
+    EXPECT_TRUE(roteZeile(43.734));
+
+    // Renamed over it, same size and the old modification time: another inode.
+    {
+        const QString neu = linien + ".neu";
+        schreibe(neu, datei(43.736));
+        QFile alt(linien);
+        ASSERT_TRUE(alt.open(QIODevice::ReadOnly));
+        const QDateTime zeit = alt.fileTime(QFileDevice::FileModificationTime);
+        alt.close();
+        QFile n(neu);
+        ASSERT_TRUE(n.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(n.setFileTime(zeit, QFileDevice::FileModificationTime));
+        n.close();
+        ASSERT_EQ(::rename(QFile::encodeName(neu).constData(), QFile::encodeName(linien).constData()), 0);
+    }
+    zeichne();
+    EXPECT_TRUE(roteZeile(43.736));
+    EXPECT_FALSE(roteZeile(43.734));
+
+    // Written again in place, same size: a later status time.
+    zeichne();
+    QThread::msleep(30);
+    schreibe(linien, datei(43.737));
+    zeichne();
+    EXPECT_TRUE(roteZeile(43.737));
+    EXPECT_FALSE(roteZeile(43.736));
+
+    // Cut short while kept: the whole records that are left.
+    QThread::msleep(30);
+    ASSERT_TRUE(QFile::resize(linien, 2 * osm::OsmSatzGroesse + 5));
+    zeichne();
+    EXPECT_FALSE(roteZeile(43.737));
+    // Removed: nothing.
+    schreibe(linien, datei(43.734));
+    zeichne();
+    QFile::remove(linien);
+    zeichne();
+    EXPECT_FALSE(roteZeile(43.734));
 }
 
 } // namespace
