@@ -8,52 +8,26 @@
 namespace enc {
 
 namespace {
-const QByteArray leer;
 constexpr int Langcodes[8] = {102, 300, 159, 160, 162, 165, 166, 167};
 
 } // namespace
 
+const QByteArray EncAttributSatz::leer_;
+
 void EncAttributSatz::leeren()
 {
-    for (auto& s : haupt_) s.clear();
-    for (auto& s : national_) s.clear();
-    for (auto& s : zusatz_) s.clear();
-    for (auto& s : meta_) s.clear();
-    for (auto& s : lang_) s.clear();
+    for (int k = 0; k < anzahlGefuellt_; ++k) {
+        const std::size_t i = gefuellt_[std::size_t(k)];
+        werte_[i].clear();
+        belegt_[i] = false;
+    }
+    anzahlGefuellt_ = 0;
     massstab = EncImmer;
-}
-
-QByteArray* EncAttributSatz::slot(int code)
-{
-    if (code >= 0 && code <= 229) return &haupt_[std::size_t(code)];
-    if (code >= 301 && code <= 305) return &national_[std::size_t(code - 301)];
-    if (code >= 20480 && code <= 20729) return &zusatz_[std::size_t(code - 20480)];
-    if (code >= 22480 && code <= 22499) return &meta_[std::size_t(code - 22480)];
-    return nullptr;
-}
-
-const QByteArray& EncAttributSatz::s(int code) const
-{
-    QByteArray* p = const_cast<EncAttributSatz*>(this)->slot(code);
-    return p ? *p : leer;
 }
 
 bool EncAttributSatz::istLangtext(int code)
 {
     return std::find(std::begin(Langcodes), std::end(Langcodes), code) != std::end(Langcodes);
-}
-
-QByteArray* EncAttributSatz::lang(int code)
-{
-    for (int i = 0; i < 8; ++i)
-        if (Langcodes[i] == code) return &lang_[std::size_t(i)];
-    return nullptr;
-}
-
-const QByteArray& EncAttributSatz::l(int code) const
-{
-    QByteArray* p = const_cast<EncAttributSatz*>(this)->lang(code);
-    return p ? *p : leer;
 }
 
 int64_t fuehrendeZahl(const QByteArray& t)

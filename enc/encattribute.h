@@ -14,25 +14,70 @@ namespace enc {
 // characters addressed by attribute code, and the unbounded long texts.
 class EncAttributSatz {
 public:
+    // Empties the slots filled since the last call (only those: a feature
+    // fills a handful of its several hundred slots).
     void leeren();
     // The slot of a code, nullptr when the code has none (long-text codes
     // and codes outside the slot ranges).
-    QByteArray* slot(int code);
-    const QByteArray& s(int code) const;
+    QByteArray* slot(int code) { return markiert(index(code)); }
+    const QByteArray& s(int code) const
+    {
+        const int i = index(code);
+        return i < 0 ? leer_ : werte_[std::size_t(i)];
+    }
     // Long texts: 102 INFORM, 300 NINFOM, 159 TS_TSP, 160 TS_TSV, 162 T_HWLW,
     // 165 T_TINT, 166 T_TSVL, 167 T_VAHC.
     static bool istLangtext(int code);
-    QByteArray* lang(int code);
-    const QByteArray& l(int code) const;
+    QByteArray* lang(int code) { return markiert(langindex(code)); }
+    const QByteArray& l(int code) const
+    {
+        const int i = langindex(code);
+        return i < 0 ? leer_ : werte_[std::size_t(i)];
+    }
 
     int32_t massstab = EncImmer; // scale limit of the feature
 
 private:
-    std::array<QByteArray, 230> haupt_;
-    std::array<QByteArray, 5> national_;   // 301..305
-    std::array<QByteArray, 250> zusatz_;   // 20480..20729
-    std::array<QByteArray, 20> meta_;      // 22480..22499
-    std::array<QByteArray, 8> lang_;
+    // One row of slots: 0..229, 301..305, 20480..20729, 22480..22499, then
+    // the eight long texts.
+    static constexpr int National = 230, Zusatz = 235, Meta = 485, Lang = 505, Anzahl = 513;
+    static int index(int code)
+    {
+        if (code >= 0 && code <= 229) return code;
+        if (code >= 301 && code <= 305) return National + code - 301;
+        if (code >= 20480 && code <= 20729) return Zusatz + code - 20480;
+        if (code >= 22480 && code <= 22499) return Meta + code - 22480;
+        return -1;
+    }
+    static int langindex(int code)
+    {
+        switch (code) {
+        case 102: return Lang;
+        case 300: return Lang + 1;
+        case 159: return Lang + 2;
+        case 160: return Lang + 3;
+        case 162: return Lang + 4;
+        case 165: return Lang + 5;
+        case 166: return Lang + 6;
+        case 167: return Lang + 7;
+        default: return -1;
+        }
+    }
+    QByteArray* markiert(int i)
+    {
+        if (i < 0) return nullptr;
+        if (!belegt_[std::size_t(i)]) {
+            belegt_[std::size_t(i)] = true;
+            gefuellt_[std::size_t(anzahlGefuellt_++)] = uint16_t(i);
+        }
+        return &werte_[std::size_t(i)];
+    }
+
+    static const QByteArray leer_;
+    std::array<QByteArray, Anzahl> werte_;
+    std::array<bool, Anzahl> belegt_{};
+    std::array<uint16_t, Anzahl> gefuellt_{};
+    int anzahlGefuellt_ = 0;
 };
 
 // Number readers of the encoders.

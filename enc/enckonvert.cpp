@@ -187,9 +187,10 @@ void EncKonverter::beginne(const QString& zellname)
     band_ = 0;
     pool_.clear();
     tiefenpool_.clear();
-    knoten_.clear();
+    knoten110_.leeren();
+    knoten120_.leeren();
     tiefen_.clear();
-    kanten_.clear();
+    kanten_.leeren();
     at_.leeren();
     flaechenschluessel_ = 0;
     polygonwert_ = 0;
@@ -249,8 +250,8 @@ EncKonverter::Ergebnis EncKonverter::lese(QIODevice* dev)
     bericht.abgelehnt = e.abgelehnt;
     bericht.comf = int32_t(comf_);
     bericht.somf = int32_t(somf_);
-    bericht.knoten = int(knoten_.size());
-    bericht.kanten = int(kanten_.size());
+    bericht.knoten = knoten110_.size() + knoten120_.size();
+    bericht.kanten = kanten_.size();
     return e;
 }
 
@@ -355,7 +356,7 @@ bool EncKonverter::vektorsatz(const Iso8211Satz& s)
             return false;
         }
         if (rcnm == 110 || rcnm == 120) {
-            knoten_[schluessel(rcnm, rcid)] = erster;
+            (rcnm == 110 ? knoten110_ : knoten120_)[rcid] = erster;
             pool_.resize(std::size_t(erster) + 1);
         } else if (rcnm == 130) {
             kanten_[rcid].punkte = {erster, n};
@@ -379,7 +380,7 @@ bool EncKonverter::vektorsatz(const Iso8211Satz& s)
         }
         tiefen_[schluessel(rcnm, rcid)] = {erster, n};
     }
-    if (rcnm == 130) kanten_.try_emplace(rcid);
+    if (rcnm == 130) kanten_[rcid];
     return true;
 }
 
@@ -510,18 +511,21 @@ bool EncKonverter::merkmalsatz(const Iso8211Satz& s)
 
 bool EncKonverter::knotenpunkt(uint64_t key, Pkt& p) const
 {
-    auto it = knoten_.find(key);
-    if (it == knoten_.end()) return false;
-    p = pool_[std::size_t(it->second)];
+    // only connected and isolated nodes are kept
+    const int32_t rcid = int32_t(uint32_t(key));
+    const uint64_t rcnm = key >> 32;
+    const int32_t* i = rcnm == 110 ? knoten110_.finde(rcid) : rcnm == 120 ? knoten120_.finde(rcid) : nullptr;
+    if (!i) return false;
+    p = pool_[std::size_t(*i)];
     return true;
 }
 
 void EncKonverter::kantenpunkte(int32_t kanteId, std::vector<Pkt>& aus) const
 {
     aus.clear();
-    auto it = kanten_.find(kanteId);
-    if (it == kanten_.end()) return; // a pointer to a missing edge is skipped
-    const Kante& k = it->second;
+    const Kante* gefunden = kanten_.finde(kanteId);
+    if (!gefunden) return; // a pointer to a missing edge is skipped
+    const Kante& k = *gefunden;
     Pkt p{};
     if (k.anfang && knotenpunkt(k.anfang, p)) aus.push_back(p);
     for (int32_t i = 0; i < k.punkte.anzahl; ++i) aus.push_back(pool_[std::size_t(k.punkte.erster + i)]);

@@ -5,6 +5,7 @@
 #include <QByteArrayList>
 #include <QIODevice>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <unordered_map>
@@ -16,6 +17,53 @@
 #include "enc/iso8211.h"
 
 namespace enc {
+
+// Record id -> value for the records of one kind: a plain array for the
+// small ids cells number their records with, a hash table for any others.
+template <class T>
+class Satztabelle {
+public:
+    void leeren()
+    {
+        dicht_.clear();
+        da_.clear();
+        rest_.clear();
+        anzahl_ = 0;
+    }
+    // The value of an id, made (default) when it is not there yet.
+    T& operator[](int32_t id)
+    {
+        if (id < 0 || id >= Grenze) return rest_[id];
+        const auto i = std::size_t(id);
+        if (i >= dicht_.size()) {
+            const std::size_t n = std::max<std::size_t>({i + 1, 2 * dicht_.size(), 1024});
+            dicht_.resize(std::min<std::size_t>(n, Grenze));
+            da_.resize(dicht_.size());
+        }
+        if (!da_[i]) {
+            da_[i] = 1;
+            ++anzahl_;
+        }
+        return dicht_[i];
+    }
+    const T* finde(int32_t id) const
+    {
+        if (id < 0 || id >= Grenze) {
+            auto it = rest_.find(id);
+            return it == rest_.end() ? nullptr : &it->second;
+        }
+        const auto i = std::size_t(id);
+        return i < dicht_.size() && da_[i] ? &dicht_[i] : nullptr;
+    }
+    int size() const { return anzahl_ + int(rest_.size()); }
+
+private:
+    static constexpr int32_t Grenze = 1 << 18;
+    std::vector<T> dicht_;
+    std::vector<uint8_t> da_;
+    std::unordered_map<int32_t, T> rest_;
+    int anzahl_ = 0;
+};
 
 // Raw cell coordinates to 1e-7 degree and raw soundings to 0.0001 m:
 // raw x 10,000,000 / COMF and raw x 10,000 / SOMF, in 64-bit arithmetic,
@@ -95,9 +143,9 @@ private:
 
     std::vector<Pkt> pool_;
     std::vector<Tief> tiefenpool_;
-    std::unordered_map<uint64_t, int32_t> knoten_;     // node -> pool index
+    Satztabelle<int32_t> knoten110_, knoten120_;      // node -> pool index (isolated, connected)
     std::unordered_map<uint64_t, Bereich> tiefen_;     // node -> soundings
-    std::unordered_map<int32_t, Kante> kanten_;        // edge id -> nodes and points
+    Satztabelle<Kante> kanten_;                       // edge id -> nodes and points
 
     // feature state
     EncAttributSatz at_;
