@@ -132,6 +132,7 @@ bool schreibe(const QString& pfad, const QByteArrayList& teile)
     QSaveFile f(pfad);
     if (!f.open(QIODevice::WriteOnly)) return false;
     for (const QByteArray& t : teile) {
+        if (t.isEmpty()) continue;
         if (f.write(t) != t.size()) {
             f.cancelWriting();
             return false;

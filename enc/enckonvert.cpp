@@ -198,12 +198,12 @@ void EncKonverter::beginne(const QString& zellname)
     mitLoechern_ = false;
     sumY_ = sumX_ = 0;
     zaehl_ = 0;
-    for (auto& s : P_) s.clear();
-    for (auto& s : L_) s.clear();
-    for (auto& s : mitLoch_) s.clear();
-    tiefenstrom_.clear();
-    arbeit_.clear();
-    ohne1_.clear(); ohne2bis80_.clear(); ohne81_.clear(); ohne82_.clear(); ohne83_.clear(); ohne84_.clear();
+    for (auto& s : P_) s.leeren();
+    for (auto& s : L_) s.leeren();
+    for (auto& s : mitLoch_) s.leeren();
+    tiefenstrom_.leeren();
+    arbeit_.leeren();
+    for (Strom* s : {&ohne1_, &ohne2bis80_, &ohne81_, &ohne82_, &ohne83_, &ohne84_}) s->leeren();
     bericht = Konvertierungsbericht{};
 }
 
@@ -623,10 +623,10 @@ void EncKonverter::punkt(int klasse, int prim, int rcnm, int32_t rcid)
     if (klasse == 129) {
         auto it = tiefen_.find(schluessel(rcnm, rcid));
         if (it == tiefen_.end()) return;
-        TEncVektorSatz::kopf(129, 0, 0, rcid, at_.massstab).anhaengen(tiefenstrom_);
+        tiefenstrom_.anhaengen(TEncVektorSatz::kopf(129, 0, 0, rcid, at_.massstab));
         for (int32_t i = 0; i < it->second.anzahl; ++i) {
             const Tief& t = tiefenpool_[std::size_t(it->second.erster + i)];
-            TEncVektorSatz{EncEckpunkt, lat(t.y), lat(t.x), tiefe(t.z)}.anhaengen(tiefenstrom_);
+            tiefenstrom_.anhaengen(TEncVektorSatz{EncEckpunkt, lat(t.y), lat(t.x), tiefe(t.z)});
         }
         return;
     }
@@ -654,10 +654,10 @@ void EncKonverter::punkt(int klasse, int prim, int rcnm, int32_t rcid)
     rec.setLaenge(lat(p.x));
     TEncPunktSatz licht;
     if (klasse == 75) licht = lichtsatz(at_);
-    QByteArray gruppe;
-    schreibeGruppe(gruppe, rec, name, klasse == 121 ? meeresboden(at_) : QByteArray(), at_,
+    gruppe_.resize(0);
+    schreibeGruppe(gruppe_, rec, name, klasse == 121 ? meeresboden(at_) : QByteArray(), at_,
                    klasse == 75 ? &licht : nullptr);
-    encpunktsatz(kat, gruppe);
+    encpunktsatz(kat);
 }
 
 void EncKonverter::linie(int klasse, int prim, int grup, int32_t rcid)
@@ -741,9 +741,9 @@ void EncKonverter::beschriftung(int klasse, int prim, int32_t rcid)
         rec.setLaenge(int32_t(platform::roundEven(sumX_ / zaehl_)));
     }
     if (kat >= 1 && kat <= 3) {
-        QByteArray gruppe;
-        schreibeGruppe(gruppe, rec, name, klasse == 121 ? meeresboden(at_) : QByteArray(), at_, nullptr);
-        encpunktsatz(kat, gruppe);
+        gruppe_.resize(0);
+        schreibeGruppe(gruppe_, rec, name, klasse == 121 ? meeresboden(at_) : QByteArray(), at_, nullptr);
+        encpunktsatz(kat);
     }
     sumY_ = sumX_ = 0;
     zaehl_ = 0;
@@ -753,7 +753,7 @@ void EncKonverter::beschriftung(int klasse, int prim, int32_t rcid)
 void EncKonverter::flaechensatz(int key, const TEncVektorSatz& v)
 {
     if (key <= 0 || key >= 85) return;
-    v.anhaengen(arbeit_);
+    arbeit_.anhaengen(v);
     if (v.art == EncEckpunkt) {
         sumY_ += v.a;
         sumX_ += v.b;
@@ -763,22 +763,22 @@ void EncKonverter::flaechensatz(int key, const TEncVektorSatz& v)
 
 void EncKonverter::flaecheablegen(int key)
 {
-    if (!arbeit_.isEmpty()) {
+    if (!arbeit_.leer()) {
         if (mitLoechern_) {
-            if (key >= 1 && key <= 84) mitLoch_[std::size_t(key)] << arbeit_;
-        } else if (key == 1) ohne1_ << arbeit_;
-        else if (key >= 2 && key <= 80) ohne2bis80_ << arbeit_;
-        else if (key == 81) ohne81_ << arbeit_;
-        else if (key == 82) ohne82_ << arbeit_;
-        else if (key == 83) ohne83_ << arbeit_;
-        else if (key == 84) ohne84_ << arbeit_;
+            if (key >= 1 && key <= 84) mitLoch_[std::size_t(key)].anhaengen(arbeit_);
+        } else if (key == 1) ohne1_.anhaengen(arbeit_);
+        else if (key >= 2 && key <= 80) ohne2bis80_.anhaengen(arbeit_);
+        else if (key == 81) ohne81_.anhaengen(arbeit_);
+        else if (key == 82) ohne82_.anhaengen(arbeit_);
+        else if (key == 83) ohne83_.anhaengen(arbeit_);
+        else if (key == 84) ohne84_.anhaengen(arbeit_);
     }
-    arbeit_.clear();
+    arbeit_.leeren();
 }
 
 void EncKonverter::enclinie(int kat, const TEncVektorSatz& v)
 {
-    if (kat >= 1 && kat <= 3) v.anhaengen(L_[std::size_t(kat - 1)]);
+    if (kat >= 1 && kat <= 3) L_[std::size_t(kat - 1)].anhaengen(v);
     if (v.art >= EncEckpunkt) {
         sumY_ += v.a;
         sumX_ += v.b;
@@ -787,37 +787,37 @@ void EncKonverter::enclinie(int kat, const TEncVektorSatz& v)
     }
 }
 
-void EncKonverter::encpunktsatz(int kat, const QByteArray& gruppe)
+void EncKonverter::encpunktsatz(int kat)
 {
-    if (kat >= 1 && kat <= 3) P_[std::size_t(kat - 1)] += gruppe;
+    if (kat >= 1 && kat <= 3) P_[std::size_t(kat - 1)].anhaengen(gruppe_);
 }
 
 void EncKonverter::abdeckung()
 {
     const int32_t S = lat(grenzeMinY_), N = lat(grenzeMaxY_), W = lat(grenzeMinX_), E = lat(grenzeMaxX_);
-    QByteArray& l3 = L_[2];
-    TEncVektorSatz::kopf(302, 0, 0, 0, EncImmer).anhaengen(l3);
-    TEncVektorSatz{EncEckpunkt, S, W, 0}.anhaengen(l3);
-    TEncVektorSatz{EncEckpunkt, N, W, 0}.anhaengen(l3);
-    TEncVektorSatz{EncEckpunkt, N, E, 0}.anhaengen(l3);
-    TEncVektorSatz{EncEckpunkt, S, E, 0}.anhaengen(l3);
-    TEncVektorSatz{EncEnde, S, W, 0}.anhaengen(l3);
+    Strom& l3 = L_[2];
+    l3.anhaengen(TEncVektorSatz::kopf(302, 0, 0, 0, EncImmer));
+    l3.anhaengen(TEncVektorSatz{EncEckpunkt, S, W, 0});
+    l3.anhaengen(TEncVektorSatz{EncEckpunkt, N, W, 0});
+    l3.anhaengen(TEncVektorSatz{EncEckpunkt, N, E, 0});
+    l3.anhaengen(TEncVektorSatz{EncEckpunkt, S, E, 0});
+    l3.anhaengen(TEncVektorSatz{EncEnde, S, W, 0});
 }
 
 void EncKonverter::flaechenfuegen(Dateien& d)
 {
     QByteArrayList& basis = dreiFlaechen_ ? d.flaechen1 : d.flaechen;
-    for (int k = 80; k >= 2; --k) basis += mitLoch_[std::size_t(k)];
+    for (int k = 80; k >= 2; --k) basis << mitLoch_[std::size_t(k)].ansicht();
     if (dreiFlaechen_) {
-        basis += ohne2bis80_;
-        d.flaechen2 += mitLoch_[1];
-        d.flaechen2 += ohne1_;
+        basis << ohne2bis80_.ansicht();
+        d.flaechen2 << mitLoch_[1].ansicht();
+        d.flaechen2 << ohne1_.ansicht();
     } else {
-        basis += mitLoch_[1];
-        basis += ohne2bis80_;
-        basis += mitLoch_[84];
-        basis += ohne84_;
-        basis += ohne1_;
+        basis << mitLoch_[1].ansicht();
+        basis << ohne2bis80_.ansicht();
+        basis << mitLoch_[84].ansicht();
+        basis << ohne84_.ansicht();
+        basis << ohne1_.ansicht();
     }
 }
 
@@ -825,7 +825,7 @@ EncKonverter::Dateien EncKonverter::abschliessen()
 {
     Dateien d;
     abdeckung();
-    d.punkte3d << tiefenstrom_;
+    d.punkte3d << tiefenstrom_.ansicht();
     flaechenfuegen(d);
     auto trennerV = [](QByteArrayList& s, int32_t art) {
         QByteArray t;
@@ -838,28 +838,28 @@ EncKonverter::Dateien EncKonverter::abschliessen()
         s << t;
     };
 
-    d.punkte << P_[0];
+    d.punkte << P_[0].ansicht();
     trennerP(d.punkte, EncTrenner1);
-    d.punkte << P_[1];
+    d.punkte << P_[1].ansicht();
     trennerP(d.punkte, EncTrenner2);
-    d.punkte << P_[2];
+    d.punkte << P_[2].ansicht();
 
-    d.linien << L_[0];
+    d.linien << L_[0].ansicht();
     trennerV(d.linien, EncTrenner1);
-    d.linien << L_[1];
+    d.linien << L_[1].ansicht();
     trennerV(d.linien, EncTrenner2);
-    d.linien << L_[2];
+    d.linien << L_[2].ansicht();
 
     QByteArrayList& f = dreiFlaechen_ ? d.flaechen3 : d.flaechen;
     trennerV(f, EncTrennerBasis);
-    f += mitLoch_[81];
-    f += ohne81_;
+    f << mitLoch_[81].ansicht();
+    f << ohne81_.ansicht();
     trennerV(f, EncTrenner1);
-    f += mitLoch_[82];
-    f += ohne82_;
+    f << mitLoch_[82].ansicht();
+    f << ohne82_.ansicht();
     trennerV(f, EncTrenner2);
-    f += mitLoch_[83];
-    f += ohne83_;
+    f << mitLoch_[83].ansicht();
+    f << ohne83_.ansicht();
     return d;
 }
 

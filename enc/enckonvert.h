@@ -7,6 +7,9 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "enc/encimport.h"
 #include "enc/encsaetze.h"
 #include "enc/iso8211.h"
+#include "platform/bytecursor.h"
 
 namespace enc {
 
@@ -65,6 +69,56 @@ private:
     int anzahl_ = 0;
 };
 
+// A byte stream of the conversion that grows by doubling and appends a
+// record without a library call; emptying keeps its memory.
+class Strom {
+public:
+    Strom() = default;
+    Strom(const Strom&) = delete;
+    Strom& operator=(const Strom&) = delete;
+    ~Strom() { std::free(anfang_); }
+
+    void anhaengen(const char* p, std::size_t n)
+    {
+        if (n > std::size_t(kapazitaet_ - ende_)) wachsen(n);
+        std::memcpy(ende_, p, n);
+        ende_ += n;
+    }
+    void anhaengen(const TEncVektorSatz& v)
+    {
+        char b[16];
+        platform::putI32(b, v.art);
+        platform::putI32(b + 4, v.a);
+        platform::putI32(b + 8, v.b);
+        platform::putI32(b + 12, v.c);
+        anhaengen(b, 16);
+    }
+    void anhaengen(const TEncPunktSatz& p) { anhaengen(p.b.data(), 32); }
+    void anhaengen(const QByteArray& b) { anhaengen(b.constData(), std::size_t(b.size())); }
+    void anhaengen(const Strom& s) { anhaengen(s.anfang_, s.groesse()); }
+
+    std::size_t groesse() const { return std::size_t(ende_ - anfang_); }
+    bool leer() const { return ende_ == anfang_; }
+    void leeren() { ende_ = anfang_; }
+    // The bytes, not copied: valid while the stream lives unchanged.
+    QByteArray ansicht() const { return QByteArray::fromRawData(anfang_, qsizetype(groesse())); }
+
+private:
+    void wachsen(std::size_t n)
+    {
+        const std::size_t g = groesse();
+        const std::size_t k = std::max({g + n, 2 * std::size_t(kapazitaet_ - anfang_), std::size_t(4096)});
+        char* neu = static_cast<char*>(std::realloc(anfang_, k));
+        if (!neu) throw std::bad_alloc();
+        anfang_ = neu;
+        ende_ = neu + g;
+        kapazitaet_ = neu + k;
+    }
+    char* anfang_ = nullptr;
+    char* ende_ = nullptr;
+    char* kapazitaet_ = nullptr;
+};
+
 // Raw cell coordinates to 1e-7 degree and raw soundings to 0.0001 m:
 // raw x 10,000,000 / COMF and raw x 10,000 / SOMF, in 64-bit arithmetic,
 // rounded (halves away from zero) and kept within int32.
@@ -84,7 +138,8 @@ public:
     Ergebnis lese(QIODevice* dev);
     // Closing passes and the file contents in block order: each file as
     // the streams that follow each other in it (written one after the
-    // other, never joined in memory).
+    // other, never joined in memory). The parts are views of the
+    // converter's streams: valid while it lives and until beginne().
     struct Dateien {
         QByteArrayList punkte, punkte3d, linien, flaechen, flaechen1, flaechen2, flaechen3;
     };
@@ -129,7 +184,7 @@ private:
     void flaechensatz(int key, const TEncVektorSatz& v);
     void flaecheablegen(int key);
     void enclinie(int kat, const TEncVektorSatz& v);
-    void encpunktsatz(int kat, const QByteArray& gruppe);
+    void encpunktsatz(int kat);
     void flaechenfuegen(Dateien& d);
     void abdeckung();
 
@@ -157,11 +212,12 @@ private:
     Pkt zweiter_{0, 0};
 
     // streams
-    std::array<QByteArray, 3> P_, L_;
-    QByteArray tiefenstrom_, arbeit_;
-    // areas by key, each object's records kept as they were made
-    std::array<QByteArrayList, 85> mitLoch_;
-    QByteArrayList ohne1_, ohne2bis80_, ohne81_, ohne82_, ohne83_, ohne84_;
+    std::array<Strom, 3> P_, L_;
+    Strom tiefenstrom_, arbeit_;
+    QByteArray gruppe_; // the point records of one object
+    // areas by key, the records of the objects one after the other
+    std::array<Strom, 85> mitLoch_;
+    Strom ohne1_, ohne2bis80_, ohne81_, ohne82_, ohne83_, ohne84_;
 
     std::vector<Pkt> tmp_;
 };

@@ -13,6 +13,8 @@ constexpr int Leaderlaenge = 24;
 // to a few megabytes), low enough that a garbled length cannot ask for an
 // absurd allocation.
 constexpr qint64 Hoechstlaenge = 256LL * 1024 * 1024;
+// Files up to this size are read whole before decoding.
+constexpr qint64 Hoechstpuffer = 1024LL * 1024 * 1024;
 } // namespace
 
 int iso8211Zahl(const char* p, int n)
@@ -38,7 +40,20 @@ const Iso8211Feld* Iso8211Satz::feld(const char* tag) const
 
 bool Iso8211Leser::lese(char* ziel, qint64 n)
 {
-    qint64 got = 0;
+    if (!gepuffert_) {
+        gepuffert_ = true;
+        if (!dev_->isSequential()) {
+            const qint64 rest = dev_->size() - dev_->pos();
+            if (rest > 0 && rest <= Hoechstpuffer) puffer_ = dev_->read(rest);
+        }
+    }
+    qint64 got = std::min<qint64>(n, puffer_.size() - pufferPos_);
+    if (got > 0) {
+        std::memcpy(ziel, puffer_.constData() + pufferPos_, std::size_t(got));
+        pufferPos_ += got;
+    } else {
+        got = 0;
+    }
     while (got < n) {
         qint64 r = dev_->read(ziel + got, n - got);
         if (r <= 0) break;
@@ -46,6 +61,11 @@ bool Iso8211Leser::lese(char* ziel, qint64 n)
     }
     pos_ += got;
     return got == n;
+}
+
+qint64 Iso8211Leser::verfuegbar() const
+{
+    return std::max<qint64>(0, puffer_.size() - pufferPos_) + std::max<qint64>(0, dev_->bytesAvailable());
 }
 
 Iso8211Leser::Ergebnis Iso8211Leser::fehler(const QString& m)
@@ -135,7 +155,7 @@ Iso8211Leser::Ergebnis Iso8211Leser::naechster(Iso8211Satz& satz)
         const int bisher = int(d.size());
         // never more than the data still hold: a garbled directory cannot
         // make the reader reserve memory for bytes that are not there
-        if (!dev_->isSequential()) ende = std::min(ende, qint64(bisher) + std::max<qint64>(0, dev_->bytesAvailable()));
+        if (!dev_->isSequential()) ende = std::min(ende, qint64(bisher) + verfuegbar());
         d.resize(int(ende));
         if (!lese(d.data() + bisher, ende - bisher)) {
             d.resize(int(pos_ - start));

@@ -59,9 +59,16 @@ public:
 
 private:
     bool lese(char* ziel, qint64 n);
+    qint64 verfuegbar() const;
     Ergebnis fehler(const QString& m);
 
     QIODevice* dev_;
+    // A file is read in one go at the first record; its records are then
+    // taken from this copy (a device that cannot tell its size is read as
+    // it comes).
+    bool gepuffert_ = false;
+    QByteArray puffer_;
+    qint64 pufferPos_ = 0;
     qint64 pos_ = 0;
     QString meldung_;
     int uebersprungen_ = 0;
