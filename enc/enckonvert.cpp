@@ -807,17 +807,17 @@ void EncKonverter::abdeckung()
 void EncKonverter::flaechenfuegen(Dateien& d)
 {
     QByteArrayList& basis = dreiFlaechen_ ? d.flaechen1 : d.flaechen;
-    for (int k = 80; k >= 2; --k) basis << mitLoch_[std::size_t(k)].ansicht();
+    for (int k = 80; k >= 2; --k) mitLoch_[std::size_t(k)].ansichten(basis);
     if (dreiFlaechen_) {
-        basis << ohne2bis80_.ansicht();
-        d.flaechen2 << mitLoch_[1].ansicht();
-        d.flaechen2 << ohne1_.ansicht();
+        ohne2bis80_.ansichten(basis);
+        mitLoch_[1].ansichten(d.flaechen2);
+        ohne1_.ansichten(d.flaechen2);
     } else {
-        basis << mitLoch_[1].ansicht();
-        basis << ohne2bis80_.ansicht();
-        basis << mitLoch_[84].ansicht();
-        basis << ohne84_.ansicht();
-        basis << ohne1_.ansicht();
+        mitLoch_[1].ansichten(basis);
+        ohne2bis80_.ansichten(basis);
+        mitLoch_[84].ansichten(basis);
+        ohne84_.ansichten(basis);
+        ohne1_.ansichten(basis);
     }
 }
 
@@ -825,7 +825,7 @@ EncKonverter::Dateien EncKonverter::abschliessen()
 {
     Dateien d;
     abdeckung();
-    d.punkte3d << tiefenstrom_.ansicht();
+    tiefenstrom_.ansichten(d.punkte3d);
     flaechenfuegen(d);
     auto trennerV = [](QByteArrayList& s, int32_t art) {
         QByteArray t;
@@ -838,28 +838,28 @@ EncKonverter::Dateien EncKonverter::abschliessen()
         s << t;
     };
 
-    d.punkte << P_[0].ansicht();
+    P_[0].ansichten(d.punkte);
     trennerP(d.punkte, EncTrenner1);
-    d.punkte << P_[1].ansicht();
+    P_[1].ansichten(d.punkte);
     trennerP(d.punkte, EncTrenner2);
-    d.punkte << P_[2].ansicht();
+    P_[2].ansichten(d.punkte);
 
-    d.linien << L_[0].ansicht();
+    L_[0].ansichten(d.linien);
     trennerV(d.linien, EncTrenner1);
-    d.linien << L_[1].ansicht();
+    L_[1].ansichten(d.linien);
     trennerV(d.linien, EncTrenner2);
-    d.linien << L_[2].ansicht();
+    L_[2].ansichten(d.linien);
 
     QByteArrayList& f = dreiFlaechen_ ? d.flaechen3 : d.flaechen;
     trennerV(f, EncTrennerBasis);
-    f << mitLoch_[81].ansicht();
-    f << ohne81_.ansicht();
+    mitLoch_[81].ansichten(f);
+    ohne81_.ansichten(f);
     trennerV(f, EncTrenner1);
-    f << mitLoch_[82].ansicht();
-    f << ohne82_.ansicht();
+    mitLoch_[82].ansichten(f);
+    ohne82_.ansichten(f);
     trennerV(f, EncTrenner2);
-    f << mitLoch_[83].ansicht();
-    f << ohne83_.ansicht();
+    mitLoch_[83].ansichten(f);
+    ohne83_.ansichten(f);
     return d;
 }
 

@@ -69,19 +69,24 @@ private:
     int anzahl_ = 0;
 };
 
-// A byte stream of the conversion that grows by doubling and appends a
-// record without a library call; emptying keeps its memory.
+// A byte stream of the conversion, kept in blocks that double in size up to
+// a megabyte: appending copies a record once (no block is moved when the
+// stream grows) and memory is taken as the stream fills. Emptying keeps the
+// blocks for the next cell.
 class Strom {
 public:
     Strom() = default;
     Strom(const Strom&) = delete;
     Strom& operator=(const Strom&) = delete;
-    ~Strom() { std::free(anfang_); }
+    ~Strom()
+    {
+        for (Block& b : bloecke_) std::free(b.p);
+    }
 
     void anhaengen(const char* p, std::size_t n)
     {
-        if (n > std::size_t(kapazitaet_ - ende_)) wachsen(n);
-        std::memcpy(ende_, p, n);
+        if (n > std::size_t(grenze_ - ende_)) weiter(n);
+        if (n) std::memcpy(ende_, p, n);
         ende_ += n;
     }
     void anhaengen(const TEncVektorSatz& v)
@@ -95,28 +100,62 @@ public:
     }
     void anhaengen(const TEncPunktSatz& p) { anhaengen(p.b.data(), 32); }
     void anhaengen(const QByteArray& b) { anhaengen(b.constData(), std::size_t(b.size())); }
-    void anhaengen(const Strom& s) { anhaengen(s.anfang_, s.groesse()); }
+    void anhaengen(const Strom& s)
+    {
+        for (std::size_t i = 0; i <= s.aktuell_ && i < s.bloecke_.size(); ++i)
+            anhaengen(s.bloecke_[i].p, s.belegt(i));
+    }
 
-    std::size_t groesse() const { return std::size_t(ende_ - anfang_); }
-    bool leer() const { return ende_ == anfang_; }
-    void leeren() { ende_ = anfang_; }
-    // The bytes, not copied: valid while the stream lives unchanged.
-    QByteArray ansicht() const { return QByteArray::fromRawData(anfang_, qsizetype(groesse())); }
+    bool leer() const { return aktuell_ == 0 && ende_ == (bloecke_.empty() ? nullptr : bloecke_[0].p); }
+    void leeren()
+    {
+        aktuell_ = 0;
+        ende_ = bloecke_.empty() ? nullptr : bloecke_[0].p;
+        grenze_ = bloecke_.empty() ? nullptr : bloecke_[0].p + bloecke_[0].kapazitaet;
+    }
+    // The bytes as views of the blocks, not copied: valid while the stream
+    // lives unchanged.
+    void ansichten(QByteArrayList& l) const
+    {
+        for (std::size_t i = 0; i <= aktuell_ && i < bloecke_.size(); ++i)
+            if (belegt(i) > 0) l << QByteArray::fromRawData(bloecke_[i].p, qsizetype(belegt(i)));
+    }
 
 private:
-    void wachsen(std::size_t n)
+    struct Block {
+        char* p = nullptr;
+        std::size_t kapazitaet = 0, belegt = 0; // belegt: of the blocks before the current one
+    };
+    std::size_t belegt(std::size_t i) const
     {
-        const std::size_t g = groesse();
-        const std::size_t k = std::max({g + n, 2 * std::size_t(kapazitaet_ - anfang_), std::size_t(4096)});
-        char* neu = static_cast<char*>(std::realloc(anfang_, k));
-        if (!neu) throw std::bad_alloc();
-        anfang_ = neu;
-        ende_ = neu + g;
-        kapazitaet_ = neu + k;
+        return i == aktuell_ ? std::size_t(ende_ - bloecke_[i].p) : bloecke_[i].belegt;
     }
-    char* anfang_ = nullptr;
+    void weiter(std::size_t n)
+    {
+        std::size_t naechster = 0;
+        if (!bloecke_.empty()) {
+            bloecke_[aktuell_].belegt = std::size_t(ende_ - bloecke_[aktuell_].p);
+            naechster = aktuell_ + 1;
+        }
+        // the next kept block when it is large enough, else a new one there
+        if (naechster >= bloecke_.size() || bloecke_[naechster].kapazitaet < n) {
+            const std::size_t vorige = naechster ? bloecke_[naechster - 1].kapazitaet : 0;
+            const std::size_t k = std::max({n, std::min<std::size_t>(2 * vorige, 1u << 20), std::size_t(4096)});
+            Block b;
+            b.p = static_cast<char*>(std::malloc(k));
+            if (!b.p) throw std::bad_alloc();
+            b.kapazitaet = k;
+            bloecke_.insert(bloecke_.begin() + std::ptrdiff_t(naechster), b);
+        }
+        aktuell_ = naechster;
+        ende_ = bloecke_[aktuell_].p;
+        grenze_ = ende_ + bloecke_[aktuell_].kapazitaet;
+    }
+
+    std::vector<Block> bloecke_;
+    std::size_t aktuell_ = 0;
     char* ende_ = nullptr;
-    char* kapazitaet_ = nullptr;
+    char* grenze_ = nullptr;
 };
 
 // Raw cell coordinates to 1e-7 degree and raw soundings to 0.0001 m:
