@@ -13,8 +13,8 @@ constexpr int Leaderlaenge = 24;
 // to a few megabytes), low enough that a garbled length cannot ask for an
 // absurd allocation.
 constexpr qint64 Hoechstlaenge = 256LL * 1024 * 1024;
-// Files up to this size are read whole before decoding.
-constexpr qint64 Hoechstpuffer = 1024LL * 1024 * 1024;
+// The block the data are read in.
+constexpr qint64 Fenstergroesse = 256 * 1024;
 } // namespace
 
 int iso8211Zahl(const char* p, int n)
@@ -38,34 +38,43 @@ const Iso8211Feld* Iso8211Satz::feld(const char* tag) const
     return nullptr;
 }
 
-bool Iso8211Leser::lese(char* ziel, qint64 n)
+// Makes d the data's bytes from `start` on, n of them or as many as there
+// are; the position then stands behind them. True when all n are there.
+bool Iso8211Leser::bis(QByteArray& d, qint64 start, qint64 n)
 {
-    if (!gepuffert_) {
-        gepuffert_ = true;
-        if (!dev_->isSequential()) {
-            const qint64 rest = dev_->size() - dev_->pos();
-            if (rest > 0 && rest <= Hoechstpuffer) puffer_ = dev_->read(rest);
-        }
+    if (start + n > fensterAnfang_ + fuellung_) nachladen(start, n);
+    const qint64 da = std::clamp<qint64>(fensterAnfang_ + fuellung_ - start, 0, n);
+    d = QByteArray::fromRawData(fenster_.data() + (start - fensterAnfang_), qsizetype(da));
+    pos_ = start + da;
+    return da == n;
+}
+
+// Drops the window's bytes before `start` (records are read in order) and
+// fills it from the device: a block, or the n bytes of a larger record.
+void Iso8211Leser::nachladen(qint64 start, qint64 n)
+{
+    const qint64 vorne = start - fensterAnfang_;
+    const qint64 behalten = fuellung_ - vorne;
+    const qint64 groesse = std::max<qint64>(Fenstergroesse, n);
+    if (qint64(fenster_.size()) < groesse) {
+        std::vector<char> neu(std::size_t(groesse), 0);
+        if (behalten > 0) std::memcpy(neu.data(), fenster_.data() + vorne, std::size_t(behalten));
+        fenster_.swap(neu);
+    } else if (behalten > 0 && vorne > 0) {
+        std::memmove(fenster_.data(), fenster_.data() + vorne, std::size_t(behalten));
     }
-    qint64 got = std::min<qint64>(n, puffer_.size() - pufferPos_);
-    if (got > 0) {
-        std::memcpy(ziel, puffer_.constData() + pufferPos_, std::size_t(got));
-        pufferPos_ += got;
-    } else {
-        got = 0;
-    }
-    while (got < n) {
-        qint64 r = dev_->read(ziel + got, n - got);
+    fensterAnfang_ = start;
+    fuellung_ = std::max<qint64>(0, behalten);
+    while (fuellung_ < groesse) {
+        const qint64 r = dev_->read(fenster_.data() + fuellung_, groesse - fuellung_);
         if (r <= 0) break;
-        got += r;
+        fuellung_ += r;
     }
-    pos_ += got;
-    return got == n;
 }
 
 qint64 Iso8211Leser::verfuegbar() const
 {
-    return std::max<qint64>(0, puffer_.size() - pufferPos_) + std::max<qint64>(0, dev_->bytesAvailable());
+    return std::max<qint64>(0, fensterAnfang_ + fuellung_ - pos_) + std::max<qint64>(0, dev_->bytesAvailable());
 }
 
 Iso8211Leser::Ergebnis Iso8211Leser::fehler(const QString& m)
@@ -79,12 +88,10 @@ Iso8211Leser::Ergebnis Iso8211Leser::naechster(Iso8211Satz& satz)
     satz.felder_.clear();
     QByteArray& d = satz.daten_;
     const qint64 start = pos_;
-    d.resize(Leaderlaenge);
     {
-        qint64 vor = pos_;
-        bool voll = lese(d.data(), Leaderlaenge);
+        bool voll = bis(d, start, Leaderlaenge);
         if (!voll) {
-            if (pos_ - vor < 5) return Ergebnis::Ende;
+            if (pos_ - start < 5) return Ergebnis::Ende;
             return fehler(QStringLiteral("Datei endet im Satzkopf bei Byte %1").arg(start));
         }
     }
@@ -105,14 +112,11 @@ Iso8211Leser::Ergebnis Iso8211Leser::naechster(Iso8211Satz& satz)
         if (!kopfOk)
             return fehler(QStringLiteral("Satz ohne Laenge mit ungueltigem Kopf bei Byte %1").arg(start));
         if (basis > Hoechstlaenge) return fehler(QStringLiteral("Basisadresse zu gross bei Byte %1").arg(start));
-        d.resize(basis);
-        if (!lese(d.data() + Leaderlaenge, basis - Leaderlaenge))
+        if (!bis(d, start, basis))
             return fehler(QStringLiteral("Datei endet im Verzeichnis bei Byte %1").arg(start));
     } else {
-        d.resize(satzlaenge);
-        if (!lese(d.data() + Leaderlaenge, satzlaenge - Leaderlaenge)) {
+        if (!bis(d, start, satzlaenge)) {
             // A file that ends inside a record: the bytes read still count.
-            d.resize(int(pos_ - start));
             if (!kopfOk || d.size() < basis) return fehler(QStringLiteral("Datei endet im Satz bei Byte %1").arg(start));
         }
         if (!kopfOk) {
@@ -156,10 +160,7 @@ Iso8211Leser::Ergebnis Iso8211Leser::naechster(Iso8211Satz& satz)
         // never more than the data still hold: a garbled directory cannot
         // make the reader reserve memory for bytes that are not there
         if (!dev_->isSequential()) ende = std::min(ende, qint64(bisher) + verfuegbar());
-        d.resize(int(ende));
-        if (!lese(d.data() + bisher, ende - bisher)) {
-            d.resize(int(pos_ - start));
-        }
+        bis(d, start, ende);
     }
     // Every field must lie inside the bytes actually read.
     for (const Iso8211Feld& f : satz.felder_) {

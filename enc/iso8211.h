@@ -1,9 +1,10 @@
 #pragma once
 // ISO/IEC 8211 record reader. Every record is framed by its leader; every
 // field is found through the record's directory (tag, length and position in
-// the widths the leader gives) and read through a bounded cursor. The record
-// buffer grows to the size of the record, so records of any size are read
-// whole. A record whose directory does not fit the record is skipped; a
+// the widths the leader gives) and read through a bounded cursor. The data
+// are read in large blocks; a record is a view of the block that holds it
+// (the block grows for a larger record, so records of any size are read
+// whole) and stays valid until the next record is read. A record whose directory does not fit the record is skipped; a
 // leader that cannot be framed ends the reading with a message.
 #include <QByteArray>
 #include <QString>
@@ -58,18 +59,18 @@ public:
     int uebersprungen() const { return uebersprungen_; }
 
 private:
-    bool lese(char* ziel, qint64 n);
+    bool bis(QByteArray& d, qint64 start, qint64 n);
+    void nachladen(qint64 start, qint64 n);
     qint64 verfuegbar() const;
     Ergebnis fehler(const QString& m);
 
     QIODevice* dev_;
-    // A file is read in one go at the first record; its records are then
-    // taken from this copy (a device that cannot tell its size is read as
-    // it comes).
-    bool gepuffert_ = false;
-    QByteArray puffer_;
-    qint64 pufferPos_ = 0;
     qint64 pos_ = 0;
+    // The data are read in large blocks into this window; a record is a
+    // view of it (valid until the next record is read).
+    std::vector<char> fenster_;
+    qint64 fensterAnfang_ = 0; // data offset of the window's first byte
+    qint64 fuellung_ = 0;      // bytes in the window
     QString meldung_;
     int uebersprungen_ = 0;
 };
