@@ -25,6 +25,13 @@ void EncAttributSatz::leeren()
     massstab = EncImmer;
 }
 
+int EncAttributSatz::gefuellt(std::array<uint16_t, Anzahl>& aus) const
+{
+    std::copy(gefuellt_.begin(), gefuellt_.begin() + anzahlGefuellt_, aus.begin());
+    std::sort(aus.begin(), aus.begin() + anzahlGefuellt_);
+    return anzahlGefuellt_;
+}
+
 bool EncAttributSatz::istLangtext(int code)
 {
     return std::find(std::begin(Langcodes), std::end(Langcodes), code) != std::end(Langcodes);
@@ -611,23 +618,32 @@ void schreibeGruppe(QByteArray& strom, const TEncPunktSatz& objekt, const QByteA
     if (licht) anhaengen(strom, *licht);
     if (!name.isEmpty()) anhaengen(strom, TEncPunktSatz::mitText(EncNamenstueck, name.left(EncTextlaenge)));
     if (!zweittext.isEmpty()) anhaengen(strom, TEncPunktSatz::mitText(EncZweittext, zweittext.left(EncTextlaenge)));
-    for (int s = 1; s <= 229; ++s) {
-        const QByteArray& t = at.s(s);
-        if (t.isEmpty()) continue;
+    // Only filled slots can hold a text: they are visited in code order,
+    // codes 1..229, the tide and time texts, 20481..20729, 22481..22499.
+    using A = EncAttributSatz;
+    std::array<uint16_t, A::Anzahl> stellen;
+    const int n = at.gefuellt(stellen);
+    auto bereich = [&](int von, int bis, auto&& schreibe) {
+        for (int k = 0; k < n; ++k) {
+            const int i = stellen[std::size_t(k)];
+            if (i < von || i > bis) continue;
+            const QByteArray& t = at.anStelle(i);
+            if (!t.isEmpty()) schreibe(i, t);
+        }
+    };
+    bereich(1, 229, [&](int s, const QByteArray& t) {
         textMitFortsetzung(strom, 200 + s, s == 120 ? 120 : s == 158 ? 158 : EncFortsetzung, t);
-    }
+    });
     for (int code : {159, 160, 162, 165, 166, 167}) {
         const QByteArray& t = at.l(code);
         if (!t.isEmpty()) textMitFortsetzung(strom, 200 + code, EncFortsetzung, t);
     }
-    for (int s = 20481; s <= 20729; ++s) {
-        const QByteArray& t = at.s(s);
-        if (!t.isEmpty()) textMitFortsetzung(strom, s - 20000, EncFortsetzung, t);
-    }
-    for (int s = 22481; s <= 22499; ++s) {
-        const QByteArray& t = at.s(s);
-        if (!t.isEmpty()) textMitFortsetzung(strom, s - 21600, EncFortsetzung, t);
-    }
+    bereich(A::Zusatz + 1, A::Zusatz + 249, [&](int i, const QByteArray& t) {
+        textMitFortsetzung(strom, 20480 + (i - A::Zusatz) - 20000, EncFortsetzung, t);
+    });
+    bereich(A::Meta + 1, A::Meta + 19, [&](int i, const QByteArray& t) {
+        textMitFortsetzung(strom, 22480 + (i - A::Meta) - 21600, EncFortsetzung, t);
+    });
     if (!at.l(102).isEmpty()) textMitFortsetzung(strom, 302, EncFortsetzung, at.l(102));
     if (!at.l(300).isEmpty()) textMitFortsetzung(strom, 399, EncFortsetzung, at.l(300));
     anhaengen(strom, objekt);

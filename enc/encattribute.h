@@ -37,10 +37,15 @@ public:
 
     int32_t massstab = EncImmer; // scale limit of the feature
 
-private:
     // One row of slots: 0..229, 301..305, 20480..20729, 22480..22499, then
     // the eight long texts.
     static constexpr int National = 230, Zusatz = 235, Meta = 485, Lang = 505, Anzahl = 513;
+    // The places in that row of the slots filled since leeren(), in row
+    // order (some may hold an empty text); their number.
+    int gefuellt(std::array<uint16_t, Anzahl>& aus) const;
+    const QByteArray& anStelle(int i) const { return werte_[std::size_t(i)]; }
+
+private:
     static int index(int code)
     {
         if (code >= 0 && code <= 229) return code;

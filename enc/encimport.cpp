@@ -68,6 +68,10 @@ bool liesZellkatalog(const QString& zellordner, Katalogwerte& k)
 // at most every 100 ms, one of twelve pictures per second as before.
 void aktivitaetsschritt(void*)
 {
+    // the clock is read at every 64th step only (a step takes well under a
+    // microsecond)
+    static unsigned schritt = 0;
+    if ((schritt++ & 63u) != 0) return;
     static QElapsedTimer uhr;
     static qint64 letzterSchritt = -1000;
     if (!uhr.isValid()) uhr.start();

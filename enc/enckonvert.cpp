@@ -78,15 +78,32 @@ int inlandKlasse(int k)
 // False when the field ends without a terminator.
 bool textLesen(platform::ByteCursor& c, QByteArray& out, bool& feldEnde, int grenze)
 {
-    out.clear();
+    out = QByteArray();
     feldEnde = false;
-    while (!c.atEnd() && c.ok()) {
-        char b = char(c.u8());
-        if (b == UT) return true;
-        if (b == FT) { feldEnde = true; return true; }
-        if (uint8_t(b) > 31 && (grenze < 0 || out.size() < grenze)) out.append(b);
+    if (c.failed()) return false;
+    const char* p = c.data() + c.pos();
+    const std::size_t rest = c.remaining();
+    std::size_t n = 0;
+    bool steuerzeichen = false;
+    for (; n < rest; ++n) {
+        const char b = p[n];
+        if (b == UT || b == FT) break;
+        steuerzeichen = steuerzeichen || uint8_t(b) <= 31;
     }
-    return false;
+    const std::size_t grenzeU = grenze < 0 ? n : std::size_t(grenze);
+    if (!steuerzeichen) {
+        if (n > 0 && grenzeU > 0) out = QByteArray(p, qsizetype(std::min(n, grenzeU)));
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            if (uint8_t(p[i]) > 31 && std::size_t(out.size()) < grenzeU) out.append(p[i]);
+    }
+    if (n == rest) {
+        c.skip(rest);
+        return false;
+    }
+    feldEnde = p[n] == FT;
+    c.skip(n + 1);
+    return true;
 }
 
 // The same for two-byte texts (national lexical level 2): the terminators
@@ -181,6 +198,7 @@ void EncKonverter::beginne(const QString& zellname)
     buchstabenzweck_ = c > u'9' && c != u'B' && c != u'M';
     comf_ = 10000000;
     somf_ = 10;
+    faktorenMerken();
     nall_ = 1;
     grenzeMinY_ = grenzeMinX_ = 2000000000;
     grenzeMaxY_ = grenzeMaxX_ = -2000000000;
@@ -312,6 +330,7 @@ bool EncKonverter::parameter(const Iso8211Satz& s, Ergebnis& e)
     }
     comf_ = comf;
     somf_ = somf;
+    faktorenMerken();
     return true;
 }
 

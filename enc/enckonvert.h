@@ -211,8 +211,16 @@ private:
     void attributAblegen(int code, const QByteArray& wert);
 
     // geometry
-    int32_t lat(int32_t y) const { return skaliere(y, 10000000, comf_); }
-    int32_t tiefe(int32_t z) const { return skaliere(z, 10000, somf_); }
+    // Where the factor divides the numerator (the usual COMF 10,000,000
+    // and SOMF 10) the scaling is an exact multiplication.
+    int32_t lat(int32_t y) const { return latMal_ ? mal(y, latMal_) : skaliere(y, 10000000, comf_); }
+    int32_t tiefe(int32_t z) const { return tiefeMal_ ? mal(z, tiefeMal_) : skaliere(z, 10000, somf_); }
+    static int32_t mal(int32_t v, int64_t m) { return int32_t(std::clamp<int64_t>(v * m, INT32_MIN, INT32_MAX)); }
+    void faktorenMerken()
+    {
+        latMal_ = comf_ > 0 && 10000000 % comf_ == 0 ? 10000000 / comf_ : 0;
+        tiefeMal_ = somf_ > 0 && 10000 % somf_ == 0 ? 10000 / somf_ : 0;
+    }
     bool knotenpunkt(uint64_t key, Pkt& p) const;
     void kantenpunkte(int32_t kanteId, std::vector<Pkt>& aus) const;
     void fspt(int klasse, int prim, int grup, int ornt, int usag, int rcnm, int32_t rcid);
@@ -231,6 +239,7 @@ private:
     QByteArray zellname_;
     bool buchstabenzweck_ = false, dreiFlaechen_ = false;
     int64_t comf_ = 10000000, somf_ = 10;
+    int64_t latMal_ = 1, tiefeMal_ = 1000;
     int nall_ = 1;
     int32_t grenzeMinY_, grenzeMaxY_, grenzeMinX_, grenzeMaxX_;
     int band_ = 0;
