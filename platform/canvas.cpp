@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "platform/fuellraster.h"
 #include "platform/vektorzustand.h"
 #include <QPolygonF>
 
@@ -153,6 +154,12 @@ bool clipSegment(double& x0, double& y0, double& x1, double& y1, const QRectF& b
     const double nx0 = x0 + t0 * dx, ny0 = y0 + t0 * dy, nx1 = x0 + t1 * dx, ny1 = y0 + t1 * dy;
     x0 = nx0; y0 = ny0; x1 = nx1; y1 = ny1;
     return true;
+}
+
+Fuellraster& fuellraster()
+{
+    static thread_local Fuellraster r;
+    return r;
 }
 
 QRectF grown(const QRect& r, double by)
@@ -727,6 +734,41 @@ void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& o
                 QRgb* const z = reinterpret_cast<QRgb*>(bild + y * zeile);
                 std::fill(z + kasten.left(), z + kasten.right() + 1, farbe);
             }
+        } else if (hasFill && !malerFuellung_) {
+            // Scanned here rather than by the painter, which hands big fills
+            // to its threads: the same pixels (see fuellraster.h), solid or
+            // tiled from the picture's origin with the pattern.
+            uchar* const bild = img_->bits();
+            const qsizetype zeile = img_->bytesPerLine();
+            const QRgb farbe = toQRgb(brush_.color) | 0xFF000000u;
+            const QImage& muster = brush_.bitmap;
+            const bool gemustert = brush_.style == BrushStyle::Pattern;
+            const int mb = gemustert ? muster.width() : 1, mh = gemustert ? muster.height() : 1;
+            auto lauf = [&](int y, int a, int b) {
+                QRgb* const z = reinterpret_cast<QRgb*>(bild + y * zeile);
+                if (!gemustert) {
+                    std::fill(z + a, z + b + 1, farbe);
+                    return;
+                }
+                const QRgb* const m = reinterpret_cast<const QRgb*>(muster.constScanLine(y % mh));
+                for (int x = a, mx = a % mb; x <= b; ++x) {
+                    z[x] = m[mx] | 0xFF000000u;
+                    if (++mx == mb) mx = 0;
+                }
+            };
+            for (const QPolygonF& poly : fill) {
+                const QPolygonF c = clipPolygon(poly, fillBox);
+                if (c.size() >= 3 && !fuellraster().fuelle(c.constData(), int(c.size()), 0, 0, clip, lauf)) {
+                    const NachQtZeichnen frei;
+                    QPainter p(img_);
+                    p.setRenderHint(QPainter::Antialiasing, false);
+                    p.setClipRect(clip);
+                    p.setPen(Qt::NoPen);
+                    if (gemustert) p.setBrush(QBrush(muster));
+                    else p.setBrush(toQColor(brush_.color));
+                    p.drawPolygon(c, Qt::OddEvenFill);
+                }
+            }
         } else if (hasFill) {
             const NachQtZeichnen frei; // after the painter has finished
             QPainter p(img_);
@@ -753,7 +795,26 @@ void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& o
     if (bb.isEmpty()) return;
     Mask m(bb.toAlignedRect().intersected(clip));
     if (m.box.isEmpty()) return;
-    if (hasFill) {
+    if (hasFill && !malerFuellung_) {
+        uchar* const maske = m.img.bits();
+        const qsizetype zeile = m.img.bytesPerLine();
+        const QRect innen(0, 0, m.box.width(), m.box.height());
+        auto lauf = [&](int y, int a, int b) { std::memset(maske + y * zeile + a, kBrush, size_t(b - a + 1)); };
+        for (const QPolygonF& poly : fill) {
+            const QPolygonF c = clipPolygon(poly, fillBox);
+            if (c.size() >= 3 &&
+                !fuellraster().fuelle(c.constData(), int(c.size()), -m.box.left(), -m.box.top(), innen, lauf)) {
+                const NachQtZeichnen frei;
+                QPainter p(&m.img);
+                p.setRenderHint(QPainter::Antialiasing, false);
+                p.setCompositionMode(QPainter::CompositionMode_Source);
+                p.translate(-m.box.left(), -m.box.top());
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(kBrush, kBrush, kBrush));
+                p.drawPolygon(c, Qt::OddEvenFill);
+            }
+        }
+    } else if (hasFill) {
         const NachQtZeichnen frei; // after the painter has finished
         QPainter p(&m.img);
         p.setRenderHint(QPainter::Antialiasing, false);

@@ -171,6 +171,10 @@ public:
     // Whether a pixel within the clip has a colour between lo and hi (as numbers).
     bool hasColourBetween(TColor lo, TColor hi) const;
 
+    // Fills figures through QPainter, as the canvas did before it scanned
+    // them itself: the comparison tests draw both ways.
+    void setFillThroughPainter(bool on) { malerFuellung_ = on; }
+
 private:
     struct Mask;
     QRect effectiveClip() const;                    // inclusive pixel bounds, may be empty
@@ -192,6 +196,7 @@ private:
     Rect clip_;
     bool hasClip_ = false;
     QPoint pos_;
+    bool malerFuellung_ = false;
     int phase_ = 0; // position in the pen's dash pattern, carried from line to line
 };
 

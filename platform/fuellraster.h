@@ -1,0 +1,105 @@
+#pragma once
+// Scan lines of filled polygons, without a painter.
+#include <QPointF>
+#include <QRect>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// Aliased odd-even fill of one polygon, as the raster painter fills it: the
+// vertices are rounded to 1/64 pixel (halves away from zero); an edge covers
+// the rows whose pixel centre lies below its upper end and not below its
+// lower end; where it crosses a row centre is carried in 1/65536 pixel from
+// row to row by a slope cut to that unit, starting from the exact product
+// rounded down; a pixel is filled when its centre lies right of one crossing
+// of a pair and not right of the other (odd-even pairs in x order).
+class Fuellraster {
+public:
+    // Calls span(y, x1, x2) (inclusive) for the filled runs within `clip`,
+    // of the polygon moved by (dx, dy). False, with nothing done, for
+    // coordinates that are not finite or too far for the fixed-point form.
+    template <class F>
+    bool fuelle(const QPointF* p, int n, double dx, double dy, const QRect& clip, F&& span)
+    {
+        if (n < 3 || clip.isEmpty()) return true;
+        kanten_.clear();
+        auto fest = [](double v, std::int64_t& out) {
+            const double d = v * 64;
+            if (!(d > -1.0e9 && d < 1.0e9)) return false;
+            out = d >= 0.0 ? std::int64_t(d + 0.5) : std::int64_t(d - 0.5);
+            return true;
+        };
+        std::int64_t x0, y0;
+        if (!fest(p[n - 1].x() + dx, x0) || !fest(p[n - 1].y() + dy, y0)) return false;
+        const int oben = clip.top(), unten = clip.bottom();
+        for (int i = 0; i < n; ++i) {
+            std::int64_t x1, y1;
+            if (!fest(p[i].x() + dx, x1) || !fest(p[i].y() + dy, y1)) return false;
+            std::int64_t ax = x0, ay = y0, bx = x1, by = y1;
+            x0 = x1;
+            y0 = y1;
+            if (ay > by) {
+                std::swap(ax, bx);
+                std::swap(ay, by);
+            }
+            const int erste = int(std::max<std::int64_t>(oben, (ay + 32) >> 6));
+            const int letzte = int(std::min<std::int64_t>(unten, (by - 32) >> 6));
+            if (erste > letzte) continue;
+            const std::int64_t aFest = 32768 + (ax << 10);
+            Kante k{erste, letzte, aFest, 0};
+            if (bx != ax) {
+                const double steigung = double(bx - ax) / double(by - ay);
+                k.schritt = std::int64_t(steigung * 65536.0);
+                const std::int64_t abstand = (std::int64_t(erste) << 16) + 32768 - (ay << 10);
+                k.x = aFest + ((k.schritt * abstand) >> 16);
+            }
+            kanten_.push_back(k);
+        }
+        if (kanten_.empty()) return true;
+        std::sort(kanten_.begin(), kanten_.end(), [](const Kante& a, const Kante& b) { return a.erste < b.erste; });
+        aktiv_.clear();
+        const int links = clip.left(), rechts = clip.right();
+        size_t naechste = 0;
+        for (int y = kanten_[0].erste; naechste < kanten_.size() || !aktiv_.empty();) {
+            if (aktiv_.empty() && kanten_[naechste].erste > y) y = kanten_[naechste].erste;
+            while (naechste < kanten_.size() && kanten_[naechste].erste == y) aktiv_.push_back(kanten_[naechste++]);
+            // The crossings of this row in x order (they change order only where edges cross).
+            for (size_t i = 1; i < aktiv_.size(); ++i) {
+                const Kante k = aktiv_[i];
+                size_t j = i;
+                while (j > 0 && aktiv_[j - 1].x > k.x) {
+                    aktiv_[j] = aktiv_[j - 1];
+                    --j;
+                }
+                aktiv_[j] = k;
+            }
+            for (size_t i = 0; i + 1 < aktiv_.size(); i += 2) {
+                const std::int64_t a = std::max<std::int64_t>(aktiv_[i].x >> 16, links);
+                const std::int64_t b = std::min<std::int64_t>((aktiv_[i + 1].x >> 16) - 1, rechts);
+                if (a <= b) span(y, int(a), int(b));
+            }
+            size_t bleibt = 0;
+            for (size_t i = 0; i < aktiv_.size(); ++i) {
+                if (aktiv_[i].letzte == y) continue;
+                aktiv_[i].x += aktiv_[i].schritt;
+                aktiv_[bleibt++] = aktiv_[i];
+            }
+            aktiv_.resize(bleibt);
+            ++y;
+        }
+        return true;
+    }
+
+private:
+    struct Kante {
+        int erste, letzte;     // rows
+        std::int64_t x;        // crossing of the current row, 1/65536 pixel, plus half a pixel
+        std::int64_t schritt;  // per row
+    };
+    std::vector<Kante> kanten_, aktiv_;
+};
+
+} // namespace platform
