@@ -129,20 +129,35 @@ bool schreibe(const QString& pfad, const QByteArray& daten)
     return platform::schreibeSicher(pfad, daten);
 }
 
-// A cache file made of the streams that follow each other in it, written
-// one after the other to a temporary name and renamed when complete.
-bool schreibe(const QString& pfad, const QByteArrayList& teile)
+// The cache files of a cell, each made of the streams that follow each other
+// in it: all are written to temporary files first and handed to the disk
+// together, then put in place in the order given, each only once its data
+// are on the disk (the commit waits for them). Stops at the first failure;
+// the files not yet put in place are dropped.
+struct Cachedatei {
+    QString pfad;
+    QByteArrayList teile;
+};
+
+bool schreibe(const std::vector<Cachedatei>& dateien)
 {
-    QSaveFile f(pfad);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    for (const QByteArray& t : teile) {
-        if (t.isEmpty()) continue;
-        if (f.write(t) != t.size()) {
-            f.cancelWriting();
-            return false;
+    std::vector<std::unique_ptr<QSaveFile>> offen;
+    for (const Cachedatei& d : dateien) {
+        auto f = std::make_unique<QSaveFile>(d.pfad);
+        if (!f->open(QIODevice::WriteOnly)) return false;
+        for (const QByteArray& t : d.teile) {
+            if (t.isEmpty()) continue;
+            if (f->write(t) != t.size()) {
+                f->cancelWriting();
+                return false;
+            }
         }
+        platform::ausschreibenAnstossen(*f);
+        offen.push_back(std::move(f));
     }
-    return f.commit();
+    for (auto& f : offen)
+        if (!f->commit()) return false;
+    return true;
 }
 
 // Appends the cell's record to Catalog.dat (a single conversion; a batch
@@ -244,16 +259,19 @@ bool encloadIntern(const QString& file)
             eigen.setGrenzen(kw.sued, kw.west, kw.nord, kw.ost);
             eigen.setKernelDatum(EncKernelDatum);
             eigen.setBand(kw.band);
-            bool gut = schreibe(zellordner + Zellkatalog, QByteArray(eigen.b.data(), 256)) &&
-                       schreibe(zellordner + "Punkte3d.dat", d.punkte3d);
+            std::vector<Cachedatei> dateien;
+            dateien.push_back({zellordner + Zellkatalog, {QByteArray(eigen.b.data(), 256)}});
+            dateien.push_back({zellordner + "Punkte3d.dat", d.punkte3d});
             if (k->dreiFlaechen()) {
-                gut = gut && schreibe(zellordner + "Flaechen1.dat", d.flaechen1) &&
-                      schreibe(zellordner + "Flaechen2.dat", d.flaechen2) &&
-                      schreibe(zellordner + "Flaechen3.dat", d.flaechen3);
+                dateien.push_back({zellordner + "Flaechen1.dat", d.flaechen1});
+                dateien.push_back({zellordner + "Flaechen2.dat", d.flaechen2});
+                dateien.push_back({zellordner + "Flaechen3.dat", d.flaechen3});
             } else {
-                gut = gut && schreibe(zellordner + "Flaechen.dat", d.flaechen);
+                dateien.push_back({zellordner + "Flaechen.dat", d.flaechen});
             }
-            gut = gut && schreibe(zellordner + "Punkte.dat", d.punkte) && schreibe(zellordner + "Linien.dat", d.linien);
+            dateien.push_back({zellordner + "Punkte.dat", d.punkte});
+            dateien.push_back({zellordner + "Linien.dat", d.linien});
+            bool gut = schreibe(dateien);
             vektordateienVergessen(); // the redraw reads the new files
             if (!gut) {
                 QFile::remove(zellordner + "Linien.dat");

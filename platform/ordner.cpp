@@ -10,6 +10,10 @@
 
 #include <memory>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -209,6 +213,14 @@ bool schreibeSicher(const QString& path, const QByteArray& data)
         return false;
     }
     return f.commit();
+}
+
+void ausschreibenAnstossen(QFileDevice& f)
+{
+    if (!f.flush()) return;
+#ifdef Q_OS_LINUX
+    if (f.handle() >= 0) ::sync_file_range(f.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 // The program's folders and file-name rules. Folder variables end with "/".
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
@@ -70,5 +71,10 @@ bool loeschenErlaubt(const QString& folder);
 // Writes `data` to `path` through a temporary file and a rename, so that an
 // existing file is never left half-written. False on any failure.
 bool schreibeSicher(const QString& path, const QByteArray& data);
+
+// Starts writing the file's data to the disk without waiting for it, so that
+// the files of one save reach the disk together and the later wait for each
+// (the commit of a QSaveFile) finds its data there or on the way.
+void ausschreibenAnstossen(QFileDevice& f);
 
 } // namespace platform
