@@ -68,28 +68,34 @@ double mercatorordinate(double lat)
 // shared by areas and lines, a shape tested and then drawn), and the
 // ordinate costs a sine and a logarithm. Each slot starts out holding
 // latitude 0.
+struct Ordinate {
+    int32_t lat;
+    double m;
+};
+constexpr int OrdinatenBits = 14;
+std::array<Ordinate, 1u << OrdinatenBits> ordinatentabelle = [] {
+    std::array<Ordinate, 1u << OrdinatenBits> t{};
+    const double m0 = mercatorordinate(0.0);
+    for (Ordinate& e : t) e = {0, m0};
+    return t;
+}();
+
 double mercatorordinate(int32_t lat)
 {
-    struct Eintrag {
-        int32_t lat;
-        double m;
-    };
-    constexpr int Bits = 14;
-    static std::array<Eintrag, 1u << Bits> tabelle = [] {
-        std::array<Eintrag, 1u << Bits> t{};
-        const double m0 = mercatorordinate(0.0);
-        for (Eintrag& e : t) e = {0, m0};
-        return t;
-    }();
-    Eintrag& e = tabelle[(uint32_t(lat) * 2654435761u) >> (32 - Bits)];
+    Ordinate& e = ordinatentabelle[(uint32_t(lat) * 2654435761u) >> (32 - OrdinatenBits)];
     if (e.lat != lat) e = {lat, mercatorordinate(double(lat) / 10000000.0)};
     return e.m;
 }
 
+// Rounds to the nearest integer, halves to the even neighbour, as
+// nearbyint does in the default rounding mode: adding and taking away
+// 1.5 * 2^52 leaves a double of at most 2^51 rounded to an integer (the
+// sum has no bits below the units), without a call into the maths library.
 int32_t pixelwert(double v)
 {
     v = std::clamp(v, -1000000.0, 1000000.0);
-    return int32_t(std::nearbyint(v)); // halves to the even neighbour
+    constexpr double Runden = 6755399441055744.0;
+    return int32_t((v + Runden) - Runden);
 }
 } // namespace
 

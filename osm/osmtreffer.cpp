@@ -4,6 +4,7 @@
 #include "osm/osmtext.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace osm {
@@ -98,7 +99,33 @@ void osmlinientreffer(int32_t x, int32_t y)
     auto& p = puffer();
     if (!stempelErlaubt(x, y) || p.zaehler > LinienGrenze)
         return;
-    stempel(x, y, osmtrefferzelle(x, y) == 0 ? 5 : 2, uint16_t(p.zaehler));
+    const bool frei = x >= TrefferBreite || y >= TrefferHoehe || p.raster[size_t(x) * TrefferHoehe + size_t(y)] == 0;
+    stempel(x, y, frei ? 5 : 2, uint16_t(p.zaehler));
+}
+
+void osmlinientreffer(const QPoint* punkte, qsizetype zahl)
+{
+    auto& p = puffer();
+    if (p.zaehler > LinienGrenze)
+        return;
+    const uint16_t wert = uint16_t(p.zaehler);
+    // The last square stamped here: a vertex inside it, at least two cells
+    // from its edge, finds its own cell stamped and would stamp the small
+    // square, which lies within that one and so already holds the entry.
+    int32_t qx = 0, qy = 0, qr = -1;
+    for (qsizetype i = 0; i < zahl; ++i) {
+        const int32_t x = punkte[i].x(), y = punkte[i].y();
+        if (!stempelErlaubt(x, y))
+            continue;
+        const bool imRaster = x < TrefferBreite && y < TrefferHoehe;
+        if (imRaster && qr >= 2 && std::abs(x - qx) <= qr - 2 && std::abs(y - qy) <= qr - 2)
+            continue;
+        const int r = !imRaster || p.raster[size_t(x) * TrefferHoehe + size_t(y)] == 0 ? 5 : 2;
+        stempel(x, y, r, wert);
+        qx = x;
+        qy = y;
+        qr = r;
+    }
 }
 
 void osmtreffereintrag(int32_t satz, const QByteArray& text)

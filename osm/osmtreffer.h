@@ -3,6 +3,7 @@
 // stamp entry numbers into a raster of the largest map picture while they
 // draw for the screen; hover and click read it until the next redraw.
 #include <QByteArray>
+#include <QPoint>
 #include <QString>
 #include <cstdint>
 
@@ -29,6 +30,9 @@ uint16_t osmtrefferzelle(int32_t x, int32_t y);
 // Writers (the renderers, on the screen picture only).
 void osmpunkttreffer(int32_t x, int32_t y, int32_t satz, const QByteArray& text);
 void osmlinientreffer(int32_t x, int32_t y);
+// The same for every vertex of a part in turn (what stays unstamped is only
+// what those calls would stamp again with the same entry).
+void osmlinientreffer(const QPoint* punkte, qsizetype zahl);
 void osmtreffereintrag(int32_t satz, const QByteArray& text);
 void osmrahmentreffer(int32_t x, int32_t y);
 

@@ -276,6 +276,7 @@ struct Objekt {
     QVector<QPoint> punkte;   // the part being drawn, projected
     std::vector<Roh> teil;    // the part's kept vertices (at most OsmVertexMax)
     std::vector<Roh> offen;   // vertices of the object not yet tested for visibility
+    std::size_t offenImTeil = 0; // of those, the part's own (the last ones)
     int64_t latMin = 0, latMax = 0, lonMin = 0, lonMax = 0; // box of the part
     TOsmSichtbar sicht;
 
@@ -283,6 +284,7 @@ struct Objekt {
     {
         punkte.clear();
         teil.clear();
+        offenImTeil = 0;
         latMin = lonMin = INT64_MAX;
         latMax = lonMax = INT64_MIN;
     }
@@ -298,34 +300,47 @@ struct Objekt {
     {
         if (teil.size() < std::size_t(OsmVertexMax))
             teil.push_back({s.Breite, s.Laenge});
-        if (!sicht.sichtbar)
+        if (!sicht.sichtbar) {
             offen.push_back({s.Breite, s.Laenge});
+            ++offenImTeil;
+        }
         latMin = std::min<int64_t>(latMin, s.Breite);
         latMax = std::max<int64_t>(latMax, s.Breite);
         lonMin = std::min<int64_t>(lonMin, s.Laenge);
         lonMax = std::max<int64_t>(lonMax, s.Laenge);
     }
     // At the end of a part: whether it is drawn; then `punkte` holds it.
+    // The part's vertices are projected once: the visibility test takes
+    // those of the part from `punkte`, and only vertices of earlier parts
+    // or beyond the kept ones are projected for it alone.
     bool teilSichtbar(const TGeoFenster& fenster)
     {
         punkte.clear();
         if (teil.empty() || !fenster.ueberlappt(latMin, latMax, lonMin, lonMax))
             return false;
-        for (const Roh& r : offen) {
-            if (sicht.sichtbar)
-                break;
-            int32_t x, y;
-            geointtopixel(r.lat, r.lon, x, y);
-            osmteilsichtbar(sicht, x, y);
-        }
-        offen.clear();
-        if (!sicht.sichtbar)
-            return false;
         punkte.resize(qsizetype(teil.size()));
+        QPoint* const p = punkte.data();
         for (std::size_t i = 0; i < teil.size(); ++i) {
             int32_t x, y;
             geointtopixel(teil[i].lat, teil[i].lon, x, y);
-            punkte[qsizetype(i)] = QPoint(x, y);
+            p[i] = QPoint(x, y);
+        }
+        const std::size_t frueher = offen.size() - offenImTeil;
+        for (std::size_t i = 0; i < offen.size() && !sicht.sichtbar; ++i) {
+            int32_t x, y;
+            if (i >= frueher && i - frueher < teil.size()) {
+                x = p[i - frueher].x();
+                y = p[i - frueher].y();
+            } else {
+                geointtopixel(offen[i].lat, offen[i].lon, x, y);
+            }
+            osmteilsichtbar(sicht, x, y);
+        }
+        offen.clear();
+        offenImTeil = 0;
+        if (!sicht.sichtbar) {
+            punkte.clear();
+            return false;
         }
         return true;
     }
@@ -340,8 +355,7 @@ struct Objekt {
         const QByteArray label = !name.isEmpty() ? name : zusatz;
         if (label.isEmpty())
             return;
-        for (const QPoint& p : punkte)
-            osmlinientreffer(p.x(), p.y());
+        osmlinientreffer(punkte.constData(), punkte.size());
         osmtreffereintrag(satz, label);
     }
 };
