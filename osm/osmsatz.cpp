@@ -105,6 +105,44 @@ TOsmSatz leseOsmSatz(const char* p)
     return s;
 }
 
+void leseOsmSatz(const char* p, TOsmSatz& s)
+{
+    int16_t typ;
+    std::memcpy(&typ, p, 2);
+    s.Typ = typ;
+    s.Kategorie = s.Subtyp = 0;
+    s.Satz = s.MaxMasstab = s.Breite = s.Laenge = s.Rolle = 0;
+    switch (typ) {
+    case Kopf:
+        std::memcpy(&s.Kategorie, p + 4, 2);
+        std::memcpy(&s.Subtyp, p + 6, 2);
+        std::memcpy(&s.Satz, p + 8, 4);
+        std::memcpy(&s.MaxMasstab, p + 12, 4);
+        break;
+    case NameTeil:
+    case ZusatztextTeil:
+    case RefTeil: {
+        const int laenge = std::min<int>(static_cast<unsigned char>(p[2]), OsmTextTeil);
+        s.Text.resize(laenge);
+        if (laenge > 0)
+            std::memcpy(s.Text.data(), p + 3, std::size_t(laenge));
+        return;
+    }
+    case Punkt:
+    case GrenzeSW:
+    case GrenzeNO:
+        std::memcpy(&s.Breite, p + 4, 4);
+        std::memcpy(&s.Laenge, p + 8, 4);
+        break;
+    case Ringende:
+        std::memcpy(&s.Rolle, p + 2, 4);
+        break;
+    default:
+        break;
+    }
+    s.Text.resize(0);
+}
+
 std::vector<TOsmSatz> leseOsmSaetze(const QByteArray& data)
 {
     std::vector<TOsmSatz> v;

@@ -59,6 +59,8 @@ void putTextTeile(QByteArray& out, int16_t typ, const QByteArray& text);
 // partial record is ignored, a text length byte above 13 is clamped.
 std::vector<TOsmSatz> leseOsmSaetze(const QByteArray& data);
 TOsmSatz leseOsmSatz(const char* p16);
+// The same into a record that is used again (its text keeps its memory).
+void leseOsmSatz(const char* p16, TOsmSatz& s);
 
 // One object of a geometry file: its header, its texts joined from their
 // pieces, its points and the ends of its rings.

@@ -190,16 +190,18 @@ private:
     {
         TOsmSatz punkt; // vertices, most of the records, are decoded here
         punkt.Typ = Punkt;
+        TOsmSatz satz; // the others here
         for (qint64 i = 0; i < zahl; ++i) {
-            const char* const satz = daten + i * OsmSatzGroesse;
+            const char* const p = daten + i * OsmSatzGroesse;
             int16_t typ;
-            std::memcpy(&typ, satz, 2);
+            std::memcpy(&typ, p, 2);
             if (typ == Punkt) {
-                std::memcpy(&punkt.Breite, satz + 4, 4);
-                std::memcpy(&punkt.Laenge, satz + 8, 4);
+                std::memcpy(&punkt.Breite, p + 4, 4);
+                std::memcpy(&punkt.Laenge, p + 8, 4);
                 f(std::as_const(punkt));
             } else {
-                f(leseOsmSatz(satz));
+                leseOsmSatz(p, satz);
+                f(std::as_const(satz));
             }
         }
     }
@@ -347,7 +349,8 @@ struct Objekt {
     void text(const TOsmSatz& s)
     {
         QByteArray& ziel = s.Typ == NameTeil ? name : zusatz;
-        ziel = (ziel + s.Text).left(127);
+        if (ziel.size() < 127)
+            ziel.append(s.Text.left(127 - ziel.size()));
     }
     // Stamps every vertex and adds the entry when the part has a label.
     void registrieren() const
@@ -362,7 +365,7 @@ struct Objekt {
 
 // Common handling of the header, text and vertex records. Returns true when
 // the record was consumed.
-bool objektsatz(Objekt& o, const TOsmSatz& s)
+inline bool objektsatz(Objekt& o, const TOsmSatz& s)
 {
     switch (s.Typ) {
     case Kopf:

@@ -72,6 +72,44 @@ TEST(OsmSatz, LeserKlemmtLaengenbyteUndIgnoriertTeilsatz)
     EXPECT_EQ(s[0].Text.size(), 13);
 }
 
+// Decoding into a record used again gives what a fresh record gets, field
+// for field, whatever kind came before (the drawing reads every record so).
+TEST(OsmSatz, WiederverwendeterSatzGleichtDemFrischen)
+{
+    QByteArray b;
+    putKopf(b, 118, 7, 123456, 2000000);
+    putTextTeil(b, NameTeil, "Quai Antoine");
+    putPunkt(b, Punkt, 437300000, -74200000);
+    putTextTeil(b, RefTeil, "");
+    putPunkt(b, GrenzeNO, -1, 2147483647);
+    putRingende(b, 2);
+    putTextTeil(b, ZusatztextTeil, "Hafen");
+    putObjektende(b);
+    QByteArray lang(16, '\0');
+    lang[0] = 3;
+    lang[2] = char(250); // length byte beyond the record: 13 characters
+    for (int i = 3; i < 16; ++i)
+        lang[i] = char('a' + i);
+    b += lang;
+    for (int i = 0; i < 4 * 16; ++i) // garbage, unknown kinds among them
+        b += char((i * 37 + 11) & 0xFF);
+    TOsmSatz wieder;
+    for (qsizetype p = 0; p + 16 <= b.size(); p += 16) {
+        const TOsmSatz frisch = leseOsmSatz(b.constData() + p);
+        leseOsmSatz(b.constData() + p, wieder);
+        SCOPED_TRACE(p / 16);
+        EXPECT_EQ(wieder.Typ, frisch.Typ);
+        EXPECT_EQ(wieder.Kategorie, frisch.Kategorie);
+        EXPECT_EQ(wieder.Subtyp, frisch.Subtyp);
+        EXPECT_EQ(wieder.Satz, frisch.Satz);
+        EXPECT_EQ(wieder.MaxMasstab, frisch.MaxMasstab);
+        EXPECT_EQ(wieder.Breite, frisch.Breite);
+        EXPECT_EQ(wieder.Laenge, frisch.Laenge);
+        EXPECT_EQ(wieder.Rolle, frisch.Rolle);
+        EXPECT_EQ(wieder.Text, frisch.Text);
+    }
+}
+
 TEST(OsmSatz, ObjekteLesenUeberspringtFremdeKategorien)
 {
     QByteArray b;
