@@ -80,9 +80,11 @@ std::array<Ordinate, 1u << OrdinatenBits> ordinatentabelle = [] {
     return t;
 }();
 
+inline uint32_t ordinatenplatz(int32_t lat) { return (uint32_t(lat) * 2654435761u) >> (32 - OrdinatenBits); }
+
 double mercatorordinate(int32_t lat)
 {
-    Ordinate& e = ordinatentabelle[(uint32_t(lat) * 2654435761u) >> (32 - OrdinatenBits)];
+    Ordinate& e = ordinatentabelle[ordinatenplatz(lat)];
     if (e.lat != lat) e = {lat, mercatorordinate(double(lat) / 10000000.0)};
     return e.m;
 }
@@ -222,6 +224,32 @@ void geointtopixel(int32_t lat, int32_t lon, int32_t& x, int32_t& y)
     const double fy = k.KartenMitteY - (mercatorordinate(lat) - k.ProjektionsUrsprung) * P;
     x = pixelwert(fx);
     y = pixelwert(fy);
+}
+
+void geointtopixel(const TGeoInt* punkte, std::size_t zahl, TPixelPunkt* pixel)
+{
+    TKartenZustand& k = Karte;
+    if (k.Projektion != 0 || k.Hochwert > 80 || k.Hochwert < -80) {
+        for (std::size_t i = 0; i < zahl; ++i) {
+            int32_t x, y;
+            geointtopixel(punkte[i].lat, punkte[i].lon, x, y);
+            pixel[i] = {x, y};
+        }
+        return;
+    }
+    // As above, point by point; the table slot of a latitude a few points
+    // on is fetched ahead, as the slots lie far apart.
+    k.Drehwinkel = 0;
+    const double P = k.PixelProGrad, mx = k.KartenMitteX, my = k.KartenMitteY, r = k.Rechtswert,
+                 c = k.CosFaktor, u = k.ProjektionsUrsprung;
+    constexpr std::size_t Voraus = 8;
+    for (std::size_t i = 0; i < zahl; ++i) {
+        if (i + Voraus < zahl)
+            __builtin_prefetch(&ordinatentabelle[ordinatenplatz(punkte[i + Voraus].lat)]);
+        const double fx = mx + (double(punkte[i].lon) / 10000000.0 - r) * c * P;
+        const double fy = my - (mercatorordinate(punkte[i].lat) - u) * P;
+        pixel[i] = {pixelwert(fx), pixelwert(fy)};
+    }
 }
 
 namespace {

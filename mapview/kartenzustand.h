@@ -1,6 +1,7 @@
 #pragma once
 // The map-view state shared by every subsystem, the 39-step scale table and
 // the projection routines between geographic positions and map pixels.
+#include <cstddef>
 #include <cstdint>
 
 // One step of the scale table.
@@ -43,5 +44,14 @@ bool normiereLaenge(double& lon);
 void setprojektion();
 void geotopixel(double lat, double lon, int32_t& x, int32_t& y);
 void geointtopixel(int32_t lat, int32_t lon, int32_t& x, int32_t& y);
+// Positions in 1/10,000,000 degree projected one after another, each as the
+// call above projects it.
+struct TGeoInt {
+    int32_t lat, lon;
+};
+struct TPixelPunkt {
+    int32_t x, y;
+};
+void geointtopixel(const TGeoInt* punkte, std::size_t zahl, TPixelPunkt* pixel);
 void pixeltogeo(int32_t x, int32_t y, double& lat, double& lon);
 void getpeilung(double lat1, double lon1, double lat2, double lon2, double& peilung, double& distanz);

@@ -113,7 +113,13 @@ void osmlinientreffer(const QPoint* punkte, qsizetype zahl)
     // from its edge, finds its own cell stamped and would stamp the small
     // square, which lies within that one and so already holds the entry.
     int32_t qx = 0, qy = 0, qr = -1;
+    constexpr qsizetype Voraus = 4; // the raster cell of a vertex a few on is fetched ahead
     for (qsizetype i = 0; i < zahl; ++i) {
+        if (i + Voraus < zahl) {
+            const QPoint v = punkte[i + Voraus];
+            if (v.x() >= 0 && v.x() < TrefferBreite && v.y() >= 0 && v.y() < TrefferHoehe)
+                __builtin_prefetch(p.raster.data() + size_t(v.x()) * TrefferHoehe + size_t(v.y()));
+        }
         const int32_t x = punkte[i].x(), y = punkte[i].y();
         if (!stempelErlaubt(x, y))
             continue;

@@ -270,13 +270,12 @@ constexpr int32_t FensterRand = 16;
 // every vertex was tested when it was read, so a part that is drawn gets
 // the same pixels as if all had been projected.
 struct Objekt {
-    struct Roh {
-        int32_t lat, lon;
-    };
+    using Roh = TGeoInt;
     int32_t kategorie = 0, subtyp = 0, satz = 0;
     QByteArray name, zusatz;
     QVector<QPoint> punkte;   // the part being drawn, projected
     std::vector<Roh> teil;    // the part's kept vertices (at most OsmVertexMax)
+    std::vector<TPixelPunkt> pixel; // those projected
     std::vector<Roh> offen;   // vertices of the object not yet tested for visibility
     std::size_t offenImTeil = 0; // of those, the part's own (the last ones)
     int64_t latMin = 0, latMax = 0, lonMin = 0, lonMax = 0; // box of the part
@@ -320,13 +319,12 @@ struct Objekt {
         punkte.clear();
         if (teil.empty() || !fenster.ueberlappt(latMin, latMax, lonMin, lonMax))
             return false;
+        pixel.resize(teil.size());
+        geointtopixel(teil.data(), teil.size(), pixel.data());
         punkte.resize(qsizetype(teil.size()));
         QPoint* const p = punkte.data();
-        for (std::size_t i = 0; i < teil.size(); ++i) {
-            int32_t x, y;
-            geointtopixel(teil[i].lat, teil[i].lon, x, y);
-            p[i] = QPoint(x, y);
-        }
+        for (std::size_t i = 0; i < teil.size(); ++i)
+            p[i] = QPoint(pixel[i].x, pixel[i].y);
         const std::size_t frueher = offen.size() - offenImTeil;
         for (std::size_t i = 0; i < offen.size() && !sicht.sichtbar; ++i) {
             int32_t x, y;

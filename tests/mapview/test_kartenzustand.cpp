@@ -210,3 +210,63 @@ TEST_F(Projektion, StoredLatitudesGiveTheSamePixels)
             ASSERT_EQ(y, sy) << b;
         }
 }
+
+// Pixels are the projected values rounded to the nearest integer, halves
+// to the even one, far values held at a million; the run of positions
+// projected together gets each pixel the single call gives, in every
+// projection and at the poles.
+TEST_F(Projektion, PixelsRoundHalvesToEvenAndRunsMatchSingleCalls)
+{
+    Karte.Masstab = 26; // 40000 pixels per degree
+    Karte.Hochwert = 0;
+    Karte.Rechtswert = 0;
+    Karte.Projektion = 1;
+    Karte.KartenMitteX = 500;
+    Karte.KartenMitteY = 400;
+    setprojektion();
+    ASSERT_EQ(Karte.CosFaktor, 1.0);
+    for (int k = -9; k <= 9; ++k) {
+        const double lon = k * 0.5 / 40000; // k half pixels east of the centre
+        const double v = 500 + (lon - 0) * Karte.CosFaktor * Karte.PixelProGrad;
+        int32_t x, y;
+        geotopixel(0, lon, x, y);
+        EXPECT_EQ(x, int32_t(std::nearbyint(v))) << k;
+    }
+    int32_t x, y;
+    geotopixel(0, 170, x, y);
+    EXPECT_EQ(x, 1000000);
+    geotopixel(0, -170, x, y);
+    EXPECT_EQ(x, -1000000);
+
+    struct Blick {
+        double lat, lon;
+        int masstab, projektion;
+    };
+    const Blick blicke[] = {{43.7384, 7.4246, 23, 0}, {38.97, -76.48, 30, 0}, {54.1, 12.1, 10, 1},
+                            {-33.9, 151.2, 20, 2},    {85.0, 0.0, 5, 0},      {-88.0, 0.0, 5, 0}};
+    std::vector<TGeoInt> punkte;
+    for (int32_t i = 0; i < 3000; ++i) // the same latitudes again and far ones among them
+        punkte.push_back({int32_t(437000000 + (i % 1500) * 61 - (i % 7 == 0 ? 300000000 : 0)),
+                          int32_t(74000000 + i * 37)});
+    punkte.push_back({899999999, 1799999999});
+    punkte.push_back({-900000000, -1800000000});
+    for (const Blick& b : blicke) {
+        Karte = TKartenZustand();
+        Karte.Hochwert = b.lat;
+        Karte.Rechtswert = b.lon;
+        Karte.Masstab = b.masstab;
+        Karte.Projektion = b.projektion;
+        Karte.FesteBreite = 0.8;
+        Karte.KartenMitteX = 960;
+        Karte.KartenMitteY = 540;
+        setprojektion();
+        std::vector<TPixelPunkt> pixel(punkte.size());
+        geointtopixel(punkte.data(), punkte.size(), pixel.data());
+        for (std::size_t i = 0; i < punkte.size(); ++i) {
+            int32_t ex, ey;
+            geointtopixel(punkte[i].lat, punkte[i].lon, ex, ey);
+            ASSERT_EQ(pixel[i].x, ex) << b.lat << " " << i;
+            ASSERT_EQ(pixel[i].y, ey) << b.lat << " " << i;
+        }
+    }
+}
