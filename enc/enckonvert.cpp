@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace enc {
 
@@ -372,10 +373,11 @@ bool EncKonverter::vektorsatz(const Iso8211Satz& s)
         const int n = eintraege(s, *sg2, 8);
         if (n < 1) return false;
         const int32_t erster = int32_t(pool_.size());
-        for (int i = 0; i < n; ++i) {
-            int32_t y = v.i32();
-            int32_t x = v.i32();
-            pool_.push_back({y, x});
+        // YCOO and XCOO, little-endian, as a point of the pool is laid out
+        static_assert(sizeof(Pkt) == 8);
+        if (const char* roh = v.view(std::size_t(n) * 8)) {
+            pool_.resize(std::size_t(erster) + std::size_t(n));
+            std::memcpy(&pool_[std::size_t(erster)], roh, std::size_t(n) * 8);
         }
         if (v.failed() || n == 0) {
             pool_.resize(std::size_t(erster));
@@ -394,11 +396,11 @@ bool EncKonverter::vektorsatz(const Iso8211Satz& s)
         const int n = eintraege(s, *sg3, 12);
         if (n < 0) return false;
         const int32_t erster = int32_t(tiefenpool_.size());
-        for (int i = 0; i < n; ++i) {
-            int32_t y = v.i32();
-            int32_t x = v.i32();
-            int32_t z = v.i32();
-            tiefenpool_.push_back({y, x, z});
+        // YCOO, XCOO and VE3D, as a sounding of the pool is laid out
+        static_assert(sizeof(Tief) == 12);
+        if (const char* roh = v.view(std::size_t(n) * 12)) {
+            tiefenpool_.resize(std::size_t(erster) + std::size_t(n));
+            if (n > 0) std::memcpy(&tiefenpool_[std::size_t(erster)], roh, std::size_t(n) * 12);
         }
         if (v.failed()) {
             tiefenpool_.resize(std::size_t(erster));
@@ -554,7 +556,8 @@ void EncKonverter::kantenpunkte(int32_t kanteId, std::vector<Pkt>& aus) const
     const Kante& k = *gefunden;
     Pkt p{};
     if (k.anfang && knotenpunkt(k.anfang, p)) aus.push_back(p);
-    for (int32_t i = 0; i < k.punkte.anzahl; ++i) aus.push_back(pool_[std::size_t(k.punkte.erster + i)]);
+    const auto erster = pool_.begin() + k.punkte.erster;
+    aus.insert(aus.end(), erster, erster + k.punkte.anzahl);
     if (k.ende && knotenpunkt(k.ende, p)) aus.push_back(p);
 }
 
