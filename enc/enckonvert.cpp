@@ -135,6 +135,9 @@ int eintraege(const Iso8211Satz& s, const Iso8211Feld& f, int groesse)
     return (f.len - 1) / groesse;
 }
 
+// The first n bytes of a text (the text itself, shared, when it is not longer).
+inline QByteArray kurz(const QByteArray& t, int n) { return t.size() <= n ? t : t.left(n); }
+
 bool inListe(int k, std::initializer_list<std::pair<int, int>> l)
 {
     for (auto& r : l)
@@ -418,7 +421,7 @@ void EncKonverter::attributAblegen(int code, const QByteArray& wert)
         *at_.lang(code) = wert;
         return;
     }
-    QByteArray w = wert.left(255);
+    QByteArray w = kurz(wert, 255);
     code = inlandAttribut(code);
     switch (code) {
     case 128: case 129: case 132: case 147: case 148: return;
@@ -434,16 +437,16 @@ void EncKonverter::attributAblegen(int code, const QByteArray& wert)
         }
         return;
     }
-    case 37: *at_.slot(37) = w.isEmpty() ? QByteArray("99") : w.left(127); return;
-    case 117: *at_.slot(117) = w.isEmpty() ? QByteArray("361") : w.left(127); return;
-    case 20000: *at_.slot(200) = w.left(127); return;
-    case 21006: *at_.slot(216) = w.left(127); return;
-    case 22000: *at_.slot(220) = w.left(127); return;
-    case 22076: *at_.slot(157) = w.left(127); return;
+    case 37: *at_.slot(37) = w.isEmpty() ? QByteArray("99") : kurz(w, 127); return;
+    case 117: *at_.slot(117) = w.isEmpty() ? QByteArray("361") : kurz(w, 127); return;
+    case 20000: *at_.slot(200) = kurz(w, 127); return;
+    case 21006: *at_.slot(216) = kurz(w, 127); return;
+    case 22000: *at_.slot(220) = kurz(w, 127); return;
+    case 22076: *at_.slot(157) = kurz(w, 127); return;
     default: break;
     }
     if ((code >= 0 && code <= 228) || (code >= 20480 && code <= 20729) || (code >= 22480 && code <= 22499))
-        *at_.slot(code) = w.left(127);
+        *at_.slot(code) = kurz(w, 127);
 }
 
 bool EncKonverter::attributfeld(platform::ByteCursor c)
@@ -470,7 +473,7 @@ bool EncKonverter::nationalfeld(platform::ByteCursor c)
         if (code == 300)
             *at_.lang(300) = wert;
         else if (code >= 301 && code <= 305)
-            *at_.slot(code) = wert.left(127);
+            *at_.slot(code) = kurz(wert, 127);
         if (fe) break;
     }
     return c.ok();
@@ -492,12 +495,12 @@ bool EncKonverter::merkmalsatz(const Iso8211Satz& s)
     const Iso8211Feld* fs = s.feld("FSPT");
     if (!fs) return true;
 
-    struct Eintrag { int rcnm; int32_t rcid; int ornt, usag; };
-    std::vector<Eintrag> zeiger;
+    std::vector<Raumzeiger>& zeiger = zeiger_;
+    zeiger.clear();
     if (eintraege(s, *fs, 8) < 0) return false;
     auto v = s.cursor(*fs);
     while (v.remaining() >= 8 && v.ok()) {
-        Eintrag e;
+        Raumzeiger e;
         e.rcnm = v.u8();
         e.rcid = v.i32();
         e.ornt = v.u8();
@@ -514,14 +517,14 @@ bool EncKonverter::merkmalsatz(const Iso8211Satz& s)
     zaehl_ = 0;
     zweiter_ = {0, 0};
     int klasse = objl;
-    for (const Eintrag& e : zeiger) {
+    for (const Raumzeiger& e : zeiger) {
         if (aktivitaet) aktivitaet(aktivitaetKontext);
         klasse = inlandKlasse(klasse);
         if ((klasse >= 1 && klasse <= 302) || (klasse >= 400 && klasse <= 505) || klasse > 20000)
             fspt(klasse, prim, grup, e.ornt, e.usag, e.rcnm, e.rcid);
     }
     if (zeiger.empty()) return true;
-    const Eintrag& letzter = zeiger.back();
+    const Raumzeiger& letzter = zeiger.back();
     if (flaechenschluessel_ != 0) {
         flaechensatz(flaechenschluessel_, {EncEnde, 0, 0, polygonwert_});
         flaecheablegen(flaechenschluessel_);
