@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace enc {
 
@@ -133,6 +134,9 @@ int eintraege(const Iso8211Satz& s, const Iso8211Feld& f, int groesse)
     if (f.len < 1 || s.daten()[f.pos + f.len - 1] != FT || (f.len - 1) % groesse != 0) return -1;
     return (f.len - 1) / groesse;
 }
+
+// The first n bytes of a text (the text itself, shared, when it is not longer).
+inline QByteArray kurz(const QByteArray& t, int n) { return t.size() <= n ? t : t.left(n); }
 
 bool inListe(int k, std::initializer_list<std::pair<int, int>> l)
 {
@@ -372,10 +376,11 @@ bool EncKonverter::vektorsatz(const Iso8211Satz& s)
         const int n = eintraege(s, *sg2, 8);
         if (n < 1) return false;
         const int32_t erster = int32_t(pool_.size());
-        for (int i = 0; i < n; ++i) {
-            int32_t y = v.i32();
-            int32_t x = v.i32();
-            pool_.push_back({y, x});
+        // YCOO and XCOO, little-endian, as a point of the pool is laid out
+        static_assert(sizeof(Pkt) == 8);
+        if (const char* roh = v.view(std::size_t(n) * 8)) {
+            pool_.resize(std::size_t(erster) + std::size_t(n));
+            std::memcpy(&pool_[std::size_t(erster)], roh, std::size_t(n) * 8);
         }
         if (v.failed() || n == 0) {
             pool_.resize(std::size_t(erster));
@@ -394,11 +399,11 @@ bool EncKonverter::vektorsatz(const Iso8211Satz& s)
         const int n = eintraege(s, *sg3, 12);
         if (n < 0) return false;
         const int32_t erster = int32_t(tiefenpool_.size());
-        for (int i = 0; i < n; ++i) {
-            int32_t y = v.i32();
-            int32_t x = v.i32();
-            int32_t z = v.i32();
-            tiefenpool_.push_back({y, x, z});
+        // YCOO, XCOO and VE3D, as a sounding of the pool is laid out
+        static_assert(sizeof(Tief) == 12);
+        if (const char* roh = v.view(std::size_t(n) * 12)) {
+            tiefenpool_.resize(std::size_t(erster) + std::size_t(n));
+            if (n > 0) std::memcpy(&tiefenpool_[std::size_t(erster)], roh, std::size_t(n) * 12);
         }
         if (v.failed()) {
             tiefenpool_.resize(std::size_t(erster));
@@ -416,7 +421,7 @@ void EncKonverter::attributAblegen(int code, const QByteArray& wert)
         *at_.lang(code) = wert;
         return;
     }
-    QByteArray w = wert.left(255);
+    QByteArray w = kurz(wert, 255);
     code = inlandAttribut(code);
     switch (code) {
     case 128: case 129: case 132: case 147: case 148: return;
@@ -432,16 +437,16 @@ void EncKonverter::attributAblegen(int code, const QByteArray& wert)
         }
         return;
     }
-    case 37: *at_.slot(37) = w.isEmpty() ? QByteArray("99") : w.left(127); return;
-    case 117: *at_.slot(117) = w.isEmpty() ? QByteArray("361") : w.left(127); return;
-    case 20000: *at_.slot(200) = w.left(127); return;
-    case 21006: *at_.slot(216) = w.left(127); return;
-    case 22000: *at_.slot(220) = w.left(127); return;
-    case 22076: *at_.slot(157) = w.left(127); return;
+    case 37: *at_.slot(37) = w.isEmpty() ? QByteArray("99") : kurz(w, 127); return;
+    case 117: *at_.slot(117) = w.isEmpty() ? QByteArray("361") : kurz(w, 127); return;
+    case 20000: *at_.slot(200) = kurz(w, 127); return;
+    case 21006: *at_.slot(216) = kurz(w, 127); return;
+    case 22000: *at_.slot(220) = kurz(w, 127); return;
+    case 22076: *at_.slot(157) = kurz(w, 127); return;
     default: break;
     }
     if ((code >= 0 && code <= 228) || (code >= 20480 && code <= 20729) || (code >= 22480 && code <= 22499))
-        *at_.slot(code) = w.left(127);
+        *at_.slot(code) = kurz(w, 127);
 }
 
 bool EncKonverter::attributfeld(platform::ByteCursor c)
@@ -468,7 +473,7 @@ bool EncKonverter::nationalfeld(platform::ByteCursor c)
         if (code == 300)
             *at_.lang(300) = wert;
         else if (code >= 301 && code <= 305)
-            *at_.slot(code) = wert.left(127);
+            *at_.slot(code) = kurz(wert, 127);
         if (fe) break;
     }
     return c.ok();
@@ -490,12 +495,12 @@ bool EncKonverter::merkmalsatz(const Iso8211Satz& s)
     const Iso8211Feld* fs = s.feld("FSPT");
     if (!fs) return true;
 
-    struct Eintrag { int rcnm; int32_t rcid; int ornt, usag; };
-    std::vector<Eintrag> zeiger;
+    std::vector<Raumzeiger>& zeiger = zeiger_;
+    zeiger.clear();
     if (eintraege(s, *fs, 8) < 0) return false;
     auto v = s.cursor(*fs);
     while (v.remaining() >= 8 && v.ok()) {
-        Eintrag e;
+        Raumzeiger e;
         e.rcnm = v.u8();
         e.rcid = v.i32();
         e.ornt = v.u8();
@@ -512,14 +517,14 @@ bool EncKonverter::merkmalsatz(const Iso8211Satz& s)
     zaehl_ = 0;
     zweiter_ = {0, 0};
     int klasse = objl;
-    for (const Eintrag& e : zeiger) {
+    for (const Raumzeiger& e : zeiger) {
         if (aktivitaet) aktivitaet(aktivitaetKontext);
         klasse = inlandKlasse(klasse);
         if ((klasse >= 1 && klasse <= 302) || (klasse >= 400 && klasse <= 505) || klasse > 20000)
             fspt(klasse, prim, grup, e.ornt, e.usag, e.rcnm, e.rcid);
     }
     if (zeiger.empty()) return true;
-    const Eintrag& letzter = zeiger.back();
+    const Raumzeiger& letzter = zeiger.back();
     if (flaechenschluessel_ != 0) {
         flaechensatz(flaechenschluessel_, {EncEnde, 0, 0, polygonwert_});
         flaecheablegen(flaechenschluessel_);
@@ -554,7 +559,8 @@ void EncKonverter::kantenpunkte(int32_t kanteId, std::vector<Pkt>& aus) const
     const Kante& k = *gefunden;
     Pkt p{};
     if (k.anfang && knotenpunkt(k.anfang, p)) aus.push_back(p);
-    for (int32_t i = 0; i < k.punkte.anzahl; ++i) aus.push_back(pool_[std::size_t(k.punkte.erster + i)]);
+    const auto erster = pool_.begin() + k.punkte.erster;
+    aus.insert(aus.end(), erster, erster + k.punkte.anzahl);
     if (k.ende && knotenpunkt(k.ende, p)) aus.push_back(p);
 }
 

@@ -268,6 +268,8 @@ private:
     Strom ohne1_, ohne2bis80_, ohne81_, ohne82_, ohne83_, ohne84_;
 
     std::vector<Pkt> tmp_;
+    struct Raumzeiger { int rcnm; int32_t rcid; int ornt, usag; };
+    std::vector<Raumzeiger> zeiger_; // the spatial pointers of the feature
 };
 
 } // namespace enc

@@ -60,14 +60,19 @@ int main(int argc, char** argv)
     heapVorbereiten();
     bool fenster = false;
     for (int i = 1; i < argc; ++i) fenster = fenster || std::string_view(argv[i]) == "--window";
-    QCoreApplication app(argc, argv);
-    if (fenster) {
-        const QByteArray fensterprogramm =
-            QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/encconvertfenster"));
-        argv[0] = const_cast<char*>(fensterprogramm.constData());
-        ::execv(fensterprogramm.constData(), argv);
-        std::fprintf(stderr, "encconvert: %s: %s\n", fensterprogramm.constData(), std::strerror(errno));
-        return 1;
+    if (!fenster) {
+        // Converting needs no application object (files, texts and the
+        // clock work without one); leaving it out saves its start-up.
+        QStringList argumente;
+        for (int i = 0; i < argc; ++i) argumente << QString::fromLocal8Bit(argv[i]);
+        return werkzeug::encconvert(argumente, {});
     }
-    return werkzeug::encconvert(app.arguments(), {});
+    // the window program lies beside this one
+    QCoreApplication app(argc, argv);
+    const QByteArray fensterprogramm =
+        QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/encconvertfenster"));
+    argv[0] = const_cast<char*>(fensterprogramm.constData());
+    ::execv(fensterprogramm.constData(), argv);
+    std::fprintf(stderr, "encconvert: %s: %s\n", fensterprogramm.constData(), std::strerror(errno));
+    return 1;
 }
