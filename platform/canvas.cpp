@@ -314,7 +314,7 @@ namespace {
 // for those inside `clip`. Only the steps whose major coordinate lies in the
 // clip rectangle are visited, so far coordinates cost nothing.
 template <class F>
-void walkLine(int x0, int y0, int x1, int y1, bool lastPixel, const QRect& clip, F&& f)
+[[gnu::always_inline]] inline void walkLine(int x0, int y0, int x1, int y1, bool lastPixel, const QRect& clip, F&& f)
 {
     const std::int64_t dx = std::int64_t(x1) - x0, dy = std::int64_t(y1) - y0;
     const std::int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
@@ -427,7 +427,7 @@ void Canvas::drawLineRaw(int x0, int y0, int x1, int y1, bool lastPixel, Mask* m
     const qsizetype zeile = img_->bytesPerLine();
     const QRgb stift = toQRgb(pen_.color), luecke = toQRgb(brush_.color);
     const PenMode modus = pen_.mode;
-    auto setze = [&](int px, int py, QRgb farbe) {
+    auto setze = [&](int px, int py, QRgb farbe) __attribute__((always_inline)) {
         QRgb& p = reinterpret_cast<QRgb*>(bild + py * zeile)[px];
         // copying needs no read of the pixel below
         p = modus == PenMode::Copy ? (farbe | 0xFF000000u) : applyMode(p, farbe, modus);
@@ -476,7 +476,7 @@ void Canvas::wideLines(const QVector<QPoint>& pts, bool closed, Mask* mask)
             bis.assign(size_t(clip.height()), INT_MIN);
         }
         int zeileMin = INT_MAX, zeileMax = INT_MIN;
-        auto lauf = [&](int y, int a, int b) {
+        auto lauf = [&](int y, int a, int b) __attribute__((always_inline)) {
             const int xa = std::max(a, kl), xb = std::min(b, kr);
             if (xa > xb) return;
             if (mask) {
@@ -503,7 +503,7 @@ void Canvas::wideLines(const QVector<QPoint>& pts, bool closed, Mask* mask)
         bool offen = false;
         int strY = 0, strVon = 0, strBis = 0; // the stretch of steps on one row
         int letzteX = 0, letzteY = 0;
-        auto sammle = [&] {
+        auto sammle = [&]() __attribute__((always_inline)) {
             const int k0 = std::max(0, ko - strY - sp.top), k1 = std::min(zeilen - 1, ku - strY - sp.top);
             if (k0 > k1) return;
             const int basis = strY + sp.top - ko; // row index of the tip's row 0
@@ -524,7 +524,7 @@ void Canvas::wideLines(const QVector<QPoint>& pts, bool closed, Mask* mask)
             zeileMin = std::min(zeileMin, strY + sp.top + k0);
             zeileMax = std::max(zeileMax, strY + sp.top + k1);
         };
-        auto stempel = [&](int px, int py, std::int64_t) {
+        auto stempel = [&](int px, int py, std::int64_t) __attribute__((always_inline)) {
             if (offen) {
                 if (std::abs(px - letzteX) > 1 || std::abs(py - letzteY) > 1) {
                     sammle(); // not a neighbour of the step before
