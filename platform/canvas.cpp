@@ -773,9 +773,11 @@ void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& o
                     return;
                 }
                 const QRgb* const m = reinterpret_cast<const QRgb*>(muster.constScanLine(y % mh));
-                for (int x = a, mx = a % mb; x <= b; ++x) {
-                    z[x] = m[mx] | 0xFF000000u;
-                    if (++mx == mb) mx = 0;
+                for (int x = a, mx = a % mb; x <= b;) {
+                    const int stueck = std::min(mb - mx, b - x + 1);
+                    for (int i = 0; i < stueck; ++i) z[x + i] = m[mx + i] | 0xFF000000u;
+                    x += stueck;
+                    mx = 0;
                 }
             };
             for (const QPolygonF& poly : fill) {
@@ -853,9 +855,13 @@ void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& o
 void Canvas::polygon(const QVector<QPoint>& points)
 {
     if (points.size() < 2) return;
-    QPolygonF f;
-    for (const QPoint& p : points) f << QPointF(p);
-    drawFigure({f}, points, true);
+    // One figure list per thread, refilled: a map draws thousands of polygons.
+    static thread_local QVector<QPolygonF> figur(1);
+    QPolygonF& f = figur[0];
+    f.resize(points.size());
+    QPointF* ziel = f.data();
+    for (const QPoint& p : points) *ziel++ = QPointF(p);
+    drawFigure(figur, points, true);
 }
 
 void Canvas::rectangle(int x1, int y1, int x2, int y2)
