@@ -60,7 +60,14 @@ void Flaechen(benchmark::State& state)
     QImage img(kBreite, kHoehe, QImage::Format_RGB32);
     platform::Canvas c(img);
     c.pen().style = platform::PenStyle::Clear;
-    c.brush().style = state.range(0) ? platform::BrushStyle::BDiagonal : platform::BrushStyle::Solid;
+    // 0 solid, 1 hatched (through the figure's mask), 2 a tiled pattern
+    c.brush().style = state.range(0) == 1 ? platform::BrushStyle::BDiagonal : platform::BrushStyle::Solid;
+    if (state.range(0) == 2) {
+        QImage kachel(12, 12, QImage::Format_RGB32);
+        kachel.fill(QColor(200, 230, 200));
+        for (int i = 0; i < 12; i += 4) kachel.setPixel(i, i, qRgb(40, 120, 40));
+        c.brush().setBitmap(kachel);
+    }
     const auto z = linienzuege(500, 30, 2);
     for (auto _ : state) {
         for (const auto& p : z) c.polygon(p);
@@ -68,7 +75,7 @@ void Flaechen(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * z.size());
 }
-BENCHMARK(Flaechen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Flaechen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void Symbole(benchmark::State& state)
 {
