@@ -460,42 +460,35 @@ void Canvas::wideLines(const QVector<QPoint>& pts, bool closed, Mask* mask)
         const qsizetype zeile = mask ? mask->img.bytesPerLine() : img_->bytesPerLine();
         const int kl = clip.left(), kr = clip.right(), ko = clip.top(), ku = clip.bottom();
         const int zeilen = int(sp.zeilen.size());
-        // The stamps of a whole line, gathered per row before anything is
+        // The stamps of one segment, gathered per row before anything is
         // written: the tip reaches at least from its centre column (even
         // widths: the column left of it) on every row, and neighbouring steps
         // differ by at most one pixel each way, so on every row the stamps of
         // neighbouring steps meet and together they cover one run. Steps on
-        // one row next to each other are gathered as one stretch first. A
-        // row's run grows by the stamps that meet it; one that does not
-        // (another part of the line crossing the row) writes the run first
-        // and starts a new one. So the joins, where segments overlap, are
-        // written once, and each row of a line is written in few runs.
+        // one row next to each other are gathered as one stretch first.
         static thread_local std::vector<int> von, bis; // per row of the clip; empty when von > bis
         if (von.size() < size_t(clip.height())) {
             von.assign(size_t(clip.height()), INT_MAX);
             bis.assign(size_t(clip.height()), INT_MIN);
         }
         int zeileMin = INT_MAX, zeileMax = INT_MIN;
-        auto lauf = [&](int y, int a, int b) __attribute__((always_inline)) {
-            const int xa = std::max(a, kl), xb = std::min(b, kr);
-            if (xa > xb) return;
-            if (mask) {
-                if (y < mask->box.top() || y > mask->box.bottom()) return;
-                uchar* ml = ziel + (y - mask->box.top()) * zeile;
-                const int ma = std::max(xa, mask->box.left()), mb = std::min(xb, mask->box.right());
-                if (ma <= mb) std::memset(ml + (ma - mask->box.left()), kPen, size_t(mb - ma + 1));
-            } else {
-                QRgb* line = reinterpret_cast<QRgb*>(ziel + y * zeile);
-                std::fill(line + xa, line + xb + 1, farbe);
-            }
-        };
         auto schreibe = [&] {
             for (int y = zeileMin; y <= zeileMax; ++y) {
                 int& a = von[size_t(y - ko)];
                 int& b = bis[size_t(y - ko)];
-                if (a <= b) lauf(y, a, b);
+                const int xa = std::max(a, kl), xb = std::min(b, kr);
                 a = INT_MAX;
                 b = INT_MIN;
+                if (xa > xb) continue;
+                if (mask) {
+                    if (y < mask->box.top() || y > mask->box.bottom()) continue;
+                    uchar* ml = ziel + (y - mask->box.top()) * zeile;
+                    const int ma = std::max(xa, mask->box.left()), mb = std::min(xb, mask->box.right());
+                    if (ma <= mb) std::memset(ml + (ma - mask->box.left()), kPen, size_t(mb - ma + 1));
+                } else {
+                    QRgb* line = reinterpret_cast<QRgb*>(ziel + y * zeile);
+                    std::fill(line + xa, line + xb + 1, farbe);
+                }
             }
             zeileMin = INT_MAX;
             zeileMax = INT_MIN;
@@ -511,15 +504,8 @@ void Canvas::wideLines(const QVector<QPoint>& pts, bool closed, Mask* mask)
             for (int k = k0; k <= k1; ++k) {
                 int& a = von[size_t(basis + k)];
                 int& b = bis[size_t(basis + k)];
-                const int na = strVon + z[k].first, nb = strBis + z[k].second;
-                if (a <= b && (na > b + 1 || nb < a - 1)) {
-                    lauf(basis + k + ko, a, b);
-                    a = na;
-                    b = nb;
-                } else {
-                    a = std::min(a, na);
-                    b = std::max(b, nb);
-                }
+                a = std::min(a, strVon + z[k].first);
+                b = std::max(b, strBis + z[k].second);
             }
             zeileMin = std::min(zeileMin, strY + sp.top + k0);
             zeileMax = std::max(zeileMax, strY + sp.top + k1);
@@ -527,7 +513,10 @@ void Canvas::wideLines(const QVector<QPoint>& pts, bool closed, Mask* mask)
         auto stempel = [&](int px, int py, std::int64_t) __attribute__((always_inline)) {
             if (offen) {
                 if (std::abs(px - letzteX) > 1 || std::abs(py - letzteY) > 1) {
-                    sammle(); // not a neighbour of the step before
+                    // Not a neighbour of the step before (never on one segment): write what was gathered.
+                    sammle();
+                    schreibe();
+                    offen = false;
                 } else if (py == strY && (px == strBis + 1 || px == strVon - 1)) {
                     strVon = std::min(strVon, px);
                     strBis = std::max(strBis, px);
@@ -547,12 +536,12 @@ void Canvas::wideLines(const QVector<QPoint>& pts, bool closed, Mask* mask)
         auto segmentEnde = [&] {
             if (offen) sammle();
             offen = false;
+            schreibe();
         };
         const QRect weit = clip.adjusted(-w, -w, w, w);
         if (n == 1) {
             stempel(pts[0].x(), pts[0].y(), 0);
             segmentEnde();
-            schreibe();
             return;
         }
         const int segs = closed ? n : n - 1;
@@ -562,7 +551,6 @@ void Canvas::wideLines(const QVector<QPoint>& pts, bool closed, Mask* mask)
             walkLine(a.x(), a.y(), b.x(), b.y(), true, weit, stempel);
             segmentEnde();
         }
-        schreibe();
         return;
     }
     const QRectF box = grown(clip, w + 2);
