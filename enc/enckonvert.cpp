@@ -232,12 +232,11 @@ void EncKonverter::beginne(const QString& zellname)
 EncKonverter::Ergebnis EncKonverter::lese(QIODevice* dev)
 {
     Ergebnis e;
-    // every coordinate takes 8 bytes (12 with depth) in the cell: the pools
-    // never need more, so they are not moved while they fill
+    // every coordinate takes 8 bytes in the cell: the pool never needs
+    // more, so it is not moved while it fills (soundings are few)
     if (!dev->isSequential()) {
         const qint64 rest = std::clamp<qint64>(dev->size() - dev->pos(), 0, qint64(1) << 30);
         pool_.reserve(std::size_t(rest / 8));
-        tiefenpool_.reserve(std::size_t(rest / 12));
     }
     Iso8211Leser leser(dev);
     Iso8211Satz s;

@@ -70,8 +70,8 @@ private:
 };
 
 // A byte stream of the conversion, kept in blocks that double in size up to
-// a megabyte: appending copies a record once (no block is moved when the
-// stream grows) and memory is taken as the stream fills. Emptying keeps the
+// 256 KB: appending copies a record once (no block is moved when the stream
+// grows) and memory is taken as the stream fills, never far ahead of it. Emptying keeps the
 // blocks for the next cell.
 class Strom {
 public:
@@ -140,7 +140,7 @@ private:
         // the next kept block when it is large enough, else a new one there
         if (naechster >= bloecke_.size() || bloecke_[naechster].kapazitaet < n) {
             const std::size_t vorige = naechster ? bloecke_[naechster - 1].kapazitaet : 0;
-            const std::size_t k = std::max({n, std::min<std::size_t>(2 * vorige, 1u << 20), std::size_t(4096)});
+            const std::size_t k = std::max({n, std::min<std::size_t>(2 * vorige, 256u << 10), std::size_t(4096)});
             Block b;
             b.p = static_cast<char*>(std::malloc(k));
             if (!b.p) throw std::bad_alloc();
