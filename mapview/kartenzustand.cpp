@@ -226,6 +226,89 @@ void geointtopixel(int32_t lat, int32_t lon, int32_t& x, int32_t& y)
     y = pixelwert(fy);
 }
 
+namespace {
+
+// The pixel row of a latitude near the view's centre without the sine and
+// logarithm: a polynomial of degree four around the centre gives a value
+// within `marge` of the one the direct projection computes (the remainder
+// of the series and the rounding errors of both computations, each bounded
+// generously). Only where that value lies farther than `marge` from the
+// middle between two rows is its row taken; else, and beyond `dmax` from the
+// centre, the row is computed directly.
+struct Breitenreihe {
+    double hochwert = NAN, ursprung = NAN, pixelProGrad = NAN;
+    int32_t mitteY = 0;
+    int32_t lat0 = 0;
+    int64_t dmax = -1;
+    double a = 0, c1 = 0, c2 = 0, c3 = 0, c4 = 0, marge = 1;
+
+    void einstellen(const TKartenZustand& k)
+    {
+        hochwert = k.Hochwert;
+        ursprung = k.ProjektionsUrsprung;
+        pixelProGrad = k.PixelProGrad;
+        mitteY = k.KartenMitteY;
+        dmax = -1;
+        const double P = k.PixelProGrad;
+        if (!(std::fabs(k.Hochwert) < 80) || !(P > 0) || !std::isfinite(P))
+            return;
+        lat0 = int32_t(std::lround(k.Hochwert * 1e7));
+        const double phi0 = double(lat0) / 10000000.0 * Pi / 180;
+        const double sec = 1 / std::cos(phi0), tan = std::tan(phi0), t2 = tan * tan;
+        constexpr double s = 1e-7 * Pi / 180; // radians per unit of latitude
+        const double f = P * 180 / Pi;
+        c1 = f * sec * s;
+        c2 = f * sec * tan / 2 * s * s;
+        c3 = f * sec * (1 + 2 * t2) / 6 * s * s * s;
+        c4 = f * sec * tan * (5 + 6 * t2) / 24 * s * s * s * s;
+        a = double(k.KartenMitteY) - (mercatorordinate(double(lat0) / 10000000.0) - k.ProjektionsUrsprung) * P;
+        // The widest reach (at most one degree) whose remainder stays below
+        // 1e-7 pixel, bounded with the largest latitude of the reach.
+        double h = 1.0 * Pi / 180;
+        for (int i = 0; i < 60; ++i, h *= 0.8) {
+            const double phim = std::fabs(phi0) + h;
+            if (phim > 84.0 * Pi / 180)
+                continue;
+            const double secm = 1 / std::cos(phim), tm2 = std::tan(phim) * std::tan(phim);
+            const double rest = f * secm * (5 + 28 * tm2 + 24 * tm2 * tm2) / 120 * std::pow(h, 5);
+            if (rest > 1e-7)
+                continue;
+            // The computed ordinates are within 1e-12 * (1 + sec^2) degree of
+            // the true ones (ten times what their chain of roundings can lose).
+            const double fehler = 1e-12 * (1 + secm * secm) * P;
+            marge = rest + 2 * fehler + 1e-6;
+            dmax = int64_t(h / s);
+            return;
+        }
+    }
+    bool passt(const TKartenZustand& k) const
+    {
+        return k.Hochwert == hochwert && k.ProjektionsUrsprung == ursprung && k.PixelProGrad == pixelProGrad &&
+               k.KartenMitteY == mitteY;
+    }
+    // The row of `lat`, false when it is to be computed directly.
+    bool zeile(int32_t lat, int32_t& y) const
+    {
+        const int64_t d = int64_t(lat) - lat0;
+        if (d > dmax || d < -dmax)
+            return false;
+        const double dd = double(d);
+        const double v = a - dd * (c1 + dd * (c2 + dd * (c3 + dd * c4)));
+        if (!(std::fabs(v) < 999000.0))
+            return false;
+        constexpr double Runden = 6755399441055744.0;
+        const double r = (v + Runden) - Runden;
+        if (0.5 - std::fabs(v - r) <= marge)
+            return false;
+        y = int32_t(r);
+        return true;
+    }
+};
+
+Breitenreihe breitenreihe;
+
+} // namespace
+
 void geointtopixel(const TGeoInt* punkte, std::size_t zahl, TPixelPunkt* pixel)
 {
     TKartenZustand& k = Karte;
@@ -237,18 +320,25 @@ void geointtopixel(const TGeoInt* punkte, std::size_t zahl, TPixelPunkt* pixel)
         }
         return;
     }
-    // As above, point by point; the table slot of a latitude a few points
-    // on is fetched ahead, as the slots lie far apart.
+    // As above, point by point, the rows near the centre from the series;
+    // for the others the table slot of a latitude a few points on is
+    // fetched ahead, as the slots lie far apart.
     k.Drehwinkel = 0;
+    if (!breitenreihe.passt(k))
+        breitenreihe.einstellen(k);
+    const Breitenreihe& reihe = breitenreihe;
     const double P = k.PixelProGrad, mx = k.KartenMitteX, my = k.KartenMitteY, r = k.Rechtswert,
                  c = k.CosFaktor, u = k.ProjektionsUrsprung;
     constexpr std::size_t Voraus = 8;
     for (std::size_t i = 0; i < zahl; ++i) {
-        if (i + Voraus < zahl)
-            __builtin_prefetch(&ordinatentabelle[ordinatenplatz(punkte[i + Voraus].lat)]);
         const double fx = mx + (double(punkte[i].lon) / 10000000.0 - r) * c * P;
-        const double fy = my - (mercatorordinate(punkte[i].lat) - u) * P;
-        pixel[i] = {pixelwert(fx), pixelwert(fy)};
+        int32_t y;
+        if (!reihe.zeile(punkte[i].lat, y)) {
+            if (i + Voraus < zahl)
+                __builtin_prefetch(&ordinatentabelle[ordinatenplatz(punkte[i + Voraus].lat)]);
+            y = pixelwert(my - (mercatorordinate(punkte[i].lat) - u) * P);
+        }
+        pixel[i] = {pixelwert(fx), y};
     }
 }
 

@@ -140,7 +140,8 @@ void leseOsmSatz(const char* p, TOsmSatz& s)
     default:
         break;
     }
-    s.Text.resize(0);
+    if (!s.Text.isEmpty())
+        s.Text.resize(0);
 }
 
 std::vector<TOsmSatz> leseOsmSaetze(const QByteArray& data)

@@ -291,8 +291,10 @@ struct Objekt {
     }
     void neu()
     {
-        name.clear();
-        zusatz.clear();
+        if (!name.isEmpty())
+            name.clear();
+        if (!zusatz.isEmpty())
+            zusatz.clear();
         neuerTeil();
         offen.clear();
         sicht.reset();
@@ -348,7 +350,7 @@ struct Objekt {
     {
         QByteArray& ziel = s.Typ == NameTeil ? name : zusatz;
         if (ziel.size() < 127)
-            ziel.append(s.Text.left(127 - ziel.size()));
+            ziel.append(s.Text.constData(), std::min<qsizetype>(s.Text.size(), 127 - ziel.size()));
     }
     // Stamps every vertex and adds the entry when the part has a label.
     void registrieren() const

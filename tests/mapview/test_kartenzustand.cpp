@@ -270,3 +270,42 @@ TEST_F(Projektion, PixelsRoundHalvesToEvenAndRunsMatchSingleCalls)
         }
     }
 }
+
+// Near the centre the rows of a run come from a series around it: over
+// latitudes from the centre to well beyond its reach, at scales from the
+// world to a harbour and at latitudes up to the polar limit, every pixel is
+// the one the single call gives.
+TEST_F(Projektion, RowsOfARunNearTheCentreAreThoseOfSingleCalls)
+{
+    std::vector<TGeoInt> punkte;
+    std::vector<TPixelPunkt> pixel;
+    uint32_t zufall = 12345;
+    for (double mitte : {0.0, 0.00001, 43.7384, -33.9, 60.2, 75.5, 79.9}) {
+        for (int masstab : {10, 18, 23, 26, 30, 34, 38}) {
+            Karte = TKartenZustand();
+            Karte.Hochwert = mitte;
+            Karte.Rechtswert = 7.4;
+            Karte.Masstab = masstab;
+            Karte.KartenMitteX = 960;
+            Karte.KartenMitteY = 540;
+            setprojektion();
+            punkte.clear();
+            const int32_t lat0 = int32_t(std::lround(mitte * 1e7));
+            // dense near the centre, then wider and wider steps out to 1.5 degrees
+            for (int64_t d = -15000000; d <= 15000000;) {
+                punkte.push_back({int32_t(lat0 + d), 74000000});
+                zufall = zufall * 1664525u + 1013904223u;
+                const int64_t weite = std::max<int64_t>(1, std::llabs(d) / 2000);
+                d += 1 + int64_t(zufall % uint32_t(2 * weite));
+            }
+            pixel.resize(punkte.size());
+            geointtopixel(punkte.data(), punkte.size(), pixel.data());
+            for (std::size_t i = 0; i < punkte.size(); ++i) {
+                int32_t ex, ey;
+                geointtopixel(punkte[i].lat, punkte[i].lon, ex, ey);
+                ASSERT_EQ(pixel[i].y, ey) << "centre " << mitte << " step " << masstab << " lat " << punkte[i].lat;
+                ASSERT_EQ(pixel[i].x, ex);
+            }
+        }
+    }
+}
