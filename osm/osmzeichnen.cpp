@@ -70,10 +70,81 @@ QString cachedatei(const QByteArray& name, const char* endung)
 // renaming (another inode); a file written in place gets new times. A file
 // is only kept once its last change lies far enough back that a further
 // write cannot leave the stamp as it was; until then it is read anew.
+// An object of a kept file: its records from its header to the next header
+// (or the end), what decides whether it is drawn, and the box of its
+// vertices. `nurGeometrie` says that after the header come only texts,
+// vertices and ring and object ends: records a painter passes over when it
+// does not draw the object, so that those may be left out altogether.
+struct GeoObjekt {
+    int32_t kopf = 0, ende = 0;
+    int32_t maxMasstab = 0, satz = 0;
+    uint16_t kategorie = 0, subtyp = 0;
+    bool nurGeometrie = true;
+    int32_t latMin = INT32_MAX, latMax = INT32_MIN, lonMin = INT32_MAX, lonMax = INT32_MIN;
+};
+
+struct GeoInhalt {
+    QByteArray daten;
+    int32_t zahl = 0;              // whole records
+    int32_t vorObjekten = 0;       // records before the first header
+    std::vector<GeoObjekt> objekte;
+
+    explicit GeoInhalt(QByteArray d) : daten(std::move(d))
+    {
+        zahl = int32_t(std::min<qsizetype>(daten.size() / OsmSatzGroesse, INT32_MAX));
+        vorObjekten = zahl;
+        GeoObjekt* o = nullptr;
+        for (int32_t i = 0; i < zahl; ++i) {
+            const char* const p = daten.constData() + qsizetype(i) * OsmSatzGroesse;
+            int16_t typ;
+            std::memcpy(&typ, p, 2);
+            if (typ == Kopf) {
+                if (o)
+                    o->ende = i;
+                else
+                    vorObjekten = i;
+                objekte.emplace_back();
+                o = &objekte.back();
+                o->kopf = i;
+                std::memcpy(&o->kategorie, p + 4, 2);
+                std::memcpy(&o->subtyp, p + 6, 2);
+                std::memcpy(&o->satz, p + 8, 4);
+                std::memcpy(&o->maxMasstab, p + 12, 4);
+                continue;
+            }
+            if (!o)
+                continue;
+            switch (typ) {
+            case Punkt: {
+                int32_t b, l;
+                std::memcpy(&b, p + 4, 4);
+                std::memcpy(&l, p + 8, 4);
+                o->latMin = std::min(o->latMin, b);
+                o->latMax = std::max(o->latMax, b);
+                o->lonMin = std::min(o->lonMin, l);
+                o->lonMax = std::max(o->lonMax, l);
+                break;
+            }
+            case NameTeil:
+            case ZusatztextTeil:
+            case RefTeil:
+            case Ringende:
+            case Objektende:
+                break;
+            default:
+                o->nurGeometrie = false;
+                break;
+            }
+        }
+        if (o)
+            o->ende = zahl;
+    }
+};
+
 struct Geodatei {
     QString pfad;
     platform::Dateistempel stempel;
-    std::shared_ptr<const QByteArray> inhalt;
+    std::shared_ptr<const GeoInhalt> inhalt;
 };
 
 // Enough for the files of any view of a city or region; larger files are
@@ -94,7 +165,7 @@ std::function<int64_t()>& dateiuhr()
 
 // The kept contents of `pfad`, read now when it may be kept; null when the
 // file is to be read in blocks.
-std::shared_ptr<const QByteArray> geodatei(const QString& pfad)
+std::shared_ptr<const GeoInhalt> geodatei(const QString& pfad)
 {
     std::list<Geodatei>& l = geodateien();
     const platform::Dateistempel st = platform::dateistempel(pfad);
@@ -125,11 +196,11 @@ std::shared_ptr<const QByteArray> geodatei(const QString& pfad)
     char mehr;
     if (da != st.groesse || f.read(&mehr, 1) != 0 || !(platform::dateistempel(pfad) == st))
         return nullptr;
-    auto inhalt = std::make_shared<const QByteArray>(std::move(d));
+    auto inhalt = std::make_shared<const GeoInhalt>(std::move(d));
     l.push_front(Geodatei{pfad, st, inhalt});
     qint64 summe = 0;
     for (auto it = l.begin(); it != l.end();) {
-        summe += it->inhalt->size();
+        summe += it->inhalt->daten.size();
         if (summe > GeoHoechstmenge && it != l.begin())
             it = l.erase(it);
         else
@@ -159,10 +230,31 @@ public:
     bool offen() const { return offen_; }
     template <class F> void lesen(F&& f)
     {
+        lesen(f, [](const GeoObjekt&) { return true; });
+    }
+    // The same, where the records after the header of an object that
+    // `gezeichnet` turns down may be left out when they are only its
+    // geometry (from kept files; a file read in blocks gives them all).
+    template <class F, class G> void lesen(F&& f, G&& gezeichnet)
+    {
         if (!offen_)
             return;
         if (inhalt_) {
-            saetze(inhalt_->constData(), inhalt_->size() / OsmSatzGroesse, f);
+            const char* const d = inhalt_->daten.constData();
+            saetze(d, inhalt_->vorObjekten, f);
+            TOsmSatz kopf; // the header of an object left out, as read from the file
+            kopf.Typ = Kopf;
+            for (const GeoObjekt& o : inhalt_->objekte) {
+                if (o.nurGeometrie && !gezeichnet(o)) {
+                    kopf.Kategorie = o.kategorie;
+                    kopf.Subtyp = o.subtyp;
+                    kopf.Satz = o.satz;
+                    kopf.MaxMasstab = o.maxMasstab;
+                    f(std::as_const(kopf));
+                } else {
+                    saetze(d + qsizetype(o.kopf) * OsmSatzGroesse, o.ende - o.kopf, f);
+                }
+            }
             return;
         }
         if (!datei_.seek(0))
@@ -186,11 +278,10 @@ public:
     }
 
 private:
-    template <class F> static void saetze(const char* daten, qint64 zahl, F& f)
+    template <class F> void saetze(const char* daten, qint64 zahl, F& f)
     {
-        TOsmSatz punkt; // vertices, most of the records, are decoded here
-        punkt.Typ = Punkt;
-        TOsmSatz satz; // the others here
+        TOsmSatz& punkt = punkt_; // vertices, most of the records, are decoded here
+        TOsmSatz& satz = satz_;   // the others here
         for (qint64 i = 0; i < zahl; ++i) {
             const char* const p = daten + i * OsmSatzGroesse;
             int16_t typ;
@@ -208,8 +299,14 @@ private:
 
     QFile datei_;
     bool offen_ = false;
-    std::shared_ptr<const QByteArray> inhalt_;
+    std::shared_ptr<const GeoInhalt> inhalt_;
     std::vector<char> block_;
+    TOsmSatz punkt_ = [] {
+        TOsmSatz p;
+        p.Typ = Punkt;
+        return p;
+    }();
+    TOsmSatz satz_;
 };
 
 // Saves the canvas's clip on entry and puts it back on leaving.
@@ -386,6 +483,14 @@ inline bool objektsatz(Objekt& o, const TOsmSatz& s)
     default:
         return false;
     }
+}
+
+// Whether an object of a line or area file can draw anything: what its
+// header record sets (objektsatz), and a part of it in the view box.
+bool objektGezeichnet(const GeoObjekt& g, const TGeoFenster& fenster)
+{
+    return double(g.maxMasstab) > Karte.Masstabnenner && kategorieAn(g.kategorie) &&
+           fenster.ueberlappt(g.latMin, g.latMax, g.lonMin, g.lonMax);
 }
 
 // The colour at the middle of the part's on-picture vertices, 0 when none.
@@ -741,17 +846,19 @@ void zeichneosmlinien(const QByteArray& name, Canvas& c)
         }
         o.neuerTeil();
     };
-    leser.lesen([&](const TOsmSatz& s) {
-        if (objektsatz(o, s) || o.kategorie == 0)
-            return;
-        if (s.Typ == Ringende) {
-            teilZeichnen();
-        } else if (s.Typ == Objektende) {
-            teilZeichnen();
-            o.kategorie = 0;
-            o.neu();
-        }
-    });
+    leser.lesen(
+        [&](const TOsmSatz& s) {
+            if (objektsatz(o, s) || o.kategorie == 0)
+                return;
+            if (s.Typ == Ringende) {
+                teilZeichnen();
+            } else if (s.Typ == Objektende) {
+                teilZeichnen();
+                o.kategorie = 0;
+                o.neu();
+            }
+        },
+        [&](const GeoObjekt& g) { return objektGezeichnet(g, fenster); });
 }
 
 // --- areas -------------------------------------------------------------------
@@ -948,7 +1055,7 @@ void zeichneosmflaechen(const QByteArray& name, Canvas& c)
         o.registrieren();
     };
 
-    leser.lesen([&](const TOsmSatz& s) {
+    auto satz = [&](const TOsmSatz& s) {
         if (o.kategorie == 0 && (s.Typ == GrenzeSW || s.Typ == GrenzeNO)) {
             if (s.Typ == GrenzeSW) {
                 geointtopixel(s.Breite, s.Laenge, x1, y1);
@@ -974,7 +1081,8 @@ void zeichneosmflaechen(const QByteArray& name, Canvas& c)
             o.kategorie = 0;
             o.neu();
         }
-    });
+    };
+    leser.lesen(satz, [&](const GeoObjekt& g) { return objektGezeichnet(g, fenster); });
     c.brush().style = BrushStyle::Clear;
 }
 
