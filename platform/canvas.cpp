@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 #ifdef __SSE2__
@@ -87,6 +88,20 @@ inline QRgb applyMode(QRgb dst, QRgb src, PenMode mode)
     case PenMode::NotXor: return (~(dst ^ src) & 0x00FFFFFFu) | 0xFF000000u;
     }
     return dst;
+}
+
+// Sets n pixels from z on to one colour. The C library's wide-character
+// fill writes whole vector registers (and, for long runs, with the
+// processor's string stores), several times faster than a loop of pixel
+// stores; runs of a few pixels are quicker written directly.
+static_assert(sizeof(wchar_t) == sizeof(QRgb), "wide characters hold one pixel");
+inline void setzeLauf(QRgb* z, std::ptrdiff_t n, QRgb farbe)
+{
+    if (n < 8) {
+        for (std::ptrdiff_t i = 0; i < n; ++i) z[i] = farbe;
+        return;
+    }
+    std::wmemset(reinterpret_cast<wchar_t*>(z), static_cast<wchar_t>(farbe), size_t(n));
 }
 
 // Sutherland-Hodgman clipping of a polygon against an axis-parallel box.
@@ -487,7 +502,7 @@ void Canvas::wideLines(const QVector<QPoint>& pts, bool closed, Mask* mask)
                     if (ma <= mb) std::memset(ml + (ma - mask->box.left()), kPen, size_t(mb - ma + 1));
                 } else {
                     QRgb* line = reinterpret_cast<QRgb*>(ziel + y * zeile);
-                    std::fill(line + xa, line + xb + 1, farbe);
+                    setzeLauf(line + xa, xb - xa + 1, farbe);
                 }
             }
             zeileMin = INT_MAX;
@@ -742,7 +757,7 @@ void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& o
             const qsizetype zeile = img_->bytesPerLine();
             for (int y = kasten.top(); y <= kasten.bottom(); ++y) {
                 QRgb* const z = reinterpret_cast<QRgb*>(bild + y * zeile);
-                std::fill(z + kasten.left(), z + kasten.right() + 1, farbe);
+                setzeLauf(z + kasten.left(), kasten.width(), farbe);
             }
         } else if (hasFill && !malerFuellung_) {
             // Scanned here rather than by the painter, which hands big fills
@@ -757,7 +772,7 @@ void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& o
             auto lauf = [&](int y, int a, int b) {
                 QRgb* const z = reinterpret_cast<QRgb*>(bild + y * zeile);
                 if (!gemustert) {
-                    std::fill(z + a, z + b + 1, farbe);
+                    setzeLauf(z + a, b - a + 1, farbe);
                     return;
                 }
                 const QRgb* const m = reinterpret_cast<const QRgb*>(muster.constScanLine(y % mh));
@@ -1235,7 +1250,7 @@ void fuelleFlaeche(QImage& img, const QRect& clip, int x, int y, QRgb key, QRgb 
         for (;;) {
             if (!ueberspringen) {
                 px = ersteAndere(z, px, rechts, key);
-                std::fill(z + l, z + px, fuellung);
+                setzeLauf(z + l, px - l, fuellung);
                 if (laeufe) laeufe->push_back({s.y, l, px - 1});
                 merke(s.y, l, px - 1, s.dy);
                 if (px > s.bis + 1) merke(s.y, s.bis + 1, px - 1, -s.dy); // ... and over its right end
@@ -1332,7 +1347,7 @@ void Canvas::fillRuns(const std::vector<Run>& runs)
         const int a = std::max(r.x1, clip.left()), b = std::min(r.x2, clip.right());
         if (a > b) continue;
         QRgb* const z = reinterpret_cast<QRgb*>(bild + r.y * bildZeile);
-        std::fill(z + a, z + b + 1, fuellung);
+        setzeLauf(z + a, b - a + 1, fuellung);
     }
 }
 
