@@ -4,6 +4,7 @@
 #include <QRect>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -34,10 +35,21 @@ public:
         };
         std::int64_t x0, y0;
         if (!fest(p[n - 1].x() + dx, x0) || !fest(p[n - 1].y() + dy, y0)) return false;
-        const int oben = clip.top(), unten = clip.bottom();
+        const int oben = clip.top(), unten = clip.bottom(), links = clip.left(), rechts = clip.right();
+        // Crossings right of the clip never count for a pixel in it; those
+        // left of it count for every pixel of their row, so an edge wholly
+        // left of the clip (as the clipped outline's edges along the left
+        // side) only turns its rows' parity. The margins of a pixel keep
+        // the carried crossings, which drift by far less, on their side.
+        const std::int64_t linksFest = (std::int64_t(links) - 1) * 64, rechtsFest = (std::int64_t(rechts) + 2) * 64;
+        if (paritaet_.size() < size_t(unten - oben + 2)) paritaet_.assign(size_t(unten - oben + 2), 0);
+        int zeileMin = INT_MAX, zeileMax = INT_MIN;
         for (int i = 0; i < n; ++i) {
             std::int64_t x1, y1;
-            if (!fest(p[i].x() + dx, x1) || !fest(p[i].y() + dy, y1)) return false;
+            if (!fest(p[i].x() + dx, x1) || !fest(p[i].y() + dy, y1)) {
+                for (int y = zeileMin; y <= zeileMax + 1; ++y) paritaet_[size_t(y - oben)] = 0;
+                return false;
+            }
             std::int64_t ax = x0, ay = y0, bx = x1, by = y1;
             x0 = x1;
             y0 = y1;
@@ -48,6 +60,14 @@ public:
             const int erste = int(std::max<std::int64_t>(oben, (ay + 32) >> 6));
             const int letzte = int(std::min<std::int64_t>(unten, (by - 32) >> 6));
             if (erste > letzte) continue;
+            if (std::min(ax, bx) > rechtsFest) continue;
+            zeileMin = std::min(zeileMin, erste);
+            zeileMax = std::max(zeileMax, letzte);
+            if (std::max(ax, bx) < linksFest) {
+                paritaet_[size_t(erste - oben)] ^= 1;
+                paritaet_[size_t(letzte + 1 - oben)] ^= 1;
+                continue;
+            }
             const std::int64_t aFest = 32768 + (ax << 10);
             Kante k{erste, letzte, aFest, 0};
             if (bx != ax) {
@@ -58,13 +78,15 @@ public:
             }
             kanten_.push_back(k);
         }
-        if (kanten_.empty()) return true;
+        if (zeileMin > zeileMax) return true;
         std::sort(kanten_.begin(), kanten_.end(), [](const Kante& a, const Kante& b) { return a.erste < b.erste; });
         aktiv_.clear();
-        const int links = clip.left(), rechts = clip.right();
         size_t naechste = 0;
-        for (int y = kanten_[0].erste; naechste < kanten_.size() || !aktiv_.empty();) {
-            if (aktiv_.empty() && kanten_[naechste].erste > y) y = kanten_[naechste].erste;
+        bool linksOffen = false; // parity of the crossings left of the clip
+        for (int y = zeileMin; y <= zeileMax; ++y) {
+            std::uint8_t& wechsel = paritaet_[size_t(y - oben)];
+            linksOffen ^= wechsel != 0;
+            wechsel = 0;
             while (naechste < kanten_.size() && kanten_[naechste].erste == y) aktiv_.push_back(kanten_[naechste++]);
             // The crossings of this row in x order (they change order only where edges cross).
             for (size_t i = 1; i < aktiv_.size(); ++i) {
@@ -76,10 +98,22 @@ public:
                 }
                 aktiv_[j] = k;
             }
-            for (size_t i = 0; i + 1 < aktiv_.size(); i += 2) {
-                const std::int64_t a = std::max<std::int64_t>(aktiv_[i].x >> 16, links);
-                const std::int64_t b = std::min<std::int64_t>((aktiv_[i + 1].x >> 16) - 1, rechts);
-                if (a <= b) span(y, int(a), int(b));
+            // A pixel is filled when an odd number of crossings lie left of its centre.
+            bool offen = linksOffen;
+            std::int64_t von = links;
+            for (const Kante& k : aktiv_) {
+                const std::int64_t px = k.x >> 16;
+                if (offen) {
+                    const std::int64_t a = std::max<std::int64_t>(von, links), b = std::min<std::int64_t>(px - 1, rechts);
+                    if (a <= b) span(y, int(a), int(b));
+                } else {
+                    von = px;
+                }
+                offen = !offen;
+            }
+            if (offen) {
+                const std::int64_t a = std::max<std::int64_t>(von, links);
+                if (a <= rechts) span(y, int(a), rechts);
             }
             size_t bleibt = 0;
             for (size_t i = 0; i < aktiv_.size(); ++i) {
@@ -88,8 +122,8 @@ public:
                 aktiv_[bleibt++] = aktiv_[i];
             }
             aktiv_.resize(bleibt);
-            ++y;
         }
+        paritaet_[size_t(zeileMax + 1 - oben)] = 0;
         return true;
     }
 
@@ -100,6 +134,7 @@ private:
         std::int64_t schritt;  // per row
     };
     std::vector<Kante> kanten_, aktiv_;
+    std::vector<std::uint8_t> paritaet_; // per row of the clip: the parity turns here; all 0 between calls
 };
 
 } // namespace platform
