@@ -1087,4 +1087,58 @@ TEST_F(OsmHafenMonaco, KeptFilesDrawAsReadOnesAndFollowEveryRewrite)
     EXPECT_FALSE(roteZeile(43.734));
 }
 
+// From a kept file the painters leave out objects that cannot draw (out of
+// the view, above their scale); an object that carries more than geometry
+// (here the bounds that clip what follows) is still read whole, so the
+// picture and the hit buffer are those of the file read anew.
+TEST_F(OsmSynthetisch, ObjectsLeftOutOfKeptFilesDrawAsFromTheFile)
+{
+    QByteArray osa;
+    osm::putPunkt(osa, osm::GrenzeSW, 437000000, 74100000);
+    osm::putPunkt(osa, osm::GrenzeNO, 437300000, 74300000);
+    osm::putKopf(osa, 126, 1, 11, 100000000); // out of the view
+    ring(osa, {{44.500, 7.415}, {44.500, 7.425}, {44.510, 7.425}, {44.500, 7.415}});
+    osm::putObjektende(osa);
+    osm::putKopf(osa, 126, 1, 12, 5000); // above its scale
+    ring(osa, {{43.709, 7.415}, {43.709, 7.425}, {43.717, 7.425}, {43.709, 7.415}});
+    osm::putObjektende(osa);
+    osm::putKopf(osa, 126, 1, 13, 5000); // above its scale, with bounds inside
+    osm::putPunkt(osa, osm::GrenzeSW, 437100000, 74150000);
+    osm::putPunkt(osa, osm::GrenzeNO, 437150000, 74250000);
+    osm::putObjektende(osa);
+    osm::putKopf(osa, 126, 1, 14, 100000000); // drawn, clipped by those bounds
+    ring(osa, {{43.705, 7.410}, {43.705, 7.430}, {43.720, 7.430}, {43.720, 7.410}, {43.705, 7.410}});
+    osm::putObjektende(osa);
+    schreibe(osmOrdner() + "auslassen.osa", osa);
+    QByteArray osl;
+    osm::putKopf(osl, 118, 1, 21, 100000000); // out of the view
+    osm::putTextTeile(osl, osm::NameTeil, "Fern");
+    ring(osl, {{44.600, 7.415}, {44.600, 7.425}});
+    osm::putObjektende(osl);
+    osm::putKopf(osl, 118, 1, 22, 100000000);
+    osm::putTextTeile(osl, osm::NameTeil, "Mole");
+    ring(osl, {{43.716, 7.412}, {43.716, 7.428}});
+    osm::putObjektende(osl);
+    schreibe(osmOrdner() + "auslassen.osl", osl);
+    katalog("auslassen.osx");
+
+    osm::osmsetzedateiuhr({}); // just written: read from the file
+    zeichneAlles();
+    const QImage gelesen = bild.copy();
+    const uint64_t treffer = trefferabdruck();
+    const QPoint innen = px(43.7125, 7.420), aussen = px(43.707, 7.412), mole = px(43.716, 7.412);
+    EXPECT_EQ(farbe(innen.x(), innen.y()), 0xDFDFE0u);
+    EXPECT_EQ(farbe(aussen.x(), aussen.y()), platform::clWhite);
+    const int64_t spaeter = platform::jetztNanosekunden() + 3600LL * 1000000000;
+    osm::osmsetzedateiuhr([=] { return spaeter; });
+    for (int mal = 0; mal < 2; ++mal) {
+        bild.fill(Qt::white);
+        zeichneAlles();
+        EXPECT_TRUE(bild == gelesen);
+        EXPECT_EQ(trefferabdruck(), treffer);
+        EXPECT_EQ(osm::osmgethint(mole.x(), mole.y()), "Mole");
+    }
+    osm::osmsetzedateiuhr({});
+}
+
 } // namespace
