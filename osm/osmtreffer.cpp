@@ -17,6 +17,9 @@ struct TrefferPuffer {
     std::vector<QByteArray> hinweise = std::vector<QByteArray>(TrefferAnzahl);
     int32_t zaehler = 1;
     int32_t spalteMin = TrefferBreite, spalteMax = -1; // raster columns stamped since the last clean-up
+    // and in each of them the rows
+    std::vector<int16_t> zeileMin = std::vector<int16_t>(TrefferBreite, int16_t(TrefferHoehe));
+    std::vector<int16_t> zeileMax = std::vector<int16_t>(TrefferBreite, int16_t(-1));
 };
 
 TrefferPuffer& puffer()
@@ -41,6 +44,8 @@ void stempel(int32_t x, int32_t y, int r, uint16_t wert)
     for (int32_t i = i0; i <= i1; ++i) {
         uint16_t* const spalte = p.raster.data() + size_t(i) * TrefferHoehe;
         std::fill(spalte + j0, spalte + j1 + 1, wert);
+        p.zeileMin[size_t(i)] = std::min(p.zeileMin[size_t(i)], int16_t(j0));
+        p.zeileMax[size_t(i)] = std::max(p.zeileMax[size_t(i)], int16_t(j1));
     }
     p.spalteMin = std::min(p.spalteMin, i0);
     p.spalteMax = std::max(p.spalteMax, i1);
@@ -56,11 +61,17 @@ bool leseBereich(int32_t x, int32_t y)
 void treffercleanup()
 {
     auto& p = puffer();
-    // Only what was written since the last clean-up: the stamped columns,
+    // Only what was written since the last clean-up: the stamped rows of the stamped columns,
     // and the entries below the counter (entries are only ever written at it).
-    if (p.spalteMin <= p.spalteMax)
-        std::fill(p.raster.begin() + qsizetype(p.spalteMin) * TrefferHoehe,
-                  p.raster.begin() + qsizetype(p.spalteMax + 1) * TrefferHoehe, uint16_t(0));
+    for (int32_t i = p.spalteMin; i <= p.spalteMax; ++i) {
+        const int16_t j0 = p.zeileMin[size_t(i)], j1 = p.zeileMax[size_t(i)];
+        if (j0 <= j1) {
+            uint16_t* const spalte = p.raster.data() + size_t(i) * TrefferHoehe;
+            std::fill(spalte + j0, spalte + j1 + 1, uint16_t(0));
+        }
+        p.zeileMin[size_t(i)] = int16_t(TrefferHoehe);
+        p.zeileMax[size_t(i)] = -1;
+    }
     p.spalteMin = TrefferBreite;
     p.spalteMax = -1;
     const size_t benutzt = std::min(size_t(std::max(p.zaehler, 0)) + 1, p.liste.size());
