@@ -746,6 +746,22 @@ void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& o
             if (c.size() >= 3) p.drawPolygon(c, Qt::OddEvenFill);
         }
     };
+    // The painter for what the canvas does not scan itself: the picture
+    // with the brush, or a mask with the mask's fill value.
+    auto bildMaler = [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setClipRect(clip);
+        p.setPen(Qt::NoPen);
+        if (brush_.style == BrushStyle::Pattern) p.setBrush(QBrush(brush_.bitmap));
+        else p.setBrush(toQColor(brush_.color));
+    };
+    auto maskenMaler = [&](QPainter& p, const Mask& m) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.translate(-m.box.left(), -m.box.top());
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(kBrush, kBrush, kBrush));
+    };
 
     if (directFill()) {
         QRect kasten;
@@ -788,22 +804,14 @@ void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& o
                 if (c.size() >= 3 && !fuellraster().fuelle(c.constData(), int(c.size()), 0, 0, clip, lauf)) {
                     const NachQtZeichnen frei;
                     QPainter p(img_);
-                    p.setRenderHint(QPainter::Antialiasing, false);
-                    p.setClipRect(clip);
-                    p.setPen(Qt::NoPen);
-                    if (gemustert) p.setBrush(QBrush(muster));
-                    else p.setBrush(toQColor(brush_.color));
+                    bildMaler(p);
                     p.drawPolygon(c, Qt::OddEvenFill);
                 }
             }
         } else if (hasFill) {
             const NachQtZeichnen frei; // after the painter has finished
             QPainter p(img_);
-            p.setRenderHint(QPainter::Antialiasing, false);
-            p.setClipRect(clip);
-            p.setPen(Qt::NoPen);
-            if (brush_.style == BrushStyle::Pattern) p.setBrush(QBrush(brush_.bitmap));
-            else p.setBrush(toQColor(brush_.color));
+            bildMaler(p);
             fillInto(p);
         }
         drawOutline(nullptr);
@@ -833,22 +841,14 @@ void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& o
                 !fuellraster().fuelle(c.constData(), int(c.size()), -m.box.left(), -m.box.top(), innen, lauf)) {
                 const NachQtZeichnen frei;
                 QPainter p(&m.img);
-                p.setRenderHint(QPainter::Antialiasing, false);
-                p.setCompositionMode(QPainter::CompositionMode_Source);
-                p.translate(-m.box.left(), -m.box.top());
-                p.setPen(Qt::NoPen);
-                p.setBrush(QColor(kBrush, kBrush, kBrush));
+                maskenMaler(p, m);
                 p.drawPolygon(c, Qt::OddEvenFill);
             }
         }
     } else if (hasFill) {
         const NachQtZeichnen frei; // after the painter has finished
         QPainter p(&m.img);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.translate(-m.box.left(), -m.box.top());
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(kBrush, kBrush, kBrush));
+        maskenMaler(p, m);
         fillInto(p);
     }
     drawOutline(&m);
