@@ -819,6 +819,29 @@ TEST_F(OsmZeichnen, LinesStopAt32767EntriesPointsGoOn)
     EXPECT_EQ(osm::osmgethint(50, 50), "Punkt");
 }
 
+namespace {
+// A view of the map: centre, scale step and projection, on a picture of
+// the given size.
+struct OsmBlick {
+    double lat, lon;
+    int masstab, projektion;
+};
+
+void setzeOsmBlick(const OsmBlick& b, int breite, int hoehe)
+{
+    Karte = TKartenZustand();
+    Karte.Hochwert = b.lat;
+    Karte.Rechtswert = b.lon;
+    Karte.Masstab = b.masstab;
+    Karte.Projektion = b.projektion;
+    Karte.FesteBreite = 0.76;
+    Karte.KartenXMax = breite - 1;
+    Karte.KartenYMax = hoehe - 1;
+    Karte.KartenMitteX = breite / 2;
+    Karte.KartenMitteY = hoehe / 2;
+    setprojektion();
+}
+} // namespace
 
 // Parts whose box lies outside the view are not projected at all: every
 // layer must be the picture drawn when every vertex is projected, on a real
@@ -838,25 +861,11 @@ TEST(OsmSichtfenster, ViewBoxLeavesThePictureUnchanged)
     for (int i = 1; i < 160; ++i)
         Ebenen.OsmKategorieAn[i] = 1;
     Farben.Hintergrundfarbe = platform::clWhite;
-    struct Blick {
-        double lat, lon;
-        int masstab, projektion;
-    };
-    const Blick blicke[] = {{43.735, 7.422, 26, 0}, {43.733, 7.425, 28, 0}, {43.738, 7.428, 24, 0},
+    const OsmBlick blicke[] = {{43.735, 7.422, 26, 0}, {43.733, 7.425, 28, 0}, {43.738, 7.428, 24, 0},
                             {43.731, 7.419, 30, 1}, {43.736, 7.424, 27, 2}};
     QImage bild(900, 700, QImage::Format_RGB32);
-    for (const Blick& b : blicke) {
-        Karte = TKartenZustand();
-        Karte.Hochwert = b.lat;
-        Karte.Rechtswert = b.lon;
-        Karte.Masstab = b.masstab;
-        Karte.Projektion = b.projektion;
-        Karte.FesteBreite = 0.76;
-        Karte.KartenXMax = 899;
-        Karte.KartenYMax = 699;
-        Karte.KartenMitteX = 450;
-        Karte.KartenMitteY = 350;
-        setprojektion();
+    for (const OsmBlick& b : blicke) {
+        setzeOsmBlick(b, 900, 700);
         auto zeichne = [&](bool aus) {
             geofensterAbschalten(aus);
             bild.fill(Qt::white);
@@ -918,10 +927,7 @@ protected:
     QString vorher;
     QTemporaryDir tmp;
     QImage bild{1920, 1080, QImage::Format_RGB32};
-    struct Blick {
-        double lat, lon;
-        int masstab, projektion;
-    };
+    using Blick = OsmBlick;
     void SetUp() override
     {
         vorher = platform::ordner().OsmOrdner;
@@ -944,20 +950,7 @@ protected:
         EXPECT_TRUE(e.ok) << e.fehler.toStdString();
         return e.ok;
     }
-    void blick(const Blick& b)
-    {
-        Karte = TKartenZustand();
-        Karte.Hochwert = b.lat;
-        Karte.Rechtswert = b.lon;
-        Karte.Masstab = b.masstab;
-        Karte.Projektion = b.projektion;
-        Karte.FesteBreite = 0.76;
-        Karte.KartenXMax = 1919;
-        Karte.KartenYMax = 1079;
-        Karte.KartenMitteX = 960;
-        Karte.KartenMitteY = 540;
-        setprojektion();
-    }
+    void blick(const Blick& b) { setzeOsmBlick(b, bild.width(), bild.height()); }
     void zeichne()
     {
         bild.fill(Qt::white);
