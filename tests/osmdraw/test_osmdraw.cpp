@@ -889,8 +889,10 @@ TEST(OsmSichtfenster, ViewBoxLeavesThePictureUnchanged)
 
 // Everything the hit buffer answers after a redraw, folded into one number:
 // every cell of the raster, and for each entry its record, the entry below
-// a point and the hint at the first cell that shows it.
-uint64_t trefferabdruck()
+// a point and the hint at the first cell that shows it. The cache name in a
+// frame's hint carries a code of the source's path and date; given as
+// `cachename`, it is folded in as one fixed word.
+uint64_t trefferabdruck(const QByteArray& cachename = {})
 {
     uint64_t h = 1469598103934665603ull;
     auto mische = [&h](uint64_t v) {
@@ -906,7 +908,10 @@ uint64_t trefferabdruck()
             mische(z);
             if (z != 0 && !gesehen[z] && osm::osmgetidx(x, y) == z) {
                 gesehen[z] = true;
-                for (QChar ch : osm::osmgethint(x, y))
+                QString hinweis = osm::osmgethint(x, y);
+                if (!cachename.isEmpty())
+                    hinweis.replace(QString::fromUtf8(cachename), QStringLiteral("CACHE"));
+                for (QChar ch : hinweis)
                     mische(ch.unicode());
             }
         }
@@ -927,6 +932,7 @@ protected:
     QString vorher;
     QTemporaryDir tmp;
     QImage bild{1920, 1080, QImage::Format_RGB32};
+    QByteArray cachename;
     using Blick = OsmBlick;
     void SetUp() override
     {
@@ -948,6 +954,7 @@ protected:
     {
         const auto e = osm::osmconvert(testutil::testdata("osm/monaco-port-hercule.osm"), platform::ordner().OsmOrdner);
         EXPECT_TRUE(e.ok) << e.fehler.toStdString();
+        cachename = e.cachename;
         return e.ok;
     }
     void blick(const Blick& b) { setzeOsmBlick(b, bild.width(), bild.height()); }
@@ -978,13 +985,13 @@ TEST_F(OsmHafenMonaco, HitBufferOfEachViewIsUnchanged)
 {
     REQUIRE_TESTDATA("osm/monaco-port-hercule.osm");
     ASSERT_TRUE(umwandeln());
-    const uint64_t erwartet[] = {3891605480485157664ull, 17655109070674764869ull, 11179602685749319265ull,
+    const uint64_t erwartet[] = {3891605480485157664ull, 17655109070674764869ull, 7646298694736710796ull,
                                  976134986544455507ull,  7917357256158127059ull,  6255349927414147519ull,
-                                 2909268793012223617ull};
+                                 15434450388296266432ull};
     for (std::size_t i = 0; i < blicke().size(); ++i) {
         blick(blicke()[i]);
         zeichne();
-        EXPECT_EQ(trefferabdruck(), erwartet[i]) << "view " << i;
+        EXPECT_EQ(trefferabdruck(cachename), erwartet[i]) << "view " << i;
     }
 }
 
