@@ -841,6 +841,22 @@ void setzeOsmBlick(const OsmBlick& b, int breite, int hoehe)
     Karte.KartenMitteY = hoehe / 2;
     setprojektion();
 }
+
+// The OSM layers drawn on a white picture in the map's order, the file
+// frames last when asked for.
+void zeichneOsmEbenen(QImage& bild, bool rahmen)
+{
+    bild.fill(Qt::white);
+    platform::Canvas c(bild);
+    osm::osmclean();
+    osm::osmmakecat();
+    osm::osmwassereintrag(c);
+    osm::osmareaseintrag(c);
+    osm::osmlinieneintrag(c);
+    osm::osmpunkteeintrag(c);
+    if (rahmen)
+        osm::osmrahmeneintrag(c);
+}
 } // namespace
 
 // Parts whose box lies outside the view are not projected at all: every
@@ -868,14 +884,7 @@ TEST(OsmSichtfenster, ViewBoxLeavesThePictureUnchanged)
         setzeOsmBlick(b, 900, 700);
         auto zeichne = [&](bool aus) {
             geofensterAbschalten(aus);
-            bild.fill(Qt::white);
-            platform::Canvas c(bild);
-            osm::osmclean();
-            osm::osmmakecat();
-            osm::osmwassereintrag(c);
-            osm::osmareaseintrag(c);
-            osm::osmlinieneintrag(c);
-            osm::osmpunkteeintrag(c);
+            zeichneOsmEbenen(bild, false);
             geofensterAbschalten(false);
             return bild.copy();
         };
@@ -958,18 +967,7 @@ protected:
         return e.ok;
     }
     void blick(const Blick& b) { setzeOsmBlick(b, bild.width(), bild.height()); }
-    void zeichne()
-    {
-        bild.fill(Qt::white);
-        platform::Canvas c(bild);
-        osm::osmclean();
-        osm::osmmakecat();
-        osm::osmwassereintrag(c);
-        osm::osmareaseintrag(c);
-        osm::osmlinieneintrag(c);
-        osm::osmpunkteeintrag(c);
-        osm::osmrahmeneintrag(c);
-    }
+    void zeichne() { zeichneOsmEbenen(bild, true); }
     static const std::vector<Blick>& blicke()
     {
         static const std::vector<Blick> b = {{43.735, 7.422, 26, 0}, {43.733, 7.425, 28, 0}, {43.738, 7.428, 24, 0},
