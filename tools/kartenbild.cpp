@@ -15,6 +15,13 @@
 //     -L          chart lights off
 //     -T          chart texts off
 //     -O          OSM layers off
+//     -P PROJEKT  loads the project file first, as the program's project
+//                 window does (imports into the working files and caches of
+//                 the data folder); the view of the command line then holds
+//     -H DATEI N  writes the hover hint and the click answer of every N-th
+//                 pixel (in both directions) into DATEI, one line a pixel
+//                 that answers anything:
+//                   <x> <y> H <hint> | R <register chain> | E <chart chain> | O <OSM chain>
 //
 // The chart cache (Catalog.dat and the cell folders) and the OSM cache of the
 // data folder are drawn as in the program. The last line printed names the
@@ -23,27 +30,112 @@
 //   corners N <lat> W <lon> S <lat> E <lon> projection <0|1|2> <name> scale 1:<n> size <w>x<h>
 // N/W is the top-left pixel, S/E the bottom-right one (degrees, WGS84).
 #include "enc/encverbindung.h"
+#include "enc/enczeichnen.h"
 #include "mapview/dienste.h"
 #include "mapview/ebene_anmeldung.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
 #include "mapview/zeichnekarte.h"
+#include "mapview/objektregister.h"
+#include "osm/osmform.h"
+#include "osm/osmtreffer.h"
 #include "osm/osmzeichnen.h"
 #include "platform/canvas.h"
 #include "platform/ordner.h"
 #include "platform/zahlen.h"
 #include "project/ebene_anmeldung.h"
+#include "project/projektform.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <cstdio>
+#include <set>
 #include "tools/aufruf.h"
 
 namespace {
 const char* const kBenutzung =
     "usage: kartenbild AUSGABE.png BREITE LAENGE MASSTAB [-s BxH] [-p N] [-b] [-t] [-u] [-k] [-e N] [-d N] [-n] [-L]"
-    " [-T] [-O]\n"
+    " [-T] [-O]"
+    " [-P PROJEKT] [-H DATEI N]\n"
     "  draws the map at a position and scale step into a picture\n";
+
+// A number of the register's position lines (1-based column, width).
+int spalte(const QString& zeile, int von, int laenge)
+{
+    int code = 0;
+    const QByteArray t = zeile.mid(von - 1, laenge).toLatin1();
+    const int v = platform::valInt(t, &code);
+    return !t.isEmpty() && code == 0 ? v : -1;
+}
+
+// What the map window answers at a pixel: the hover hint (the map's own
+// objects first, then the chart, OSM and the elevation colour) and the
+// chains a click walks (the register's position lines, the chart records
+// as cell/record, the OSM attribute records). Empty when nothing answers.
+QString antwort(const QImage& bild, int x, int y)
+{
+    QString hinweis;
+    if (x > 5 && x < Karte.KartenXMax - 15 && y > 5 && y < Karte.KartenYMax - 15) {
+        const uint16_t n = Objektregister.zelle(x, y);
+        if (n >= 1 && n < Objektregister.HintListBox.size())
+            hinweis = Objektregister.HintListBox.at(n);
+        if (hinweis.isEmpty())
+            hinweis = Dienste.encgethint(x, y);
+        if (hinweis.isEmpty())
+            hinweis = Dienste.osmgethint(x, y);
+        if (hinweis.isEmpty() && x < bild.width() && y < bild.height())
+            hinweis = Dienste.farbhoehentext(platform::fromQRgb(bild.pixel(x, y)));
+    }
+    QString register_;
+    int32_t n = Objektregister.zelle(x, y);
+    for (int schritt = 0; n > 0 && n < Objektregister.PositListBox.size() && schritt < 10; ++schritt) {
+        const QString zeile = Objektregister.PositListBox.at(n);
+        register_ += QString::number(n) + ':' + zeile + ';';
+        n = zeile.size() >= 4 ? spalte(zeile, 10, 6) : -1;
+    }
+    QString karte;
+    int32_t e = Dienste.encgetidx(x, y);
+    if (e > 0) {
+        karte = QString::number(e);
+        std::set<int32_t> gesehen;
+        while (e > 0 && gesehen.insert(e).second) {
+            int32_t zelle = 0, satz = 0;
+            e = encgetsatz(e, zelle, satz);
+            karte += ' ' + QFileInfo(encgetdatei(zelle)).fileName() + '/' + QString::number(satz);
+        }
+    }
+    QString osmKette;
+    int32_t o = Dienste.osmgetidx(x, y);
+    if (o > 0) {
+        osmKette = QString::number(o);
+        std::set<int32_t> gesehen;
+        while (o != 0 && gesehen.insert(o).second) {
+            int32_t satz = 0, vorher = 0;
+            osm::osmgetsatz(o, satz, vorher);
+            osmKette += ' ' + QString::number(satz);
+            o = vorher;
+        }
+    }
+    if (hinweis.isEmpty() && register_.isEmpty() && karte.isEmpty() && osmKette.isEmpty())
+        return {};
+    return QStringLiteral("%1 %2 H %3 | R %4 | E %5 | O %6").arg(x).arg(y).arg(hinweis, register_, karte, osmKette);
+}
+
+bool schreibeAntworten(const QString& datei, int schritt, const QImage& bild)
+{
+    QFile f(datei);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    for (int y = 0; y < bild.height(); y += schritt)
+        for (int x = 0; x < bild.width(); x += schritt) {
+            const QString a = antwort(bild, x, y);
+            if (!a.isEmpty())
+                f.write(a.toUtf8() + '\n');
+        }
+    return f.error() == QFileDevice::NoError;
+}
 }
 
 int main(int argc, char** argv)
@@ -75,6 +167,8 @@ int main(int argc, char** argv)
     Einst.S57Cat = 3;
     Einst.Savedepth = 10;
     bool nacht = false, lichter = true, texte = true, osm = true;
+    QString projekt, antwortDatei;
+    int antwortSchritt = 0;
     for (int i = 5; i < a.size(); ++i) {
         if (a[i] == "-s" && i + 1 < a.size()) {
             const QStringList t = a[++i].split('x');
@@ -104,6 +198,11 @@ int main(int argc, char** argv)
             texte = false;
         } else if (a[i] == "-O") {
             osm = false;
+        } else if (a[i] == "-P" && i + 1 < a.size()) {
+            projekt = a[++i];
+        } else if (a[i] == "-H" && i + 2 < a.size()) {
+            antwortDatei = a[++i];
+            antwortSchritt = std::clamp(a[++i].toInt(), 1, 1000);
         }
     }
     Karte.KartenXMax = breite - 1;
@@ -114,6 +213,22 @@ int main(int argc, char** argv)
     project::ebenenAnmelden();
     enc::verbindeZeichnen();
     osm::verbindeZeichnen();
+    if (!projekt.isEmpty()) {
+        // The imports the project window runs, as the program wires them.
+        enc::verbinden();
+        osm::verbindeDienste();
+        const double lat = Karte.Hochwert, lon = Karte.Rechtswert;
+        const int masstab = Karte.Masstab, projektion = Karte.Projektion;
+        const QFileInfo fi(projekt);
+        Einst.Projekt = fi.absoluteFilePath();
+        platform::ordner().Projektordner = platform::mitSchraegstrich(fi.absolutePath());
+        TProjektForm form;
+        form.loaddaten();
+        Karte.Hochwert = lat;
+        Karte.Rechtswert = lon;
+        Karte.Masstab = masstab;
+        Karte.Projektion = projektion;
+    }
     Ebenen.OsmVorhanden = osm ? 1 : 0;
     for (int i = 1; i < 160; ++i) Ebenen.OsmKategorieAn[i] = osm ? 1 : 0;
     Dienste.encsetzellfilter(true, true, true, true, true, true, true);
@@ -129,6 +244,10 @@ int main(int argc, char** argv)
     zeichnekarte(c);
     if (!bild.save(a[1], "PNG")) {
         std::fprintf(stderr, "kartenbild: cannot write %s\n", qPrintable(a[1]));
+        return 1;
+    }
+    if (!antwortDatei.isEmpty() && !schreibeAntworten(antwortDatei, antwortSchritt, bild)) {
+        std::fprintf(stderr, "kartenbild: cannot write %s\n", qPrintable(antwortDatei));
         return 1;
     }
     double latN = 0, lonW = 0, latS = 0, lonE = 0;
