@@ -68,9 +68,11 @@ public:
         while (z.size() >= 3 && uchar(z[0]) <= ' ')
             z.remove(0, 1);
 
-        if (z.contains("<Placemark>")) {
+        // also a placemark with attributes (<Placemark id="tour">)
+        if (z.contains("<Placemark>") || z.contains("<Placemark ")) {
             name_.clear();
             beschreibung_.clear();
+            spurteile_ = 0;
             inPlacemark_ = true;
             return;
         }
@@ -93,7 +95,13 @@ public:
         } else if (z == "<gx:Track>") {
             koordinaten_.clear();
             zeiten_.clear();
+            if (art_ != Geometrie::Track)
+                spurteile_ = 0;
             art_ = Geometrie::Track;
+        } else if (z == "</gx:Track>") {
+            // each track of a gx:MultiTrack is a segment of the one track
+            if (art_ == Geometrie::Track)
+                schreibeSpurteil();
         } else if (z == "<coordinates>") {
             koordOffen_ = true;
         } else if (z == "</Placemark>") {
@@ -136,7 +144,9 @@ private:
         return coords::xmlentitaeten(i < 0 ? z : z.left(i)).left(Textkapazitaet);
     }
 
-    // Rule of a coordinate line: the first tuple only.
+    // A coordinate line: its first tuple becomes the current coordinate.
+    // A line string takes every tuple of the line, in order: writers put a
+    // whole line string on one line as often as one tuple per line.
     void tupel(QByteArray z)
     {
         if (z.contains("<coordinates>"))
@@ -153,22 +163,37 @@ private:
                 ++i;
             return zahlVorn(z.mid(von, i - von));
         };
-        leer();
-        const double laenge = zahl();
-        if (i < n)
-            ++i; // separator
-        leer();
-        const double breite = zahl();
-        double hoehe = 0;
-        if (i < n && z[i] == ',') {
-            ++i;
+        auto einTupel = [&] {
             leer();
-            hoehe = zahl();
+            const double laenge = zahl();
+            if (i < n)
+                ++i; // separator
+            leer();
+            const double breite = zahl();
+            double hoehe = 0;
+            if (i < n && z[i] == ',') {
+                ++i;
+                leer();
+                hoehe = zahl();
+            }
+            aktuell_ = {laenge, breite, hoehe};
+            gelesen_ = true;
+            if (art_ == Geometrie::Linie)
+                koordinaten_.push_back(aktuell_);
+        };
+        einTupel();
+        if (art_ != Geometrie::Linie)
+            return;
+        for (;;) {
+            // the rest of this tuple up to the blank, then the next tuple
+            // when a number follows
+            while (i < n && uchar(z[i]) >= 33)
+                ++i;
+            leer();
+            if (i >= n || !istZahlzeichen(z[i]))
+                return;
+            einTupel();
         }
-        aktuell_ = {laenge, breite, hoehe};
-        gelesen_ = true;
-        if (art_ == Geometrie::Linie)
-            koordinaten_.push_back(aktuell_);
     }
 
     // "<gx:coord>lon lat alt</gx:coord>"
@@ -201,6 +226,25 @@ private:
         datei.schreibe(TTrackSatz::ende());
     }
 
+    // The points of one gx:Track with their times; a segment end before
+    // every part but the first.
+    void schreibeSpurteil()
+    {
+        const std::size_t n = std::min(koordinaten_.size(), zeiten_.size());
+        if (n > 0) {
+            if (spurteile_ > 0)
+                track_.schreibe(TTrackSatz::ende(TTrackSatz::Segmentende));
+            for (std::size_t i = 0; i < n; ++i) {
+                const Koordinate& k = koordinaten_[i];
+                track_.schreibe(TTrackSatz::punkt(k.breite, k.laenge, k.hoehe));
+                track_.schreibe(TTrackSatz::zeitsatz(zeiten_[i], 0, 0));
+            }
+            ++spurteile_;
+        }
+        koordinaten_.clear();
+        zeiten_.clear();
+    }
+
     void schreibePlacemark()
     {
         switch (art_) {
@@ -230,18 +274,13 @@ private:
                 route_.schreibe(TTrackSatz::punkt(k.breite, k.laenge, k.hoehe));
             texteUndEnde(route_);
             break;
-        case Geometrie::Track: {
-            const std::size_t n = std::min(koordinaten_.size(), zeiten_.size());
-            if (n == 0)
+        case Geometrie::Track:
+            schreibeSpurteil();
+            if (spurteile_ == 0)
                 return;
-            for (std::size_t i = 0; i < n; ++i) {
-                const Koordinate& k = koordinaten_[i];
-                track_.schreibe(TTrackSatz::punkt(k.breite, k.laenge, k.hoehe));
-                track_.schreibe(TTrackSatz::zeitsatz(zeiten_[i], 0, 0));
-            }
             texteUndEnde(track_);
+            spurteile_ = 0;
             break;
-        }
         case Geometrie::Keine: break;
         }
     }
@@ -252,6 +291,7 @@ private:
     bool inPlacemark_ = false;
     bool koordOffen_ = false;
     bool gelesen_ = false; // a coordinate has been read from the file
+    int spurteile_ = 0;    // track parts of the placemark written so far
     Geometrie art_ = Geometrie::Keine;
     QByteArray name_, beschreibung_;
     Koordinate aktuell_;

@@ -4,11 +4,13 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cmath>
 #include <set>
 
+#include "navigation/nmeaparser.h"
 #include "tests/ais/aisbau.h"
 #include "tests/common/testutil.h"
 
@@ -263,5 +265,40 @@ TEST(AisReferenz, GpsdLiveCaptures)
         EXPECT_EQ(getroffen, gesamt);
         EXPECT_GT(gesamt, 5);
     }
+    aistest::frisch();
+}
+
+// Lines that carry a tag block before the sentence ("\s:...*hh\!AIVDM...")
+// are none of the lines the parser takes: they change nothing. The same
+// sentences without their tag block decode as libais decodes them.
+TEST(AisReferenz, LibaisTagBlockLines)
+{
+    REQUIRE_TESTDATA("ais/libais/tagblock.nmea");
+    const QList<QByteArray> log = zeilen(testutil::testdata("ais/libais/tagblock.nmea"));
+    ASSERT_FALSE(log.isEmpty());
+
+    aistest::frisch();
+    int gemeldet = 0;
+    ais::beobachter = [&](const ais::Meldung&) { ++gemeldet; };
+    for (const QByteArray& l : log) {
+        ASSERT_TRUE(l.startsWith('\\'));
+        EXPECT_EQ(navigation::parsezeile(l), navigation::Zeilenart::Nichts) << l.constData();
+    }
+    ais::beobachter = nullptr;
+    EXPECT_EQ(gemeldet, 0);
+    for (const TAisZiel& z : Ais.AisZiele)
+        ASSERT_EQ(z.Mmsi, 0);
+
+    QTemporaryDir tmp;
+    QFile ohne(tmp.filePath("ohne.nmea"));
+    ASSERT_TRUE(ohne.open(QIODevice::WriteOnly));
+    for (const QByteArray& l : log)
+        ohne.write(l.mid(l.indexOf('!')) + "\n");
+    ohne.close();
+    // libais's 32-bit floats step by 9 units of 1/10000 minute beyond 128°
+    const auto [getroffen, gesamt] =
+        pruefeLog(ohne.fileName(), testutil::testdata("ais/libais/tagblock.json"), 10, true);
+    EXPECT_EQ(getroffen, gesamt);
+    EXPECT_EQ(gesamt, 4); // three position reports and one static report in two parts
     aistest::frisch();
 }

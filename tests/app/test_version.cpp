@@ -8,6 +8,8 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -128,7 +130,7 @@ TEST(Drucken, KarteAlsPdfSeite)
     p.setOutputFileName(d.filePath("karte.pdf"));
     p.setPageSize(QPageSize(QPageSize::A4));
     p.setPageOrientation(QPageLayout::Landscape);
-    ASSERT_TRUE(app::druckeKarte(p, karte, "Karte 1:100000"));
+    ASSERT_TRUE(app::druckeKarte(p, karte, "Karte 1:100 000"));
     QFile f(d.filePath("karte.pdf"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray pdf = f.readAll();
@@ -140,6 +142,16 @@ TEST(Drucken, KarteAlsPdfSeite)
     EXPECT_NEAR(box.captured(1).toDouble(), 842, 1);
     EXPECT_NEAR(box.captured(2).toDouble(), 595, 1);
     EXPECT_TRUE(pdf.contains("/Subtype /Image"));
+    // The title line is the page's text, above the map.
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty()) {
+        ADD_FAILURE() << "pdftotext (poppler-utils) is needed to read the page";
+    } else {
+        QProcess t;
+        t.start(pdftotext, {"-layout", d.filePath("karte.pdf"), "-"});
+        ASSERT_TRUE(t.waitForFinished(30000));
+        EXPECT_EQ(QString::fromUtf8(t.readAllStandardOutput()).trimmed(), "Karte 1:100 000");
+    }
     // No picture: nothing printed.
     EXPECT_FALSE(app::druckeKarte(p, QImage(), "leer"));
 }

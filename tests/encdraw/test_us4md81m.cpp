@@ -117,26 +117,69 @@ TEST_F(Us4md81m, ChartDrawsDepthAreasLandAndSoundings)
     EXPECT_GT(zaehle(s.x() + w - 4, s.y() - 1, s.x() + w + 2, s.y() + 10, rgb(0x808080)), 2);
 }
 
+// Every buoy, beacon, light, landmark and wreck of GDAL's list that lies in
+// the view answers hover and click at its GDAL position: the hint names its
+// object class (or the class of another object GDAL places within the
+// symbol's reach, drawn over it), and the click finds its record of the cell.
 TEST_F(Us4md81m, PointObjectsAreRegisteredForHoverAndClick)
 {
     REQUIRE_TESTDATA(Zellpfad);
+    const QString json = "s57/expected_gdal/US4MD81M.base_only.gdal.json";
+    REQUIRE_TESTDATA(json);
+    QFile f(testutil::testdata(json));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QJsonArray objekte = QJsonDocument::fromJson(f.readAll()).object().value("point_aids").toArray();
+    // S-57 object class names of the acronyms GDAL gives as layers
+    const std::map<QString, QString> klasse = {
+        {"BCNLAT", "Beacon, lateral"}, {"BCNSPP", "Beacon, special purpose/general"},
+        {"BOYLAT", "Buoy, lateral"},   {"BOYSPP", "Buoy, special purpose/general"},
+        {"BOYSAW", "Buoy, safe water"}, {"LIGHTS", "Light"},
+        {"LNDMRK", "Landmark"},        {"WRECKS", "Wreck"},
+    };
+
     blick(38.95, -76.43);
     encmakecat();
     encpunkteeintrag(c, 3);
-    ASSERT_GT(EncObjektzahl, 10);
-    // every listed object is found again at its pixel or under a later one
-    int gefunden = 0;
-    for (int x = 0; x < 1000; x += 3)
-        for (int y = 0; y < 800; y += 3)
-            if (int32_t n = encgetidx(x, y)) {
-                int32_t zelle = -1, satz = 0;
-                encgetsatz(n, zelle, satz);
-                EXPECT_EQ(zelle, 0);
-                EXPECT_GE(satz, 1);
-                EXPECT_FALSE(encgethint(x, y).isEmpty());
-                ++gefunden;
-            }
-    EXPECT_GT(gefunden, 10);
+    struct Ort {
+        QPoint p;
+        QString klasse;
+    };
+    std::vector<Ort> orte;
+    for (const QJsonValue& v : objekte) {
+        const QJsonObject o = v.toObject();
+        ASSERT_TRUE(klasse.count(o.value("layer").toString())) << o.value("layer").toString().toStdString();
+        orte.push_back({pixel(o.value("lat").toDouble(), o.value("lon").toDouble()), klasse.at(o.value("layer").toString())});
+    }
+    int imBild = 0, gefunden = 0, eigene = 0;
+    for (const Ort& o : orte) {
+        if (o.p.x() < 20 || o.p.x() > 980 || o.p.y() < 20 || o.p.y() > 780)
+            continue;
+        ++imBild;
+        const int32_t n = encgetidx(o.p.x(), o.p.y());
+        if (n == 0)
+            continue;
+        ++gefunden;
+        int32_t zelle = -1, satz = 0;
+        encgetsatz(n, zelle, satz);
+        EXPECT_EQ(zelle, 0);
+        EXPECT_GE(satz, 1);
+        // Daymarks, fog signals, obstructions and the like are not in the
+        // list; a hint of a listed class names an object of the list nearby.
+        const QString hint = encgethint(o.p.x(), o.p.y());
+        bool gelistet = false, nahe = false;
+        for (const auto& [kuerzel, name] : klasse)
+            gelistet = gelistet || name == hint;
+        for (const Ort& a : orte)
+            nahe = nahe || (a.klasse == hint && std::abs(a.p.x() - o.p.x()) <= 8 && std::abs(a.p.y() - o.p.y()) <= 8);
+        EXPECT_TRUE(nahe || !gelistet) << o.klasse.toStdString() << " at " << o.p.x() << "," << o.p.y()
+                                       << " answers " << hint.toStdString();
+        eigene += hint == o.klasse;
+    }
+    ASSERT_GT(imBild, 50);
+    EXPECT_EQ(gefunden, imBild);
+    // many answer with their own class; the others lie under another
+    // symbol at the same place (lights under daymarks and beacons)
+    EXPECT_GE(eigene * 3, imBild) << eigene << " of " << imBild;
 }
 
 // GDAL's own list of the cell's buoys, beacons, lights and wrecks: each one

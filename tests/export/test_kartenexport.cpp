@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -143,13 +144,25 @@ TEST_F(KartenExportTest, GeotiffCornersAreTheExportsPixelPositions)
     const QString name = dir.filePath("karte.tif");
     ASSERT_EQ(hqexport::exportiere(3, hqexport::Format::Geotiff24, name), QString());
     ASSERT_EQ(gesehen.aufrufe, 1);
-    const auto& e = gesehen.ecken;
-    // The export map is larger, so its corners lie outside the screen's.
-    double latS = 0, lonW = 0, latN = 0, lonE = 0;
-    pixeltogeo(0, Karte.KartenYMax, latS, lonW);
-    pixeltogeo(Karte.KartenXMax, 0, latN, lonE);
-    EXPECT_GT(e.latN, latN);
-    EXPECT_LT(e.latS, latS);
+    // The corners of the export picture, 960 x 1280 at the screen's scale
+    // step 12 around the same centre, by the Mercator formulas: the bottom-left
+    // pixel (0, 1279) and the top-right pixel (959, 0), the centre at (480, 640).
+    hqexport::Ecken e;
+    {
+        const double pi = 3.141592653589793, phi = 54.2 * pi / 180;
+        const double p = Masstabtabelle[12].PixelProGrad * std::cos(phi);
+        const double ursprung = 0.5 * std::log((1 + std::sin(phi)) / (1 - std::sin(phi))) * 180 / pi;
+        const auto breite = [&](int y) { return std::atan(std::sinh((ursprung + (640 - y) / p) * pi / 180)) * 180 / pi; };
+        const auto laenge = [&](int x) { return 11.3 + (x - 480) / p; };
+        e.latS = breite(1279);
+        e.lonW = laenge(0);
+        e.latN = breite(0);
+        e.lonE = laenge(959);
+    }
+    EXPECT_NEAR(gesehen.ecken.latS, e.latS, 1e-9);
+    EXPECT_NEAR(gesehen.ecken.lonW, e.lonW, 1e-9);
+    EXPECT_NEAR(gesehen.ecken.latN, e.latN, 1e-9);
+    EXPECT_NEAR(gesehen.ecken.lonE, e.lonE, 1e-9);
 
     QFile f(name);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -165,10 +178,10 @@ TEST_F(KartenExportTest, GeotiffCornersAreTheExportsPixelPositions)
     EXPECT_EQ(tie[1], 0.5);
     EXPECT_EQ(tie[7], 1279.5);
     EXPECT_EQ(tie[12], 959.5);
-    EXPECT_DOUBLE_EQ(tie[3], e.lonW);
-    EXPECT_DOUBLE_EQ(tie[4], e.latN);
-    EXPECT_DOUBLE_EQ(tie[10], e.latS);
-    EXPECT_DOUBLE_EQ(tie[15], e.lonE);
+    EXPECT_NEAR(tie[3], e.lonW, 1e-9);
+    EXPECT_NEAR(tie[4], e.latN, 1e-9);
+    EXPECT_NEAR(tie[10], e.latS, 1e-9);
+    EXPECT_NEAR(tie[15], e.lonE, 1e-9);
 
     const QString gdal = QStandardPaths::findExecutable("gdalinfo");
     if (gdal.isEmpty())

@@ -45,7 +45,7 @@ TEST_F(Kml, PointPlacemarksBecomePointsOfInterest)
         // the common one-line form, without altitude
         "\t<Placemark>\n\t\t<name>Tonne</name>\n\t\t<Point>\n"
         "\t\t\t<coordinates>8.25,54.125</coordinates>\n\t\t</Point>\n\t</Placemark>\n"
-        // attributes on the start tag: passed over
+        // attributes on the start tag
         "<Placemark id=\"p\">\n<name>mit id</name>\n<Point>\n<coordinates>1,2,3</coordinates>\n</Point>\n</Placemark>\n"
         // without coordinates: the last position, no altitude
         "<Placemark>\n<Point>\n</Point>\n</Placemark>\n"
@@ -55,7 +55,7 @@ TEST_F(Kml, PointPlacemarksBecomePointsOfInterest)
         "</Document>\n</kml>\n");
     importkml(tmp.filePath("t.kml"));
     const auto p = poi();
-    ASSERT_EQ(p.size(), 6u);
+    ASSERT_EQ(p.size(), 7u);
     struct Erwartet {
         QByteArray text;
         double lat, lon, ele;
@@ -63,12 +63,13 @@ TEST_F(Kml, PointPlacemarksBecomePointsOfInterest)
     const Erwartet e[] = {
         {"Hafen-Gute Liegepl\xc3\xa4tze & Strom", 54.0, 8.5, 3},
         {"Tonne", 54.125, 8.25, 0},
-        {"", 54.125, 8.25, -20000},
+        {"mit id", 2, 1, 3},
+        {"", 2, 1, -20000},
         {"Br\xc3\xbccke <A>-<b>fest</b>", 53, 9, 0},
     };
     // Each point keeps its placemark's name ("Punkt" when it has none).
-    const QByteArray namen[] = {"Hafen", "Tonne", "Punkt", "Br\xc3\xbccke <A>"};
-    for (int i = 0; i < 4; ++i) {
+    const QByteArray namen[] = {"Hafen", "Tonne", "mit id", "Punkt", "Br\xc3\xbccke <A>"};
+    for (int i = 0; i < 5; ++i) {
         const TObjektSatz& s = p[std::size_t(i) + 2];
         EXPECT_EQ(s.Nummer, i + 2);
         EXPECT_EQ(s.Art, 1);
@@ -106,21 +107,23 @@ TEST_F(Kml, LineStringsAndTracks)
     kml(text);
     importkml(tmp.filePath("t.kml"));
 
+    // every tuple of a line, also two on one line
     const auto r = route();
-    ASSERT_EQ(r.size(), 1u + 5 + 3);
-    const double erwartet[5][3] = {{54.0, 8.0, 1}, {54.1, 8.1, 2}, {54.2, 8.2, 3}, {54.3, 8.3, 0}, {54.4, 8.4, 5}};
-    for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(r.size(), 1u + 6 + 3);
+    const double erwartet[6][3] = {{54.0, 8.0, 1}, {54.1, 8.1, 2}, {54.2, 8.2, 3},
+                                   {54.3, 8.3, 0}, {54.4, 8.4, 5}, {59.9, 9.9, 9}};
+    for (int i = 0; i < 6; ++i) {
         const TTrackSatz& s = r[std::size_t(i) + 1];
         EXPECT_EQ(s.Art, TTrackSatz::Punkt);
         EXPECT_EQ(s.breite(), erwartet[i][0]) << i;
         EXPECT_EQ(s.laenge(), erwartet[i][1]) << i;
         EXPECT_EQ(s.hoehe(), erwartet[i][2]) << i;
     }
-    EXPECT_EQ(r[6].Art, TTrackSatz::Name);
-    EXPECT_EQ(r[6].Text, name40.left(27));
-    EXPECT_EQ(r[7].Art, TTrackSatz::Kommentar);
-    EXPECT_EQ(r[7].Text, "Beschreibung");
-    EXPECT_EQ(r[8].Art, TTrackSatz::Ende);
+    EXPECT_EQ(r[7].Art, TTrackSatz::Name);
+    EXPECT_EQ(r[7].Text, name40.left(27));
+    EXPECT_EQ(r[8].Art, TTrackSatz::Kommentar);
+    EXPECT_EQ(r[8].Text, "Beschreibung");
+    EXPECT_EQ(r[9].Art, TTrackSatz::Ende);
 
     const auto t = track();
     ASSERT_EQ(t.size(), 9u * 2 + 2); // 9 coordinates, 10 times
@@ -268,6 +271,82 @@ TEST_F(Kml, TrackAndPointAgainstTheirGeoJson)
     EXPECT_EQ(p[0].Hoehe, k[2].toDouble());
     // the description runs over two lines: its last line is taken
     EXPECT_EQ(p[0].Text, "Simple placemark-at the height of the underlying terrain.");
+}
+
+// Line strings become routes and gx:Track / gx:MultiTrack become tracks: the
+// points of each record file, in order, are the coordinates of the
+// GeoJSON's lines (togeojson's reading of the same KML), and a track's times
+// are its coordinates' times.
+TEST_F(Kml, LinesAndMultiTracksAgainstTheirGeoJson)
+{
+    REQUIRE_TESTDATA("gpx_kml/togeojson/expected_geojson/linestring.kml.geojson");
+    struct Fall {
+        const char* kml;
+        bool spur; // lines into Track.dat (with times), else Route.dat
+    };
+    for (const Fall& f : {Fall{"linestring.kml", false}, Fall{"gxmultitrack.kml", true}}) {
+        SCOPED_TRACE(f.kml);
+        QFile::remove(dat(project::RouteDat));
+        QFile::remove(dat(project::TrackDat));
+        QFile::remove(dat(project::PoiDat));
+        importkml(testutil::testdata(QString("gpx_kml/togeojson/") + f.kml));
+        const QJsonArray merkmale =
+            QJsonDocument::fromJson(lies(testutil::testdata(QString("gpx_kml/togeojson/expected_geojson/") + f.kml +
+                                                            ".geojson")))
+                .object()["features"]
+                .toArray();
+        QJsonArray linien, zeiten, punkte; // every line's coordinates, its times, the single points
+        for (const QJsonValue& m : merkmale) {
+            const QJsonObject g = m.toObject()["geometry"].toObject();
+            const QJsonArray z = m.toObject()["properties"].toObject()["coordinateProperties"].toObject()["times"].toArray();
+            if (g["type"] == "Point")
+                punkte.append(g["coordinates"]);
+            else if (g["type"] == "LineString")
+                linien.append(g["coordinates"]), zeiten.append(z);
+            else
+                for (qsizetype i = 0; i < g["geometries"].toArray().size(); ++i)
+                    linien.append(g["geometries"].toArray()[i].toObject()["coordinates"]), zeiten.append(z[i]);
+        }
+        ASSERT_FALSE(linien.isEmpty());
+
+        std::vector<std::array<double, 3>> erwartet;
+        std::vector<double> erwarteteZeiten;
+        for (qsizetype l = 0; l < linien.size(); ++l)
+            for (qsizetype i = 0; i < linien[l].toArray().size(); ++i) {
+                const QJsonArray k = linien[l].toArray()[i].toArray();
+                erwartet.push_back({k[1].toDouble(), k[0].toDouble(), k[2].toDouble()});
+                if (f.spur) // whole seconds
+                    erwarteteZeiten.push_back(tageszeit(zeiten[l].toArray()[i].toString().left(19) + "Z"));
+            }
+        std::vector<TTrackSatz> punkt, zeit;
+        for (const TTrackSatz& s : f.spur ? track() : route())
+            (s.Art == TTrackSatz::Punkt ? punkt : zeit).push_back(s);
+        ASSERT_EQ(punkt.size(), erwartet.size());
+        for (std::size_t i = 0; i < punkt.size(); ++i) {
+            EXPECT_NEAR(punkt[i].breite(), erwartet[i][0], 1e-9) << i;
+            EXPECT_NEAR(punkt[i].laenge(), erwartet[i][1], 1e-9) << i;
+            EXPECT_NEAR(punkt[i].hoehe(), erwartet[i][2], 1e-4) << i;
+        }
+        std::vector<double> gelesen;
+        for (const TTrackSatz& s : zeit)
+            if (s.Art == TTrackSatz::Zeitpunkt)
+                gelesen.push_back(s.zeit());
+        ASSERT_EQ(gelesen.size(), erwarteteZeiten.size());
+        for (std::size_t i = 0; i < gelesen.size(); ++i)
+            EXPECT_NEAR(gelesen[i], erwarteteZeiten[i], 1e-9) << i;
+        EXPECT_FALSE(QFile::exists(dat(f.spur ? project::RouteDat : project::TrackDat)));
+        if (f.spur) // the tracks of a multi-track are segments of one track
+            EXPECT_EQ(std::count_if(zeit.begin(), zeit.end(), [](const TTrackSatz& s) { return s.Art == TTrackSatz::Segmentende; }),
+                      linien.size() - 1);
+
+        // the single points of the file are its points of interest
+        const auto p = poi();
+        ASSERT_EQ(p.size(), std::size_t(punkte.size()));
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            EXPECT_NEAR(p[i].Breite, punkte[qsizetype(i)].toArray()[1].toDouble(), 1e-9);
+            EXPECT_NEAR(p[i].Laenge, punkte[qsizetype(i)].toArray()[0].toDouble(), 1e-9);
+        }
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "navigation/gpxspur.h"
 #include "navigation/kursform.h"
 #include "navigation/navanzeige.h"
+#include "navigation/navtexte.h"
 #include "navigation/neuerfix.h"
 #include "navigation/quellen.h"
 #include "platform/ordner.h"
@@ -190,9 +191,30 @@ TEST_F(NeuerFix, BearingAndDistanceToTheMouse)
     Maus.MausRechtswert = 10;
     fix(54, 10, 0, 0, 1);
     updateposition();
-    const QString nord = panels.value(2); // due north
-    EXPECT_TRUE(nord == QString("000") + QChar(0xB0) || nord == QString("360") + QChar(0xB0)) << nord.toStdString();
-    EXPECT_TRUE(panels.value(3).contains("60")) << panels.value(3).toStdString();
+    // due north, one degree: 60 nm
+    EXPECT_EQ(panels.value(2), QString("360") + QChar(0xB0));
+    EXPECT_EQ(panels.value(3), navigation::distanzText(60));
+
+    // Bearing and distance from the ship to the mouse by the chart rule:
+    // minutes of latitude and of longitude shortened by the cosine of the
+    // mean latitude, on a plane.
+    const struct {
+        double lat, lon;
+    } maus[] = {{54.5, 11.0}, {53.25, 9.0}, {54.0, 10.5}, {53.9, 10.0}, {54.2, 9.7}};
+    for (const auto& m : maus) {
+        Maus.MausHochwert = m.lat;
+        Maus.MausRechtswert = m.lon;
+        panels.clear();
+        updateposition();
+        const double c = std::cos((54 + m.lat) * M_PI / 360);
+        const double dn = m.lat - 54, de = (m.lon - 10) * c;
+        double b = std::atan2(de, dn);
+        if (b <= 0)
+            b += 2 * M_PI;
+        const double d = std::sqrt(dn * dn + de * de) * 60;
+        EXPECT_EQ(panels.value(2), navigation::kursText(b)) << m.lat << " " << m.lon;
+        EXPECT_EQ(panels.value(3), navigation::distanzText(d)) << m.lat << " " << m.lon;
+    }
 
     // While a zoom box is drawn the panels belong to it.
     panels.clear();

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -96,6 +97,7 @@ TEST_P(Referenzlog, FixesMatchGpsd)
     const QList<Tpv> tpvs = positionsberichte(zeilen(log + ".chk"));
 
     int verglichen = 0, rmcVerglichen = 0;
+    std::set<double> getroffen; // times of gpsd's reports a fix was compared with
     for (auto it = fixe.begin(); it != fixe.end(); ++it) {
         const Fix& f = it.value();
         if (f.art != "RMC" && f.art != "GGA")
@@ -110,6 +112,7 @@ TEST_P(Referenzlog, FixesMatchGpsd)
             }
         if (!ref)
             continue; // gpsd reports no fix for this sentence's time
+        getroffen.insert(ref->sekunde);
         const std::string wo = satz.toStdString();
         const QJsonObject& o = ref->o;
         EXPECT_EQ(f.zeit.mid(11, 8), o.value("time").toString().mid(11, 8)) << wo;
@@ -140,7 +143,25 @@ TEST_P(Referenzlog, FixesMatchGpsd)
         for (const Fix& f : fixe)
             EXPECT_NE(f.art, "RMC");
     }
-    std::printf("%s: %d fixes compared (%d RMC)\n", GetParam(), verglichen, rmcVerglichen);
+    // Every position gpsd reports at the time of an RMC sentence with a fix
+    // (status A) or a GGA sentence with a fix (quality above 0) of the log
+    // was compared with one of ours: no fix of the log is left out.
+    std::set<double> erwartbar;
+    for (const Tpv& t : tpvs) {
+        bool satzMitFix = false;
+        for (const QByteArray& z : logZeilen) {
+            const QList<QByteArray> f = z.split(',');
+            const bool fix = (z.mid(3, 4) == "RMC," && f.value(2) == "A") || (z.mid(3, 4) == "GGA," && f.value(6).toInt() > 0);
+            satzMitFix |= fix && std::fabs(satzSekunde(z) - t.sekunde) < 0.0005;
+        }
+        if (satzMitFix && erwartbar.insert(t.sekunde).second)
+            EXPECT_TRUE(getroffen.count(t.sekunde)) << "gpsd's fix at " << t.o.value("time").toString().toStdString()
+                                                    << " was compared with none of ours";
+    }
+    if (gueltigesRmc)
+        EXPECT_FALSE(erwartbar.empty());
+    std::printf("%s: %d fixes compared (%d RMC), %d of gpsd's %d reports at sentences with a fix\n", GetParam(),
+                verglichen, rmcVerglichen, int(getroffen.size()), int(erwartbar.size()));
 }
 
 // navlog counts input lines as the file has them, whatever ends the

@@ -6,6 +6,9 @@
 
 #include "tests/common/testutil.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -62,36 +65,53 @@ Umgewandelt& alle()
 
 } // namespace
 
+namespace {
+
+// osmium fileinfo of an extract (expected_osmium/NAME.fileinfo.json).
+QJsonObject osmiumInfo(const QString& name)
+{
+    const QString datei = QFileInfo::exists(testutil::testdata("osm/" + name + ".osm")) ? name + ".osm" : name + ".osm.bz2";
+    return QJsonDocument::fromJson(lies(testutil::testdata("osm/expected_osmium/" + datei + ".fileinfo.json"))).object();
+}
+
+// A box of degrees [minlon, minlat, maxlon, maxlat] as the catalogue keeps it
+// (1e-7 degrees): min latitude, max latitude, min longitude, max longitude.
+std::tuple<int32_t, int32_t, int32_t, int32_t> katalogBox(const QJsonArray& b)
+{
+    const auto e7 = [](const QJsonValue& v) { return int32_t(std::llround(v.toDouble() * 1e7)); };
+    return {e7(b[1]), e7(b[3]), e7(b[0]), e7(b[2])};
+}
+
+} // namespace
+
 TEST(OsmTestdaten, ExtrakteWerdenKonvertiert)
 {
     REQUIRE_EXTRAKTE();
-    // node, way and relation counts of osmium fileinfo
-    const std::map<QString, std::array<int64_t, 3>> erwartet = {
-        {"monaco-port-hercule", {5617, 815, 64}},
-        {"karlsruhe", {1076, 45, 1}},
-        {"West-Oakland", {446, 66, 23}},
-    };
-    for (const auto& [name, z] : erwartet) {
-        const OsmKonvertErgebnis& e = alle().erg[name];
-        ASSERT_TRUE(e.ok) << name.toStdString() << ": " << e.fehler.toStdString();
-        EXPECT_EQ(e.knoten, z[0]) << name.toStdString();
-        EXPECT_EQ(e.wege, z[1]) << name.toStdString();
-        EXPECT_EQ(e.relationen, z[2]) << name.toStdString();
-        EXPECT_EQ(e.verworfen, 0);
-        EXPECT_FALSE(lies(alle().cache() + e.cachename + ".osp").isEmpty() && name != "karlsruhe");
-    }
     const auto katalog = leseCatalog(lies(alle().cache() + OsmCatalogDatei));
-    ASSERT_EQ(katalog.size(), 3u);
-    // West-Oakland has bounds (minlon first); the others take the node box
-    const auto wo = std::find_if(katalog.begin(), katalog.end(), [](const TOsmCatalogSatz& k) { return k.Name.startsWith("West-Oakland_"); });
-    ASSERT_NE(wo, katalog.end());
-    EXPECT_EQ(std::make_tuple(wo->MinBreite, wo->MaxBreite, wo->MinLaenge, wo->MaxLaenge),
-              std::make_tuple(378061500, 378091400, -1223025800, -1222982500));
-    const auto ka = std::find_if(katalog.begin(), katalog.end(), [](const TOsmCatalogSatz& k) { return k.Name.startsWith("karlsruhe_"); });
-    ASSERT_NE(ka, katalog.end());
-    // osmium's data bbox of karlsruhe: 8.2773142 48.9404699 8.5417299 49.0912838
-    EXPECT_EQ(std::make_tuple(ka->MinBreite, ka->MaxBreite, ka->MinLaenge, ka->MaxLaenge),
-              std::make_tuple(489404699, 490912838, 82773142, 85417299));
+    ASSERT_EQ(katalog.size(), std::size(Dateien));
+    for (const char* d : Dateien) {
+        const QString name = QString::fromLatin1(d);
+        const QJsonObject info = osmiumInfo(name);
+        ASSERT_FALSE(info.isEmpty()) << d << ": no osmium fileinfo";
+        const QJsonObject zahl = info["data"].toObject()["count"].toObject();
+        const OsmKonvertErgebnis& e = alle().erg[name];
+        ASSERT_TRUE(e.ok) << d << ": " << e.fehler.toStdString();
+        // node, way and relation counts
+        EXPECT_EQ(e.knoten, zahl["nodes"].toInteger()) << d;
+        EXPECT_EQ(e.wege, zahl["ways"].toInteger()) << d;
+        EXPECT_EQ(e.relationen, zahl["relations"].toInteger()) << d;
+        EXPECT_EQ(e.verworfen, 0) << d;
+        EXPECT_FALSE(lies(alle().cache() + e.cachename + ".osp").isEmpty() && name != "karlsruhe");
+        // the catalogue box: the file's bounds where it has them, else the
+        // box of its nodes
+        const QJsonArray grenzen = info["header"].toObject()["boxes"].toArray();
+        const QJsonArray box = grenzen.isEmpty() ? info["data"].toObject()["bbox"].toArray() : grenzen[0].toArray();
+        ASSERT_EQ(box.size(), 4) << d;
+        const auto k = std::find_if(katalog.begin(), katalog.end(),
+                                    [&](const TOsmCatalogSatz& s) { return s.Name.startsWith(name.toUtf8() + "_"); });
+        ASSERT_NE(k, katalog.end()) << d;
+        EXPECT_EQ(std::make_tuple(k->MinBreite, k->MaxBreite, k->MinLaenge, k->MaxLaenge), katalogBox(box)) << d;
+    }
 }
 
 TEST(OsmTestdaten, ObjekteJeKategorieWieOsmium)

@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QMap>
 #include <QImage>
+#include <algorithm>
+#include <set>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
@@ -534,12 +536,23 @@ TEST_F(OsmSynthetisch, PatternAreaUsesItsBitmap)
     schreibe(osmOrdner() + "wald.osa", osa);
     katalog("wald.osx");
     zeichneAlles();
+    // Inside the area every pixel is the wood bitmap's pixel, the bitmap
+    // laid in tiles from the picture's top-left corner.
+    const QImage wald = platform::ladeBild("BMWALD");
+    ASSERT_FALSE(wald.isNull());
     const QPoint a = px(43.710, 7.416), b = px(43.716, 7.424);
-    int nichtWeiss = 0;
+    ASSERT_GT(b.x() - a.x(), 2 * wald.width());
+    ASSERT_GT(a.y() - b.y(), 2 * wald.height());
+    std::set<TColor> farben;
+    int falsch = 0;
     for (int x = a.x(); x < b.x(); ++x)
-        for (int y = b.y(); y < a.y(); ++y)
-            nichtWeiss += farbe(x, y) != platform::clWhite;
-    EXPECT_GT(nichtWeiss, (b.x() - a.x()) * (a.y() - b.y()) / 2);
+        for (int y = b.y(); y < a.y(); ++y) {
+            const TColor soll = platform::fromQColor(QColor(wald.pixel(x % wald.width(), y % wald.height())));
+            farben.insert(farbe(x, y));
+            falsch += farbe(x, y) != soll;
+        }
+    EXPECT_EQ(falsch, 0);
+    EXPECT_GE(farben.size(), 2u);
 }
 
 TEST_F(OsmSynthetisch, DamagedCacheFilesDrawWithoutCrashing)
@@ -977,20 +990,88 @@ protected:
     }
 };
 
-// The hit buffer of these views as the stamping has always left it: hover
-// and click find the same objects at the same pixels.
-TEST_F(OsmHafenMonaco, HitBufferOfEachViewIsUnchanged)
+// Hover and click answer the named nodes of the extract where osmium places
+// them: in each view, the hint that carries a node's name (a name no other
+// object of the file carries) is stamped around the node's pixel, computed
+// here from osmium's position by the projection's formulas, and nowhere
+// else; the most detailed views find most of the named nodes they show.
+TEST_F(OsmHafenMonaco, HoverFindsNamedNodesAtOsmiumsPositions)
 {
     REQUIRE_TESTDATA("osm/monaco-port-hercule.osm");
     ASSERT_TRUE(umwandeln());
-    const uint64_t erwartet[] = {3891605480485157664ull, 17655109070674764869ull, 7646298694736710796ull,
-                                 976134986544455507ull,  7917357256158127059ull,  6255349927414147519ull,
-                                 15434450388296266432ull};
-    for (std::size_t i = 0; i < blicke().size(); ++i) {
-        blick(blicke()[i]);
-        zeichne();
-        EXPECT_EQ(trefferabdruck(cachename), erwartet[i]) << "view " << i;
+    struct Knoten {
+        double lat, lon;
+        QString name;
+    };
+    std::vector<Knoten> knoten;
+    {
+        QFile f(testutil::fixture("osmdraw/monaco_named_nodes.txt"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        for (const QByteArray& z : f.readAll().split('\n')) {
+            const QList<QByteArray> t = z.split(' ');
+            if (t.size() >= 4)
+                knoten.push_back({t[1].toDouble(), t[2].toDouble(), QString::fromUtf8(z.mid(t[0].size() + t[1].size() + t[2].size() + 3))});
+        }
     }
+    ASSERT_GT(knoten.size(), 50u);
+    const double pi = 3.141592653589793;
+    const auto artanh = [](double x) { return 0.5 * std::log((1 + x) / (1 - x)); };
+    int geprueft = 0;
+    for (const Blick& b : blicke()) {
+        if (b.projektion == 2)
+            continue;
+        SCOPED_TRACE(testing::Message() << "view " << b.lat << " " << b.lon << " step " << b.masstab);
+        blick(b);
+        zeichne();
+        // the projection of the view: Mercator true at the centre latitude,
+        // or equirectangular with the cosine of the centre latitude
+        const double tabelle = Masstabtabelle[b.masstab].PixelProGrad;
+        const double phi = b.lat * pi / 180;
+        const auto pixel = [&](double lat, double lon) {
+            double x, y;
+            if (b.projektion == 0) {
+                const double p = b.masstab <= 8 ? tabelle : tabelle * std::cos(phi);
+                x = 960 + (lon - b.lon) * p;
+                y = 540 - (artanh(std::sin(lat * pi / 180)) - artanh(std::sin(phi))) * 180 / pi * p;
+            } else {
+                x = 960 + (lon - b.lon) * std::cos(phi) * tabelle;
+                y = 540 - (lat - b.lat) * tabelle;
+            }
+            return QPoint(int(std::nearbyint(x)), int(std::nearbyint(y)));
+        };
+        // the box of the pixels of each hint
+        std::map<QString, QRect> felder;
+        std::map<int32_t, QString> hinweise;
+        for (int x = 0; x < 1920; ++x)
+            for (int y = 0; y < 1080; ++y)
+                if (const int32_t n = osm::osmgetidx(x, y)) {
+                    auto h = hinweise.find(n);
+                    if (h == hinweise.end())
+                        h = hinweise.emplace(n, osm::osmgethint(x, y)).first;
+                    felder[h->second] |= QRect(x, y, 1, 1);
+                }
+        int imBild = 0, gefunden = 0;
+        for (const Knoten& k : knoten) {
+            const QPoint p = pixel(k.lat, k.lon);
+            const bool drin = p.x() >= 20 && p.x() < 1900 && p.y() >= 20 && p.y() < 1060;
+            imBild += drin;
+            const auto f = felder.find(k.name);
+            if (f == felder.end())
+                continue;
+            // the field of the name lies around the node's pixel (partly
+            // covered by later symbols, it may not reach the pixel itself)
+            const QRect& r = f->second;
+            const int abstand = std::max({r.left() - p.x(), p.x() - r.right(), r.top() - p.y(), p.y() - r.bottom(), 0});
+            EXPECT_LE(abstand, 12) << k.name.toStdString() << " at " << p.x() << "," << p.y() << " answers in "
+                                   << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+            EXPECT_LE(std::max(r.width(), r.height()), 40) << k.name.toStdString();
+            gefunden += drin && osm::osmgethint(p.x(), p.y()) == k.name;
+        }
+        if (b.masstab >= 28)
+            EXPECT_GE(gefunden * 2, imBild) << gefunden << " of " << imBild;
+        geprueft += gefunden;
+    }
+    EXPECT_GT(geprueft, 40);
 }
 
 // Files that have been left alone are kept in memory between redraws; the
