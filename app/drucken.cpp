@@ -1,5 +1,20 @@
 #include "app/drucken.h"
 
+#include "coords/geostring.h"
+#include "coords/wertetexte.h"
+#include "platform/cp1252.h"
+
+namespace app {
+
+QString drucktitel(const QString& karte, double masstabnenner, double breite, double laenge)
+{
+    return QStringLiteral("%1   %2   %3")
+        .arg(karte, platform::fromCp1252(formatmasstab(masstabnenner)),
+             platform::fromCp1252(makeposition(breite, laenge)));
+}
+
+} // namespace app
+
 #ifdef PELAGOR_DRUCKEN
 #include "platform/canvas.h"
 

@@ -4,6 +4,13 @@
 #include <QImage>
 #include <QString>
 
+namespace app {
+// The title line of the printed map: the map's caption, the scale written
+// as everywhere in the program ("1:100 000") and the position of the map
+// centre.
+QString drucktitel(const QString& karte, double masstabnenner, double breite, double laenge);
+} // namespace app
+
 #ifdef PELAGOR_DRUCKEN
 class QPrinter;
 

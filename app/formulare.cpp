@@ -145,6 +145,8 @@ bool erzeugeFormulare()
     KartenForm = new TKartenForm;
     PelagorForm->setzeKarte(KartenForm);
     KartenForm->FormCreate();
+    // The keyboard starts on the map.
+    KartenForm->setFocus();
     return true;
 }
 

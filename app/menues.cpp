@@ -53,6 +53,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QFrame>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -105,6 +107,20 @@ private:
 
 
 QString u8(const char* s) { return QString::fromUtf8(s); }
+
+// A tool button's caption without its Alt letter when a menu title of the
+// menu bar has the same one ("&Drucken" beside "&Datei"): the menu opens on
+// Alt+D; Qt would find both and only move the focus to the button.
+QString menuekuerzelFrei(const QString& text, const QMenuBar* leiste)
+{
+    const QKeySequence eigen = QKeySequence::mnemonic(text);
+    if (eigen.isEmpty())
+        return text;
+    for (const QAction* a : leiste->actions())
+        if (QKeySequence::mnemonic(a->text()) == eigen)
+            return QString(text).remove(u'&');
+    return text;
+}
 
 // The filters of the file dialogs as the platform's dialog writes them.
 const QStringList& filterProjekt()
@@ -336,7 +352,11 @@ void TPelagorForm::erzeugeMenues()
         auto* b = new QToolButton(ToolBar);
         b->setObjectName(QString::fromLatin1(name));
         QAction* a = aktion(aktionName);
-        b->setText(text);
+        b->setText(menuekuerzelFrei(text, menuBar()));
+        // Like the platform's tool buttons they take no keyboard focus: a key
+        // typed after the start or after a click lands on the map, never on
+        // a command button ("&Projekt" would open the project dialog).
+        b->setFocusPolicy(Qt::NoFocus);
         if (bild != QStyle::SP_CustomBase) {
             b->setIcon(style()->standardIcon(bild));
             b->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -362,18 +382,40 @@ void TPelagorForm::erzeugeMenues()
     knopf("PointToolButton", "ViewPointItem", "Punkt");
     knopf("SuchenToolButton", "ViewSuchenItem", "Suchen");
     knopf("MessenToolButton", "ViewMessenItem", "Messen");
+
+    // The MOB button, the scale box, the OSM switch and the own ship's
+    // readouts form one piece in a tool bar of their own beside the command
+    // buttons. A tool bar of one piece never gives it to its overflow, so in
+    // a narrow window (the first start's) the command buttons go behind "»"
+    // and the readouts stay in sight.
+    auto* anzeigeLeiste = new QToolBar(this);
+    anzeigeLeiste->setObjectName("AnzeigeToolBar");
+    anzeigeLeiste->setMovable(false);
+    anzeigeLeiste->setFloatable(false);
+    anzeigeLeiste->setFixedHeight(kToolBarHoehe);
+    addToolBar(Qt::TopToolBarArea, anzeigeLeiste);
+    auto* anzeigen = new QWidget(anzeigeLeiste);
+    anzeigen->setObjectName("AnzeigeHalter");
+    auto* anzeigeReihe = new QHBoxLayout(anzeigen);
+    anzeigeReihe->setContentsMargins(0, 0, 0, 0);
+    anzeigeReihe->setSpacing(2);
+    anzeigeLeiste->addWidget(anzeigen);
+
     // The MOB button and the panels sit in holders, so that the position
     // sources can show and hide them as widgets.
-    auto* mobHalter = new QWidget(ToolBar);
+    auto* mobHalter = new QWidget(anzeigen);
     ziel = new QHBoxLayout(mobHalter);
     ziel->setContentsMargins(0, 0, 0, 0);
     QToolButton* mobKnopf = knopf("MOBToolButton", "EditMOBItem", u8("Mann über Bord"));
     mobKnopf->hide(); // shown while a position source runs
-    ToolBar->addWidget(mobHalter);
+    anzeigeReihe->addWidget(mobHalter);
     ziel = nullptr;
-    ToolBar->addSeparator();
+    auto* trenner = new QFrame(anzeigen);
+    trenner->setFrameShape(QFrame::VLine);
+    trenner->setFrameShadow(QFrame::Sunken);
+    anzeigeReihe->addWidget(trenner);
 
-    MasstabComboBox = new QComboBox(ToolBar);
+    MasstabComboBox = new QComboBox(anzeigen);
     MasstabComboBox->setObjectName("MasstabComboBox");
     MasstabComboBox->setEditable(true);
     MasstabComboBox->setInsertPolicy(QComboBox::NoInsert);
@@ -382,21 +424,21 @@ void TPelagorForm::erzeugeMenues()
     MasstabComboBox->setMinimumWidth(130);
     MasstabComboBox->lineEdit()->installEventFilter(this);
     connect(MasstabComboBox, &QComboBox::activated, this, [this] { MasstabComboBoxCloseUp(); });
-    ToolBar->addWidget(MasstabComboBox);
+    anzeigeReihe->addWidget(MasstabComboBox);
 
-    OSMCheckBox = new QCheckBox(" OSM:", ToolBar);
+    OSMCheckBox = new QCheckBox(" OSM:", anzeigen);
     OSMCheckBox->setObjectName("OSMCheckBox");
     OSMCheckBox->setLayoutDirection(Qt::RightToLeft);
     OSMCheckBox->setChecked(true);
     platform::setzeHinweis(OSMCheckBox, "Open Street Map");
     connect(OSMCheckBox, &QCheckBox::clicked, this, [this] { OSMCheckBoxClick(); });
-    ToolBar->addWidget(OSMCheckBox);
+    anzeigeReihe->addWidget(OSMCheckBox);
 
-    auto* panelHalter = new QWidget(ToolBar);
+    auto* panelHalter = new QWidget(anzeigen);
     auto* panelReihe = new QHBoxLayout(panelHalter);
     panelReihe->setContentsMargins(4, 0, 0, 0);
     panelReihe->setSpacing(2);
-    ToolBar->addWidget(panelHalter);
+    anzeigeReihe->addWidget(panelHalter);
     auto panel = [this, panelHalter, panelReihe](const char* name, const QString& text, int breite) {
         auto* l = new QLabel(text, panelHalter);
         l->setObjectName(QString::fromLatin1(name));
@@ -651,10 +693,8 @@ void TPelagorForm::FilePrintItemClick()
     dlg.setFromTo(1, 1);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    const QString titel = u8("%1   1:%2   %3")
-                              .arg(KartenForm ? KartenForm->windowTitle() : windowTitle())
-                              .arg(qint64(std::llround(Karte.Masstabnenner)))
-                              .arg(platform::fromCp1252(makeposition(Karte.Hochwert, Karte.Rechtswert)));
+    const QString titel = app::drucktitel(KartenForm ? KartenForm->windowTitle() : windowTitle(),
+                                          Karte.Masstabnenner, Karte.Hochwert, Karte.Rechtswert);
     app::druckeKarte(p, kartenbild(), titel);
 #else
     meldung(u8("Drucken ist ohne Qt-Druckunterstützung gebaut."));

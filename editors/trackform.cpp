@@ -245,6 +245,9 @@ void TTrackForm::FormHide()
 void TTrackForm::zeileOben(int zeile)
 {
     ListBox->setCurrentRow(zeile);
+    // The list lays its lines out later on its own; until then its scroll
+    // bar has no range and the value would be cut to 0.
+    ListBox->doItemsLayout();
     if (QScrollBar* sb = ListBox->verticalScrollBar())
         sb->setValue(std::max(0, zeile - 2));
 }
@@ -339,7 +342,7 @@ void TTrackForm::zeichnetrack(int32_t index, int32_t& x, int32_t& y)
 
     const int gewaehlt = wahlZeile < 0 ? 0 : wahlZeile;
     if (ListBox->count() > 0) {
-        zeileOben(gewaehlt);
+        ListBox->setCurrentRow(gewaehlt);
         Gewaehlt = suchetrackzeile(zeilen[gewaehlt]);
         if (Gewaehlt >= 0)
             berechnetrack();
@@ -348,6 +351,9 @@ void TTrackForm::zeichnetrack(int32_t index, int32_t& x, int32_t& y)
     zeichneprofil();
     show();
     raise();
+    // Scrolled once the window stands at its size.
+    if (ListBox->count() > 0)
+        zeileOben(gewaehlt);
     geotopixel(wahlBreite, wahlLaenge, x, y);
     if (VideoForm && VideoForm->isVisible() && wahlZeit > 1 && gotovideo)
         gotovideo(wahlZeit);

@@ -36,6 +36,10 @@ std::function<QImage*()> markenBild = []() -> QImage* {
     return nullptr;
 };
 
+std::function<void()> markenBildZeigen = [] {
+    if (KartenForm && KartenForm->KartenImage) KartenForm->KartenImage->update();
+};
+
 namespace {
 
 // The run-time's integer reading: blanks, sign, decimal or $/x/0x hex digits;
@@ -323,11 +327,14 @@ void TEcdisaForm::anzeige(int32_t index, int32_t& x, int32_t& y)
         platform::Canvas sc(SaveImage);
         sc.copyRect(platform::Rect(0, 0, 25, 25), *bild, platform::Rect(x - 12, y - 12, x + 13, y + 13));
     }
-    platform::Canvas c(*bild);
-    c.pen().color = Farben.ClMStation;
-    c.brush().style = platform::BrushStyle::Clear;
-    c.ellipse(x - 9, y - 9, x + 10, y + 10);
-    c.setPixel(x, y, Farben.ClMStation);
+    {
+        platform::Canvas c(*bild);
+        c.pen().color = Farben.ClMStation;
+        c.brush().style = platform::BrushStyle::Clear;
+        c.ellipse(x - 9, y - 9, x + 10, y + 10);
+        c.setPixel(x, y, Farben.ClMStation);
+    }
+    enc::markenBildZeigen();
 }
 
 void TEcdisaForm::res()
@@ -337,6 +344,7 @@ void TEcdisaForm::res()
         platform::Canvas c(*bild);
         c.copyRect(platform::Rect(EncMarke.x(), EncMarke.y(), EncMarke.x() + 25, EncMarke.y() + 25), SaveImage,
                    platform::Rect(0, 0, 25, 25));
+        enc::markenBildZeigen();
     }
     EncMarke = QPoint(-99, -99);
 }

@@ -171,15 +171,18 @@ TKursForm::TKursForm(QWidget* parent) : QDialog(parent)
     platform::setzeHinweis(ZielGroupBox, "Position des Zielpunktes");
     ZielGroupBox->setGeometry(204, 74, 204, 109);
     // The edit masks: the other toolkit's optional digit "9" is "0" here.
+    // Their empty mark is a blank, so the blank that the position texts
+    // carry before a latitude below 10° or a longitude below 100° is shown
+    // as a blank.
     ZBreiteMaskEdit = new platform::Maskenfeld(ZielGroupBox);
     ZBreiteMaskEdit->setObjectName("ZBreiteMaskEdit");
-    ZBreiteMaskEdit->setInputMask(QString::fromUtf8(" 00°00.000 >a;_"));
+    ZBreiteMaskEdit->setInputMask(QString::fromUtf8(" 00°00.000 >a; "));
     ZBreiteMaskEdit->setMaxLength(12);
     platform::setzeHinweis(ZBreiteMaskEdit, QString::fromUtf8("Eingabe Breite ( dd°mm.mmmm N/S)"));
     ZBreiteMaskEdit->setGeometry(6, 16, 100, 20);
     ZLaengeMaskEdit = new platform::Maskenfeld(ZielGroupBox);
     ZLaengeMaskEdit->setObjectName("ZLaengeMaskEdit");
-    ZLaengeMaskEdit->setInputMask(QString::fromUtf8("#00°00.000 >a;_"));
+    ZLaengeMaskEdit->setInputMask(QString::fromUtf8("#00°00.000 >a; "));
     ZLaengeMaskEdit->setMaxLength(12);
     platform::setzeHinweis(ZLaengeMaskEdit, QString::fromUtf8("Eingabe Länge  (ddd°mm.mmmm E/W)"));
     ZLaengeMaskEdit->setGeometry(6, 38, 100, 20);

@@ -77,9 +77,10 @@ TSimulForm::TSimulForm(QWidget* parent) : QDialog(parent)
     platform::setzeHinweis(PositionsGroupBox, "Aktuelle Position");
     auto* pos = new QGridLayout(PositionsGroupBox);
     // The edit masks: the other toolkit's optional digit "9" is "0" here.
-    BreiteMaskEdit = maskenfeld(PositionsGroupBox, "BreiteMaskEdit", QString::fromUtf8(" 00°00.000 >A;_"), 12,
+    // Empty places show as blanks, like the blank of a position text.
+    BreiteMaskEdit = maskenfeld(PositionsGroupBox, "BreiteMaskEdit", QString::fromUtf8(" 00°00.000 >A; "), 12,
                                 "Eingabe Breite");
-    LaengeMaskEdit = maskenfeld(PositionsGroupBox, "LaengeMaskEdit", QString::fromUtf8("#00°00.000 >A;_"), 12,
+    LaengeMaskEdit = maskenfeld(PositionsGroupBox, "LaengeMaskEdit", QString::fromUtf8("#00°00.000 >A; "), 12,
                                 QString::fromUtf8("Eingabe Länge"));
     BreiteLabel = new QLabel("&Breite", PositionsGroupBox);
     BreiteLabel->setObjectName("BreiteLabel");

@@ -2,12 +2,18 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace platform {
 
 bool ladeQtUebersetzung(QCoreApplication& app)
 {
+    // Qt's widgets write month and day names, dates and the first day of
+    // the week by the default locale (the calendar): German, whatever the
+    // environment says. Numbers are written by the program itself and do
+    // not depend on it.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const QString ordner = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     bool geladen = false;
     // "qt_de" gathers the modules' catalogues; "qtbase_de" alone where it is missing.

@@ -1,13 +1,15 @@
 #pragma once
 // Qt's own German texts for its standard dialogs (file, colour, print and
-// message-box buttons), so they speak the language of the program. The
+// message-box buttons) and the German locale for its widgets (month and day
+// names of the calendar), so they speak the language of the program. The
 // program's own captions are German already and are not translated.
 class QCoreApplication;
 
 namespace platform {
 
-// Installs Qt's German translations (from the Debian package
-// qt6-translations-l10n) into the application; false when none is found.
+// Sets the German locale as Qt's default and installs Qt's German
+// translations (from the Debian package qt6-translations-l10n) into the
+// application; false when no translation is found.
 bool ladeQtUebersetzung(QCoreApplication& app);
 
 } // namespace platform

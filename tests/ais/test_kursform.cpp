@@ -187,6 +187,9 @@ TEST_F(Kursfenster, MasksTakeWhatThePositionWritersWrite)
             EXPECT_EQ(form->ZBreiteMaskEdit->text(), breite) << w[0] << " way " << weg;
             EXPECT_EQ(form->ZLaengeMaskEdit->text(), laenge) << w[1] << " way " << weg;
             EXPECT_EQ(form->ZLaengeMaskEdit->property("text").toString(), laenge) << w[1] << " way " << weg;
+            // What the user sees is the text itself: a leading blank is no "_".
+            EXPECT_EQ(form->ZBreiteMaskEdit->displayText(), breite) << w[0] << " way " << weg;
+            EXPECT_EQ(form->ZLaengeMaskEdit->displayText(), laenge) << w[1] << " way " << weg;
             Einst.Hochwertzi = Einst.Rechtswertzi = 0;
             form->OKButtonClick();
             EXPECT_NEAR(Einst.Hochwertzi, w[0], 0.0005 / 60) << w[0] << " way " << weg;

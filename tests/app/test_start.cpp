@@ -30,6 +30,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QWindow>
@@ -128,6 +129,34 @@ TEST(Start, ToolWindowsBelongToTheMainWindow)
     }
     // The main window itself belongs to no window.
     EXPECT_EQ(PelagorForm->windowHandle()->transientParent(), nullptr);
+}
+
+// The keyboard starts on the map: a key typed right after the start (a
+// blank, Enter) reaches no command button and opens no dialog.
+TEST(Start, KeyboardStartsOnTheMap)
+{
+    if (!PelagorForm || !KartenForm)
+        ASSERT_TRUE(app::erzeugeFormulare());
+    int dialoge = 0;
+    const auto alt = PelagorForm->dateidialog;
+    PelagorForm->dateidialog = [&dialoge](TPelagorForm::Dialogart) {
+        ++dialoge;
+        return TPelagorForm::Dateiwahl{};
+    };
+    PelagorForm->show();
+    PelagorForm->activateWindow();
+    if (!warteBis([] { return PelagorForm->isActiveWindow(); }, 2000))
+        GTEST_SKIP() << "the platform gives no window activation";
+    QWidget* fokus = QApplication::focusWidget();
+    ASSERT_NE(fokus, nullptr);
+    EXPECT_TRUE(fokus == KartenForm || KartenForm->isAncestorOf(fokus)) << fokus->objectName().toStdString();
+    for (Qt::Key k : {Qt::Key_Space, Qt::Key_Return})
+        QTest::keyClick(QApplication::focusWidget(), k);
+    warteBis([] { return false; }, 100);
+    EXPECT_EQ(dialoge, 0);
+    PelagorForm->dateidialog = alt;
+    PelagorForm->hide();
+    warteBis([] { return !PelagorForm->isActiveWindow(); }, 2000);
 }
 
 TEST(Start, ActivationFlagFollowsTheMainWindow)

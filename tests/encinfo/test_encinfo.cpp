@@ -7,7 +7,9 @@
 #include "enc/encimport.h"
 #include "tests/common/testutil.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QListWidget>
@@ -110,6 +112,38 @@ TEST_F(EncInfo, MarkIsDrawnAndPutBackExactly)
     encanzeige(encgetidx(100, 100), x, y);
     EcdisaForm->hide();
     EXPECT_EQ(bild, vorher);
+}
+
+// Whichever way the window goes (Esc, its close box, hidden by the program),
+// the map is shown again with the mark put back, not only at its next redraw.
+TEST_F(EncInfo, MapIsShownAgainWhenTheWindowGoes)
+{
+    zeichne({objekt(17, an(100, 100))});
+    const QImage vorher = bild;
+    const std::function<void()> alt = enc::markenBildZeigen;
+    std::vector<bool> gezeigt; // for each showing: the picture without the mark?
+    enc::markenBildZeigen = [&] { gezeigt.push_back(bild == vorher); };
+    const std::function<void()> wege[] = {
+        [] {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(EcdisaForm, &esc);
+        },
+        [] { EcdisaForm->close(); },
+        [] { EcdisaForm->hide(); },
+    };
+    int weg = 0;
+    for (const auto& geh : wege) {
+        int32_t x = 0, y = 0;
+        gezeigt.clear();
+        encanzeige(encgetidx(100, 100), x, y);
+        ASSERT_TRUE(EcdisaForm->isVisible());
+        EXPECT_EQ(gezeigt, std::vector<bool>{false}) << weg; // the mark appears at once
+        geh();
+        EXPECT_FALSE(EcdisaForm->isVisible()) << weg;
+        EXPECT_EQ(gezeigt, (std::vector<bool>{false, true})) << weg;
+        ++weg;
+    }
+    enc::markenBildZeigen = alt;
 }
 
 TEST_F(EncInfo, MarkAtThePictureEdgeRestoresThePicture)

@@ -1,6 +1,8 @@
 // The main window's settings boxes and commands, driven through their
 // controls the way a user would.
+#include "app/drucken.h"
 #include "app/einstellboxen.h"
+#include "coords/geostring.h"
 #include "app/pelagorform.h"
 #include "coords/einheiten.h"
 #include "mapview/dienste.h"
@@ -36,7 +38,9 @@
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QTest>
 #include <QTreeWidget>
+#include <QMenu>
 #include <cmath>
 
 namespace app {
@@ -340,6 +344,91 @@ TEST(Hauptfenster, AltShortcutOfACommandWinsOverTheMenuMnemonic)
     QObject::disconnect(verbindung);
 }
 
+// Alt and a menu title's letter opens that menu, also where a tool button's
+// caption has the same letter ("&Drucken" beside "&Datei").
+TEST(Hauptfenster, AltLetterOpensTheMenu)
+{
+    TPelagorForm* f = fenster();
+    f->activateWindow();
+    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    struct Fall {
+        const char* menu;
+        Qt::Key taste;
+    } faelle[] = {{"FileMenu", Qt::Key_D}, {"EditMenu", Qt::Key_B}, {"FarbMenu", Qt::Key_F}, {"HelpMenu", Qt::Key_H}};
+    for (const Fall& fall : faelle) {
+        auto* m = f->findChild<QMenu*>(fall.menu);
+        ASSERT_NE(m, nullptr) << fall.menu;
+        QWidget* fokusVorher = QApplication::focusWidget();
+        QTest::keyClick(f, fall.taste, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([m] { return m->isVisible(); }, 2000)) << fall.menu;
+        m->hide();
+        QTest::keyClick(f, Qt::Key_Escape);
+        EXPECT_FALSE(qobject_cast<QToolButton*>(QApplication::focusWidget())) << fall.menu;
+        if (fokusVorher)
+            fokusVorher->setFocus();
+    }
+}
+
+// Keys reach no command button: the tool buttons take no keyboard focus, so
+// a blank or Enter typed into the freshly shown window opens no dialog.
+TEST(Hauptfenster, KeysReachNoToolButton)
+{
+    TPelagorForm* f = fenster();
+    const auto alt = f->dateidialog;
+    const auto altMasstab = Dienste.setmasstab;
+    Dienste.setmasstab = [](int32_t) {};
+    int dialoge = 0;
+    f->dateidialog = [&dialoge](TPelagorForm::Dialogart) {
+        ++dialoge;
+        return TPelagorForm::Dateiwahl{};
+    };
+    for (QToolButton* b : f->findChildren<QToolButton*>()) {
+        if (!b->objectName().endsWith("ToolButton"))
+            continue;
+        EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << b->objectName().toStdString();
+    }
+    // Whatever has the focus when the window is shown gets the keys.
+    f->hide();
+    f->show();
+    f->activateWindow();
+    QApplication::setActiveWindow(f);
+    QTest::qWaitForWindowActive(f);
+    for (Qt::Key k : {Qt::Key_Space, Qt::Key_Return}) {
+        QWidget* ziel = QApplication::focusWidget() ? QApplication::focusWidget() : f;
+        QTest::keyClick(ziel, k);
+    }
+    warte(50);
+    EXPECT_EQ(dialoge, 0);
+    f->dateidialog = alt;
+    Dienste.setmasstab = altMasstab;
+}
+
+// The own ship's readouts stay in sight at the first start's window width:
+// the command buttons give way into the tool bar's overflow, not the panels.
+TEST(Hauptfenster, ReadoutsStayVisibleInANarrowWindow)
+{
+    TPelagorForm* f = fenster();
+    const QSize vorher = f->size();
+    const char* anzeigen[] = {"MOBToolButton", "LaLoPanel", "KursPanel", "GeschwPanel", "TiefePanel"};
+    for (const char* n : anzeigen)
+        f->findChild<QWidget*>(n)->setVisible(true); // as a running position source does
+    for (int breite : {842, 900, 1000}) {
+        f->resize(breite, 600);
+        warte(30);
+        for (const char* n : anzeigen) {
+            auto* w = f->findChild<QWidget*>(n);
+            EXPECT_TRUE(w->isVisible()) << n << " at " << breite;
+            const QRect lage(w->mapTo(f, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(f->rect().contains(lage)) << n << " at " << breite;
+        }
+        EXPECT_TRUE(f->MasstabComboBox->isVisible()) << breite;
+    }
+    for (const char* n : anzeigen)
+        f->findChild<QWidget*>(n)->setVisible(false);
+    f->resize(vorher);
+}
+
 // The six settings boxes open side by side, never on top of each other, and
 // each lies inside the main window.
 TEST(Einstellboxen, OpenBoxesNeverOverlap)
@@ -609,4 +698,21 @@ TEST(Hauptfenster, MeasureZoneOfTheStatusBar)
         EXPECT_EQ(f->StatusBar->cursor().shape() == Qt::PointingHandCursor, zone) << fall.x;
     }
     Dienste.messAnzeigen = alt;
+}
+
+// The printed title writes the scale with the thousands blank, as the scale
+// box does.
+TEST(Hauptfenster, PrintTitleWritesTheScaleAsTheScaleBox)
+{
+    struct Fall {
+        double nenner;
+        const char* masstab;
+    } faelle[] = {{100000, "1:100 000"}, {5000, "1:5 000"}, {30000000, "1:30 000 000"}, {1000, "1:1 000"}};
+    for (const Fall& fall : faelle) {
+        const QString titel = app::drucktitel("Beispiel.txt", fall.nenner, 38.75, -76.42);
+        EXPECT_EQ(titel, QString("Beispiel.txt   %1   %2")
+                             .arg(QString::fromLatin1(fall.masstab),
+                                  platform::fromCp1252(makeposition(38.75, -76.42))))
+            << fall.nenner;
+    }
 }

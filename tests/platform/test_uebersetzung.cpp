@@ -2,10 +2,13 @@
 #include "platform/uebersetzung.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDate>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 TEST(QtUebersetzung, StandardButtonsAreGerman)
@@ -18,4 +21,21 @@ TEST(QtUebersetzung, StandardButtonsAreGerman)
     EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove('&'), QString("Ja"));
     EXPECT_EQ(box.button(QMessageBox::No)->text().remove('&'), QString("Nein"));
     EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove('&'), QString("Abbrechen"));
+}
+
+// Qt's own widgets write German names: the calendar of the weather time
+// shows "März" and starts its weeks on Monday.
+TEST(QtUebersetzung, CalendarNamesAreGerman)
+{
+    const QLocale vorher;
+    platform::ladeQtUebersetzung(*QCoreApplication::instance());
+    QCalendarWidget kalender;
+    kalender.setSelectedDate(QDate(2024, 3, 10));
+    kalender.show();
+    const auto* monat = kalender.findChild<QToolButton*>("qt_calendar_monthbutton");
+    ASSERT_NE(monat, nullptr);
+    EXPECT_EQ(monat->text(), QString::fromUtf8("März"));
+    EXPECT_EQ(kalender.firstDayOfWeek(), Qt::Monday);
+    EXPECT_EQ(kalender.locale().dayName(2, QLocale::LongFormat), "Dienstag");
+    QLocale::setDefault(vorher);
 }

@@ -7,6 +7,7 @@
 #include "platform/ordner.h"
 #include "project/datensaetze.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -242,4 +243,42 @@ TEST(TrackFenster, VisibleVideoFollowsOnlyTheMapClick)
     EXPECT_EQ(zeiten.size(), 1);
 
     VideoForm = vorher;
+}
+
+// A long day: the clicked point's line stands third from the top when the
+// window first appears, however far down the list it lies, and again when
+// the window is already open.
+TEST(TrackFenster, ClickedLineStandsThirdFromTheTopOnFirstShowing)
+{
+    std::vector<TTrackSatz> saetze;
+    for (int i = 0; i < 800; ++i) {
+        saetze.push_back(TTrackSatz::punkt(54.0 + i * 0.001, 12.0, 0));
+        saetze.push_back(TTrackSatz::zeitsatz(um(8, 0, 0) + i * platform::encodeTime(0, 0, 20), 0, 1));
+    }
+    saetze.push_back(TTrackSatz::ende());
+    schreibeSpur(saetze);
+
+    struct Fall {
+        int punkt; // index of the clicked point among the 800
+        int zeile; // its line in the list
+    } faelle[] = {
+        {700, 250}, // reading starts 500 records (250 points) before it
+        {200, 200}, // within the first 500 records: read from the start
+        {1, 1},     // near the top: the list cannot scroll above line 0
+    };
+    for (const Fall& fall : faelle) {
+        Fenster f; // a window that has never been shown
+        int32_t x = 0, y = 0;
+        f.form.zeichnetrack(2 * fall.punkt, x, y);
+        ASSERT_EQ(f.form.ListBox->currentRow(), fall.zeile) << fall.punkt;
+        ASSERT_TRUE(f.form.isVisible());
+        QCoreApplication::processEvents();
+        const int oben = f.form.ListBox->indexAt(QPoint(4, 2)).row();
+        EXPECT_EQ(oben, std::max(0, fall.zeile - 2)) << fall.punkt;
+
+        // The window open: another click scrolls the same way.
+        f.form.zeichnetrack(2 * 100, x, y);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.form.ListBox->indexAt(QPoint(4, 2)).row(), 98) << fall.punkt;
+    }
 }
