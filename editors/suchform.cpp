@@ -9,6 +9,7 @@
 #include "mapview/einstellungen.h"
 #include "mapview/fensterregister.h"
 #include "mapview/kartenzustand.h"
+#include "osm/osmtext.h"
 #include "platform/cp1252.h"
 #include "platform/hinweis.h"
 #include "platform/ordner.h"
@@ -85,19 +86,41 @@ QByteArray suchtextnorm(const QByteArray& eingabe)
     return n;
 }
 
+QByteArray suchtextnormUnicode(const QString& text)
+{
+    // Every letter becomes its base letter before the vowel rule, so that a
+    // text with accents and one without read alike ("Musée", "Musee").
+    // Letters of Windows-1252 follow its table; others lose their accents by
+    // Unicode decomposition; what is left without a base letter goes.
+    QByteArray g;
+    g.reserve(text.size());
+    for (const QChar c : text) {
+        char b = platform::toCp1252Char(c.unicode());
+        if (b == '?' && c != QLatin1Char('?')) {
+            const QString zerlegt = QString(c).normalized(QString::NormalizationForm_D);
+            b = zerlegt.isEmpty() ? '?' : platform::toCp1252Char(zerlegt[0].unicode());
+        }
+        if (const char* basis = grundbuchstabe(uint8_t(b)))
+            g += basis;
+        else
+            g += b;
+    }
+    return suchtextnorm(g);
+}
+
 } // namespace editors
 
 namespace {
 
 // Leading and trailing blanks go; a single character stays as it is.
-QByteArray beschnitten(const QByteArray& t)
+QString beschnitten(const QString& t)
 {
     if (t.size() <= 1)
         return t;
     qsizetype a = 0, e = t.size();
-    while (a < e && t[a] == ' ')
+    while (a < e && t[a] == QLatin1Char(' '))
         ++a;
-    while (e > a && t[e - 1] == ' ')
+    while (e > a && t[e - 1] == QLatin1Char(' '))
         --e;
     return t.mid(a, e - a);
 }
@@ -272,21 +295,23 @@ void TSuchForm::OKBitBtnClick()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ListBox->clear();
-    const QByteArray text = platform::toCp1252(TextEdit->text()).left(255);
-    QByteArray term1 = text, term2;
-    const qsizetype plus = text.indexOf('+');
+    const QString text = TextEdit->text().left(255);
+    QString term1 = text, term2;
+    const qsizetype plus = text.indexOf(QLatin1Char('+'));
     if (plus >= 0) {
         term1 = text.left(plus);
         term2 = text.mid(plus + 1);
     }
     term1 = beschnitten(term1.left(63));
     term2 = beschnitten(term2.left(63));
-    const QByteArray neu = plus >= 0 ? term1 + '+' + term2 : term1;
+    const QString neu = plus >= 0 ? term1 + QLatin1Char('+') + term2 : term1;
     if (neu != text)
-        TextEdit->setText(platform::fromCp1252(neu)); // resets the search
-    term1 = editors::suchtextnorm(term1);
-    term2 = editors::suchtextnorm(term2);
-    if (term1.isEmpty() || (term1.size() == 1 && term2.isEmpty())) {
+        TextEdit->setText(neu); // resets the search
+    // The OSM texts are UTF-8 and are compared as such; the chart texts are
+    // 8-bit Windows-1252 texts.
+    const QByteArray osm1 = editors::suchtextnormUnicode(term1), osm2 = editors::suchtextnormUnicode(term2);
+    const QByteArray enc1 = editors::suchtextnorm(platform::toCp1252(term1));
+    if (osm1.isEmpty() || (osm1.size() == 1 && osm2.isEmpty())) {
         QApplication::restoreOverrideCursor();
         return;
     }
@@ -294,7 +319,7 @@ void TSuchForm::OKBitBtnClick()
     bool gefunden = false;
     double breite = -999, laenge = -999;
     QString gefundenIn;
-    QByteArray anzeigename;
+    QString anzeigename;
     char schluessel = 'X';
 
     if (OSMCheckBox->isChecked()) {
@@ -303,7 +328,8 @@ void TSuchForm::OKBitBtnClick()
         QFile f(platform::ordner().OsmOrdner + QStringLiteral("Osmattrs.osx"));
         if (f.open(QIODevice::ReadOnly) && f.seek(qint64(SuchOsmSatz) * 32)) {
             bool gesehen1 = false, gesehen2 = false;
-            QByteArray offen1, offen2, gesammelt;
+            QString offen1, offen2;
+            QByteArray gesammelt;
             auto vergiss = [&] {
                 breite = laenge = -999;
                 gefundenIn = QStringLiteral("OSM");
@@ -343,40 +369,40 @@ void TSuchForm::OKBitBtnClick()
                     }
                     continue;
                 }
-                const QByteArray zeile = gesammelt + t;
+                const QString zeile = osm::decodexmltext(gesammelt + t);
                 gesammelt.clear();
-                const bool namenszeile = zeile.startsWith("Name: ");
+                const bool namenszeile = zeile.startsWith(QLatin1String("Name: "));
                 if (namenszeile) {
                     gefundenIn = QStringLiteral("OSM-Name");
                     anzeigename = zeile.mid(6, 63);
                 }
-                const QByteArray norm = editors::suchtextnorm(zeile);
-                if (term2.isEmpty()) {
-                    if (passt(norm, term1)) {
+                const QByteArray norm = editors::suchtextnormUnicode(zeile);
+                if (osm2.isEmpty()) {
+                    if (passt(norm, osm1)) {
                         if (!namenszeile)
-                            ListBox->addItem(platform::fromCp1252(zeile));
+                            ListBox->addItem(zeile);
                         gefunden = true;
                     }
-                } else if (passt(norm, term1) && passt(norm, term2)) {
+                } else if (passt(norm, osm1) && passt(norm, osm2)) {
                     if (!namenszeile)
-                        ListBox->addItem(platform::fromCp1252(zeile));
+                        ListBox->addItem(zeile);
                     offen1.clear();
                     offen2.clear();
                     gefunden = true;
-                } else if (passt(norm, term1)) {
+                } else if (passt(norm, osm1)) {
                     if (!namenszeile)
                         offen1 = zeile;
                     gesehen1 = true;
-                } else if (passt(norm, term2)) {
+                } else if (passt(norm, osm2)) {
                     if (!namenszeile)
                         offen2 = zeile;
                     gesehen2 = true;
                 }
                 if (gesehen1 && gesehen2) {
                     if (!offen1.isEmpty())
-                        ListBox->addItem(platform::fromCp1252(offen1));
+                        ListBox->addItem(offen1);
                     if (!offen2.isEmpty())
-                        ListBox->addItem(platform::fromCp1252(offen2));
+                        ListBox->addItem(offen2);
                     offen1.clear();
                     offen2.clear();
                     gefunden = true;
@@ -403,11 +429,11 @@ void TSuchForm::OKBitBtnClick()
                 const QByteArray name = c.name();
                 schluessel = name.size() >= 3 ? name[2] : 'X';
                 Treffer t;
-                const int32_t code = suchzelle(name, term1, t);
+                const int32_t code = suchzelle(name, enc1, t);
                 if (code > 0) {
                     gefunden = true;
                     gefundenIn = (QStringLiteral("ENC-") + encgetklasse(code)).left(63);
-                    anzeigename = t.name;
+                    anzeigename = platform::fromCp1252(t.name);
                     breite = t.breite;
                     laenge = t.laenge;
                     if (!t.info.isEmpty())
@@ -424,7 +450,7 @@ void TSuchForm::OKBitBtnClick()
     const int anzahl = int(BackListBox.size()) - 1;
     if (gefunden && breite > -90 && laenge > -180) {
         AnzahlxLabel->setText(QString::number(anzahl));
-        ListBox->insertItem(0, gefundenIn + QStringLiteral(": ") + platform::fromCp1252(anzeigename));
+        ListBox->insertItem(0, gefundenIn + QStringLiteral(": ") + anzeigename);
         Ebenen.MarkeHochwert = Karte.Hochwert = breite;
         Ebenen.MarkeRechtswert = Karte.Rechtswert = laenge;
         Ebenen.MarkeSichtbar = 1;

@@ -6,6 +6,7 @@
 // to the view before the first one.
 #include <QByteArray>
 #include <QDialog>
+#include <QString>
 #include <QStringList>
 #include <cstdint>
 
@@ -20,6 +21,10 @@ namespace editors {
 // "ee", "ie" lose their "e", letters lose case and accents, everything but
 // letters, digits and blanks goes, one blank at each end is dropped.
 QByteArray suchtextnorm(const QByteArray& s);
+// The same for a Unicode text (the UTF-8 texts of the OSM cache and the
+// typed text compared with them): letters lose their accents first, so a
+// text written with accents and one without have the same form.
+QByteArray suchtextnormUnicode(const QString& s);
 } // namespace editors
 
 class TSuchForm : public QDialog {

@@ -217,10 +217,18 @@ void leseFelder(const Bits& b, const Layout& l, Werte& w)
         case Art::Zahl: w.z[f.feld] = int32_t(b.lese(f.bit, f.breite)); break;
         case Art::Vorzeichen: w.z[f.feld] = b.leseVorzeichen(f.bit, f.breite); break;
         case Art::Text: {
+            // "@" (0) is padding: the text ends at the first one, and the
+            // blanks before the end are trimmed.
             char* t = w.text[f.feld - ErsterText];
             const int n = std::min(f.breite / 6, 20);
-            w.textLaenge[f.feld - ErsterText] = n;
-            for (int k = 0; k < n; ++k) t[k] = aiszeichen(int(b.lese(f.bit + 6 * k, 6)));
+            int laenge = 0;
+            for (int k = 0; k < n; ++k) {
+                const int v = int(b.lese(f.bit + 6 * k, 6));
+                if (v == 0) break;
+                t[laenge++] = aiszeichen(v);
+            }
+            while (laenge > 0 && t[laenge - 1] == ' ') --laenge;
+            w.textLaenge[f.feld - ErsterText] = laenge;
             break;
         }
         }

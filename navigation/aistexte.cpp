@@ -84,7 +84,8 @@ QStringList detailzeilen(const TAisZiel& z, const QString& breite, const QString
     l << "*";
     if (z.ShipName.leer()) return l;
     l << "Ship name  : " + q(z.ShipName.text());
-    if (z.CallSign.text() != "       ") l << "Call sign  : " + q(z.CallSign.text().toUpper());
+    // A call sign sent as padding alone decodes to an empty text: no line.
+    if (!z.CallSign.leer()) l << "Call sign  : " + q(z.CallSign.text().toUpper());
     if (z.Imo > 0) l << "IMO number : " + QString::number(z.Imo);
     if (z.ShipType > 0) l << "Ship type  : " + q(getschifftyp(z.ShipType, true));
     if (z.Dimensions > 0) l << "Dimens.    : " + q(getaismasse(z.Dimensions));

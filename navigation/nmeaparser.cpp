@@ -185,13 +185,73 @@ Kurztext spaltenText(Text z, int gradCol, int minCol, int hemiCol)
     return t;
 }
 
-// Sets the position from two texts without the degree sign (common step 5).
-void nimmPosition(Kurztext breite, Kurztext laenge)
+// Degrees of a position text without the degree sign.
+double grad(Kurztext t)
 {
-    breite.einfuegen(3, Gradzeichen);
-    laenge.einfuegen(3, Gradzeichen);
-    Schiff.Hochwertsh = maskeZuGrad(qv(breite.text().substr(0, 15)));
-    Schiff.Rechtswertsh = maskeZuGrad(qv(laenge.text().substr(0, 15)));
+    t.einfuegen(3, Gradzeichen);
+    return maskeZuGrad(qv(t.text().substr(0, 15)));
+}
+
+// A position from two texts without the degree sign (common step 5). A
+// latitude beyond 90 degrees or a longitude beyond 180 degrees lies off the
+// globe: no position.
+struct Position {
+    double lat = 0, lon = 0;
+    bool gueltig = false;
+};
+
+Position position(const Kurztext& breite, const Kurztext& laenge)
+{
+    Position p;
+    p.lat = grad(breite);
+    p.lon = grad(laenge);
+    p.gueltig = std::fabs(p.lat) <= 90.0 && std::fabs(p.lon) <= 180.0;
+    return p;
+}
+
+// An NMEA latitude or longitude field (degrees and minutes, dddmm.mmmm) as
+// degrees: digits with at most one decimal point, else no value (-1). Empty
+// fields, blanks, letters and signs are no position. The field's own
+// degrees count, also where the position text keeps fewer of them.
+double nmeaGrad(Text feld)
+{
+    double ganz = 0, bruch = 0, teiler = 1;
+    bool ziffer = false, punkt = false;
+    for (char c : feld) {
+        if (c >= '0' && c <= '9') {
+            ziffer = true;
+            if (punkt)
+                bruch += (c - '0') / (teiler *= 10);
+            else
+                ganz = ganz * 10 + (c - '0');
+        } else if (c == '.' && !punkt) {
+            punkt = true;
+        } else {
+            return -1;
+        }
+    }
+    if (!ziffer)
+        return -1;
+    const double grad = std::floor(ganz / 100);
+    return grad + (ganz - 100 * grad + bruch) / 60;
+}
+
+// The position of an RMC or GGA sentence: both fields numbers and on the globe.
+Position nmeaPosition(Text latF, Text latH, Text lonF, Text lonH)
+{
+    const double lat = nmeaGrad(latF), lon = nmeaGrad(lonF);
+    if (lat < 0 || lat > 90.0 || lon < 0 || lon > 180.0)
+        return {};
+    return position(nmeaPositionsText(latF, latH), nmeaPositionsText(lonF, lonH));
+}
+
+// Takes a valid position as the new fix.
+void nimmPosition(const Position& p)
+{
+    if (!p.gueltig)
+        return;
+    Schiff.Hochwertsh = p.lat;
+    Schiff.Rechtswertsh = p.lon;
     Schiff.PositionFrische = 100;
     Schiff.NeuePosition = true;
 }
@@ -235,6 +295,11 @@ Zeilenart rmc(Felder& f)
     const Text latH = f.naechstes();
     const Text lonF = f.naechstes();
     const Text lonH = f.naechstes();
+    // A valid status with a position that is no number or lies off the
+    // globe is no fix either: only the time is kept, as for status "V".
+    const Position pos = nmeaPosition(latF, latH, lonF, lonH);
+    if (!pos.gueltig)
+        return Zeilenart::Rmc;
     Schiff.SchiffGeschw = 0;
     Schiff.SchiffKurs = 0;
     const double geschw = zahlVorn(qv(f.naechstes()));
@@ -258,7 +323,7 @@ Zeilenart rmc(Felder& f)
         m.missweisung(qv(text.text().substr(0, 15)));
     }
     setzeKursGeschwNmea(kurs, geschw);
-    nimmPosition(nmeaPositionsText(latF, latH), nmeaPositionsText(lonF, lonH));
+    nimmPosition(pos);
     return Zeilenart::Rmc;
 }
 
@@ -273,7 +338,7 @@ Zeilenart gga(Felder& f)
     const Text lonH = f.naechstes();
     const Text fix = f.naechstes();
     if (!fix.empty() && fix[0] > '0')
-        nimmPosition(nmeaPositionsText(latF, latH), nmeaPositionsText(lonF, lonH));
+        nimmPosition(nmeaPosition(latF, latH, lonF, lonH));
     return Zeilenart::Gga;
 }
 
@@ -339,7 +404,7 @@ Zeilenart mobZeile(Text z)
     // line ("kmh" after the number) is turned back into knots.
     if (mitte(z, 57).find("kmh") != Text::npos)
         Schiff.SchiffGeschw /= 1.852;
-    nimmPosition(breite, laenge);
+    nimmPosition(position(breite, laenge));
     return Zeilenart::Mob;
 }
 
@@ -348,8 +413,8 @@ Zeilenart spaltenZeile(Text z, const Spaltenform& f)
     setzeZeit(ab(z, f.stunde, 2), ab(z, f.minute, 2), ab(z, f.sekunde, 2), false);
     const Text geschw = f.geschwCol ? ab(z, f.geschwCol, f.geschwLen) : Text();
     setzeKursGeschwSpalten(ab(z, f.kursCol, f.kursLen), f.geschwCol ? &geschw : nullptr);
-    nimmPosition(spaltenText(z, f.latGrad, f.latMin, f.latHemi),
-                 spaltenText(z, f.lonGrad, f.lonMin, f.lonHemi));
+    nimmPosition(position(spaltenText(z, f.latGrad, f.latMin, f.latHemi),
+                          spaltenText(z, f.lonGrad, f.lonMin, f.lonHemi)));
     return f.art;
 }
 

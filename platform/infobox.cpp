@@ -19,7 +19,9 @@
 
 const char* const TInfoBox::kHerstellerSeite = "https://www.example.org/halvorix/pelagor/";
 const char* const TInfoBox::kOsmSeite = "https://www.openstreetmap.org/";
-const char* const TInfoBox::kLizenzSeite = "https://creativecommons.org/licenses/by-sa/2.0/";
+// OpenStreetMap data has been published under the Open Database License
+// since 12 September 2012.
+const char* const TInfoBox::kLizenzSeite = "https://opendatacommons.org/licenses/odbl/";
 
 namespace {
 
@@ -88,11 +90,11 @@ TInfoBox::TInfoBox(QWidget* parent) : QDialog(parent)
     Halvorix2Label = neuesLabel(Panel1, "Halvorix2Label", "Software");
     HalvLabel = linkLabel(Panel1, "HalvLabel", QUrl(QString::fromLatin1(kHerstellerSeite)).host(), kHerstellerSeite);
     HalvLabel->setToolTip(QString::fromLatin1(kHerstellerSeite));
-    OSM1Label = neuesLabel(Panel1, "OSM1Label", QString::fromUtf8("© OpenStreetMap contributors, CC BY-SA"));
+    OSM1Label = neuesLabel(Panel1, "OSM1Label", QString::fromUtf8("© OpenStreetMap contributors, ODbL"));
     OSM1Label->setToolTip(QString::fromUtf8(
-        "OpenStreetMap is open data, licensed under the Creative Commons Attribution-ShareAlike 2.0 licence (CC BY-SA)"));
+        "OpenStreetMap is open data, licensed under the Open Data Commons Open Database License (ODbL)"));
     OSM2Label = linkLabel(Panel1, "OSM2Label", QString::fromLatin1(kOsmSeite), kOsmSeite);
-    OSM3Label = linkLabel(Panel1, "OSM3Label", "CC BY-SA", kLizenzSeite);
+    OSM3Label = linkLabel(Panel1, "OSM3Label", "ODbL", kLizenzSeite);
     WGS84Label = neuesLabel(Panel1, "WGS84Label", "WGS84");
 
     // The logo on the left, product and maker beside it, the map data's

@@ -3,6 +3,7 @@
 #include "platform/datumzeit.h"
 #include "project/importgpx.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <cstring>
@@ -168,29 +169,67 @@ void leseVerzeichnis(const Tiff& t, uint32_t ab, Verzeichnis v, TExifDaten& d, u
 
 } // namespace
 
-bool leseExif(const QByteArray& anfang, TExifDaten& d)
+namespace {
+
+// The file offset of the APP1 "Exif" segment, -1 when there is none. The
+// segments are walked from the start of the file by their lengths, up to the
+// start of the picture data or the end of the file, so an EXIF segment behind
+// large XMP or Photoshop segments is found. A file whose segments cannot be
+// walked is searched byte by byte at the offsets 2 to 1025.
+qint64 exifSegment(QIODevice& f)
 {
-    const qsizetype n = anfang.size();
-    if (n < 2 || uint8_t(anfang[0]) != 0xFF || uint8_t(anfang[1]) != 0xD8)
-        return false;
-    qsizetype seg = -1;
-    for (qsizetype o = 2; o <= 1025 && o + 10 <= n; ++o) {
-        if (uint8_t(anfang[o]) == 0xFF && uint8_t(anfang[o + 1]) == 0xE1 &&
-            std::memcmp(anfang.constData() + o + 4, "Exif", 4) == 0) {
-            seg = o;
-            break;
+    const qint64 groesse = f.size();
+    uint8_t k[10];
+    auto lese = [&](qint64 ab, qint64 n) { return f.seek(ab) && f.read(reinterpret_cast<char*>(k), n) == n; };
+    auto istExif = [&](qint64 ab) {
+        return lese(ab, 10) && k[0] == 0xFF && k[1] == 0xE1 && std::memcmp(k + 4, "Exif", 4) == 0;
+    };
+    for (qint64 o = 2; o + 4 <= groesse && lese(o, 4) && k[0] == 0xFF;) {
+        const uint8_t marke = k[1];
+        if (marke == 0xFF) { // fill byte before a marker
+            ++o;
+            continue;
         }
+        if (marke == 0x01 || (marke >= 0xD0 && marke <= 0xD7)) { // markers without a length
+            o += 2;
+            continue;
+        }
+        if (marke == 0xDA || marke == 0xD9 || marke == 0x00 || marke == 0xD8)
+            break; // picture data, end, or no marker at all
+        if (marke == 0xE1 && istExif(o))
+            return o;
+        const int laenge = (k[2] << 8) | k[3];
+        if (laenge < 2)
+            break;
+        o += 2 + laenge;
     }
-    if (seg < 0)
+    const qint64 bis = std::min<qint64>(1025, groesse - 10);
+    for (qint64 o = 2; o <= bis; ++o)
+        if (istExif(o))
+            return o;
+    return -1;
+}
+
+} // namespace
+
+bool leseExif(QIODevice& datei, TExifDaten& d)
+{
+    uint8_t start[2];
+    if (!datei.seek(0) || datei.read(reinterpret_cast<char*>(start), 2) != 2 || start[0] != 0xFF || start[1] != 0xD8)
+        return false;
+    const qint64 seg = exifSegment(datei);
+    if (seg < 0 || !datei.seek(seg))
         return false;
     // The segment's length counts its two length bytes: it ends at
     // seg + 2 + length. The TIFF block runs from seg + 10 to there.
-    const qsizetype laenge = (uint8_t(anfang[seg + 2]) << 8) | uint8_t(anfang[seg + 3]);
-    const qsizetype basis = seg + 10;
-    const qsizetype ende = std::min<qsizetype>(seg + 2 + laenge, n);
-    if (ende < basis + 8)
+    const QByteArray kopf = datei.read(10); // marker, length, "Exif" and two bytes
+    if (kopf.size() < 10)
         return false;
-    const char* p = anfang.constData() + basis;
+    const qint64 laenge = (uint8_t(kopf[2]) << 8) | uint8_t(kopf[3]);
+    const QByteArray block = datei.read(std::max<qint64>(laenge - 8, 0));
+    if (block.size() < 8)
+        return false;
+    const char* p = block.constData();
     bool mm;
     if (p[0] == 'I' && p[1] == 'I')
         mm = false;
@@ -198,7 +237,7 @@ bool leseExif(const QByteArray& anfang, TExifDaten& d)
         mm = true;
     else
         return false;
-    const Tiff t(p, ende - basis, mm);
+    const Tiff t(p, block.size(), mm);
     uint32_t exifIfd = 0, gpsIfd = 0;
     leseVerzeichnis(t, t.lang(4), Verzeichnis::Ifd0, d, exifIfd, gpsIfd);
     uint32_t egal1 = 0, egal2 = 0; // pointers are taken from IFD0 only
@@ -214,6 +253,13 @@ bool leseExif(const QByteArray& anfang, TExifDaten& d)
     return true;
 }
 
+bool leseExif(const QByteArray& datei, TExifDaten& d)
+{
+    QByteArray kopie = datei; // shares the data; QBuffer wants a non-const array
+    QBuffer b(&kopie);
+    return b.open(QIODevice::ReadOnly) && leseExif(b, d);
+}
+
 } // namespace project
 
 bool readexif(const QString& path, double& lat, double& lon, double& alt, double& direction, double& datetime)
@@ -223,7 +269,7 @@ bool readexif(const QString& path, double& lat, double& lon, double& alt, double
     d.zeit = fi.exists() ? platform::fromQDateTime(fi.lastModified().toLocalTime()) : 0;
     QFile f(path);
     if (fi.isFile() && f.open(QIODevice::ReadOnly))
-        project::leseExif(f.read(project::ExifLeselaenge), d);
+        project::leseExif(f, d);
     lat = d.breite;
     lon = d.laenge;
     alt = d.hoehe;

@@ -4,6 +4,7 @@
 // offset and count of the block is checked against the segment before use:
 // a truncated or hostile block gives no position, never a read past its end.
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <cstdint>
 
@@ -19,13 +20,13 @@ struct TExifDaten {
     bool position() const;
 };
 
-// Reads the EXIF block of the first bytes of a JPEG file (the APP1 segment
-// must begin within its first 1026 bytes). False when there is no JPEG, no
-// EXIF segment or no TIFF header; `d` keeps what was read.
-bool leseExif(const QByteArray& anfang, TExifDaten& d);
-
-// How many bytes of a file leseExif() needs at most.
-inline constexpr qsizetype ExifLeselaenge = 1026 + 10 + 65536;
+// Reads the EXIF block of a JPEG file: the APP1 "Exif" segment, found by
+// walking the file's segments (or, where they cannot be walked, within its
+// first 1026 bytes). False when there is no JPEG, no EXIF segment or no TIFF
+// header; `d` keeps what was read.
+bool leseExif(QIODevice& datei, TExifDaten& d);
+// The same on a file's bytes.
+bool leseExif(const QByteArray& datei, TExifDaten& d);
 
 // Byte-order conversions of big-endian blocks, in place.
 void swapword(uint16_t& w);

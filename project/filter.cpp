@@ -494,6 +494,17 @@ Filterziel& filterziel()
     return ziel;
 }
 
+namespace {
+// The data present when the tree was last built.
+Filterdaten& letzteFilterdaten()
+{
+    static Filterdaten d;
+    return d;
+}
+} // namespace
+
+bool datenartenGeaendert() { return !(filterdatenLesen() == letzteFilterdaten()); }
+
 void filterload(const QString& datei)
 {
     const QString pfad = datei.isEmpty() ? platform::findeProgrammdatei(QStringLiteral("Filter.csv")) : datei;
@@ -501,6 +512,7 @@ void filterload(const QString& datei)
     if (!pfad.isEmpty() && leseFilterdatei(pfad, zeilen))
         filterzeilen() = zeilen;
     const Filterdaten d = filterdatenLesen();
+    letzteFilterdaten() = d;
     setzeDatenschalter(d);
     filterziel()(baueFilterbaum(filterzeilen(), d));
     filterAbschalten(filterzeilen());

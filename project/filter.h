@@ -35,6 +35,7 @@ struct Filterdaten {
     bool route = false, track = false;
     bool osm = false;                        // OSM cache present (osmok)
     uint8_t kategorien[160] = {};            // Osmfilter.osx: category n occurs
+    bool operator==(const Filterdaten&) const = default;
 };
 
 // One item of a condition: a number or a range.
@@ -83,6 +84,10 @@ Filterziel& filterziel();
 // The loader: rows from `datei` (or "Filter.csv" as the program looks it up
 // when empty), switches from the data present, the tree to the main window.
 void filterload(const QString& datei);
+// True when the data present differ from those the tree was last built
+// from (filterload): a refresh brought a kind of data that had no row yet,
+// or took the last of a kind away.
+bool datenartenGeaendert();
 
 // --- Switch logic on a built tree (pictures by node index) ----------------
 

@@ -8,6 +8,7 @@
 #include "platform/ordner.h"
 #include "platform/zahlen.h"
 #include "project/datensaetze.h"
+#include "project/filter.h"
 #include "project/importgpx.h"
 #include "project/nachbarn.h"
 
@@ -664,6 +665,13 @@ void TProjektForm::aktualisierenJetzt()
             adddatenJetzt(z);
     }
     loescheImportMarke();
+    // A refresh keeps the layer tree and its switches, unless it brought a
+    // kind of data the tree has no row for (a picture that got its first
+    // world file from the world-file editor, a first photo) or took the last
+    // of a kind away: then the tree is built again, so that what was
+    // imported is drawn and listed.
+    if (project::datenartenGeaendert())
+        Dienste.filterload(QString());
     project::nachbarn().zeichnekarte();
     hide();
     timerNeu();

@@ -17,7 +17,9 @@ namespace werkzeug {
 
 inline const char* const EncconvertBenutzung =
     "usage: encconvert [--window] CELL.000|FOLDER|CATALOG.031|LIST.039 CACHEFOLDER\n"
-    "  converts S-57 base cells into the chart cache; a folder is searched with its sub-folders\n";
+    "  converts S-57 base cells into the chart cache. A folder, or the folder of a catalogue\n"
+    "  file CATALOG.031, gives the cells (*.000) that lie in it; cells in its sub-folders are\n"
+    "  not converted (name the folder of the cells, ENC_ROOT/CELL/, or a cell list instead)\n";
 
 // `a`: the program's arguments (program name first, --window removed).
 // `fensterOeffnen` is called once the chart folder is set, before converting.

@@ -209,8 +209,8 @@ TEST_F(AisTabelle, StaticDataCompletesOnlyKnownTargets)
     const TAisZiel* z = ziel(351759000);
     ASSERT_NE(z, nullptr);
     EXPECT_EQ(z->ShipName.text(), "Ever Diadem");
-    EXPECT_EQ(z->CallSign.text(), "3fof8  ");
-    EXPECT_EQ(z->Destination.text(), "new york            ");
+    EXPECT_EQ(z->CallSign.text(), "3fof8");
+    EXPECT_EQ(z->Destination.text(), "new york");
     EXPECT_EQ(z->Imo, 9134270);
     EXPECT_EQ(z->ShipType, 70);
     EXPECT_EQ(z->Dimensions, (225 << 21) | (70 << 12) | (1 << 6) | 31);
@@ -225,6 +225,49 @@ TEST_F(AisTabelle, StaticDataCompletesOnlyKnownTargets)
     EXPECT_EQ(z->Draught, 0);
     EXPECT_TRUE(z->Destination.leer());
     EXPECT_EQ(z->ShipName.text(), "Ever Diadem");
+}
+
+TEST_F(AisTabelle, TextsEndAtTheFirstPaddingCharacter)
+{
+    // "@" pads a text field: what follows it is not part of the text, and
+    // blanks before the end are trimmed (as gpsd and libais decode them).
+    const struct { const char* feld; const char* ruf; const char* name; const char* ziel; } faelle[] = {
+        {"padding with a stray letter after it", "PD@X@@@", "BUNKER QUEEN@@@@@@Q@", "BUNKEREN@@@@@@@B@@@@"},
+        {"blanks before the padding", "PD   @@", "BUNKER QUEEN  @@@@@@", "BUNKEREN     @@@@@@@"},
+        {"blanks to the end", "PD     ", "BUNKER QUEEN        ", "BUNKEREN            "},
+        {"the whole field used", "PDABCDE", "BUNKER QUEEN SEVENTY", "BUNKEREN VIA SKAGEN!"},
+    };
+    const struct { const char* ruf; const char* name; const char* ziel; } erwartet[] = {
+        {"pd", "Bunker Queen", "bunkeren"},
+        {"pd", "Bunker Queen", "bunkeren"},
+        {"pd", "Bunker Queen", "bunkeren"},
+        {"pdabcde", "Bunker Queen Seventy", "bunkeren via skagen!"},
+    };
+    for (std::size_t i = 0; i < std::size(faelle); ++i) {
+        frisch();
+        const auto& f = faelle[i];
+        parseais(satz(klasseA(257000001, 0, 100, 3000000, 600000).nutzlast()));
+        Nachricht n(5, 257000001, 424);
+        n.text(70, 7, f.ruf).text(112, 20, f.name).text(302, 20, f.ziel);
+        parseais(satz(n.nutzlast()));
+        const TAisZiel* z = ziel(257000001);
+        ASSERT_NE(z, nullptr) << f.feld;
+        EXPECT_EQ(z->CallSign.text(), erwartet[i].ruf) << f.feld;
+        EXPECT_EQ(z->ShipName.text(), erwartet[i].name) << f.feld;
+        EXPECT_EQ(z->Destination.text(), erwartet[i].ziel) << f.feld;
+    }
+
+    // A field of padding alone is an empty text; class B names end the same way.
+    frisch();
+    parseais(satz(klasseA(257000002, 0, 100, 3000000, 600000).nutzlast()));
+    parseais(satz(Nachricht(5, 257000002, 424).text(112, 20, "X").nutzlast()));
+    EXPECT_TRUE(ziel(257000002)->CallSign.leer());
+    EXPECT_TRUE(ziel(257000002)->Destination.leer());
+    parseais(satz(klasseB(366000003, 0, 3000000, 600000).nutzlast()));
+    Nachricht a(24, 366000003, 160);
+    a.setze(38, 2, 0).text(40, 20, "SEA DOG@@@@@@@@@@G@@");
+    parseais(satz(a.nutzlast()));
+    EXPECT_EQ(ziel(366000003)->ShipName.text(), "Sea Dog");
 }
 
 TEST_F(AisTabelle, ClassBStaticReports)

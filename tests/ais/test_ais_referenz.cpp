@@ -51,8 +51,9 @@ bool skaliert = true;
 int zehntel(const QJsonValue& v) { return int(std::lround(v.toDouble() * (skaliert ? 10 : 1))); }
 double zehntausendstelMinute(const QJsonValue& v) { return v.toDouble() * (skaliert ? 600000 : 1); }
 
-// Texts: the table keeps the decoded characters (letters in lower case,
-// names with capitals at word starts, "@" as blank); others trim the blanks.
+// Texts: the table keeps the decoded characters up to the first "@" with
+// the blanks at the end trimmed (letters in lower case, names with capitals
+// at word starts).
 QByteArray vergleichstext(QByteArray t)
 {
     t = t.toLower();

@@ -132,7 +132,7 @@ TEST_F(AisFenster, ListsStaticAndVoyageData)
     const QStringList l = zeilen();
     const QStringList ende = l.mid(l.indexOf("MMSI       : 351759000"));
     const QStringList soll = {
-        "MMSI       : 351759000", "*", "Ship name  : Ever Diadem", "Call sign  : 3FOF8  ", "IMO number : 9134270",
+        "MMSI       : 351759000", "*", "Ship name  : Ever Diadem", "Call sign  : 3FOF8", "IMO number : 9134270",
         "Ship type  : Cargo ship ", "Dimens.    : 295 (225+70) m x 32 (1+31) m", "Max.draught: 12.2m",
         "Destination: New York",
     };
@@ -148,18 +148,28 @@ TEST_F(AisFenster, ListsStaticAndVoyageData)
     EXPECT_EQ(QApplication::clipboard()->text(), l.join("\r\n") + "\r\n");
 }
 
-TEST_F(AisFenster, ClassBCallSignLineStandsAlone)
+TEST_F(AisFenster, NoCallSignLineWithoutACallSign)
 {
+    // A class B target whose part B never came, and a class A target whose
+    // call sign field is padding: the name line is followed by the next value.
     parseais(satz(klasseB(366764000, 50, 3000000, 600000).nutzlast()));
     Nachricht a(24, 366764000, 168);
     a.setze(38, 2, 0).text(40, 20, "SEA BREEZE");
     parseais(satz(a.nutzlast()));
-    Ais.AisZiele[std::size_t(ais::findeZiel(366764000))].CallSign.setze("");
     form->zeichneais(ais::findeZiel(366764000));
-    const QStringList l = zeilen();
-    const int k = l.indexOf("Ship name  : Sea Breeze");
+    QStringList l = zeilen();
+    int k = l.indexOf("Ship name  : Sea Breeze");
     ASSERT_GE(k, 0);
-    EXPECT_EQ(l[k + 1], "Call sign  : ");
+    EXPECT_EQ(l[k + 1], "*");
+
+    const int i = ziel(351759001, 0, 123, 215);
+    parseais(satz(Nachricht(5, 351759001, 424).setze(40, 30, 9134270).text(70, 7, "@@@@@@@")
+                      .text(112, 20, "EVER DIADEM").nutzlast()));
+    form->zeichneais(i);
+    l = zeilen();
+    k = l.indexOf("Ship name  : Ever Diadem");
+    ASSERT_GE(k, 0);
+    EXPECT_EQ(l[k + 1], "IMO number : 9134270");
 }
 
 TEST_F(AisFenster, ColouringChangesOnlyThatTargetsEntry)

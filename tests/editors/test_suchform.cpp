@@ -30,6 +30,29 @@ TEST(Suchtextnorm, FaltetUmlauteUndAkzente)
     EXPECT_EQ(suchtextnorm("e"), "E");
 }
 
+TEST(Suchtextnorm, UnicodeTexteVerlierenErstDieAkzente)
+{
+    // Accents go before the vowel rule: with and without them, a text and
+    // a term have the same form; letters outside Windows-1252 too.
+    using editors::suchtextnormUnicode;
+    const struct { const char* mit; const char* ohne; const char* form; } faelle[] = {
+        {"Musée Océanographique", "Musee Oceanographique", "MUSE OCEANOGRAPHIQU"},
+        {"Théatre Princesse Grace", "Theatre Princesse Grace", "THEATRE PRINCESSE GRACE"},
+        {"Noël", "Noel", "NOL"},
+        {"Müllerstraße", "Muellerstrasse", "MULLERSTRASSE"},
+        {"Dvořák Plzeň", "Dvorak Plzen", "DVORAK PLZEN"},
+        {"Őrség", "Orseg", "ORSEG"},
+        {"Île-de-Ré, Œuvre Ÿ Ñ", "Ile-de-Re, Ouvre Y N", "ILEDERE OUVRE Y N"},
+    };
+    for (const auto& f : faelle) {
+        EXPECT_EQ(suchtextnormUnicode(QString::fromUtf8(f.mit)), f.form) << f.mit;
+        EXPECT_EQ(suchtextnormUnicode(QString::fromUtf8(f.ohne)), suchtextnormUnicode(QString::fromUtf8(f.mit)))
+            << f.ohne;
+    }
+    EXPECT_EQ(suchtextnormUnicode(QStringLiteral("   Hafen  ")), "  HAFEN ");
+    EXPECT_EQ(suchtextnormUnicode(QString::fromUtf8("Łódź")), "ODZ"); // Ł has no base letter
+}
+
 struct SuchTest : KartenUmgebung {
     std::unique_ptr<TSuchForm> form;
     void SetUp() override
@@ -104,6 +127,27 @@ TEST_F(SuchTest, FindetDenHafenVonMonaco)
     EXPECT_NEAR(Karte.Rechtswert, vorherL, 1e-6);
     EXPECT_EQ(Karte.Masstab, vorherM);
     EXPECT_FALSE(form->BackBitBtn->isEnabled());
+}
+
+TEST_F(SuchTest, OsmTexteSindUtf8)
+{
+    // The OSM cache holds the names as the file wrote them (UTF-8): they are
+    // shown so and found with or without their accents.
+    REQUIRE_TESTDATA("osm/monaco-port-hercule.osm");
+    ASSERT_TRUE(osm::osmconvert(testutil::testdata("osm/monaco-port-hercule.osm")).ok);
+    for (const char* begriff : {"Musee Oceanographique", "Musée Océanographique", "MUSEE OCEANOGRAPHIQUE"}) {
+        suche(QString::fromUtf8(begriff));
+        const QStringList l = liste();
+        ASSERT_FALSE(l.isEmpty()) << begriff;
+        EXPECT_EQ(l[0], QString::fromUtf8("OSM-Name: Musée Océanographique")) << begriff;
+        EXPECT_TRUE(l.contains(QString::fromUtf8("Wikipedia: en:Musée Océanographique")))
+            << l.join('|').toStdString();
+        EXPECT_NEAR(Karte.Hochwert, 43.73, 0.01) << begriff;
+        EXPECT_NEAR(Karte.Rechtswert, 7.425, 0.01) << begriff;
+    }
+    suche(QStringLiteral("Theatre+Grace"));
+    ASSERT_FALSE(liste().isEmpty());
+    EXPECT_EQ(liste()[0], QString::fromUtf8("OSM-Name: Théatre Princesse Grace"));
 }
 
 TEST_F(SuchTest, ZweiBegriffeUndGrenzen)

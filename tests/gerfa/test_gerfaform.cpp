@@ -479,6 +479,19 @@ TEST(GerfaForm, TheAboutBoxOpensNoMessageWindow)
     EXPECT_FALSE(infoFensterLaeuft(box.windowTitle()));
 }
 
+TEST(GerfaForm, TheAboutBoxNamesTheLicenceOfOpenStreetMapData)
+{
+    // OpenStreetMap data is under the Open Database License, not under the
+    // Creative Commons licence of the old attribution.
+    TInfoBox box;
+    for (QLabel* l : {box.OSM1Label, box.OSM3Label}) {
+        EXPECT_TRUE(l->text().contains("ODbL")) << l->text().toStdString();
+        EXPECT_FALSE(l->text().contains("CC")) << l->text().toStdString();
+    }
+    EXPECT_TRUE(box.OSM1Label->toolTip().contains("Open Database License"));
+    EXPECT_EQ(box.OSM3Label->property("adresse").toString(), "https://opendatacommons.org/licenses/odbl/");
+}
+
 TEST(GerfaForm, IncompleteEdgeTextLeavesTheWorldFileAsItWas)
 {
     loescheEinstellungen();

@@ -192,6 +192,57 @@ TEST(Exif, TruncatedAndForeignBlocksAreRefused)
     }
 }
 
+// A segment of `laenge` bytes behind its marker and length (the length
+// field counts itself).
+QByteArray segment(uint8_t marke, int laenge, char fuellung = 'x')
+{
+    QByteArray s("\xFF", 1);
+    s += char(marke);
+    s += char(((laenge + 2) >> 8) & 0xff);
+    s += char((laenge + 2) & 0xff);
+    return s + QByteArray(laenge, fuellung);
+}
+
+TEST(Exif, TheSegmentsAreWalkedToTheExifSegment)
+{
+    // The EXIF segment behind other segments: found wherever it begins, as
+    // long as the segments before it are whole and the picture data has not
+    // begun.
+    const QByteArray start("\xFF\xD8", 2);
+    const QByteArray exif = jpeg(baue(Gps{})).mid(2); // APP1 "Exif" .. end
+    QByteArray xmp = segment(0xE1, 5000);
+    xmp.replace(4, 29, QByteArray("http://ns.adobe.com/xap/1.0/\0", 29));
+    const QByteArray photoshop = segment(0xED, 30000);
+    const QByteArray gross = segment(0xE2, 65533); // the largest a segment can be
+    const QByteArray tabelle = segment(0xDB, 67);
+    const QByteArray bild = QByteArray("\xFF\xDA\x00\x08", 4) + QByteArray(6, '\x01') + QByteArray(300, '\x55');
+
+    struct Fall {
+        const char* was;
+        QByteArray datei;
+        bool position;
+    };
+    const Fall faelle[] = {
+        {"behind XMP", start + xmp + exif, true},
+        {"behind XMP and Photoshop", start + segment(0xE0, 14) + xmp + photoshop + exif, true},
+        {"behind 200 KB of segments", start + gross + gross + gross + tabelle + exif, true},
+        {"fill bytes before a marker", start + xmp + QByteArray("\xFF\xFF", 2) + exif, true},
+        {"behind the picture data", start + xmp + tabelle + bild + exif, false},
+        {"a segment length past the end", start + xmp + segment(0xE2, 60000).left(100) + exif, false},
+        {"a segment length below 2", start + QByteArray("\xFF\xE2\x00\x01", 4) + exif, true}, // found byte by byte
+        {"cut inside the EXIF segment", (start + photoshop + exif).left(30000 + 6 + 60), false},
+    };
+    for (const Fall& f : faelle) {
+        TExifDaten d;
+        project::leseExif(f.datei, d);
+        EXPECT_EQ(d.position(), f.position) << f.was;
+        if (f.position) {
+            EXPECT_NEAR(d.breite, 54.5, 1e-9) << f.was;
+            EXPECT_NEAR(d.laenge, 8.26, 1e-9) << f.was;
+        }
+    }
+}
+
 TEST(Exif, ByteOrderRoutines)
 {
     uint16_t w = 0x1234;
@@ -217,6 +268,8 @@ const ExiftoolFoto Fotos[] = {
     {"nord_ost_ii.jpg", true, 54.5, 8.26, 123.5, 12.5, platform::encodeDateTime(2021, 6, 30, 14, 5, 9)},
     {"sued_west_mm.jpg", true, -33.85675, -70.65, 271.25, -10, platform::encodeDateTime(2019, 1, 2, 3, 4, 5)},
     {"ohne_gps.jpg", false, 0, 0, 0, -10, platform::encodeDateTime(2020, 2, 29, 23, 59, 58)},
+    // large XMP and Photoshop segments before the EXIF segment
+    {"xmp_vor_exif.jpg", true, 43.7347, 7.4206, 45.5, -10, platform::encodeDateTime(2022, 8, 14, 10, 20, 30)},
 };
 
 TEST(Exif, PhotosWrittenByExiftool)

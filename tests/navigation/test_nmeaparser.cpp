@@ -160,11 +160,76 @@ TEST_F(Parser, DegreesAndMinutesSplitAtTheDecimalPoint)
         EXPECT_NEAR(Schiff.Hochwertsh, -f.breite, 1e-9) << f.lat;
         EXPECT_NEAR(Schiff.Rechtswertsh, -f.laenge, 1e-9) << f.lon;
     }
-    // Four degree digits are no coordinate: out of range, never a wrong place.
+    // Four degree digits are no coordinate: no fix, never a wrong place.
     navtest::schiffZuruecksetzen();
     parsenmea(satz("GPRMC,000001,A,123456.0,N,123456.0,E,0,0,010124,,"));
-    EXPECT_EQ(Schiff.Hochwertsh, 91.0);
-    EXPECT_EQ(Schiff.Rechtswertsh, 181.0);
+    EXPECT_FALSE(Schiff.NeuePosition);
+    EXPECT_EQ(Schiff.Hochwertsh, 11.0);
+    EXPECT_EQ(Schiff.Rechtswertsh, 22.0);
+}
+
+TEST_F(Parser, APositionThatIsNoNumberOrOffTheGlobeIsNoFix)
+{
+    // With a valid status or fix quality, such a sentence changes only the
+    // clock, as one without a fix does.
+    const struct { const char* lat; const char* ns; const char* lon; const char* ew; const char* was; } falsch[] = {
+        {" x", "N", " x", "E", "blank and letter, as corrupted feeds send"},
+        {"4807.038", "N", " x", "E", "a longitude that is no number"},
+        {"x4807.038", "N", "01131.000", "E", "a latitude that is no number"},
+        {"", "", "", "", "empty fields"},
+        {"4807.038", "N", "", "E", "an empty longitude"},
+        {"-4807.038", "N", "01131.000", "E", "a sign"},
+        {"48 7.038", "N", "01131.000", "E", "a blank inside"},
+        {"4807.03.8", "N", "01131.000", "E", "two points"},
+        {".", "N", "01131.000", "E", "a point alone"},
+        {"9959.99", "N", "01131.000", "E", "99 degrees 59.99 minutes north"},
+        {"9000.0001", "S", "01131.000", "E", "just beyond the pole"},
+        {"4807.038", "N", "18059.99", "E", "180 degrees 59.99 minutes east"},
+        {"4807.038", "N", "18000.0001", "W", "just beyond the date line"},
+        {"4807.038", "N", "99999.999", "W", "999 degrees"},
+    };
+    for (const auto& f : falsch) {
+        const QByteArray pos = QByteArray(f.lat) + "," + f.ns + "," + f.lon + "," + f.ew;
+        navtest::schiffZuruecksetzen();
+        EXPECT_EQ(navigation::parsezeile(satz("GPRMC,101112,A," + pos + ",022.4,084.4,230324,003.1,W")),
+                  Zeilenart::Rmc) << f.was;
+        EXPECT_FALSE(Schiff.NeuePosition) << f.was;
+        EXPECT_EQ(Schiff.Hochwertsh, 11.0) << f.was;
+        EXPECT_EQ(Schiff.Rechtswertsh, 22.0) << f.was;
+        EXPECT_EQ(Schiff.SchiffGeschw, 7.0) << f.was;
+        EXPECT_EQ(Schiff.SchiffKurs, 1.0) << f.was;
+        EXPECT_EQ(Schiff.GpsJahr, 1999) << f.was;
+        EXPECT_EQ(Schiff.GpsStunde, 10) << f.was;
+        EXPECT_EQ(Schiff.GpsSekunde, 12) << f.was;
+
+        navtest::schiffZuruecksetzen();
+        parsenmea(satz("GPGGA,101112," + pos + ",1,08,0.9,545.4,M,46.9,M,,"));
+        EXPECT_FALSE(Schiff.NeuePosition) << "GGA: " << f.was;
+        EXPECT_EQ(Schiff.Hochwertsh, 11.0) << "GGA: " << f.was;
+        EXPECT_EQ(Schiff.GpsStunde, 10) << "GGA: " << f.was;
+    }
+
+    // The poles and the date line themselves are positions.
+    const struct { const char* pos; double lat, lon; } grenzen[] = {
+        {"9000.0000,N,18000.0000,E", 90, 180},
+        {"9000,S,18000,W", -90, -180},
+        {"0000.0000,N,00000.0000,E", 1e-10, 1e-10},
+    };
+    for (const auto& g : grenzen) {
+        navtest::schiffZuruecksetzen();
+        parsenmea(satz(QByteArray("GPRMC,101112,A,") + g.pos + ",0,0,230324,,"));
+        EXPECT_TRUE(Schiff.NeuePosition) << g.pos;
+        EXPECT_DOUBLE_EQ(Schiff.Hochwertsh, g.lat) << g.pos;
+        EXPECT_DOUBLE_EQ(Schiff.Rechtswertsh, g.lon) << g.pos;
+    }
+
+    // A fixed-column line with a position off the globe is no fix either.
+    navtest::schiffZuruecksetzen();
+    parsenmea(navtest::spalten(70, {{12, "12"}, {15, "34"}, {18, "56"}, {21, ">"},
+                                    {22, QByteArray("095\xB0" "12.3456N")}, {38, QByteArray("011\xB0" "42.5000E")},
+                                    {52, "123.4"}, {58, "  5.5"}}));
+    EXPECT_FALSE(Schiff.NeuePosition);
+    EXPECT_EQ(Schiff.Hochwertsh, 11.0);
 }
 
 TEST_F(Parser, RmcWithoutADateKeepsTheLastValidDate)
@@ -284,12 +349,16 @@ TEST_F(Parser, FixedColumnLines)
 
 TEST_F(Parser, EmptyFieldsNeverStopTheParser)
 {
+    // Empty position fields are no position; empty speed and course read as 0.
     parsenmea(satz("GPRMC,,A,,,,,,,,,"));
-    EXPECT_TRUE(Schiff.NeuePosition);
-    EXPECT_DOUBLE_EQ(Schiff.Hochwertsh, 1e-10);
-    EXPECT_DOUBLE_EQ(Schiff.Rechtswertsh, 1e-10);
-    EXPECT_EQ(Schiff.SchiffGeschw, 0.0);
+    EXPECT_FALSE(Schiff.NeuePosition);
+    EXPECT_EQ(Schiff.Hochwertsh, 11.0);
     EXPECT_EQ(Schiff.GpsStunde, 9); // an empty time field is not stored
+    parsenmea(satz("GPRMC,,A,4807.038,N,01131.000,E,,,,,"));
+    EXPECT_TRUE(Schiff.NeuePosition);
+    EXPECT_EQ(Schiff.SchiffGeschw, 0.0);
+    EXPECT_EQ(Schiff.SchiffKurs, 0.0);
+    EXPECT_EQ(Schiff.GpsStunde, 9);
 }
 
 TEST_F(Parser, ArbitraryBytesNeverCrash)

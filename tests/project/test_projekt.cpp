@@ -2,10 +2,12 @@
 #include "projekttest.h"
 
 #include "platform/datumzeit.h"
+#include "project/filter.h"
 #include "project/importgpx.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QListWidget>
 #include <QTimer>
 #include <utility>
@@ -370,6 +372,51 @@ TEST_F(ProjektTest, RequestsDuringAnOperationRunOnceAfterIt)
     EXPECT_TRUE(lies(Einst.Projekt).contains("b.gpx"));
     EXPECT_EQ(project::leseObjektDatei(dat("Poi.dat")).size(), 2u);
     EXPECT_FALSE(form->beschaeftigt());
+}
+
+// A refresh keeps the layer switches the user set, unless it brings a kind
+// of data that the layer tree had no row for: then the tree is built again,
+// so the new data are drawn (a picture that got its first world file from
+// the world-file editor, which asks for a refresh).
+TEST_F(ProjektTest, RefreshBuildsTheLayerTreeAgainForANewKindOfData)
+{
+    int baeume = 0;
+    Dienste.filterload = [&](const QString& d) {
+        ++baeume;
+        project::filterload(d);
+    };
+    const QString bild = datei("hafen.bmp");
+    {
+        QImage b(40, 20, QImage::Format_RGB32);
+        b.fill(Qt::blue);
+        ASSERT_TRUE(b.save(bild, "BMP"));
+    }
+    datei("a.gpx", "<gpx><wpt lat=\"54.3\" lon=\"10.2\"></wpt></gpx>");
+    Einst.Projekt = datei("p.txt", "Gpx1=a.gpx\r\nImage1=hafen.bmp\r\n");
+    form->loaddaten();
+    ASSERT_EQ(baeume, 1);
+    EXPECT_EQ(Ebenen.PoiEin, 1);
+    EXPECT_EQ(Ebenen.Bild2Ein, 0) << "a picture without a world file is no map picture";
+
+    // The user switches the waypoints off; a refresh with nothing new keeps that.
+    Ebenen.PoiEin = 0;
+    form->aktualisieren();
+    EXPECT_EQ(baeume, 1);
+    EXPECT_EQ(Ebenen.PoiEin, 0);
+
+    // The picture gets its world file: the refresh imports it as a map
+    // picture and builds the tree again, with the pictures switched on.
+    datei("hafen.bpw", "0.0025\r\n0\r\n0\r\n-0.0025\r\n10.1\r\n54.4\r\n");
+    form->aktualisieren();
+    EXPECT_EQ(project::leseObjektDatei(dat("Bildrahmen2.dat")).size(), 1u);
+    EXPECT_EQ(baeume, 2);
+    EXPECT_EQ(Ebenen.Bild2Ein, 1);
+
+    // Moving it again changes no kind of data: the tree stays.
+    datei("hafen.bpw", "0.0025\r\n0\r\n0\r\n-0.0025\r\n10.2\r\n54.4\r\n");
+    form->aktualisieren();
+    EXPECT_EQ(baeume, 2);
+    EXPECT_EQ(Ebenen.Bild2Ein, 1);
 }
 
 // A refresh stands marked in the data folder while it runs; a program that
