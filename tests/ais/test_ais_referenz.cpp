@@ -303,3 +303,16 @@ TEST(AisReferenz, LibaisTagBlockLines)
     EXPECT_EQ(gesamt, 4); // three position reports and one static report in two parts
     aistest::frisch();
 }
+
+// gpsd's log of six-bit texts: names, call signs and destinations of every
+// character class, with and without "@" padding, as gpsd decodes them.
+TEST(AisReferenz, GpsdSixbitTexts)
+{
+    const char* log = "ais/gpsd/ais_unpack_sixbit.log";
+    REQUIRE_TESTDATA(log);
+    const auto [getroffen, gesamt] =
+        pruefeLog(testutil::testdata(log), testutil::testdata(QString(log) + ".chk"), 0, false);
+    EXPECT_EQ(getroffen, gesamt);
+    EXPECT_GE(gesamt, 9); // seven static reports of type 5, two of type 19, one of type 24
+    aistest::frisch();
+}
