@@ -67,6 +67,11 @@ public:
     int32_t i28() const { return o.satz.int28(); }
     int farbe1() const { return o.satz.byte10() & 15; }
     bool texte() const { return enc::darstellung().TexteAn != 0; }
+    // The palette's colours P1..P4.
+    static TColor P1() { return enc::darstellung().Farbe1; }
+    static TColor P2() { return enc::darstellung().Farbe2; }
+    static TColor P3() { return enc::darstellung().Farbe3; }
+    static TColor P4() { return enc::darstellung().Farbe4; }
 
     QPoint p(V v) const { return QPoint(x + v.x, y + v.y); }
     template <class Punkte>
@@ -98,7 +103,7 @@ public:
     // The conspicuity pen: P2 unless the object is visually conspicuous.
     void auffaelligkeit()
     {
-        if (!(b9() & 1)) stift(enc::darstellung().Farbe2);
+        if (!(b9() & 1)) stift(P2());
     }
 
     void polylinie(std::initializer_list<V> l) { c.polyline(liste(l)); }
@@ -307,7 +312,7 @@ void Symbol::bojenbake()
         }
         break;
     case 39: { // daymark, by its topmark shape
-        stift(enc::darstellung().Farbe4);
+        stift(P4());
         nameLinks(4, -20);
         const int form = w6();
         auto pfosten = [&] { polylinie({{0, 0}, {0, -8}, {-1, -8}, {-1, -8}, {-1, -6}, {1, -6}, {1, -9}}); };
@@ -326,30 +331,30 @@ void Symbol::bojenbake()
         break;
     }
     case 58:
-        stift(enc::darstellung().Farbe4);
+        stift(P4());
         for (int r : {8, 10, 12}) bogen(-r, -r, r + 1, r + 1, {-12, 0}, {1, 12});
         break;
     case 76:
         if (texte()) nameLinks(4, -17);
-        fuellung(enc::darstellung().Farbe1);
+        fuellung(P1());
         polygon({{0, -2}, {-2, 0}, {0, 2}, {-3, 0}, {-3, 0}, {-12, 0}, {-8, 0}, {-13, -5}, {-7, -5}, {-4, -7}, {4, -7},
                  {7, -5}, {13, -5}, {8, 0}, {12, 0}, {3, 0}, {0, 2}, {2, 0}, {0, -2}});
         break;
     case 77:
         if (texte()) nameLinks(0, -17);
-        fuellung(enc::darstellung().Farbe1);
+        fuellung(P1());
         polygon({{0, -2}, {-2, 0}, {0, 2}, {-3, 0}, {-3, 0}, {-12, 0}, {-8, 0}, {-13, -5}, {0, -5}, {0, -12}, {0, -5},
                  {13, -5}, {8, 0}, {12, 0}, {3, 0}, {0, 2}, {2, 0}, {0, -2}});
         break;
     case 84:
         switch (b8()) {
         case 1:
-            fuellung(enc::darstellung().Farbe2);
+            fuellung(P2());
             ellipse(-3, -3, 3, 3);
             break;
         case 2: polygon({{0, -6}, {0, 4}, {-4, 4}, {-2, -4}, {2, -4}, {4, 4}, {0, 4}}); break;
         case 6:
-            stift(enc::darstellung().Farbe4);
+            stift(P4());
             kreischen();
             break;
         case 7:
@@ -357,7 +362,7 @@ void Symbol::bojenbake()
             enc::tonnenkoerper(c, x, y);
             break;
         default:
-            fuellung(enc::darstellung().Farbe2);
+            fuellung(P2());
             stift(Grau);
             rechteck(-3, -3, 3, 3);
             break;
@@ -365,28 +370,28 @@ void Symbol::bojenbake()
         break;
     case 90:
         name(4, -16);
-        fuellung(enc::darstellung().Farbe1);
+        fuellung(P1());
         stift(Silber);
         polygon({{0, -3}, {3, 0}, {0, 3}, {-3, 0}, {0, -3}});
         break;
     case 91:
         if (texte()) name(6, -16);
-        stift(enc::darstellung().Farbe4);
+        stift(P4());
         ellipse(-7, -7, 8, 8);
-        fuellung(enc::darstellung().Farbe4);
+        fuellung(P4());
         polygon({{0, 6}, {-3, 0}, {0, -6}, {3, 0}, {0, 6}});
         break;
     case 99:
-        stift(enc::darstellung().Farbe4);
+        stift(P4());
         kreischen();
         break;
     case 100:
-        stift(enc::darstellung().Farbe4);
+        stift(P4());
         ellipse(-7, -7, 8, 8);
         break;
     case 101:
         name(6, -16);
-        stift(enc::darstellung().Farbe4);
+        stift(P4());
         kreischen();
         linie({{-3, 0}, {-7, 0}});
         linie({{-3, -3}, {-6, -6}});
@@ -400,13 +405,13 @@ void Symbol::bojenbake()
     case 102:
     case 105:
         if (texte()) name(6, -16);
-        stift(enc::darstellung().Farbe4);
+        stift(P4());
         ellipse(-7, -7, 8, 8);
         break;
     case 104: {
         if (texte()) name(7, -17);
-        stift(enc::darstellung().Farbe4);
-        schrift(enc::darstellung().Farbe4);
+        stift(P4());
+        schrift(P4());
         if (i28() > 0) text(-5, -7, QString::number(i28() & 127));
         ellipse(-9, -9, 10, 10);
         if (w6() <= 36000) {
@@ -423,7 +428,7 @@ void Symbol::bojenbake()
         break;
     }
     case 113:
-        stift(enc::darstellung().Farbe4);
+        stift(P4());
         linie({{5, -8}, {5, 9}});
         linie({{5, -6}, {12, -6}});
         linie({{5, 0}, {12, 0}});
@@ -503,7 +508,7 @@ void Symbol::licht()
         linie({{4, -3}, {2, 5}});
         break;
     case 9:
-        stift(enc::darstellung().Farbe4);
+        stift(P4());
         polylinie({{-5, 3}, {-3, -3}, {-1, 3}, {1, -3}, {3, 3}, {5, -4}});
         break;
     default:
@@ -535,9 +540,9 @@ void Symbol::gefahr()
         return;
     }
     if ((w6() & 3) == 2 || i28() < 0) { // shoaler than the surroundings, dries or no depth
-        stift(enc::darstellung().Farbe4);
+        stift(P4());
         ellipse(-5, -5, 6, 6);
-        fuellung(enc::darstellung().Farbe4);
+        fuellung(P4());
         polygon({{0, -2}, {-2, -4}, {2, -4}, {0, -2}});
         polygon({{2, 0}, {4, -2}, {4, 2}, {2, 0}});
         polygon({{0, 2}, {2, 4}, {-2, 4}, {0, 2}});
@@ -566,7 +571,7 @@ void Symbol::wrack()
 {
     const int kat = b8();
     if (kat >= 4) {
-        stift(enc::darstellung().Farbe1);
+        stift(P1());
         polylinie({{-11, 0}, {-2, 0}, {-11, -9}, {1, -4}, {3, -11}, {4, -11}, {2, -3}, {11, 0}, {1, 0}});
         ellipse(-2, -2, 3, 3);
         return;
@@ -604,7 +609,7 @@ void Symbol::gebaeude()
     switch (b8()) {
     case 2:
         fuellung(Silber);
-        stift(enc::darstellung().Farbe1);
+        stift(P1());
         ellipse(-7, -8, 8, 9);
         linie({{0, -5}, {0, 6}});
         linie({{-2, -3}, {3, -3}});
@@ -613,7 +618,7 @@ void Symbol::gebaeude()
         break;
     case 3:
         fuellung(Silber);
-        stift(enc::darstellung().Farbe1);
+        stift(P1());
         ellipse(-7, -7, 8, 8);
         linie({{-6, -2}, {7, -2}});
         linie({{-6, 2}, {7, 2}});
@@ -621,7 +626,7 @@ void Symbol::gebaeude()
     case 4:
     case 5:
         fuellung(Silber);
-        stift(enc::darstellung().Farbe1);
+        stift(P1());
         ellipse(-7, -7, 8, 8);
         linie({{-6, -2}, {-2, -2}, {-2, -7}});
         linie({{2, -6}, {2, -2}, {7, -2}});
@@ -633,7 +638,7 @@ void Symbol::gebaeude()
     case 33: ellipse(-4, -4, 5, 5); break;
     default:
         if (w6() > 98) break; // the label of a building area
-        fuellung(enc::darstellung().Farbe3);
+        fuellung(P3());
         rechteck(-3, -3, 3, 3);
         break;
     }
@@ -656,7 +661,7 @@ void Symbol::hafenanlage()
         c.font().size = 8;
         break;
     case 4:
-        stift(enc::darstellung().Farbe4);
+        stift(P4());
         encfisch(c, x, y);
         ellipse(-11, -11, 12, 12);
         break;
@@ -812,8 +817,8 @@ void Symbol::stroemung(bool gezeit)
 
 void Symbol::sperrgebiet()
 {
-    stift(enc::darstellung().Farbe4);
-    schrift(enc::darstellung().Farbe4);
+    stift(P4());
+    schrift(P4());
     int32_t py = y;
     switch (b8()) {
     case 4:
@@ -853,50 +858,20 @@ void Symbol::flaeche(int k)
             kreischen();
         }
         break;
-    case 2:
-        stift(enc::darstellung().Farbe2);
-        ellipse(-10, -10, 11, 11);
-        encflugzeug(c, x, y);
-        break;
-    case 3:
-        if (texte()) name(6, -10);
-        stift(enc::darstellung().Farbe4);
-        enc::anker(c, x, y);
-        break;
-    case 4:
-        stift(enc::darstellung().Farbe4);
-        enc::anker(c, x, y);
-        break;
     case 20:
         if (b8() == 1) {
-            stift(enc::darstellung().Farbe4);
+            stift(P4());
             polylinie({{-2, -7}, {-2, 2}, {2, -2}, {2, 7}, {-3, 4}});
             linie({{5, 4}, {2, 7}});
         } else {
-            schrift(enc::darstellung().Farbe4);
+            schrift(P4());
             text(-24, -6, QStringLiteral("cable area"));
         }
         enc::beschraenkungen(c, x, y, i28(), 16);
         break;
-    case 21: case 25: case 37: case 66: case 85: case 109: case 22010:
-        stift(Grau);
-        kreischen();
-        break;
-    case 22: case 108: case 145: case 146: case 147: case 149: case 150: case 161: case 162: case 22009:
-        stift(enc::darstellung().Farbe4);
-        kreischen();
-        break;
-    case 27: case 88: case 120: enc::warnzeichen(c, x, y, enc::darstellung().Farbe4); break;
-    case 28: case 33: ellipse(-3, -3, 3, 3); break;
-    case 31: case 32: case 50: case 54: case 119: case 135:
-        if (texte()) {
-            schrift(Grau);
-            zentriert(-6, name());
-        }
-        break;
     case 36: stroemung(false); break;
     case 40: {
-        stift(enc::darstellung().Farbe4);
+        stift(P4());
         const int fluss = i28();
         if (fluss == 3) {
             c.polyline({polar(r - 150, 8), QPoint(x, y), polar(r + 150, 8)});
@@ -910,27 +885,22 @@ void Symbol::flaeche(int k)
     }
     case 41:
     case 152:
-        stift(enc::darstellung().Farbe4);
-        c.brush().color = enc::darstellung().Farbe4;
+        stift(P4());
+        c.brush().color = P4();
         c.brush().style = BrushStyle::DiagCross;
-        schrift(enc::darstellung().Farbe4);
+        schrift(P4());
         if (b8() == 3) enc::einbahnpfeil(c, x, y, r);
         else if (b8() == 4) enc::zweibahnpfeil(c, x, y, r);
         else ellipse(-10, -10, 11, 11);
         if (k == 41) text(-8, -30, QStringLiteral("DW"));
         break;
     case 44:
-        stift(enc::darstellung().Farbe4);
-        schrift(enc::darstellung().Farbe4);
+        stift(P4());
+        schrift(P4());
         text(-5, -5, QStringLiteral("km ") + name());
         break;
-    case 48:
-        schrift(enc::darstellung().Farbe4);
-        text(-20, -11, QStringLiteral("dumping"));
-        text(-18, 0, QStringLiteral("ground"));
-        break;
     case 53:
-        stift(b8() == 2 ? enc::darstellung().Farbe1 : enc::darstellung().Farbe4);
+        stift(b8() == 2 ? P1() : P4());
         kreischen();
         break;
     case 55:
@@ -945,97 +915,20 @@ void Symbol::flaeche(int k)
             rechteck(-8, -3, 9, 5);
         }
         break;
-    case 56:
-        stift(Grau);
-        polylinie({{3, -3}, {3, 3}, {-1, 3}, {-7, -3}, {-7, 3}, {-1, -3}, {5, -3}, {6, -2}, {5, -1}, {6, -2}, {8, 0},
-                   {8, 0}, {5, 3}, {3, 3}});
-        break;
-    case 67:
-        schrift(enc::darstellung().Farbe4);
-        text(-24, -11, QStringLiteral("incineration"));
-        text(-12, 0, QStringLiteral("area"));
-        enc::beschraenkungen(c, x, y, i28(), 20);
-        break;
-    case 68:
-        schrift(enc::darstellung().Farbe4);
-        text(-18, -11, QStringLiteral("inshore"));
-        text(-26, 0, QStringLiteral("traffic zone"));
-        enc::beschraenkungen(c, x, y, i28(), 20);
-        break;
-    case 78:
-        stift(enc::darstellung().Farbe4);
-        fuellung(enc::darstellung().Farbe4);
-        polylinie({{0, 12}, {0, -12}, {-4, 0}, {0, 3}});
-        break;
-    case 81:
-        schrift(enc::darstellung().Farbe4);
-        name(3, -17);
-        stift(enc::darstellung().Farbe4);
-        fuellung(enc::darstellung().Farbe4);
-        polygon({{0, 12}, {0, -12}, {-4, 0}, {0, 3}});
-        break;
-    case 82:
-        stift(Grau);
-        polylinie({{-11, -4}, {-11, -9}, {-4, -9}, {-4, -5}, {-4, -9}, {4, -9}, {4, -5}, {4, -9}, {11, -9}, {11, -4}});
-        polylinie({{-11, 4}, {-11, 9}, {-4, 9}, {-4, 5}, {-4, 9}, {4, 9}, {4, 5}, {4, 9}, {11, 9}, {11, 4}});
-        polylinie({{-8, 3}, {-8, -3}, {-1, 3}, {6, 3}, {9, 0}, {6, -3}, {-1, -3}, {-8, 3}});
-        linie({{4, -3}, {4, 3}});
-        linie({{6, -1}, {8, 1}});
-        enc::beschraenkungen(c, x, y, i28(), 16);
-        break;
-    case 83:
-        schrift(enc::darstellung().Farbe4);
-        text(-18, -11, QStringLiteral("military"));
-        text(-18, 0, QStringLiteral("practice"));
-        break;
-    case 92:
-        schrift(enc::darstellung().Farbe4);
-        text(-20, -6, QStringLiteral("pipe area"));
-        enc::beschraenkungen(c, x, y, i28(), 16);
-        break;
-    case 96:
-        stift(enc::darstellung().Farbe4);
-        schrift(enc::darstellung().Farbe4);
-        polygon({{0, -10}, {8, 7}, {-8, 7}, {0, -10}});
-        text(0, -6, QStringLiteral("!"));
-        enc::beschraenkungen(c, x, y, i28(), 16);
-        break;
     case 110:
-        stift(enc::darstellung().Farbe4);
+        stift(P4());
         gepunktet();
         klar();
         enc::einbahnpfeil(c, x, y, r);
         break;
     case 112: sperrgebiet(); break;
-    case 133: encuboot(c, x, y); break;
-    case 136: case 137: case 138: case 139:
-        stift(Grau);
-        polylinie({{-10, 0}, {0, -10}, {10, 0}, {0, 10}, {-10, 0}});
-        break;
-    case 140: case 141: case 142:
-        stift(Grau);
-        linie({{-15, 0}, {16, 0}});
-        bogen(-12, -7, 1, 8, {5, 0}, {-12, 1});
-        bogen(0, -8, 13, 8, {-5, 0}, {12, 0});
-        break;
     case 148:
-        stift(enc::darstellung().Farbe4);
-        c.brush().color = enc::darstellung().Farbe4;
+        stift(P4());
+        c.brush().color = P4();
         c.brush().style = BrushStyle::DiagCross;
         enc::einbahnpfeil(c, x, y, r);
         break;
     case 160: stroemung(true); break;
-    case 163:
-        fuellung(enc::darstellung().Farbe4);
-        ellipse(-5, -5, 6, 6);
-        break;
-    case 400:
-    case 401:
-        if (texte()) {
-            ellipse(-3, -3, 4, 4);
-            name(4, -4);
-        }
-        break;
     case 500:
     case 501:
     case 502:
@@ -1125,7 +1018,7 @@ void Symbol::kontakt()
         linie({{-7, 7}, {8, 7}});
         fuellung(fuell);
         durchgehend();
-        stift(enc::darstellung().Farbe1);
+        stift(P1());
         mine();
         break;
     case 511:
@@ -1137,7 +1030,7 @@ void Symbol::kontakt()
     default: polygon({{0, -6}, {5, 4}, {-5, 4}, {0, -6}}); break;
     }
     if (b9() != 0) {
-        stift(enc::darstellung().Farbe1);
+        stift(P1());
         durchgehend();
         linie({{-10, -10}, {10, 10}});
         linie({{10, -10}, {-10, 10}});
@@ -1180,7 +1073,7 @@ void Symbol::landhoehe()
 void Symbol::liegeplatz()
 {
     if (texte()) name(o.name.size() == 1 ? -3 : -7, -7);
-    stift(enc::darstellung().Farbe4);
+    stift(P4());
     ellipse(-9, -9, 9, 9);
 }
 
@@ -1203,7 +1096,7 @@ void Symbol::produktion()
     case 8: ellipse(-5, -5, 6, 6); break;
     case 9: enc::windmotor(c, x, y); break;
     default:
-        fuellung(enc::darstellung().Farbe2);
+        fuellung(P2());
         rechteck(-3, -3, 4, 4);
         break;
     }
@@ -1214,7 +1107,7 @@ void Symbol::verkehrssignal()
     if (b8() == 6 || b8() == 8) {
         polylinie({{-3, 0}, {3, 0}, {0, 0}, {0, -8}, {-6, -8}, {-6, -14}, {6, -14}, {6, -8}, {0, -8}});
         ellipse(0, -13, 6, -7);
-        fuellung(enc::darstellung().Farbe1);
+        fuellung(P1());
         ellipse(-5, -13, 1, -7);
     } else {
         enc::signalkasten(c, x, y);
@@ -1278,7 +1171,7 @@ void Symbol::schicht()
 {
     if (zwischen(b8(), 101, 159)) {
         fuellung(enc::encschichtfarbe(b8()));
-        stift(enc::darstellung().Farbe1);
+        stift(P1());
     }
     kreischen();
 }
@@ -1289,7 +1182,7 @@ void Symbol::risiko() { enc::warnzeichen(c, x, y, enc::farbcode(b8())); }
 // without a direction.
 void Symbol::richtungspfeil()
 {
-    stift(enc::darstellung().Farbe4);
+    stift(P4());
     const int w = w6();
     if (w > 36000) {
         ellipse(-7, -7, 8, 8);
@@ -1343,13 +1236,15 @@ enum class Op : uint8_t {
     Form,                           // a shape of encsymbole.h at the object
     Code,                           // a rule written in code
     NurWennW6, EndeWennW6,          // go on only when word 6 is / is not the value
+    NurMitTexten,                   // go on only while texts are on
+    Beschraenkungen,                // the restriction marks, lowered by the value
 };
 
 using Formfunktion = void (*)(Canvas&, int32_t, int32_t);
 using Codefunktion = void (Symbol::*)();
 
 struct Schritt {
-    Op op;
+    Op op = Op::Klar;
     Farbe farbe = Farbe::P1;
     std::array<int, 4> k{};   // box, offset or value
     std::vector<V> punkte;    // points; an arc's start and end ray
@@ -1358,26 +1253,58 @@ struct Schritt {
     Codefunktion code = nullptr;
 };
 
-Schritt stift(Farbe f) { return {Op::Stift, f}; }
-Schritt schrift(Farbe f) { return {Op::Schrift, f}; }
-Schritt fuellung(Farbe f) { return {Op::Fuellung, f}; }
-Schritt klar() { return {Op::Klar}; }
-Schritt kreis() { return {Op::Kreis}; }
-Schritt ellipse(int l, int t, int r, int b) { return {Op::Ellipse, Farbe::P1, {l, t, r, b}}; }
-Schritt rechteck(int l, int t, int r, int b) { return {Op::Rechteck, Farbe::P1, {l, t, r, b}}; }
-Schritt bogen(int l, int t, int r, int b, V s, V e) { return {Op::Bogen, Farbe::P1, {l, t, r, b}, {s, e}}; }
-Schritt linie(std::vector<V> p) { return {Op::Linie, Farbe::P1, {}, std::move(p)}; }
-Schritt polylinie(std::vector<V> p) { return {Op::Polylinie, Farbe::P1, {}, std::move(p)}; }
-Schritt polygon(std::vector<V> p) { return {Op::Polygon, Farbe::P1, {}, std::move(p)}; }
-Schritt name(int dx, int dy) { return {Op::Name, Farbe::P1, {dx, dy}}; }
-Schritt nameT(int dx, int dy) { return {Op::NameMitTexten, Farbe::P1, {dx, dy}}; }
-Schritt zentriertT(int dy) { return {Op::ZentriertMitTexten, Farbe::P1, {0, dy}}; }
-Schritt text(int dx, int dy, const char* t) { return {Op::Text, Farbe::P1, {dx, dy}, {}, t}; }
-Schritt auffaellig() { return {Op::Auffaellig}; }
-Schritt form(Formfunktion f) { return {Op::Form, Farbe::P1, {}, {}, nullptr, f}; }
-Schritt code(Codefunktion f) { return {Op::Code, Farbe::P1, {}, {}, nullptr, nullptr, f}; }
-Schritt nurWennW6(int w) { return {Op::NurWennW6, Farbe::P1, {w}}; }
-Schritt endeWennW6(int w) { return {Op::EndeWennW6, Farbe::P1, {w}}; }
+Schritt schritt(Op op, Farbe f = Farbe::P1, std::array<int, 4> k = {})
+{
+    Schritt s;
+    s.op = op;
+    s.farbe = f;
+    s.k = k;
+    return s;
+}
+Schritt mitPunkten(Op op, std::vector<V> p, std::array<int, 4> k = {})
+{
+    Schritt s = schritt(op, Farbe::P1, k);
+    s.punkte = std::move(p);
+    return s;
+}
+
+Schritt stift(Farbe f) { return schritt(Op::Stift, f); }
+Schritt schrift(Farbe f) { return schritt(Op::Schrift, f); }
+Schritt fuellung(Farbe f) { return schritt(Op::Fuellung, f); }
+Schritt klar() { return schritt(Op::Klar); }
+Schritt kreis() { return schritt(Op::Kreis); }
+Schritt ellipse(int l, int t, int r, int b) { return schritt(Op::Ellipse, Farbe::P1, {l, t, r, b}); }
+Schritt rechteck(int l, int t, int r, int b) { return schritt(Op::Rechteck, Farbe::P1, {l, t, r, b}); }
+Schritt bogen(int l, int t, int r, int b, V s, V e) { return mitPunkten(Op::Bogen, {s, e}, {l, t, r, b}); }
+Schritt linie(std::vector<V> p) { return mitPunkten(Op::Linie, std::move(p)); }
+Schritt polylinie(std::vector<V> p) { return mitPunkten(Op::Polylinie, std::move(p)); }
+Schritt polygon(std::vector<V> p) { return mitPunkten(Op::Polygon, std::move(p)); }
+Schritt name(int dx, int dy) { return schritt(Op::Name, Farbe::P1, {dx, dy}); }
+Schritt nameT(int dx, int dy) { return schritt(Op::NameMitTexten, Farbe::P1, {dx, dy}); }
+Schritt zentriertT(int dy) { return schritt(Op::ZentriertMitTexten, Farbe::P1, {0, dy}); }
+Schritt text(int dx, int dy, const char* t)
+{
+    Schritt s = schritt(Op::Text, Farbe::P1, {dx, dy});
+    s.text = t;
+    return s;
+}
+Schritt auffaellig() { return schritt(Op::Auffaellig); }
+Schritt form(Formfunktion f)
+{
+    Schritt s = schritt(Op::Form);
+    s.form = f;
+    return s;
+}
+Schritt code(Codefunktion f)
+{
+    Schritt s = schritt(Op::Code);
+    s.code = f;
+    return s;
+}
+Schritt nurWennW6(int w) { return schritt(Op::NurWennW6, Farbe::P1, {w}); }
+Schritt endeWennW6(int w) { return schritt(Op::EndeWennW6, Farbe::P1, {w}); }
+Schritt nurMitTexten() { return schritt(Op::NurMitTexten); }
+Schritt beschraenkungen(int absenkung) { return schritt(Op::Beschraenkungen, Farbe::P1, {absenkung}); }
 
 void eisstern(Canvas& c, int32_t x, int32_t y)
 {
@@ -1388,6 +1315,8 @@ void eisstern(Canvas& c, int32_t x, int32_t y)
     c.moveTo(x + 4, y - 4);
     c.lineTo(x - 5, y + 5);
 }
+
+void warnzeichenP4(Canvas& c, int32_t x, int32_t y) { enc::warnzeichen(c, x, y, Symbol::P4()); }
 
 void Symbol::ausfuehren(const std::vector<Schritt>& schritte)
 {
@@ -1422,6 +1351,10 @@ void Symbol::ausfuehren(const std::vector<Schritt>& schritte)
         case Op::EndeWennW6:
             if (w6() == k[0]) return;
             break;
+        case Op::NurMitTexten:
+            if (!texte()) return;
+            break;
+        case Op::Beschraenkungen: enc::beschraenkungen(c, x, y, i28(), k[0]); break;
         }
     }
 }
@@ -1472,8 +1405,8 @@ const std::vector<Regel> Regeln = {
      {fuellung(F::Silber), stift(F::P4), polygon({{-7, 4}, {-7, -5}, {7, -5}, {7, 4}, {-7, 4}}), klar(), schrift(F::P4),
       text(-5, -8, "cg")}},
     // the small grey circle
-    {{34, 45, 47, 57, 62, 63, 65, 93, 94, 95, 107, {20486, 20487}, 20489, 20499, {20502, 20507}, 20513, 20523,
-      {20528, 20530}, 20533, 21484, 21486, 40106, 40107, 40117, 40123},
+    {{21, 25, 34, 37, 45, 47, 57, 62, 63, 65, 66, 85, 93, 94, 95, 107, 109, {20486, 20487}, 20489, 20499,
+      {20502, 20507}, 20513, 20523, {20528, 20530}, 20533, 21484, 21486, 22010, 40106, 40107, 40117, 40123},
      {stift(F::Grau), kreis()}},
     {{35},
      {stift(F::P2), polylinie({{-3, 0}, {-1, 0}, {-1, -8}, {-6, -8}, {-6, -6}, {-6, -8}, {6, -8}, {6, -5}, {4, -5},
@@ -1501,10 +1434,41 @@ const std::vector<Regel> Regeln = {
     {{125}, {code(&Symbol::silo)}},
     {{128}, {code(&Symbol::kleinboot)}},
     // areas, routes, traffic and texts
-    {{{1, 4}, {20, 22}, 25, 27, 28, {31, 33}, 36, 37, 40, 41, 44, 48, 50, {53, 56}, {66, 68}, 78, {81, 83}, 85, 88,
-      92, 96, {108, 110}, 112, 119, 120, 133, {135, 142}, {145, 150}, 152, {160, 163}, 400, 401, {500, 504}, 21007,
-      22001, {22009, 22011}},
+    {{1, 20, 36, 40, 41, 44, 53, 55, 110, 112, 148, 152, 160, {500, 504}, 21007, 22001, 22011},
      {code(&Symbol::flaeche)}},
+    {{2}, {stift(F::P2), ellipse(-10, -10, 11, 11), form(encflugzeug)}},
+    {{3}, {nameT(6, -10), stift(F::P4), form(enc::anker)}},
+    {{4}, {stift(F::P4), form(enc::anker)}},
+    {{22, 108, 145, 146, 147, 149, 150, 161, 162, 20544, 22009}, {stift(F::P4), kreis()}},
+    {{27, 88, 120}, {form(warnzeichenP4)}},
+    {{28, 33}, {ellipse(-3, -3, 3, 3)}},
+    {{31, 32, 50, 54, 119, 135}, {nurMitTexten(), schrift(F::Grau), zentriertT(-6)}},
+    {{48}, {schrift(F::P4), text(-20, -11, "dumping"), text(-18, 0, "ground")}},
+    {{56},
+     {stift(F::Grau), polylinie({{3, -3}, {3, 3}, {-1, 3}, {-7, -3}, {-7, 3}, {-1, -3}, {5, -3}, {6, -2}, {5, -1},
+                                 {6, -2}, {8, 0}, {8, 0}, {5, 3}, {3, 3}})}},
+    {{67}, {schrift(F::P4), text(-24, -11, "incineration"), text(-12, 0, "area"), beschraenkungen(20)}},
+    {{68}, {schrift(F::P4), text(-18, -11, "inshore"), text(-26, 0, "traffic zone"), beschraenkungen(20)}},
+    {{78}, {stift(F::P4), fuellung(F::P4), polylinie({{0, 12}, {0, -12}, {-4, 0}, {0, 3}})}},
+    {{81}, {schrift(F::P4), name(3, -17), stift(F::P4), fuellung(F::P4), polygon({{0, 12}, {0, -12}, {-4, 0}, {0, 3}})}},
+    {{82},
+     {stift(F::Grau),
+      polylinie({{-11, -4}, {-11, -9}, {-4, -9}, {-4, -5}, {-4, -9}, {4, -9}, {4, -5}, {4, -9}, {11, -9}, {11, -4}}),
+      polylinie({{-11, 4}, {-11, 9}, {-4, 9}, {-4, 5}, {-4, 9}, {4, 9}, {4, 5}, {4, 9}, {11, 9}, {11, 4}}),
+      polylinie({{-8, 3}, {-8, -3}, {-1, 3}, {6, 3}, {9, 0}, {6, -3}, {-1, -3}, {-8, 3}}), linie({{4, -3}, {4, 3}}),
+      linie({{6, -1}, {8, 1}}), beschraenkungen(16)}},
+    {{83}, {schrift(F::P4), text(-18, -11, "military"), text(-18, 0, "practice")}},
+    {{92}, {schrift(F::P4), text(-20, -6, "pipe area"), beschraenkungen(16)}},
+    {{96},
+     {stift(F::P4), schrift(F::P4), polygon({{0, -10}, {8, 7}, {-8, 7}, {0, -10}}), text(0, -6, "!"),
+      beschraenkungen(16)}},
+    {{133}, {form(encuboot)}},
+    {{{136, 139}}, {stift(F::Grau), polylinie({{-10, 0}, {0, -10}, {10, 0}, {0, 10}, {-10, 0}})}},
+    {{{140, 142}},
+     {stift(F::Grau), linie({{-15, 0}, {16, 0}}), bogen(-12, -7, 1, 8, {5, 0}, {-12, 1}),
+      bogen(0, -8, 13, 8, {-5, 0}, {12, 0})}},
+    {{163}, {fuellung(F::P4), ellipse(-5, -5, 6, 6)}},
+    {{400, 401}, {nurMitTexten(), ellipse(-3, -3, 4, 4), name(4, -4)}},
     // military, ice and inland
     {{20484}, {stift(F::Blau), form(encflugzeug)}},
     {{20485}, {stift(F::P4), form(encflugzeug)}},
@@ -1535,7 +1499,6 @@ const std::vector<Regel> Regeln = {
     {{20527}, {stift(F::P2), fuellung(F::P2), form(enc::mine)}},
     {{20531}, {code(&Symbol::risiko)}},
     {{20532}, {stift(F::P4), ellipse(-7, -7, 8, 8)}},
-    {{20544}, {stift(F::P4), kreis()}},
     {{20534, 20535, {20537, 20541}}, {stift(F::Silber), form(eisstern)}},
     {{20536, 20542},
      {stift(F::Silber), polylinie({{0, -11}, {10, 6}, {-10, 6}, {0, -11}}), form(eisstern), code(&Symbol::eispfeil)}},
