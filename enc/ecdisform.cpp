@@ -1,4 +1,5 @@
 #include "enc/ecdisform.h"
+#include "enc/enckern.h"
 #include "platform/hinweisstil.h"
 #include "enc/enczeichnen.h"
 
@@ -33,7 +34,7 @@ bool encpruefecache()
         if (satz.size() == 256) gespeichert = platform::getI32(satz.constData() + 240);
     }
     if (ordner.contains("XXXXXXXX")) return false;
-    if (gespeichert >= EncKernelDatum) return false;
+    if (gespeichert >= enc::importzustand().KernelDatum) return false;
     encdel();
     return true;
 }
@@ -115,8 +116,8 @@ void TEcdisForm::FormCreate()
     AbbrButton->setText("&Abbr.");
     AbbrButton->setToolTip("Abbrechen");
     AbbrButton->setStatusTip("Abbrechen");
-    EncKernelDatum = EncKernelDatumWert;
-    EncSammelimport = 0;
+    enc::importzustand().KernelDatum = EncKernelDatumWert;
+    enc::importzustand().Sammelimport = 0;
     encsettext(true);
     encsetlicht(true);
     encsetttw(false);
@@ -126,7 +127,7 @@ void TEcdisForm::FormCreate()
 
 void TEcdisForm::AbbrButtonClick()
 {
-    EncAbbruch = 1;
+    enc::importzustand().Abbruch = 1;
     AbbrButton->setEnabled(false);
 }
 

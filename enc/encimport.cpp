@@ -1,5 +1,7 @@
 #include "enc/encimport.h"
 
+#include "enc/enckern.h"
+
 #include "enc/enckonvert.h"
 #include "enc/encvektordatei.h"
 #include "platform/cp1252.h"
@@ -17,28 +19,18 @@
 #include <algorithm>
 #include <memory>
 
-int32_t EncKernelDatum = EncKernelDatumWert;
-int EncSammelimport = 0;
-int EncAbbruch = 0;
-QByteArray EncHinweistext = "Die ENC-Darstellung kann fehlerhaft sein!";
-
 double encKernelDatumZeit()
 {
-    return platform::encodeDate(EncKernelDatum / 10000, (EncKernelDatum / 100) % 100, EncKernelDatum % 100);
+    const int32_t d = enc::importzustand().KernelDatum;
+    return platform::encodeDate(d / 10000, (d / 100) % 100, d % 100);
 }
 
-void encsethinweis(const QString& text) { EncHinweistext = platform::toCp1252(text).left(127); }
+void encsethinweis(const QString& text) { enc::importzustand().Hinweistext = platform::toCp1252(text).left(127); }
 
 namespace enc {
 
 namespace {
-EncAnzeige* g_anzeige = nullptr;
-Katalogwerte g_katalog;
-QStringList g_meldungen;
 std::function<void()> g_neueKarte;
-Konvertierungsbericht g_bericht;
-bool g_laeuft = false; // one conversion at a time
-int g_letztesBild = 99;
 
 const char* const Cachedateien[] = {"Flaechen.dat", "Flaechen1.dat", "Flaechen2.dat", "Flaechen3.dat",
                                     "Linien.dat",   "Punkte.dat",    "Punkte3d.dat",  "Katalog.dat"};
@@ -47,9 +39,6 @@ const char* const Cachedateien[] = {"Flaechen.dat", "Flaechen1.dat", "Flaechen2.
 // again (a batch import writes the catalogue only at its end, so a cancelled
 // or killed run leaves complete caches that Catalog.dat does not list).
 const char* const Zellkatalog = "Katalog.dat";
-// The cache of the cell just handled is complete (converted now or up to
-// date) and g_katalog holds its catalogue values.
-bool g_zelleKomplett = false;
 
 bool liesZellkatalog(const QString& zellordner, Katalogwerte& k)
 {
@@ -70,18 +59,16 @@ void aktivitaetsschritt(void*)
 {
     // the clock is read at every 64th step only (a step takes well under a
     // microsecond)
-    static unsigned schritt = 0;
-    if ((schritt++ & 63u) != 0) return;
-    static QElapsedTimer uhr;
-    static qint64 letzterSchritt = -1000;
-    if (!uhr.isValid()) uhr.start();
-    const qint64 jetzt = uhr.elapsed();
-    if (jetzt - letzterSchritt < 100) return;
-    letzterSchritt = jetzt;
+    TEncImport& z = importzustand();
+    if ((z.schritt++ & 63u) != 0) return;
+    if (!z.uhr.isValid()) z.uhr.start();
+    const qint64 jetzt = z.uhr.elapsed();
+    if (jetzt - z.letzterSchritt < 100) return;
+    z.letzterSchritt = jetzt;
     int bild = int(jetzt % 1000) / 84;
-    if (bild != g_letztesBild) {
-        g_letztesBild = bild;
-        if (g_anzeige) g_anzeige->aktivitaet(bild);
+    if (bild != z.letztesBild) {
+        z.letztesBild = bild;
+        if (z.anzeige) z.anzeige->aktivitaet(bild);
     }
 }
 
@@ -168,7 +155,7 @@ void katalogErgaenzen(const QString& ordner, const QString& zelle, const Katalog
     TCatalogSatz c;
     c.setName(platform::toCp1252(zelle).left(215));
     c.setGrenzen(k.sued, k.west, k.nord, k.ost);
-    c.setKernelDatum(EncKernelDatum);
+    c.setKernelDatum(enc::importzustand().KernelDatum);
     c.setBand(k.band);
     QFile alt(ordner + "Catalog.dat");
     QByteArray inhalt;
@@ -191,31 +178,32 @@ void katalogErgaenzen(const QString& ordner, const QString& zelle, const Katalog
 // The cell conversion itself; the caller holds the one-at-a-time guard.
 bool encloadIntern(const QString& file)
 {
+    enc::TEncImport& z = enc::importzustand();
     const QString zelle = zellnameVon(file);
-    g_bericht = Konvertierungsbericht{};
-    g_zelleKomplett = false;
+    z.bericht = Konvertierungsbericht{};
+    z.zelleKomplett = false;
     if (zelle.isEmpty()) {
-        g_meldungen << QStringLiteral("%1: Dateiname ohne \".\", keine ENC-Zelle").arg(file);
+        z.meldungen << QStringLiteral("%1: Dateiname ohne \".\", keine ENC-Zelle").arg(file);
         return false;
     }
     if (platform::endungGross(file) == QLatin1String(".031")) {
-        g_meldungen << QStringLiteral("%1: Katalogdatei eines Austauschsatzes, keine ENC-Zelle; die Zellen (*.000) "
+        z.meldungen << QStringLiteral("%1: Katalogdatei eines Austauschsatzes, keine ENC-Zelle; die Zellen (*.000) "
                                       "liegen in den Unterordnern")
                            .arg(file);
         return false;
     }
     if (istAktualisierungsname(file)) {
-        g_meldungen << QStringLiteral("%1: Aktualisierungsdatei, wird nicht als Basiszelle konvertiert").arg(file);
+        z.meldungen << QStringLiteral("%1: Aktualisierungsdatei, wird nicht als Basiszelle konvertiert").arg(file);
         return false;
     }
     const QString ordner = encOrdner();
     if (ordner.isEmpty() || !QDir::isAbsolutePath(ordner)) {
-        g_meldungen << QStringLiteral("Kein ENC-Ordner");
+        z.meldungen << QStringLiteral("Kein ENC-Ordner");
         return false;
     }
 
-    if (g_anzeige) g_anzeige->zelleBeginnt(zelle);
-    g_letztesBild = 99;
+    if (z.anzeige) z.anzeige->zelleBeginnt(zelle);
+    z.letztesBild = 99;
     const QString zellordner = ordner + zelle + "/";
     const bool ordnerNeu = !QFileInfo::exists(zellordner);
     QDir().mkpath(zellordner);
@@ -245,8 +233,8 @@ bool encloadIntern(const QString& file)
             erg = k->lese(&f);
             f.close();
         }
-        for (const QString& m : erg.meldungen) g_meldungen << zelle + ": " + m;
-        g_bericht = k->bericht;
+        for (const QString& m : erg.meldungen) z.meldungen << zelle + ": " + m;
+        z.bericht = k->bericht;
         if (erg.abgelehnt) {
             if (ordnerNeu) QDir().rmdir(zellordner);
         } else {
@@ -257,7 +245,7 @@ bool encloadIntern(const QString& file)
             TCatalogSatz eigen;
             eigen.setName(platform::toCp1252(zelle).left(215));
             eigen.setGrenzen(kw.sued, kw.west, kw.nord, kw.ost);
-            eigen.setKernelDatum(EncKernelDatum);
+            eigen.setKernelDatum(z.KernelDatum);
             eigen.setBand(kw.band);
             std::vector<Cachedatei> dateien;
             dateien.push_back({zellordner + Zellkatalog, {QByteArray(eigen.b.data(), 256)}});
@@ -275,13 +263,13 @@ bool encloadIntern(const QString& file)
             vektordateienVergessen(); // the redraw reads the new files
             if (!gut) {
                 QFile::remove(zellordner + "Linien.dat");
-                g_meldungen << QStringLiteral("%1: Cache-Dateien konnten nicht geschrieben werden").arg(zelle);
+                z.meldungen << QStringLiteral("%1: Cache-Dateien konnten nicht geschrieben werden").arg(zelle);
             } else {
                 setzeDateizeit(zellordner + "Punkte.dat", T);
                 setzeDateizeit(zellordner + "Linien.dat", kernel);
-                g_katalog = kw;
-                g_zelleKomplett = true;
-                if (EncSammelimport == 0) katalogErgaenzen(ordner, zelle, g_katalog, false);
+                z.katalog = kw;
+                z.zelleKomplett = true;
+                if (z.Sammelimport == 0) katalogErgaenzen(ordner, zelle, z.katalog, false);
                 konvertiert = true;
                 if (g_neueKarte) g_neueKarte();
             }
@@ -289,32 +277,33 @@ bool encloadIntern(const QString& file)
     } else {
         // up to date: still listed in the catalogue (a run that ended between
         // the cache and the catalogue left it out)
-        g_katalog = gespeichert;
-        g_zelleKomplett = true;
-        if (EncSammelimport == 0) katalogErgaenzen(ordner, zelle, g_katalog, true);
+        z.katalog = gespeichert;
+        z.zelleKomplett = true;
+        if (z.Sammelimport == 0) katalogErgaenzen(ordner, zelle, z.katalog, true);
     }
-    if (g_anzeige) g_anzeige->zelleEndet();
+    if (z.anzeige) z.anzeige->zelleEndet();
     return konvertiert;
 }
 
 struct Waechter {
     bool frei;
-    Waechter() : frei(!g_laeuft)
+    Waechter() : frei(!importzustand().laeuft)
     {
         if (frei) {
-            g_laeuft = true;
-            g_meldungen.clear();
+            importzustand().laeuft = true;
+            importzustand().meldungen.clear();
         }
     }
     ~Waechter()
     {
-        if (frei) g_laeuft = false;
+        if (frei) importzustand().laeuft = false;
     }
 };
 
 void zeigeMeldungen()
 {
-    if (g_anzeige && !g_meldungen.isEmpty()) g_anzeige->meldung(g_meldungen.join('\n'));
+    enc::TEncImport& z = enc::importzustand();
+    if (z.anzeige && !z.meldungen.isEmpty()) z.anzeige->meldung(z.meldungen.join('\n'));
 }
 
 // Case-insensitive order of the sorted list: blanks before digits before letters.
@@ -393,7 +382,7 @@ void mischenUndSchreiben(std::vector<QByteArray>& liste, bool grossschreiben)
         TCatalogSatz c;
         c.setName(name.left(215));
         c.setGrenzen(spalteGanz(rest, 0, 12), spalteGanz(rest, 12, 12), spalteGanz(rest, 24, 12), spalteGanz(rest, 36, 12));
-        c.setKernelDatum(EncKernelDatum);
+        c.setKernelDatum(enc::importzustand().KernelDatum);
         c.setBand(spalteGanz(rest, 49, 1));
         inhalt.append(c.b.data(), 256);
     }
@@ -434,12 +423,12 @@ QString ordnerVon(const QString& file)
 
 } // namespace
 
-void setzeAnzeige(EncAnzeige* a) { g_anzeige = a; }
-EncAnzeige* anzeige() { return g_anzeige; }
-const Katalogwerte& letzteKatalogwerte() { return g_katalog; }
-const QStringList& letzteMeldungen() { return g_meldungen; }
+void setzeAnzeige(EncAnzeige* a) { importzustand().anzeige = a; }
+EncAnzeige* anzeige() { return importzustand().anzeige; }
+const Katalogwerte& letzteKatalogwerte() { return importzustand().katalog; }
+const QStringList& letzteMeldungen() { return importzustand().meldungen; }
 void setzeNeueKarteHook(std::function<void()> f) { g_neueKarte = std::move(f); }
-const Konvertierungsbericht& letzterBericht() { return g_bericht; }
+const Konvertierungsbericht& letzterBericht() { return importzustand().bericht; }
 
 } // namespace enc
 
@@ -456,14 +445,15 @@ bool encload(const QString& file)
 
 void encloadall(const QString& file)
 {
+    enc::TEncImport& z = enc::importzustand();
     Waechter w;
     if (!w.frei) return;
     const QString ordner = ordnerVon(file);
-    EncSammelimport = 1;
-    EncAbbruch = 0;
-    if (g_anzeige) {
-        g_anzeige->abbruchFreigeben();
-        g_anzeige->dateiFortschritt(0);
+    z.Sammelimport = 1;
+    z.Abbruch = 0;
+    if (z.anzeige) {
+        z.anzeige->abbruchFreigeben();
+        z.anzeige->dateiFortschritt(0);
     }
     hilfsdateienKopieren(ordner, true);
     std::vector<QByteArray> liste;
@@ -476,21 +466,21 @@ void encloadall(const QString& file)
     const int n = int(std::count_if(eintraege.begin(), eintraege.end(), istZelle));
     int m = 0;
     for (const QFileInfo& fi : eintraege) {
-        if (EncAbbruch) break;
+        if (z.Abbruch) break;
         if (!istZelle(fi)) continue;
         if (encloadIntern(fi.filePath())) {
             ++m;
-            if (g_anzeige) g_anzeige->dateiFortschritt(rundeFortschritt(m, n));
+            if (z.anzeige) z.anzeige->dateiFortschritt(rundeFortschritt(m, n));
         }
-        if (g_zelleKomplett) {
+        if (z.zelleKomplett) {
             const QByteArray name = platform::toCp1252(zellnameVon(fi.fileName()).toUpper());
-            const Katalogwerte& k = g_katalog;
+            const Katalogwerte& k = z.katalog;
             einfuegen(liste, katalogzeile(encsortkey(name), name + ".000", k.sued, k.west, k.nord, k.ost, k.band));
         }
     }
     mischenUndSchreiben(liste, true);
-    EncSammelimport = 0;
-    if (EncAbbruch) g_meldungen.prepend(platform::fromCp1252(EncHinweistext));
+    z.Sammelimport = 0;
+    if (z.Abbruch) z.meldungen.prepend(platform::fromCp1252(z.Hinweistext));
     if (n == 0) {
         // Nothing to import here: say what the folder holds, above all the
         // cells of an exchange set's sub-folders (ENC_ROOT/<cell>/<cell>.000).
@@ -500,11 +490,11 @@ void encloadall(const QString& file)
             unten << QDir(ordner).relativeFilePath(it.next());
         unten.sort();
         if (unten.isEmpty())
-            g_meldungen << QStringLiteral("%1: keine ENC-Zelle (*.000) in diesem Ordner oder seinen Unterordnern, "
+            z.meldungen << QStringLiteral("%1: keine ENC-Zelle (*.000) in diesem Ordner oder seinen Unterordnern, "
                                           "nichts importiert")
                                .arg(ordner);
         else
-            g_meldungen << QStringLiteral("%1: keine ENC-Zelle (*.000) in diesem Ordner, nichts importiert; in "
+            z.meldungen << QStringLiteral("%1: keine ENC-Zelle (*.000) in diesem Ordner, nichts importiert; in "
                                           "Unterordnern liegen %2 Zellen (%3%4). Bitte den Ordner einer Zelle wählen.")
                                .arg(ordner)
                                .arg(unten.size())
@@ -516,13 +506,14 @@ void encloadall(const QString& file)
 
 void encloadliste(const QString& listfile)
 {
+    enc::TEncImport& z = enc::importzustand();
     Waechter w;
     if (!w.frei) return;
-    EncSammelimport = 1;
-    EncAbbruch = 0;
-    if (g_anzeige) {
-        g_anzeige->abbruchFreigeben();
-        g_anzeige->dateiFortschritt(0);
+    z.Sammelimport = 1;
+    z.Abbruch = 0;
+    if (z.anzeige) {
+        z.anzeige->abbruchFreigeben();
+        z.anzeige->dateiFortschritt(0);
     }
     if (listfile.contains(".039") || listfile.contains(".040")) {
         const QString ordner = ordnerVon(listfile);
@@ -559,7 +550,7 @@ void encloadliste(const QString& listfile)
         const int L = int(zeilen.size());
         int i = 0;
         for (const QByteArray& z : zeilen) {
-            if (EncAbbruch) break;
+            if (z.Abbruch) break;
             QByteArray zeile = z.mid(11);
             int p = int(zeile.indexOf(" >"));
             if (p >= 0) {
@@ -567,11 +558,11 @@ void encloadliste(const QString& listfile)
                 if (QFileInfo(datei).isFile()) encloadIntern(datei);
             }
             ++i;
-            if (g_anzeige) g_anzeige->dateiFortschritt(rundeFortschritt(i, L));
+            if (z.anzeige) z.anzeige->dateiFortschritt(rundeFortschritt(i, L));
         }
-        if (EncAbbruch) g_meldungen.prepend(platform::fromCp1252(EncHinweistext));
+        if (z.Abbruch) z.meldungen.prepend(platform::fromCp1252(z.Hinweistext));
     }
-    EncSammelimport = 0;
+    z.Sammelimport = 0;
     zeigeMeldungen();
 }
 

@@ -24,14 +24,10 @@ QByteArray encintfeld(int32_t value);
 // Stores the notice shown after a cancelled batch import (at most 127 characters).
 void encsethinweis(const QString& text);
 
-// Kernel date: yyyymmdd and its date-time (days from 1899-12-30, local).
-extern int32_t EncKernelDatum;
+// The kernel date's date-time (days from 1899-12-30, local). The date itself,
+// the batch and cancel flags and the notice text: enc::importzustand(),
+// enckern.h.
 double encKernelDatumZeit();
-// A batch import is running (single conversions then leave the catalogue alone).
-extern int EncSammelimport;
-// Cancel requested by the import window.
-extern int EncAbbruch;
-extern QByteArray EncHinweistext;
 
 namespace enc {
 

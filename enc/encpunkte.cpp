@@ -2,6 +2,7 @@
 // test, the registration in the hit grid and the hand-over to the symbol of
 // the object class.
 #include "enc/encpunkte.h"
+#include "enc/enckern.h"
 #include "enc/enczeichnen.h"
 
 #include "enc/encleser.h"
@@ -35,11 +36,11 @@ void setzeObjektzustand(Canvas& c)
 {
     c.pen().width = 1;
     c.pen().style = PenStyle::Solid;
-    c.pen().color = EncFarbe1;
+    c.pen().color = enc::darstellung().Farbe1;
     c.pen().mode = platform::PenMode::Copy;
     c.brush().style = BrushStyle::Clear;
     c.font().size = 8;
-    c.font().color = EncFarbe1;
+    c.font().color = enc::darstellung().Farbe1;
 }
 
 void zeichneSymbol(Canvas& c, const EncPunktobjekt& o)
@@ -52,8 +53,8 @@ void zeichneSymbol(Canvas& c, const EncPunktobjekt& o)
 
 void encdrawpunkte(Canvas& c, int32_t index, int32_t kat)
 {
-    if (index < 0 || index >= EncZellenAnzahl || index > EncListenende) return;
-    const QByteArray& zelle = EncZellenliste[std::size_t(index)];
+    if (index < 0 || index >= EncZellenAnzahl || index > enc::zellwahl().Listenende) return;
+    const QByteArray& zelle = enc::zellwahl().Zellenliste[std::size_t(index)];
     if (!enc::zellfilterErlaubt(zelle)) return;
     enc::Punktleser f(platform::ordner().EncOrdner + platform::fromCp1252(zelle) + "/Punkte.dat");
     if (!f.offen()) return;
@@ -98,7 +99,7 @@ void encdrawpunkte(Canvas& c, int32_t index, int32_t kat)
                 o.vorher = enc::registriere(o.x, o.y, index, ersterSatz, o.klasse, r);
             }
             const bool innen = o.x > 5 && o.x < xm - 5 && o.y > 5 && o.y < ym - 5;
-            const bool licht = o.klasse == 75 && EncLichterAn && o.x > -4000 && o.x < 5000 && o.y > -4000 && o.y < 5000;
+            const bool licht = o.klasse == 75 && enc::darstellung().LichterAn && o.x > -4000 && o.x < 5000 && o.y > -4000 && o.y < 5000;
             if (innen || licht) enc::zeichneSymbol(c, o);
         }
         o.name.clear();

@@ -3,6 +3,7 @@
 // class.
 #include <QByteArray>
 #include <cstdint>
+#include <vector>
 
 #include "enc/encsaetze.h"
 
@@ -30,5 +31,8 @@ void setzeObjektzustand(platform::Canvas& c);
 void zeichneSymbol(platform::Canvas& c, const EncPunktobjekt& o);
 // The drawing rule of the object's class (every class with a symbol).
 void zeichneKlassensymbol(platform::Canvas& c, const EncPunktobjekt& o);
+// Classes that more than one rule of the symbol table names (none: each
+// class has one rule).
+std::vector<int> mehrfachBelegteKlassen();
 
 } // namespace enc

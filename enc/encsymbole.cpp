@@ -1,6 +1,7 @@
 // Shared pieces of the chart's point symbols.
 #include "enc/encsymbole.h"
 
+#include "enc/enckern.h"
 #include "enc/enczeichnen.h"
 #include "mapview/kartenzustand.h"
 #include "platform/canvas.h"
@@ -54,7 +55,7 @@ namespace enc {
 
 QByteArray markentext(const QByteArray& name)
 {
-    if (EncTexteAn || name.size() < 4) return name;
+    if (enc::darstellung().TexteAn || name.size() < 4) return name;
     for (qsizetype i = name.size() - 1; i >= 0; --i)
         if (static_cast<unsigned char>(name[i]) <= 32) return name.mid(i + 1);
     return name;
@@ -89,15 +90,15 @@ void anker(Canvas& c, int32_t x, int32_t y)
 
 void tonnenkoerper(Canvas& c, int32_t x, int32_t y)
 {
-    fuellung(c, EncFarbe1);
+    fuellung(c, enc::darstellung().Farbe1);
     c.polygon(punkte(x, y, {{-5, 0}, {5, 0}, {7, 5}, {-7, 5}, {-5, 0}}));
 }
 
 void infokasten(Canvas& c, int32_t x, int32_t y)
 {
-    c.pen().color = EncFarbe4;
+    c.pen().color = enc::darstellung().Farbe4;
     c.rectangle(x - 6, y - 6, x + 7, y + 7);
-    c.font().color = EncFarbe4;
+    c.font().color = enc::darstellung().Farbe4;
     c.font().size = 7;
     c.textOut(x, y - 5, QStringLiteral("i"));
     c.font().size = 8;
@@ -114,10 +115,10 @@ void warnzeichen(Canvas& c, int32_t x, int32_t y, TColor farbe)
 void signalkasten(Canvas& c, int32_t x, int32_t y)
 {
     fuellung(c, Silber);
-    c.pen().color = EncFarbe4;
+    c.pen().color = enc::darstellung().Farbe4;
     c.polygon(punkte(x, y, {{-7, 4}, {-7, -5}, {7, -5}, {7, 4}, {-7, 4}}));
     c.brush().style = BrushStyle::Clear;
-    c.font().color = EncFarbe4;
+    c.font().color = enc::darstellung().Farbe4;
     c.textOut(x - 5, y - 8, QStringLiteral("ss"));
 }
 
@@ -130,7 +131,7 @@ void kirchenkreuz(Canvas& c, int32_t x, int32_t y)
 
 void segelboot(Canvas& c, int32_t x, int32_t y)
 {
-    c.pen().color = EncFarbe4;
+    c.pen().color = enc::darstellung().Farbe4;
     c.ellipse(x - 10, y - 10, x + 11, y + 11);
     linie(c, x, y, {0, -10}, {0, 11});
     static const V striche[][2] = {
@@ -219,7 +220,7 @@ void enclichtkreis(Canvas& c, int32_t x, int32_t y, int32_t farbcode)
 
 void encfisch(Canvas& c, int32_t x, int32_t y)
 {
-    c.pen().color = EncFarbe4;
+    c.pen().color = enc::darstellung().Farbe4;
     c.polyline(punkte(x, y, {{5, -1}, {6, -2}, {8, 0}, {8, 1}, {5, 4}, {-1, 4}, {-9, -2}, {-9, 3}, {-1, -3}, {5, -3}, {6, -2}}));
     linie(c, x, y, {3, -3}, {3, 4});
 }
@@ -227,7 +228,7 @@ void encfisch(Canvas& c, int32_t x, int32_t y)
 void encbeschraenkung(Canvas& c, int32_t x, int32_t y, int32_t v)
 {
     c.pen().style = PenStyle::Solid;
-    c.pen().color = EncFarbe4;
+    c.pen().color = enc::darstellung().Farbe4;
     c.pen().width = 1;
     if (v == 1 || v == 2) {
         enc::anker(c, x, y);
@@ -242,7 +243,7 @@ void encbeschraenkung(Canvas& c, int32_t x, int32_t y, int32_t v)
         c.pen().width = 2;
         linie(c, x, y, {-4, 0}, {3, 0});
     } else {
-        c.font().color = EncFarbe4;
+        c.font().color = enc::darstellung().Farbe4;
         c.textOut(x, y - 6, QStringLiteral("!"));
         c.ellipse(x - 7, y - 7, x + 8, y + 8);
     }
@@ -251,7 +252,7 @@ void encbeschraenkung(Canvas& c, int32_t x, int32_t y, int32_t v)
 
 void encuboot(Canvas& c, int32_t x, int32_t y)
 {
-    c.pen().color = EncFarbe4;
+    c.pen().color = enc::darstellung().Farbe4;
     c.polyline(punkte(x, y, {{0, 0},   {0, -4},  {1, -5},   {3, -5},   {4, -4},   {6, -4},   {6, 0},   {12, 0},
                              {13, -1}, {17, -1}, {18, 0},   {18, 4},   {17, 4},   {16, 5},   {-9, 5},  {-10, 4},
                              {-14, 4}, {-15, 3}, {-17, 3},  {-17, 5},  {-19, 5},  {-19, 4},  {-18, 3}, {-18, 2},

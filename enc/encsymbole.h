@@ -3,7 +3,8 @@
 // beacon, light flares and circles, restriction marks, and fixed shapes
 // (anchor, fish, submarine, aircraft, helicopter, ice arrows, route arrows
 // ...). Every coordinate is an offset from the object pixel (x, y); colours
-// P1..P4 are EncFarbe1..EncFarbe4, a colour code c is EncFarbtabelle[c].
+// P1..P4 are the palette's Farbe1..Farbe4 (enc::darstellung()), a colour code c
+// is EncFarbtabelle[c].
 // The routines change the pen, brush and font only as their shapes need; a
 // caller continues with the state they leave.
 #include <QByteArray>

@@ -2,9 +2,12 @@
 // aids to navigation, lights, dangers and natural features, buildings and
 // harbour facilities, area and route labels with the text objects, and the
 // military, ice and inland classes. Every coordinate is an offset from the
-// object pixel; P1..P4 are EncFarbe1..EncFarbe4.
+// object pixel; P1..P4 are the palette's Farbe1..Farbe4. The rules are a table
+// (Regeln below) of steps run by a small interpreter; where a rule is logic
+// beyond a check of one value, its step is a member function of Symbol.
 #include "enc/encpunkte.h"
 
+#include "enc/enckern.h"
 #include "enc/encsymbole.h"
 #include "enc/enczeichnen.h"
 #include "mapview/kartenzustand.h"
@@ -14,7 +17,10 @@
 #include <QPoint>
 #include <QVector>
 #include <cmath>
+#include <algorithm>
+#include <array>
 #include <initializer_list>
+#include <vector>
 
 using platform::BrushStyle;
 using platform::Canvas;
@@ -43,6 +49,8 @@ struct V {
     int x, y;
 };
 
+struct Schritt;
+
 // The symbol of one object: canvas, pixel and record, with the drawing
 // steps the class rules are written in.
 class Symbol {
@@ -58,10 +66,16 @@ public:
     int w6() const { return o.satz.wort6(); }
     int32_t i28() const { return o.satz.int28(); }
     int farbe1() const { return o.satz.byte10() & 15; }
-    bool texte() const { return EncTexteAn != 0; }
+    bool texte() const { return enc::darstellung().TexteAn != 0; }
+    // The palette's colours P1..P4.
+    static TColor P1() { return enc::darstellung().Farbe1; }
+    static TColor P2() { return enc::darstellung().Farbe2; }
+    static TColor P3() { return enc::darstellung().Farbe3; }
+    static TColor P4() { return enc::darstellung().Farbe4; }
 
     QPoint p(V v) const { return QPoint(x + v.x, y + v.y); }
-    QVector<QPoint> liste(std::initializer_list<V> l) const
+    template <class Punkte>
+    QVector<QPoint> liste(const Punkte& l) const
     {
         QVector<QPoint> r;
         r.reserve(int(l.size()));
@@ -89,20 +103,24 @@ public:
     // The conspicuity pen: P2 unless the object is visually conspicuous.
     void auffaelligkeit()
     {
-        if (!(b9() & 1)) stift(EncFarbe2);
+        if (!(b9() & 1)) stift(P2());
     }
 
     void polylinie(std::initializer_list<V> l) { c.polyline(liste(l)); }
     void polygon(std::initializer_list<V> l) { c.polygon(liste(l)); }
+    void polylinie(const std::vector<V>& l) { c.polyline(liste(l)); }
+    void polygon(const std::vector<V>& l) { c.polygon(liste(l)); }
     void ellipse(int l, int t, int r, int b) { c.ellipse(x + l, y + t, x + r, y + b); }
     void rechteck(int l, int t, int r, int b) { c.rectangle(x + l, y + t, x + r, y + b); }
     // a–b–c...: a move to the first point and lines to the others.
-    void linie(std::initializer_list<V> l)
+    void linie(std::initializer_list<V> l) { linie(l.begin(), l.end()); }
+    void linie(const std::vector<V>& l) { linie(l.data(), l.data() + l.size()); }
+    void linie(const V* anfang, const V* ende)
     {
         bool erster = true;
-        for (const V& v : l) {
-            if (erster) c.moveTo(x + v.x, y + v.y);
-            else c.lineTo(x + v.x, y + v.y);
+        for (const V* v = anfang; v != ende; ++v) {
+            if (erster) c.moveTo(x + v->x, y + v->y);
+            else c.lineTo(x + v->x, y + v->y);
             erster = false;
         }
     }
@@ -174,6 +192,26 @@ public:
     void textobjekt();
     void kontakt();
     void flaeche(int klasse);
+    void flaeche();
+    void tiefenlinie();
+    void landhoehe();
+    void liegeplatz();
+    void landregion();
+    void produktion();
+    void verkehrssignal();
+    void warnsignal();
+    void silo();
+    void kleinboot();
+    void luftraum();
+    void uebungsluftraum();
+    void routenabschnitt();
+    void schicht();
+    void risiko();
+    void richtungspfeil();
+    void eispfeil();
+
+    // Runs the steps of a class rule in order.
+    void ausfuehren(const std::vector<Schritt>& schritte);
 };
 
 // --- Buoys, beacons and other aids ------------------------------------------------
@@ -274,7 +312,7 @@ void Symbol::bojenbake()
         }
         break;
     case 39: { // daymark, by its topmark shape
-        stift(EncFarbe4);
+        stift(P4());
         nameLinks(4, -20);
         const int form = w6();
         auto pfosten = [&] { polylinie({{0, 0}, {0, -8}, {-1, -8}, {-1, -8}, {-1, -6}, {1, -6}, {1, -9}}); };
@@ -293,30 +331,30 @@ void Symbol::bojenbake()
         break;
     }
     case 58:
-        stift(EncFarbe4);
+        stift(P4());
         for (int r : {8, 10, 12}) bogen(-r, -r, r + 1, r + 1, {-12, 0}, {1, 12});
         break;
     case 76:
         if (texte()) nameLinks(4, -17);
-        fuellung(EncFarbe1);
+        fuellung(P1());
         polygon({{0, -2}, {-2, 0}, {0, 2}, {-3, 0}, {-3, 0}, {-12, 0}, {-8, 0}, {-13, -5}, {-7, -5}, {-4, -7}, {4, -7},
                  {7, -5}, {13, -5}, {8, 0}, {12, 0}, {3, 0}, {0, 2}, {2, 0}, {0, -2}});
         break;
     case 77:
         if (texte()) nameLinks(0, -17);
-        fuellung(EncFarbe1);
+        fuellung(P1());
         polygon({{0, -2}, {-2, 0}, {0, 2}, {-3, 0}, {-3, 0}, {-12, 0}, {-8, 0}, {-13, -5}, {0, -5}, {0, -12}, {0, -5},
                  {13, -5}, {8, 0}, {12, 0}, {3, 0}, {0, 2}, {2, 0}, {0, -2}});
         break;
     case 84:
         switch (b8()) {
         case 1:
-            fuellung(EncFarbe2);
+            fuellung(P2());
             ellipse(-3, -3, 3, 3);
             break;
         case 2: polygon({{0, -6}, {0, 4}, {-4, 4}, {-2, -4}, {2, -4}, {4, 4}, {0, 4}}); break;
         case 6:
-            stift(EncFarbe4);
+            stift(P4());
             kreischen();
             break;
         case 7:
@@ -324,7 +362,7 @@ void Symbol::bojenbake()
             enc::tonnenkoerper(c, x, y);
             break;
         default:
-            fuellung(EncFarbe2);
+            fuellung(P2());
             stift(Grau);
             rechteck(-3, -3, 3, 3);
             break;
@@ -332,28 +370,28 @@ void Symbol::bojenbake()
         break;
     case 90:
         name(4, -16);
-        fuellung(EncFarbe1);
+        fuellung(P1());
         stift(Silber);
         polygon({{0, -3}, {3, 0}, {0, 3}, {-3, 0}, {0, -3}});
         break;
     case 91:
         if (texte()) name(6, -16);
-        stift(EncFarbe4);
+        stift(P4());
         ellipse(-7, -7, 8, 8);
-        fuellung(EncFarbe4);
+        fuellung(P4());
         polygon({{0, 6}, {-3, 0}, {0, -6}, {3, 0}, {0, 6}});
         break;
     case 99:
-        stift(EncFarbe4);
+        stift(P4());
         kreischen();
         break;
     case 100:
-        stift(EncFarbe4);
+        stift(P4());
         ellipse(-7, -7, 8, 8);
         break;
     case 101:
         name(6, -16);
-        stift(EncFarbe4);
+        stift(P4());
         kreischen();
         linie({{-3, 0}, {-7, 0}});
         linie({{-3, -3}, {-6, -6}});
@@ -367,13 +405,13 @@ void Symbol::bojenbake()
     case 102:
     case 105:
         if (texte()) name(6, -16);
-        stift(EncFarbe4);
+        stift(P4());
         ellipse(-7, -7, 8, 8);
         break;
     case 104: {
         if (texte()) name(7, -17);
-        stift(EncFarbe4);
-        schrift(EncFarbe4);
+        stift(P4());
+        schrift(P4());
         if (i28() > 0) text(-5, -7, QString::number(i28() & 127));
         ellipse(-9, -9, 10, 10);
         if (w6() <= 36000) {
@@ -390,7 +428,7 @@ void Symbol::bojenbake()
         break;
     }
     case 113:
-        stift(EncFarbe4);
+        stift(P4());
         linie({{5, -8}, {5, 9}});
         linie({{5, -6}, {12, -6}});
         linie({{5, 0}, {12, 0}});
@@ -404,7 +442,7 @@ void Symbol::bojenbake()
 
 void Symbol::licht()
 {
-    if (!EncLichterAn) return;
+    if (!enc::darstellung().LichterAn) return;
     const TEncPunktSatz& l = o.licht;
     if (texte()) nameLinks(12, -16);
     int f = farbe1();
@@ -470,7 +508,7 @@ void Symbol::licht()
         linie({{4, -3}, {2, 5}});
         break;
     case 9:
-        stift(EncFarbe4);
+        stift(P4());
         polylinie({{-5, 3}, {-3, -3}, {-1, 3}, {1, -3}, {3, 3}, {5, -4}});
         break;
     default:
@@ -502,9 +540,9 @@ void Symbol::gefahr()
         return;
     }
     if ((w6() & 3) == 2 || i28() < 0) { // shoaler than the surroundings, dries or no depth
-        stift(EncFarbe4);
+        stift(P4());
         ellipse(-5, -5, 6, 6);
-        fuellung(EncFarbe4);
+        fuellung(P4());
         polygon({{0, -2}, {-2, -4}, {2, -4}, {0, -2}});
         polygon({{2, 0}, {4, -2}, {4, 2}, {2, 0}});
         polygon({{0, 2}, {2, 4}, {-2, 4}, {0, 2}});
@@ -533,7 +571,7 @@ void Symbol::wrack()
 {
     const int kat = b8();
     if (kat >= 4) {
-        stift(EncFarbe1);
+        stift(P1());
         polylinie({{-11, 0}, {-2, 0}, {-11, -9}, {1, -4}, {3, -11}, {4, -11}, {2, -3}, {11, 0}, {1, 0}});
         ellipse(-2, -2, 3, 3);
         return;
@@ -571,7 +609,7 @@ void Symbol::gebaeude()
     switch (b8()) {
     case 2:
         fuellung(Silber);
-        stift(EncFarbe1);
+        stift(P1());
         ellipse(-7, -8, 8, 9);
         linie({{0, -5}, {0, 6}});
         linie({{-2, -3}, {3, -3}});
@@ -580,7 +618,7 @@ void Symbol::gebaeude()
         break;
     case 3:
         fuellung(Silber);
-        stift(EncFarbe1);
+        stift(P1());
         ellipse(-7, -7, 8, 8);
         linie({{-6, -2}, {7, -2}});
         linie({{-6, 2}, {7, 2}});
@@ -588,7 +626,7 @@ void Symbol::gebaeude()
     case 4:
     case 5:
         fuellung(Silber);
-        stift(EncFarbe1);
+        stift(P1());
         ellipse(-7, -7, 8, 8);
         linie({{-6, -2}, {-2, -2}, {-2, -7}});
         linie({{2, -6}, {2, -2}, {7, -2}});
@@ -600,7 +638,7 @@ void Symbol::gebaeude()
     case 33: ellipse(-4, -4, 5, 5); break;
     default:
         if (w6() > 98) break; // the label of a building area
-        fuellung(EncFarbe3);
+        fuellung(P3());
         rechteck(-3, -3, 3, 3);
         break;
     }
@@ -623,7 +661,7 @@ void Symbol::hafenanlage()
         c.font().size = 8;
         break;
     case 4:
-        stift(EncFarbe4);
+        stift(P4());
         encfisch(c, x, y);
         ellipse(-11, -11, 12, 12);
         break;
@@ -779,8 +817,8 @@ void Symbol::stroemung(bool gezeit)
 
 void Symbol::sperrgebiet()
 {
-    stift(EncFarbe4);
-    schrift(EncFarbe4);
+    stift(P4());
+    schrift(P4());
     int32_t py = y;
     switch (b8()) {
     case 4:
@@ -820,50 +858,20 @@ void Symbol::flaeche(int k)
             kreischen();
         }
         break;
-    case 2:
-        stift(EncFarbe2);
-        ellipse(-10, -10, 11, 11);
-        encflugzeug(c, x, y);
-        break;
-    case 3:
-        if (texte()) name(6, -10);
-        stift(EncFarbe4);
-        enc::anker(c, x, y);
-        break;
-    case 4:
-        stift(EncFarbe4);
-        enc::anker(c, x, y);
-        break;
     case 20:
         if (b8() == 1) {
-            stift(EncFarbe4);
+            stift(P4());
             polylinie({{-2, -7}, {-2, 2}, {2, -2}, {2, 7}, {-3, 4}});
             linie({{5, 4}, {2, 7}});
         } else {
-            schrift(EncFarbe4);
+            schrift(P4());
             text(-24, -6, QStringLiteral("cable area"));
         }
         enc::beschraenkungen(c, x, y, i28(), 16);
         break;
-    case 21: case 25: case 37: case 66: case 85: case 109: case 22010:
-        stift(Grau);
-        kreischen();
-        break;
-    case 22: case 108: case 145: case 146: case 147: case 149: case 150: case 161: case 162: case 22009:
-        stift(EncFarbe4);
-        kreischen();
-        break;
-    case 27: case 88: case 120: enc::warnzeichen(c, x, y, EncFarbe4); break;
-    case 28: case 33: ellipse(-3, -3, 3, 3); break;
-    case 31: case 32: case 50: case 54: case 119: case 135:
-        if (texte()) {
-            schrift(Grau);
-            zentriert(-6, name());
-        }
-        break;
     case 36: stroemung(false); break;
     case 40: {
-        stift(EncFarbe4);
+        stift(P4());
         const int fluss = i28();
         if (fluss == 3) {
             c.polyline({polar(r - 150, 8), QPoint(x, y), polar(r + 150, 8)});
@@ -877,27 +885,22 @@ void Symbol::flaeche(int k)
     }
     case 41:
     case 152:
-        stift(EncFarbe4);
-        c.brush().color = EncFarbe4;
+        stift(P4());
+        c.brush().color = P4();
         c.brush().style = BrushStyle::DiagCross;
-        schrift(EncFarbe4);
+        schrift(P4());
         if (b8() == 3) enc::einbahnpfeil(c, x, y, r);
         else if (b8() == 4) enc::zweibahnpfeil(c, x, y, r);
         else ellipse(-10, -10, 11, 11);
         if (k == 41) text(-8, -30, QStringLiteral("DW"));
         break;
     case 44:
-        stift(EncFarbe4);
-        schrift(EncFarbe4);
+        stift(P4());
+        schrift(P4());
         text(-5, -5, QStringLiteral("km ") + name());
         break;
-    case 48:
-        schrift(EncFarbe4);
-        text(-20, -11, QStringLiteral("dumping"));
-        text(-18, 0, QStringLiteral("ground"));
-        break;
     case 53:
-        stift(b8() == 2 ? EncFarbe1 : EncFarbe4);
+        stift(b8() == 2 ? P1() : P4());
         kreischen();
         break;
     case 55:
@@ -912,97 +915,20 @@ void Symbol::flaeche(int k)
             rechteck(-8, -3, 9, 5);
         }
         break;
-    case 56:
-        stift(Grau);
-        polylinie({{3, -3}, {3, 3}, {-1, 3}, {-7, -3}, {-7, 3}, {-1, -3}, {5, -3}, {6, -2}, {5, -1}, {6, -2}, {8, 0},
-                   {8, 0}, {5, 3}, {3, 3}});
-        break;
-    case 67:
-        schrift(EncFarbe4);
-        text(-24, -11, QStringLiteral("incineration"));
-        text(-12, 0, QStringLiteral("area"));
-        enc::beschraenkungen(c, x, y, i28(), 20);
-        break;
-    case 68:
-        schrift(EncFarbe4);
-        text(-18, -11, QStringLiteral("inshore"));
-        text(-26, 0, QStringLiteral("traffic zone"));
-        enc::beschraenkungen(c, x, y, i28(), 20);
-        break;
-    case 78:
-        stift(EncFarbe4);
-        fuellung(EncFarbe4);
-        polylinie({{0, 12}, {0, -12}, {-4, 0}, {0, 3}});
-        break;
-    case 81:
-        schrift(EncFarbe4);
-        name(3, -17);
-        stift(EncFarbe4);
-        fuellung(EncFarbe4);
-        polygon({{0, 12}, {0, -12}, {-4, 0}, {0, 3}});
-        break;
-    case 82:
-        stift(Grau);
-        polylinie({{-11, -4}, {-11, -9}, {-4, -9}, {-4, -5}, {-4, -9}, {4, -9}, {4, -5}, {4, -9}, {11, -9}, {11, -4}});
-        polylinie({{-11, 4}, {-11, 9}, {-4, 9}, {-4, 5}, {-4, 9}, {4, 9}, {4, 5}, {4, 9}, {11, 9}, {11, 4}});
-        polylinie({{-8, 3}, {-8, -3}, {-1, 3}, {6, 3}, {9, 0}, {6, -3}, {-1, -3}, {-8, 3}});
-        linie({{4, -3}, {4, 3}});
-        linie({{6, -1}, {8, 1}});
-        enc::beschraenkungen(c, x, y, i28(), 16);
-        break;
-    case 83:
-        schrift(EncFarbe4);
-        text(-18, -11, QStringLiteral("military"));
-        text(-18, 0, QStringLiteral("practice"));
-        break;
-    case 92:
-        schrift(EncFarbe4);
-        text(-20, -6, QStringLiteral("pipe area"));
-        enc::beschraenkungen(c, x, y, i28(), 16);
-        break;
-    case 96:
-        stift(EncFarbe4);
-        schrift(EncFarbe4);
-        polygon({{0, -10}, {8, 7}, {-8, 7}, {0, -10}});
-        text(0, -6, QStringLiteral("!"));
-        enc::beschraenkungen(c, x, y, i28(), 16);
-        break;
     case 110:
-        stift(EncFarbe4);
+        stift(P4());
         gepunktet();
         klar();
         enc::einbahnpfeil(c, x, y, r);
         break;
     case 112: sperrgebiet(); break;
-    case 133: encuboot(c, x, y); break;
-    case 136: case 137: case 138: case 139:
-        stift(Grau);
-        polylinie({{-10, 0}, {0, -10}, {10, 0}, {0, 10}, {-10, 0}});
-        break;
-    case 140: case 141: case 142:
-        stift(Grau);
-        linie({{-15, 0}, {16, 0}});
-        bogen(-12, -7, 1, 8, {5, 0}, {-12, 1});
-        bogen(0, -8, 13, 8, {-5, 0}, {12, 0});
-        break;
     case 148:
-        stift(EncFarbe4);
-        c.brush().color = EncFarbe4;
+        stift(P4());
+        c.brush().color = P4();
         c.brush().style = BrushStyle::DiagCross;
         enc::einbahnpfeil(c, x, y, r);
         break;
     case 160: stroemung(true); break;
-    case 163:
-        fuellung(EncFarbe4);
-        ellipse(-5, -5, 6, 6);
-        break;
-    case 400:
-    case 401:
-        if (texte()) {
-            ellipse(-3, -3, 4, 4);
-            name(4, -4);
-        }
-        break;
     case 500:
     case 501:
     case 502:
@@ -1092,7 +1018,7 @@ void Symbol::kontakt()
         linie({{-7, 7}, {8, 7}});
         fuellung(fuell);
         durchgehend();
-        stift(EncFarbe1);
+        stift(P1());
         mine();
         break;
     case 511:
@@ -1104,7 +1030,7 @@ void Symbol::kontakt()
     default: polygon({{0, -6}, {5, 4}, {-5, 4}, {0, -6}}); break;
     }
     if (b9() != 0) {
-        stift(EncFarbe1);
+        stift(P1());
         durchgehend();
         linie({{-10, -10}, {10, 10}});
         linie({{10, -10}, {-10, 10}});
@@ -1113,454 +1039,534 @@ void Symbol::kontakt()
 
 bool zwischen(int k, int a, int b) { return k >= a && k <= b; }
 
+// --- Rules written in code ----------------------------------------------------------
+// (the classes whose symbol depends on the record beyond a switch or two)
+
+void Symbol::tiefenlinie()
+{
+    if (!texte()) return;
+    schrift(Grau);
+    QString t = QString::number(i28()).rightJustified(3, u' ');
+    const QString d = t.right(1);
+    t.chop(1);
+    zentriert(-6, t);
+    if (d != QLatin1String("0")) {
+        const int w = c.textWidth(t);
+        c.font().size = 7;
+        text(w - 4, -1, d);
+        c.font().size = 8;
+    }
+}
+
+void Symbol::landhoehe()
+{
+    const int32_t v = i28();
+    const QString t = v % 10 != 0 ? QString::number(v / 10.0, 'f', 1) : QString::number(v / 10);
+    if (w6() == 1) {
+        if (v != EncKeinWert) text(3, -14, t);
+        ellipse(-3, -3, 3, 3);
+    } else if (texte() && v >= 0) {
+        zentriert(-6, t);
+    }
+}
+
+void Symbol::liegeplatz()
+{
+    if (texte()) name(o.name.size() == 1 ? -3 : -7, -7);
+    stift(P4());
+    ellipse(-9, -9, 9, 9);
+}
+
+void Symbol::landregion()
+{
+    if (texte()) zentriert(-6, name());
+    else ellipse(-3, -3, 3, 3);
+}
+
+void Symbol::produktion()
+{
+    auffaelligkeit();
+    switch (b8()) {
+    case 1:
+        polygon({{0, 0}, {3, -3}, {1, -5}, {3, -7}, {7, -3}, {7, -1}, {5, -1}, {4, -2}, {1, 1}, {5, 5}, {4, 6},
+                 {0, 2}, {-4, 6}, {-5, 5}, {-1, 1}, {-4, -2}, {-5, -1}, {-7, -1}, {-7, -3}, {-3, -7}, {-1, -5},
+                 {-3, -3}});
+        break;
+    case 5: enc::fackel(c, x, y); break;
+    case 8: ellipse(-5, -5, 6, 6); break;
+    case 9: enc::windmotor(c, x, y); break;
+    default:
+        fuellung(P2());
+        rechteck(-3, -3, 4, 4);
+        break;
+    }
+}
+
+void Symbol::verkehrssignal()
+{
+    if (b8() == 6 || b8() == 8) {
+        polylinie({{-3, 0}, {3, 0}, {0, 0}, {0, -8}, {-6, -8}, {-6, -14}, {6, -14}, {6, -8}, {0, -8}});
+        ellipse(0, -13, 6, -7);
+        fuellung(P1());
+        ellipse(-5, -13, 1, -7);
+    } else {
+        enc::signalkasten(c, x, y);
+    }
+}
+
+void Symbol::warnsignal()
+{
+    if (b8() == 12) {
+        rechteck(-2, -13, 3, 1);
+        linie({{1, -13}, {1, -8}});
+        linie({{-1, -8}, {-1, -4}});
+        linie({{1, -4}, {1, 1}});
+    } else {
+        enc::signalkasten(c, x, y);
+    }
+}
+
+void Symbol::silo()
+{
+    if (texte()) name(5, -16);
+    auffaelligkeit();
+    if (b8() == 4) {
+        linie({{-4, 0}, {5, 0}});
+        polylinie({{-3, 0}, {-2, -11}, {2, -11}, {3, 0}});
+        rechteck(-3, -14, 4, -10);
+    } else {
+        ellipse(-4, -4, 5, 5);
+    }
+}
+
+void Symbol::kleinboot()
+{
+    if (b8() >= 1 && b8() <= 6) enc::segelboot(c, x, y);
+    else enc::infokasten(c, x, y);
+}
+
+// Controlled airspace: a helicopter for categories 109..111, else an aircraft.
+void Symbol::luftraum()
+{
+    stift(Blau);
+    if (zwischen(b8(), 109, 111)) enchubschrauber(c, x, y);
+    else encflugzeug(c, x, y);
+}
+
+void Symbol::uebungsluftraum()
+{
+    stift(Blau);
+    if (b8() == 108) enchubschrauber(c, x, y);
+    else encflugzeug(c, x, y);
+}
+
+void Symbol::routenabschnitt()
+{
+    if (texte()) name(4, -14);
+    stift(enc::farbcode(b8()));
+    kreischen();
+}
+
+void Symbol::schicht()
+{
+    if (zwischen(b8(), 101, 159)) {
+        fuellung(enc::encschichtfarbe(b8()));
+        stift(P1());
+    }
+    kreischen();
+}
+
+void Symbol::risiko() { enc::warnzeichen(c, x, y, enc::farbcode(b8())); }
+
+// An arrow of the direction w6 (1/100 degree) with a tail, or a circle
+// without a direction.
+void Symbol::richtungspfeil()
+{
+    stift(P4());
+    const int w = w6();
+    if (w > 36000) {
+        ellipse(-7, -7, 8, 8);
+        return;
+    }
+    const double r = w / 100.0;
+    const QPoint h = polar(r, 28);
+    strecke(h, QPoint(x - (h.x() - x), y - (h.y() - y)));
+    strecke(h, polar(r - 30, 20));
+    strecke(h, polar(r + 30, 20));
+}
+
+void Symbol::eispfeil() { enceispfeil(c, x, y, b8()); }
+
+void Symbol::flaeche() { flaeche(o.klasse); }
+
+// --- Rules written as data -------------------------------------------------------
+
+// The colours a rule names: the palette's four, the fixed ones, and the land
+// colour of the depth rule.
+enum class Farbe : uint8_t { P1, P2, P3, P4, Grau, Silber, Gelb, Blau, Marine, Hellgruen, Land };
+
+TColor farbwert(Farbe f)
+{
+    const enc::TEncDarstellung& d = enc::darstellung();
+    switch (f) {
+    case Farbe::P1: return d.Farbe1;
+    case Farbe::P2: return d.Farbe2;
+    case Farbe::P3: return d.Farbe3;
+    case Farbe::P4: return d.Farbe4;
+    case Farbe::Grau: return Grau;
+    case Farbe::Silber: return Silber;
+    case Farbe::Gelb: return Gelb;
+    case Farbe::Blau: return Blau;
+    case Farbe::Marine: return Marine;
+    case Farbe::Hellgruen: return Hellgruen;
+    case Farbe::Land: return enctiefenfarbe(1);
+    }
+    return Grau;
+}
+
+enum class Op : uint8_t {
+    Stift, Schrift, Fuellung, Klar, // colours and brush
+    Kreis,                          // the small circle
+    Ellipse, Rechteck, Bogen,       // by their box (and the arc's two rays)
+    Linie, Polylinie, Polygon,      // a–b–c..., open, closed and filled
+    Name, NameMitTexten,            // the name at an offset (the second only while texts are on)
+    ZentriertMitTexten,             // the name centred, while texts are on
+    Text,                           // a fixed text
+    Auffaellig,                     // P2 pen unless visually conspicuous
+    Form,                           // a shape of encsymbole.h at the object
+    Code,                           // a rule written in code
+    NurWennW6, EndeWennW6,          // go on only when word 6 is / is not the value
+    NurMitTexten,                   // go on only while texts are on
+    Beschraenkungen,                // the restriction marks, lowered by the value
+};
+
+using Formfunktion = void (*)(Canvas&, int32_t, int32_t);
+using Codefunktion = void (Symbol::*)();
+
+struct Schritt {
+    Op op = Op::Klar;
+    Farbe farbe = Farbe::P1;
+    std::array<int, 4> k{};   // box, offset or value
+    std::vector<V> punkte;    // points; an arc's start and end ray
+    const char* text = nullptr;
+    Formfunktion form = nullptr;
+    Codefunktion code = nullptr;
+};
+
+Schritt schritt(Op op, Farbe f = Farbe::P1, std::array<int, 4> k = {})
+{
+    Schritt s;
+    s.op = op;
+    s.farbe = f;
+    s.k = k;
+    return s;
+}
+Schritt mitPunkten(Op op, std::vector<V> p, std::array<int, 4> k = {})
+{
+    Schritt s = schritt(op, Farbe::P1, k);
+    s.punkte = std::move(p);
+    return s;
+}
+
+Schritt stift(Farbe f) { return schritt(Op::Stift, f); }
+Schritt schrift(Farbe f) { return schritt(Op::Schrift, f); }
+Schritt fuellung(Farbe f) { return schritt(Op::Fuellung, f); }
+Schritt klar() { return schritt(Op::Klar); }
+Schritt kreis() { return schritt(Op::Kreis); }
+Schritt ellipse(int l, int t, int r, int b) { return schritt(Op::Ellipse, Farbe::P1, {l, t, r, b}); }
+Schritt rechteck(int l, int t, int r, int b) { return schritt(Op::Rechteck, Farbe::P1, {l, t, r, b}); }
+Schritt bogen(int l, int t, int r, int b, V s, V e) { return mitPunkten(Op::Bogen, {s, e}, {l, t, r, b}); }
+Schritt linie(std::vector<V> p) { return mitPunkten(Op::Linie, std::move(p)); }
+Schritt polylinie(std::vector<V> p) { return mitPunkten(Op::Polylinie, std::move(p)); }
+Schritt polygon(std::vector<V> p) { return mitPunkten(Op::Polygon, std::move(p)); }
+Schritt name(int dx, int dy) { return schritt(Op::Name, Farbe::P1, {dx, dy}); }
+Schritt nameT(int dx, int dy) { return schritt(Op::NameMitTexten, Farbe::P1, {dx, dy}); }
+Schritt zentriertT(int dy) { return schritt(Op::ZentriertMitTexten, Farbe::P1, {0, dy}); }
+Schritt text(int dx, int dy, const char* t)
+{
+    Schritt s = schritt(Op::Text, Farbe::P1, {dx, dy});
+    s.text = t;
+    return s;
+}
+Schritt auffaellig() { return schritt(Op::Auffaellig); }
+Schritt form(Formfunktion f)
+{
+    Schritt s = schritt(Op::Form);
+    s.form = f;
+    return s;
+}
+Schritt code(Codefunktion f)
+{
+    Schritt s = schritt(Op::Code);
+    s.code = f;
+    return s;
+}
+Schritt nurWennW6(int w) { return schritt(Op::NurWennW6, Farbe::P1, {w}); }
+Schritt endeWennW6(int w) { return schritt(Op::EndeWennW6, Farbe::P1, {w}); }
+Schritt nurMitTexten() { return schritt(Op::NurMitTexten); }
+Schritt beschraenkungen(int absenkung) { return schritt(Op::Beschraenkungen, Farbe::P1, {absenkung}); }
+
+void eisstern(Canvas& c, int32_t x, int32_t y)
+{
+    c.moveTo(x - 5, y);
+    c.lineTo(x + 6, y);
+    c.moveTo(x - 4, y - 4);
+    c.lineTo(x + 5, y + 5);
+    c.moveTo(x + 4, y - 4);
+    c.lineTo(x - 5, y + 5);
+}
+
+void warnzeichenP4(Canvas& c, int32_t x, int32_t y) { enc::warnzeichen(c, x, y, Symbol::P4()); }
+
+void Symbol::ausfuehren(const std::vector<Schritt>& schritte)
+{
+    for (const Schritt& s : schritte) {
+        const auto& k = s.k;
+        switch (s.op) {
+        case Op::Stift: stift(farbwert(s.farbe)); break;
+        case Op::Schrift: schrift(farbwert(s.farbe)); break;
+        case Op::Fuellung: fuellung(farbwert(s.farbe)); break;
+        case Op::Klar: klar(); break;
+        case Op::Kreis: kreischen(); break;
+        case Op::Ellipse: ellipse(k[0], k[1], k[2], k[3]); break;
+        case Op::Rechteck: rechteck(k[0], k[1], k[2], k[3]); break;
+        case Op::Bogen: bogen(k[0], k[1], k[2], k[3], s.punkte[0], s.punkte[1]); break;
+        case Op::Linie: linie(s.punkte); break;
+        case Op::Polylinie: polylinie(s.punkte); break;
+        case Op::Polygon: polygon(s.punkte); break;
+        case Op::Name: name(k[0], k[1]); break;
+        case Op::NameMitTexten:
+            if (texte()) name(k[0], k[1]);
+            break;
+        case Op::ZentriertMitTexten:
+            if (texte()) zentriert(k[1], name());
+            break;
+        case Op::Text: text(k[0], k[1], QString::fromLatin1(s.text)); break;
+        case Op::Auffaellig: auffaelligkeit(); break;
+        case Op::Form: s.form(c, x, y); break;
+        case Op::Code: (this->*s.code)(); break;
+        case Op::NurWennW6:
+            if (w6() != k[0]) return;
+            break;
+        case Op::EndeWennW6:
+            if (w6() == k[0]) return;
+            break;
+        case Op::NurMitTexten:
+            if (!texte()) return;
+            break;
+        case Op::Beschraenkungen: enc::beschraenkungen(c, x, y, i28(), k[0]); break;
+        }
+    }
+}
+
+// Classes as single codes and ranges.
+struct Bereich {
+    int von, bis;
+    Bereich(int k) : von(k), bis(k) {}
+    Bereich(int a, int b) : von(a), bis(b) {}
+};
+
+struct Regel {
+    std::vector<Bereich> klassen;
+    std::vector<Schritt> schritte;
+};
+
+using F = Farbe;
+
+// The symbol of every class that has one. A class is named once.
+const std::vector<Regel> Regeln = {
+    // aids to navigation
+    {{{5, 9}, {14, 19}, 39, 58, 76, 77, 84, 90, 91, 99, 100, 101, 102, 104, 105, 113}, {code(&Symbol::bojenbake)}},
+    {{75}, {code(&Symbol::licht)}},
+    // dangers, depths and natural features
+    {{43}, {code(&Symbol::tiefenlinie)}},
+    {{71}, {stift(F::Grau), fuellung(F::Land), ellipse(-2, -2, 3, 3)}},
+    {{72}, {code(&Symbol::landhoehe)}},
+    {{86, 153}, {code(&Symbol::gefahr)}},
+    {{118},
+     {stift(F::Grau),
+      polylinie({{-16, 3}, {-14, 3}, {-10, -3}, {-6, 3}, {-4, 3}, {0, -3}, {4, 3}, {6, 3}, {10, -3}, {14, 3}, {17, 3}})}},
+    {{121}, {schrift(F::Grau), name(-5, -8)}},
+    {{127}, {stift(F::P2), ellipse(-10, -10, 11, 11)}},
+    {{130}, {stift(F::Grau), bogen(-6, -6, 7, 7, {10, -1}, {-10, 0}), linie({{0, -5}, {0, 5}}), linie({{-3, 5}, {4, 5}})}},
+    {{155}, {stift(F::Hellgruen), kreis()}},
+    {{156}, {endeWennW6(2), stift(F::Grau), polylinie({{-12, 3}, {-6, -3}, {-4, 3}, {2, -3}, {4, 3}, {10, -3}, {12, 4}})}},
+    {{157}, {endeWennW6(2), stift(F::Grau), kreis()}},
+    {{158},
+     {stift(F::Grau), linie({{-9, 0}, {9, 0}}), linie({{-8, -3}, {-4, 0}}), linie({{0, -3}, {4, 0}}),
+      linie({{-4, 3}, {0, 0}}), linie({{4, 3}, {8, 0}})}},
+    {{159}, {code(&Symbol::wrack)}},
+    // buildings, landmarks and harbour facilities
+    {{10}, {code(&Symbol::liegeplatz)}},
+    {{11}, {stift(F::P3), ellipse(-3, -3, 3, 3), nameT(5, -16)}},
+    {{12}, {code(&Symbol::gebaeude)}},
+    {{13}, {nurWennW6(1), stift(F::P2), kreis(), zentriertT(1)}},
+    {{29},
+     {fuellung(F::Silber), stift(F::P4), polygon({{-7, 4}, {-7, -5}, {7, -5}, {7, 4}, {-7, 4}}), klar(), schrift(F::P4),
+      text(-5, -8, "cg")}},
+    // the small grey circle
+    {{21, 25, 34, 37, 45, 47, 57, 62, 63, 65, 66, 85, 93, 94, 95, 107, 109, {20486, 20487}, 20489, 20499,
+      {20502, 20507}, 20513, 20523, {20528, 20530}, 20533, 21484, 21486, 22010, 40106, 40107, 40117, 40123},
+     {stift(F::Grau), kreis()}},
+    {{35},
+     {stift(F::P2), polylinie({{-3, 0}, {-1, 0}, {-1, -8}, {-6, -8}, {-6, -6}, {-6, -8}, {6, -8}, {6, -5}, {4, -5},
+                               {6, -5}, {6, -8}, {1, -8}, {1, 0}, {3, 0}})}},
+    {{38}, {stift(F::P3), kreis()}},
+    {{59, 20520}, {nameT(5, -16), auffaellig(), fuellung(F::P3), rechteck(-3, -3, 3, 3)}},
+    {{61},
+     {stift(F::P4), ellipse(-6, -6, 7, 7), linie({{0, -6}, {0, 7}}), linie({{-5, -2}, {6, -2}}),
+      linie({{-5, 2}, {6, 2}})}},
+    {{64}, {code(&Symbol::hafenanlage)}},
+    {{73}, {code(&Symbol::landregion)}},
+    {{74}, {code(&Symbol::landmarke)}},
+    {{87}, {nameT(4, -16), rechteck(-5, -5, 5, 5), fuellung(F::P1), ellipse(-2, -2, 2, 2)}},
+    {{89, 40101, 40116}, {stift(F::P1), kreis()}},
+    {{97}, {code(&Symbol::produktion)}},
+    {{98},
+     {name(6, -16), auffaellig(), linie({{-4, -10}, {5, -10}}), linie({{-5, -8}, {6, -8}}), linie({{-4, 0}, {5, 0}}),
+      polygon({{1, -7}, {-3, 0}, {0, -14}, {3, 0}})}},
+    {{111},
+     {fuellung(F::P1), polygon({{0, -3}, {3, 0}, {0, 3}, {-3, 0}, {0, -3}}), linie({{-5, 0}, {6, 0}}),
+      linie({{0, -5}, {0, 6}})}},
+    {{117, 20488, 20491, 20498, 20522}, {stift(F::P2), kreis()}},
+    {{123}, {code(&Symbol::verkehrssignal)}},
+    {{124}, {code(&Symbol::warnsignal)}},
+    {{125}, {code(&Symbol::silo)}},
+    {{128}, {code(&Symbol::kleinboot)}},
+    // areas, routes, traffic and texts
+    {{1, 20, 36, 40, 41, 44, 53, 55, 110, 112, 148, 152, 160, {500, 504}, 21007, 22001, 22011},
+     {code(&Symbol::flaeche)}},
+    {{2}, {stift(F::P2), ellipse(-10, -10, 11, 11), form(encflugzeug)}},
+    {{3}, {nameT(6, -10), stift(F::P4), form(enc::anker)}},
+    {{4}, {stift(F::P4), form(enc::anker)}},
+    {{22, 108, 145, 146, 147, 149, 150, 161, 162, 20544, 22009}, {stift(F::P4), kreis()}},
+    {{27, 88, 120}, {form(warnzeichenP4)}},
+    {{28, 33}, {ellipse(-3, -3, 3, 3)}},
+    {{31, 32, 50, 54, 119, 135}, {nurMitTexten(), schrift(F::Grau), zentriertT(-6)}},
+    {{48}, {schrift(F::P4), text(-20, -11, "dumping"), text(-18, 0, "ground")}},
+    {{56},
+     {stift(F::Grau), polylinie({{3, -3}, {3, 3}, {-1, 3}, {-7, -3}, {-7, 3}, {-1, -3}, {5, -3}, {6, -2}, {5, -1},
+                                 {6, -2}, {8, 0}, {8, 0}, {5, 3}, {3, 3}})}},
+    {{67}, {schrift(F::P4), text(-24, -11, "incineration"), text(-12, 0, "area"), beschraenkungen(20)}},
+    {{68}, {schrift(F::P4), text(-18, -11, "inshore"), text(-26, 0, "traffic zone"), beschraenkungen(20)}},
+    {{78}, {stift(F::P4), fuellung(F::P4), polylinie({{0, 12}, {0, -12}, {-4, 0}, {0, 3}})}},
+    {{81}, {schrift(F::P4), name(3, -17), stift(F::P4), fuellung(F::P4), polygon({{0, 12}, {0, -12}, {-4, 0}, {0, 3}})}},
+    {{82},
+     {stift(F::Grau),
+      polylinie({{-11, -4}, {-11, -9}, {-4, -9}, {-4, -5}, {-4, -9}, {4, -9}, {4, -5}, {4, -9}, {11, -9}, {11, -4}}),
+      polylinie({{-11, 4}, {-11, 9}, {-4, 9}, {-4, 5}, {-4, 9}, {4, 9}, {4, 5}, {4, 9}, {11, 9}, {11, 4}}),
+      polylinie({{-8, 3}, {-8, -3}, {-1, 3}, {6, 3}, {9, 0}, {6, -3}, {-1, -3}, {-8, 3}}), linie({{4, -3}, {4, 3}}),
+      linie({{6, -1}, {8, 1}}), beschraenkungen(16)}},
+    {{83}, {schrift(F::P4), text(-18, -11, "military"), text(-18, 0, "practice")}},
+    {{92}, {schrift(F::P4), text(-20, -6, "pipe area"), beschraenkungen(16)}},
+    {{96},
+     {stift(F::P4), schrift(F::P4), polygon({{0, -10}, {8, 7}, {-8, 7}, {0, -10}}), text(0, -6, "!"),
+      beschraenkungen(16)}},
+    {{133}, {form(encuboot)}},
+    {{{136, 139}}, {stift(F::Grau), polylinie({{-10, 0}, {0, -10}, {10, 0}, {0, 10}, {-10, 0}})}},
+    {{{140, 142}},
+     {stift(F::Grau), linie({{-15, 0}, {16, 0}}), bogen(-12, -7, 1, 8, {5, 0}, {-12, 1}),
+      bogen(0, -8, 13, 8, {-5, 0}, {12, 0})}},
+    {{163}, {fuellung(F::P4), ellipse(-5, -5, 6, 6)}},
+    {{400, 401}, {nurMitTexten(), ellipse(-3, -3, 4, 4), name(4, -4)}},
+    // military, ice and inland
+    {{20484}, {stift(F::Blau), form(encflugzeug)}},
+    {{20485}, {stift(F::P4), form(encflugzeug)}},
+    {{20493, 20512, 20718}, {code(&Symbol::kontakt)}},
+    {{20494},
+     {ellipse(-3, -3, 4, 4), linie({{0, -3}, {-9, 0}, {-1, 3}}), linie({{0, -3}, {9, 0}, {1, 3}}), nameT(5, -10)}},
+    {{20495}, {code(&Symbol::luftraum)}},
+    {{20496},
+     {stift(F::Marine), linie({{0, -7}, {0, 4}}), linie({{-1, -7}, {-1, -4}}), linie({{1, -7}, {1, -4}}),
+      linie({{-4, 0}, {0, -4}, {5, 1}}), linie({{-4, 7}, {0, 3}, {5, 8}})}},
+    {{20500}, {form(encfisch)}},
+    {{20501},
+     {linie({{-5, -1}, {7, -1}}), linie({{-6, 1}, {5, 1}}), linie({{0, -4}, {-4, 5}}), linie({{4, -4}, {0, 5}}),
+      nameT(5, -10)}},
+    {{20508}, {stift(F::Grau), schrift(F::Grau), rechteck(-6, -6, 7, 7), text(0, -6, "i")}},
+    {{20509}, {stift(F::P4), schrift(F::P4), rechteck(-6, -6, 7, 7), text(0, -6, "i")}},
+    {{20510}, {stift(F::P1), fuellung(F::P4), form(enc::mine)}},
+    {{20511}, {code(&Symbol::uebungsluftraum)}},
+    {{20514}, {code(&Symbol::routenabschnitt)}},
+    {{20515}, {nameT(6, -16), stift(F::P4), schrift(F::P4), ellipse(-7, -7, 8, 8), text(-2, -7, "R ")}},
+    {{20517}, {code(&Symbol::schicht)}},
+    {{20518}, {stift(F::P4), rechteck(-6, -6, 7, 7), schrift(F::P4), text(-2, -7, "S")}},
+    {{20519},
+     {nameT(5, -10), fuellung(F::Gelb), polygon({{7, 0}, {1, 3}, {-3, 3}, {-7, 2}, {-7, -2}, {-3, -3}, {1, -3}, {7, 0}})}},
+    {{20524}, {nameT(5, -10), stift(F::P1), kreis()}},
+    {{20525}, {linie({{-3, 0}, {4, 0}}), linie({{0, -3}, {0, 4}}), nameT(5, -10)}},
+    {{20526}, {stift(F::P4), fuellung(F::P4), form(enc::mine)}},
+    {{20527}, {stift(F::P2), fuellung(F::P2), form(enc::mine)}},
+    {{20531}, {code(&Symbol::risiko)}},
+    {{20532}, {stift(F::P4), ellipse(-7, -7, 8, 8)}},
+    {{20534, 20535, {20537, 20541}}, {stift(F::Silber), form(eisstern)}},
+    {{20536, 20542},
+     {stift(F::Silber), polylinie({{0, -11}, {10, 6}, {-10, 6}, {0, -11}}), form(eisstern), code(&Symbol::eispfeil)}},
+    {{20543}, {stift(F::Silber), form(eisstern), code(&Symbol::eispfeil)}},
+    {{20717},
+     {nameT(6, -16), stift(F::P4), ellipse(-7, -7, 8, 8), linie({{-5, -5}, {6, 6}}), linie({{-5, 5}, {6, -6}})}},
+    {{40001}, {linie({{0, -3}, {3, 0}, {0, 3}, {-3, 0}, {0, -3}}), nameT(5, -10)}},
+    {{40103},
+     {stift(F::Hellgruen), linie({{0, -5}, {0, 5}}), linie({{-2, -4}, {3, -4}}), linie({{-3, -2}, {4, -2}}),
+      linie({{-2, 0}, {3, 0}}), linie({{-2, 5}, {3, 5}})}},
+    {{40104}, {fuellung(F::P1), polygon({{-6, 2}, {-8, -3}, {8, -3}, {6, 2}}), linie({{-6, -3}, {-5, -6}, {5, -6}, {5, -2}})}},
+    {{40109}, {code(&Symbol::richtungspfeil)}},
+    {{40118}, {nurWennW6(1), stift(F::Blau), kreis()}},
+    {{40119}, {nameT(1, -8)}},
+};
+
+// Every other class: a grey circle.
+const std::vector<Schritt> Standardsymbol = {stift(F::Grau), ellipse(-3, -3, 4, 4)};
+
+// The rule of each class, looked up by its code.
+class Regelverzeichnis {
+public:
+    Regelverzeichnis()
+    {
+        for (const Regel& r : Regeln)
+            for (const Bereich& b : r.klassen)
+                for (int k = b.von; k <= b.bis; ++k) eintraege_.push_back({k, &r.schritte});
+        std::sort(eintraege_.begin(), eintraege_.end(),
+                  [](const Eintrag& a, const Eintrag& b) { return a.klasse < b.klasse; });
+    }
+    const std::vector<Schritt>& schritte(int klasse) const
+    {
+        const auto i = std::lower_bound(eintraege_.begin(), eintraege_.end(), klasse,
+                                        [](const Eintrag& e, int k) { return e.klasse < k; });
+        return i != eintraege_.end() && i->klasse == klasse ? *i->schritte : Standardsymbol;
+    }
+    // Classes named by more than one rule (none).
+    std::vector<int> doppelte() const
+    {
+        std::vector<int> d;
+        for (std::size_t i = 1; i < eintraege_.size(); ++i)
+            if (eintraege_[i].klasse == eintraege_[i - 1].klasse) d.push_back(eintraege_[i].klasse);
+        return d;
+    }
+
+private:
+    struct Eintrag {
+        int klasse;
+        const std::vector<Schritt>* schritte;
+    };
+    std::vector<Eintrag> eintraege_;
+};
+
+const Regelverzeichnis& verzeichnis()
+{
+    static const Regelverzeichnis v;
+    return v;
+}
+
 } // namespace
 
 namespace enc {
 
 void zeichneKlassensymbol(Canvas& c, const EncPunktobjekt& o)
 {
-    Symbol s(c, o);
-    const int k = o.klasse;
-    auto eisstern = [&] {
-        s.linie({{-5, 0}, {6, 0}});
-        s.linie({{-4, -4}, {5, 5}});
-        s.linie({{4, -4}, {-5, 5}});
-    };
-    switch (k) {
-    // aids to navigation
-    case 5: case 6: case 7: case 8: case 9: case 14: case 15: case 16: case 17: case 18: case 19: case 39: case 58:
-    case 76: case 77: case 84: case 90: case 91: case 99: case 100: case 101: case 102: case 104: case 105: case 113:
-        s.bojenbake();
-        return;
-    case 75: s.licht(); return;
-    // dangers, depths and natural features
-    case 43:
-        if (!s.texte()) return;
-        {
-            s.schrift(Grau);
-            QString t = QString::number(s.i28()).rightJustified(3, u' ');
-            const QString d = t.right(1);
-            t.chop(1);
-            s.zentriert(-6, t);
-            if (d != QLatin1String("0")) {
-                const int w = c.textWidth(t);
-                c.font().size = 7;
-                s.text(w - 4, -1, d);
-                c.font().size = 8;
-            }
-        }
-        return;
-    case 65: case 107:
-        s.stift(Grau);
-        s.kreischen();
-        return;
-    case 71:
-        s.stift(Grau);
-        s.fuellung(enctiefenfarbe(1));
-        s.ellipse(-2, -2, 3, 3);
-        return;
-    case 72: {
-        const int32_t v = s.i28();
-        const QString t = v % 10 != 0 ? QString::number(v / 10.0, 'f', 1) : QString::number(v / 10);
-        if (s.w6() == 1) {
-            if (v != EncKeinWert) s.text(3, -14, t);
-            s.ellipse(-3, -3, 3, 3);
-        } else if (s.texte() && v >= 0) {
-            s.zentriert(-6, t);
-        }
-        return;
-    }
-    case 86: case 153: s.gefahr(); return;
-    case 118:
-        s.stift(Grau);
-        s.polylinie({{-16, 3}, {-14, 3}, {-10, -3}, {-6, 3}, {-4, 3}, {0, -3}, {4, 3}, {6, 3}, {10, -3}, {14, 3}, {17, 3}});
-        return;
-    case 121:
-        s.schrift(Grau);
-        s.name(-5, -8);
-        return;
-    case 127:
-        s.stift(EncFarbe2);
-        s.ellipse(-10, -10, 11, 11);
-        return;
-    case 130:
-        s.stift(Grau);
-        s.bogen(-6, -6, 7, 7, {10, -1}, {-10, 0});
-        s.linie({{0, -5}, {0, 5}});
-        s.linie({{-3, 5}, {4, 5}});
-        return;
-    case 155:
-        s.stift(Hellgruen);
-        s.kreischen();
-        return;
-    case 156:
-        if (s.w6() == 2) return;
-        s.stift(Grau);
-        s.polylinie({{-12, 3}, {-6, -3}, {-4, 3}, {2, -3}, {4, 3}, {10, -3}, {12, 4}});
-        return;
-    case 157:
-        if (s.w6() == 2) return;
-        s.stift(Grau);
-        s.kreischen();
-        return;
-    case 158:
-        s.stift(Grau);
-        s.linie({{-9, 0}, {9, 0}});
-        s.linie({{-8, -3}, {-4, 0}});
-        s.linie({{0, -3}, {4, 0}});
-        s.linie({{-4, 3}, {0, 0}});
-        s.linie({{4, 3}, {8, 0}});
-        return;
-    case 159: s.wrack(); return;
-    // buildings, landmarks and harbour facilities
-    case 10:
-        if (s.texte()) s.name(o.name.size() == 1 ? -3 : -7, -7);
-        s.stift(EncFarbe4);
-        s.ellipse(-9, -9, 9, 9);
-        return;
-    case 11:
-        s.stift(EncFarbe3);
-        s.ellipse(-3, -3, 3, 3);
-        if (s.texte()) s.name(5, -16);
-        return;
-    case 12: s.gebaeude(); return;
-    case 13:
-        if (s.w6() == 1) {
-            s.stift(EncFarbe2);
-            s.kreischen();
-            if (s.texte()) s.zentriert(1, s.name());
-        }
-        return;
-    case 29:
-        s.fuellung(Silber);
-        s.stift(EncFarbe4);
-        s.polygon({{-7, 4}, {-7, -5}, {7, -5}, {7, 4}, {-7, 4}});
-        s.klar();
-        s.schrift(EncFarbe4);
-        s.text(-5, -8, QStringLiteral("cg"));
-        return;
-    case 34: case 45: case 47: case 57: case 62: case 63: case 93: case 94: case 95:
-        s.stift(Grau);
-        s.kreischen();
-        return;
-    case 35:
-        s.stift(EncFarbe2);
-        s.polylinie({{-3, 0}, {-1, 0}, {-1, -8}, {-6, -8}, {-6, -6}, {-6, -8}, {6, -8}, {6, -5}, {4, -5}, {6, -5}, {6, -8},
-                     {1, -8}, {1, 0}, {3, 0}});
-        return;
-    case 38:
-        s.stift(EncFarbe3);
-        s.kreischen();
-        return;
-    case 59:
-        if (s.texte()) s.name(5, -16);
-        s.auffaelligkeit();
-        s.fuellung(EncFarbe3);
-        s.rechteck(-3, -3, 3, 3);
-        return;
-    case 61:
-        s.stift(EncFarbe4);
-        s.ellipse(-6, -6, 7, 7);
-        s.linie({{0, -6}, {0, 7}});
-        s.linie({{-5, -2}, {6, -2}});
-        s.linie({{-5, 2}, {6, 2}});
-        return;
-    case 64: s.hafenanlage(); return;
-    case 73:
-        if (s.texte()) s.zentriert(-6, s.name());
-        else s.ellipse(-3, -3, 3, 3);
-        return;
-    case 74: s.landmarke(); return;
-    case 87:
-        if (s.texte()) s.name(4, -16);
-        s.rechteck(-5, -5, 5, 5);
-        s.fuellung(EncFarbe1);
-        s.ellipse(-2, -2, 2, 2);
-        return;
-    case 89:
-        s.stift(EncFarbe1);
-        s.kreischen();
-        return;
-    case 97:
-        s.auffaelligkeit();
-        switch (s.b8()) {
-        case 1:
-            s.polygon({{0, 0}, {3, -3}, {1, -5}, {3, -7}, {7, -3}, {7, -1}, {5, -1}, {4, -2}, {1, 1}, {5, 5}, {4, 6},
-                       {0, 2}, {-4, 6}, {-5, 5}, {-1, 1}, {-4, -2}, {-5, -1}, {-7, -1}, {-7, -3}, {-3, -7}, {-1, -5},
-                       {-3, -3}});
-            break;
-        case 5: fackel(c, o.x, o.y); break;
-        case 8: s.ellipse(-5, -5, 6, 6); break;
-        case 9: windmotor(c, o.x, o.y); break;
-        default:
-            s.fuellung(EncFarbe2);
-            s.rechteck(-3, -3, 4, 4);
-            break;
-        }
-        return;
-    case 98:
-        s.name(6, -16);
-        s.auffaelligkeit();
-        s.linie({{-4, -10}, {5, -10}});
-        s.linie({{-5, -8}, {6, -8}});
-        s.linie({{-4, 0}, {5, 0}});
-        s.polygon({{1, -7}, {-3, 0}, {0, -14}, {3, 0}});
-        return;
-    case 111:
-        s.fuellung(EncFarbe1);
-        s.polygon({{0, -3}, {3, 0}, {0, 3}, {-3, 0}, {0, -3}});
-        s.linie({{-5, 0}, {6, 0}});
-        s.linie({{0, -5}, {0, 6}});
-        return;
-    case 117:
-        s.stift(EncFarbe2);
-        s.kreischen();
-        return;
-    case 123:
-        if (s.b8() == 6 || s.b8() == 8) {
-            s.polylinie({{-3, 0}, {3, 0}, {0, 0}, {0, -8}, {-6, -8}, {-6, -14}, {6, -14}, {6, -8}, {0, -8}});
-            s.ellipse(0, -13, 6, -7);
-            s.fuellung(EncFarbe1);
-            s.ellipse(-5, -13, 1, -7);
-        } else {
-            signalkasten(c, o.x, o.y);
-        }
-        return;
-    case 124:
-        if (s.b8() == 12) {
-            s.rechteck(-2, -13, 3, 1);
-            s.linie({{1, -13}, {1, -8}});
-            s.linie({{-1, -8}, {-1, -4}});
-            s.linie({{1, -4}, {1, 1}});
-        } else {
-            signalkasten(c, o.x, o.y);
-        }
-        return;
-    case 125:
-        if (s.texte()) s.name(5, -16);
-        s.auffaelligkeit();
-        if (s.b8() == 4) {
-            s.linie({{-4, 0}, {5, 0}});
-            s.polylinie({{-3, 0}, {-2, -11}, {2, -11}, {3, 0}});
-            s.rechteck(-3, -14, 4, -10);
-        } else {
-            s.ellipse(-4, -4, 5, 5);
-        }
-        return;
-    case 128:
-        if (s.b8() >= 1 && s.b8() <= 6) segelboot(c, o.x, o.y);
-        else infokasten(c, o.x, o.y);
-        return;
-    // military, ice and inland
-    case 20484:
-        s.stift(Blau);
-        encflugzeug(c, o.x, o.y);
-        return;
-    case 20485:
-        s.stift(EncFarbe4);
-        encflugzeug(c, o.x, o.y);
-        return;
-    case 20486: case 20487: case 20489: case 20499: case 20502: case 20503: case 20504: case 20505: case 20506:
-    case 20507: case 20513: case 20523: case 20528: case 20529: case 20530: case 20533: case 21484: case 21486:
-    case 40106: case 40107: case 40117: case 40123:
-        s.stift(Grau);
-        s.kreischen();
-        return;
-    case 20488: case 20491: case 20498: case 20522:
-        s.stift(EncFarbe2);
-        s.kreischen();
-        return;
-    case 20493: case 20512: case 20718: s.kontakt(); return;
-    case 20494:
-        s.ellipse(-3, -3, 4, 4);
-        s.linie({{0, -3}, {-9, 0}, {-1, 3}});
-        s.linie({{0, -3}, {9, 0}, {1, 3}});
-        if (s.texte()) s.name(5, -10);
-        return;
-    case 20495:
-        s.stift(Blau);
-        if (zwischen(s.b8(), 109, 111)) enchubschrauber(c, o.x, o.y);
-        else encflugzeug(c, o.x, o.y);
-        return;
-    case 20496:
-        s.stift(Marine);
-        s.linie({{0, -7}, {0, 4}});
-        s.linie({{-1, -7}, {-1, -4}});
-        s.linie({{1, -7}, {1, -4}});
-        s.linie({{-4, 0}, {0, -4}, {5, 1}});
-        s.linie({{-4, 7}, {0, 3}, {5, 8}});
-        return;
-    case 20500: encfisch(c, o.x, o.y); return;
-    case 20501:
-        s.linie({{-5, -1}, {7, -1}});
-        s.linie({{-6, 1}, {5, 1}});
-        s.linie({{0, -4}, {-4, 5}});
-        s.linie({{4, -4}, {0, 5}});
-        if (s.texte()) s.name(5, -10);
-        return;
-    case 20508:
-    case 20509:
-        s.stift(k == 20508 ? Grau : EncFarbe4);
-        s.schrift(k == 20508 ? Grau : EncFarbe4);
-        s.rechteck(-6, -6, 7, 7);
-        s.text(0, -6, QStringLiteral("i"));
-        return;
-    case 20510:
-        s.stift(EncFarbe1);
-        s.fuellung(EncFarbe4);
-        mine(c, o.x, o.y);
-        return;
-    case 20511:
-        s.stift(Blau);
-        if (s.b8() == 108) enchubschrauber(c, o.x, o.y);
-        else encflugzeug(c, o.x, o.y);
-        return;
-    case 20514:
-        if (s.texte()) s.name(4, -14);
-        s.stift(farbcode(s.b8()));
-        s.kreischen();
-        return;
-    case 20515:
-        if (s.texte()) s.name(6, -16);
-        s.stift(EncFarbe4);
-        s.schrift(EncFarbe4);
-        s.ellipse(-7, -7, 8, 8);
-        s.text(-2, -7, QStringLiteral("R "));
-        return;
-    case 20517:
-        if (zwischen(s.b8(), 101, 159)) {
-            s.fuellung(encschichtfarbe(s.b8()));
-            s.stift(EncFarbe1);
-        }
-        s.kreischen();
-        return;
-    case 20518:
-        s.stift(EncFarbe4);
-        s.rechteck(-6, -6, 7, 7);
-        s.schrift(EncFarbe4);
-        s.text(-2, -7, QStringLiteral("S"));
-        return;
-    case 20519:
-        if (s.texte()) s.name(5, -10);
-        s.fuellung(Gelb);
-        s.polygon({{7, 0}, {1, 3}, {-3, 3}, {-7, 2}, {-7, -2}, {-3, -3}, {1, -3}, {7, 0}});
-        return;
-    case 20520:
-        if (s.texte()) s.name(5, -16);
-        if (!(s.b9() & 1)) s.stift(EncFarbe2);
-        s.fuellung(EncFarbe3);
-        s.rechteck(-3, -3, 3, 3);
-        return;
-    case 20524:
-        if (s.texte()) s.name(5, -10);
-        s.stift(EncFarbe1);
-        s.kreischen();
-        return;
-    case 20525:
-        s.linie({{-3, 0}, {4, 0}});
-        s.linie({{0, -3}, {0, 4}});
-        if (s.texte()) s.name(5, -10);
-        return;
-    case 20526:
-        s.stift(EncFarbe4);
-        s.fuellung(EncFarbe4);
-        mine(c, o.x, o.y);
-        return;
-    case 20527:
-        s.stift(EncFarbe2);
-        s.fuellung(EncFarbe2);
-        mine(c, o.x, o.y);
-        return;
-    case 20531: warnzeichen(c, o.x, o.y, farbcode(s.b8())); return;
-    case 20532:
-        s.stift(EncFarbe4);
-        s.ellipse(-7, -7, 8, 8);
-        return;
-    case 20544:
-        s.stift(EncFarbe4);
-        s.kreischen();
-        return;
-    case 20534: case 20535: case 20537: case 20538: case 20539: case 20540: case 20541:
-        s.stift(Silber);
-        eisstern();
-        return;
-    case 20536: case 20542:
-        s.stift(Silber);
-        s.polylinie({{0, -11}, {10, 6}, {-10, 6}, {0, -11}});
-        eisstern();
-        enceispfeil(c, o.x, o.y, s.b8());
-        return;
-    case 20543:
-        s.stift(Silber);
-        eisstern();
-        enceispfeil(c, o.x, o.y, s.b8());
-        return;
-    case 20717:
-        if (s.texte()) s.name(6, -16);
-        s.stift(EncFarbe4);
-        s.ellipse(-7, -7, 8, 8);
-        s.linie({{-5, -5}, {6, 6}});
-        s.linie({{-5, 5}, {6, -6}});
-        return;
-    case 40001:
-        s.linie({{0, -3}, {3, 0}, {0, 3}, {-3, 0}, {0, -3}});
-        if (s.texte()) s.name(5, -10);
-        return;
-    case 40101: case 40116:
-        s.stift(EncFarbe1);
-        s.kreischen();
-        return;
-    case 40103:
-        s.stift(Hellgruen);
-        s.linie({{0, -5}, {0, 5}});
-        s.linie({{-2, -4}, {3, -4}});
-        s.linie({{-3, -2}, {4, -2}});
-        s.linie({{-2, 0}, {3, 0}});
-        s.linie({{-2, 5}, {3, 5}});
-        return;
-    case 40104:
-        s.fuellung(EncFarbe1);
-        s.polygon({{-6, 2}, {-8, -3}, {8, -3}, {6, 2}});
-        s.linie({{-6, -3}, {-5, -6}, {5, -6}, {5, -2}});
-        return;
-    case 40109: {
-        s.stift(EncFarbe4);
-        const int w = s.w6();
-        if (w > 36000) {
-            s.ellipse(-7, -7, 8, 8);
-        } else {
-            const double r = w / 100.0;
-            const QPoint h = s.polar(r, 28);
-            s.strecke(h, QPoint(o.x - (h.x() - o.x), o.y - (h.y() - o.y)));
-            s.strecke(h, s.polar(r - 30, 20));
-            s.strecke(h, s.polar(r + 30, 20));
-        }
-        return;
-    }
-    case 40118:
-        if (s.w6() == 1) {
-            s.stift(Blau);
-            s.kreischen();
-        }
-        return;
-    case 40119:
-        if (s.texte()) s.name(1, -8);
-        return;
-    default: break;
-    }
-    // areas, routes, traffic and texts
-    if (zwischen(k, 1, 4) || zwischen(k, 20, 22) || k == 25 || k == 27 || k == 28 || zwischen(k, 31, 33) || k == 36 ||
-        k == 37 || k == 40 || k == 41 || k == 44 || k == 48 || k == 50 || zwischen(k, 53, 56) || zwischen(k, 66, 68) ||
-        k == 78 || zwischen(k, 81, 83) || k == 85 || k == 88 || k == 92 || k == 96 || zwischen(k, 108, 110) ||
-        k == 112 || k == 119 || k == 120 || k == 133 || zwischen(k, 135, 142) || zwischen(k, 145, 150) || k == 152 ||
-        zwischen(k, 160, 163) || k == 400 || k == 401 || zwischen(k, 500, 504) || k == 21007 || k == 22001 ||
-        zwischen(k, 22009, 22011)) {
-        s.flaeche(k);
-        return;
-    }
-    // every other class: the default symbol
-    c.pen().color = Grau;
-    c.ellipse(o.x - 3, o.y - 3, o.x + 4, o.y + 4);
+    Symbol(c, o).ausfuehren(verzeichnis().schritte(o.klasse));
 }
+
+std::vector<int> mehrfachBelegteKlassen() { return verzeichnis().doppelte(); }
 
 } // namespace enc

@@ -2,6 +2,7 @@
 // switches of the chart.
 #include "enc/enczeichnen.h"
 
+#include "enc/enckern.h"
 #include "enc/encleser.h"
 #include "enc/encsaetze.h"
 #include "mapview/kartenzustand.h"
@@ -17,53 +18,22 @@
 
 using platform::Canvas;
 
-uint8_t EncTexteAn = 1, EncLichterAn = 1, EncTtwAn = 0;
-std::array<uint8_t, 7> EncZellfilter = {1, 1, 1, 1, 1, 1, 1};
-int32_t EncObjektzahl = 1;
-double EncProbeBreite = 0, EncProbeLaenge = 0;
-
 namespace enc {
 void setzeFarbe4(); // enczeichnen.cpp
 }
 
-namespace {
-
-std::vector<uint16_t>& raster()
-{
-    static std::vector<uint16_t> r(std::size_t(EncRasterBreite) * EncRasterHoehe, 0);
-    return r;
-}
-
-std::vector<EncObjekt>& objektliste()
-{
-    static std::vector<EncObjekt> l(65536);
-    return l;
-}
-
-QImage& probebild()
-{
-    static QImage b = [] {
-        QImage i(61, 61, QImage::Format_RGB32);
-        i.fill(Qt::white);
-        return i;
-    }();
-    return b;
-}
-
-} // namespace
-
 // --- Switches -------------------------------------------------------------------
 
-void encsettext(bool an) { EncTexteAn = an ? 1 : 0; }
-void encsetlicht(bool an) { EncLichterAn = an ? 1 : 0; }
+void encsettext(bool an) { enc::darstellung().TexteAn = an ? 1 : 0; }
+void encsetlicht(bool an) { enc::darstellung().LichterAn = an ? 1 : 0; }
 void encsetttw(bool an)
 {
-    EncTtwAn = an ? 1 : 0;
+    enc::darstellung().TtwAn = an ? 1 : 0;
     enc::setzeFarbe4();
 }
 void encsetzellfilter(bool c, bool e, bool l, bool m, bool r, bool s, bool t)
 {
-    EncZellfilter = {uint8_t(c), uint8_t(e), uint8_t(l), uint8_t(m), uint8_t(r), uint8_t(s), uint8_t(t)};
+    enc::darstellung().Zellfilter = {uint8_t(c), uint8_t(e), uint8_t(l), uint8_t(m), uint8_t(r), uint8_t(s), uint8_t(t)};
 }
 
 namespace enc {
@@ -72,82 +42,39 @@ bool zellfilterErlaubt(const QByteArray& zelle)
 {
     const unsigned char z = zelle.size() > 8 ? 'Z' : zelle.size() > 2 ? static_cast<unsigned char>(zelle[2]) : 0;
     if (z < 'A' || z == 'B') return true;
+    const auto& filter = darstellung().Zellfilter;
     switch (z) {
-    case 'C': return EncZellfilter[0] != 0;
-    case 'E': return EncZellfilter[1] != 0;
-    case 'L': return EncZellfilter[2] != 0;
-    case 'M': return EncZellfilter[3] != 0;
-    case 'R': return EncZellfilter[4] != 0;
-    case 'S': return EncZellfilter[5] != 0;
-    default: return z > 'S' && EncZellfilter[6] != 0;
+    case 'C': return filter[0] != 0;
+    case 'E': return filter[1] != 0;
+    case 'L': return filter[2] != 0;
+    case 'M': return filter[3] != 0;
+    case 'R': return filter[4] != 0;
+    case 'S': return filter[5] != 0;
+    default: return z > 'S' && filter[6] != 0;
     }
 }
 
 // --- Hit grid -------------------------------------------------------------------
 
-namespace {
-// The squares stamped since the grid was last emptied, so that emptying it
-// clears those alone; past a few thousand the whole grid is cleared.
-struct Stempel {
-    int32_t x, y, r;
-};
-constexpr std::size_t StempelGrenze = 8192;
-std::vector<Stempel>& stempel()
-{
-    static std::vector<Stempel> s;
-    return s;
-}
-bool g_rasterVoll = true; // unknown content: clear everything
-} // namespace
-
-void leereTreffer()
-{
-    auto& g = raster();
-    if (g_rasterVoll) {
-        std::fill(g.begin(), g.end(), uint16_t(0));
-    } else {
-        for (const Stempel& s : stempel())
-            for (int32_t i = s.x - s.r; i <= s.x + s.r; ++i)
-                std::fill_n(g.begin() + std::ptrdiff_t(std::size_t(i) * EncRasterHoehe + std::size_t(s.y - s.r)),
-                            2 * s.r + 1, uint16_t(0));
-    }
-    stempel().clear();
-    g_rasterVoll = false;
-    // only entries up to the counter were ever written
-    auto& l = objektliste();
-    std::fill(l.begin(), l.begin() + std::clamp<int32_t>(EncObjektzahl + 1, 1, int32_t(l.size())), EncObjekt{});
-    EncObjektzahl = 1;
-}
+void leereTreffer() { treffer().leeren(); }
 
 int32_t registriere(int32_t x, int32_t y, int32_t zelle, int32_t satz, int32_t klasse, int r)
 {
-    int32_t vorher = 0;
-    if (Karte.Exportmodus == 0 && x - r >= 0 && y - r >= 0 && x + r < EncRasterBreite && y + r < EncRasterHoehe) {
-        auto& g = raster();
-        vorher = g[std::size_t(x) * EncRasterHoehe + std::size_t(y)];
-        for (int32_t i = x - r; i <= x + r; ++i)
-            for (int32_t j = y - r; j <= y + r; ++j) g[std::size_t(i) * EncRasterHoehe + std::size_t(j)] = uint16_t(EncObjektzahl);
-        if (stempel().size() < StempelGrenze) stempel().push_back({x, y, r});
-        else g_rasterVoll = true;
-    }
-    objektliste()[std::size_t(EncObjektzahl)] = {zelle, satz, vorher, klasse};
-    if (EncObjektzahl < 65535) ++EncObjektzahl;
-    return vorher;
+    return treffer().registriere(x, y, zelle, satz, klasse, r);
 }
 
 } // namespace enc
 
 int32_t encgetidx(int32_t x, int32_t y)
 {
-    if (x < 0 || x >= EncRasterBreite || y < 0 || y >= EncRasterHoehe) return 0;
-    return raster()[std::size_t(x) * EncRasterHoehe + std::size_t(y)];
+    return enc::treffer().idx(x, y);
 }
 
 QString encgethint(int32_t x, int32_t y)
 {
     const int32_t n = encgetidx(x, y);
     if (n == 0) return QString();
-    return encgetklasse(objektliste()[std::size_t(n)].klasse);
+    return encgetklasse(enc::treffer().objekt(n).klasse);
 }
 
 int32_t encgetsatz(int32_t n, int32_t& zelle, int32_t& satz)
@@ -156,7 +83,7 @@ int32_t encgetsatz(int32_t n, int32_t& zelle, int32_t& satz)
         zelle = satz = 0;
         return 0;
     }
-    const EncObjekt& o = objektliste()[std::size_t(n)];
+    const EncObjekt& o = enc::treffer().objekt(n);
     zelle = o.zelle;
     satz = o.satz;
     return o.vorher;
@@ -164,7 +91,7 @@ int32_t encgetsatz(int32_t n, int32_t& zelle, int32_t& satz)
 
 QString encgetdatei(int32_t zelle)
 {
-    const QByteArray name = zelle >= 0 && zelle < EncZellenAnzahl ? EncZellenliste[std::size_t(zelle)] : QByteArray();
+    const QByteArray name = zelle >= 0 && zelle < EncZellenAnzahl ? enc::zellwahl().Zellenliste[std::size_t(zelle)] : QByteArray();
     return platform::ordner().EncOrdner + platform::fromCp1252(name) + "/Punkte.dat";
 }
 
@@ -174,8 +101,9 @@ namespace {
 
 void probepunkt(int32_t lat, int32_t lon, int32_t& x, int32_t& y)
 {
-    const double fx = std::nearbyint((double(lon) / 10000000.0 - EncProbeLaenge) * Karte.CosFaktor * 50000.0) + 30;
-    const double fy = 30 - std::nearbyint((double(lat) / 10000000.0 - EncProbeBreite) * 50000.0);
+    const enc::TEncTiefenprobe& probe = enc::tiefenprobe();
+    const double fx = std::nearbyint((double(lon) / 10000000.0 - probe.Laenge) * Karte.CosFaktor * 50000.0) + 30;
+    const double fy = 30 - std::nearbyint((double(lat) / 10000000.0 - probe.Breite) * 50000.0);
     auto grenze = [](double v) { return int32_t(std::isfinite(v) ? std::clamp(v, -32010.0, 32010.0) : 32010.0); };
     x = grenze(fx);
     y = grenze(fy);
@@ -240,8 +168,8 @@ void probeflaechen(Canvas& c, const QByteArray& name, int datei)
 
 void encmaketiefe(double breite, double laenge)
 {
-    EncProbeBreite = breite;
-    EncProbeLaenge = laenge;
+    enc::tiefenprobe().Breite = breite;
+    enc::tiefenprobe().Laenge = laenge;
     QByteArray gewaehlt = "XXX";
     {
         enc::Satzleser<256, 64> katalog(platform::ordner().EncOrdner + "Catalog.dat");
@@ -255,7 +183,7 @@ void encmaketiefe(double breite, double laenge)
             if (xw < 0 && xe > 61 && ys > 61 && yn < 0) gewaehlt = s.name();
         }
     }
-    Canvas c(probebild());
+    Canvas c(enc::tiefenprobe().bild);
     c.brush().style = platform::BrushStyle::Solid;
     c.brush().color = platform::clWhite;
     c.pen() = platform::Pen{};
@@ -271,8 +199,8 @@ void encmaketiefe(double breite, double laenge)
 
 int32_t encgettiefe()
 {
-    Canvas c(probebild());
+    Canvas c(enc::tiefenprobe().bild);
     return int32_t(c.pixel(30, 30) & 0xFFFFFF);
 }
 
-const QImage& enctiefenprobe() { return probebild(); }
+const QImage& enctiefenprobe() { return enc::tiefenprobe().bild; }

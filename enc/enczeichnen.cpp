@@ -1,6 +1,7 @@
 // The cells of the view and the drawing of their areas, lines and soundings.
 #include "enc/enczeichnen.h"
 
+#include "enc/enckern.h"
 #include "enc/encleser.h"
 #include "enc/encsaetze.h"
 #include "enc/encvektordatei.h"
@@ -22,13 +23,6 @@ using platform::BrushStyle;
 using platform::Canvas;
 using platform::PenStyle;
 using platform::TColor;
-
-std::array<QByteArray, EncZellenAnzahl> EncZellenliste;
-int32_t EncGruppenanfang = -1;
-int32_t EncListenende = -1;
-
-uint8_t EncNachtmodus = 0;
-TColor EncFarbe1 = 0x000000, EncFarbe2 = 0x0080C0, EncFarbe3 = 0x00C0FF, EncFarbe4 = 0xFF00C0;
 
 namespace {
 
@@ -66,17 +60,8 @@ TColor schichtfarbe(int i)
     return rgb(0xFF6400);
 }
 
-// The shared vertex buffer of all chart drawing.
+// The shared vertex buffer of all chart drawing holds at most this many.
 constexpr int PufferGroesse = 120000;
-QVector<QPoint>& punktpuffer()
-{
-    static QVector<QPoint> p = [] {
-        QVector<QPoint> v;
-        v.reserve(PufferGroesse);
-        return v;
-    }();
-    return p;
-}
 
 void puffern(QVector<QPoint>& p, int32_t x, int32_t y)
 {
@@ -178,6 +163,22 @@ struct Objektpunkte {
     }
 };
 
+} // namespace
+
+// The buffers the drawing reuses from one shape and one cell to the next.
+struct enc::TEncDarstellung::Puffer {
+    QVector<QPoint> punkte; // the shared vertex buffer of all chart drawing
+    Objektpunkte flaechen, linien;
+    Puffer() { punkte.reserve(PufferGroesse); }
+};
+
+enc::TEncDarstellung::TEncDarstellung() : puffer(std::make_unique<Puffer>()) {}
+enc::TEncDarstellung::~TEncDarstellung() = default;
+enc::TEncDarstellung::TEncDarstellung(TEncDarstellung&&) noexcept = default;
+enc::TEncDarstellung& enc::TEncDarstellung::operator=(TEncDarstellung&&) noexcept = default;
+
+namespace {
+
 // Walks the groups of a vector file along with the records: at a header,
 // passes over the rest of its group when none of its records can have an
 // effect (below the scale limit, or outside the view box), leaving the
@@ -277,10 +278,11 @@ bool encsichtbar(char zweck, char detail)
 
 void encmakecat()
 {
+    enc::TEncZellwahl& zw = enc::zellwahl();
     enc::leereTreffer();
-    for (auto& z : EncZellenliste) z.clear();
-    EncGruppenanfang = -1;
-    EncListenende = -1;
+    for (auto& z : zw.Zellenliste) z.clear();
+    zw.Gruppenanfang = -1;
+    zw.Listenende = -1;
     if (Einst.S57Cat <= 0) return;
 
     enc::Satzleser<256, 64> katalog(platform::ordner().EncOrdner + "Catalog.dat");
@@ -289,13 +291,13 @@ void encmakecat()
     const int32_t xm = k.KartenXMax, ym = k.KartenYMax;
     unsigned char groesster = '0';
 
-    auto anhaengen = [](const QByteArray& name) {
-        if (EncListenende < EncZellenAnzahl - 1) {
-            ++EncListenende;
+    auto anhaengen = [&zw](const QByteArray& name) {
+        if (zw.Listenende < EncZellenAnzahl - 1) {
+            ++zw.Listenende;
         } else {
-            std::move(EncZellenliste.begin() + 1, EncZellenliste.end(), EncZellenliste.begin());
+            std::move(zw.Zellenliste.begin() + 1, zw.Zellenliste.end(), zw.Zellenliste.begin());
         }
-        EncZellenliste[std::size_t(EncListenende)] = name;
+        zw.Zellenliste[std::size_t(zw.Listenende)] = name;
     };
 
     while (const char* p = katalog.naechster()) {
@@ -317,7 +319,7 @@ void encmakecat()
             if (zeichenAn(name, 0) != '7' || !polarNummer(name, n)) continue;
             if (k.Hochwert > 80 ? n > 17 : n < 8) continue;
             anhaengen(name);
-            EncGruppenanfang = EncListenende;
+            zw.Gruppenanfang = zw.Listenende;
             continue;
         }
         const unsigned char zweck = static_cast<unsigned char>(zeichenAn(name, 2));
@@ -325,14 +327,14 @@ void encmakecat()
         if (!(minX < xm - 5 && maxX > 5 && maxY > 5 && minY < ym - 5)) continue;
         if (!(maxX - minX > 50 || maxY - minY > 50)) continue;
         if (s.band() < 2 && minX < 5 && maxX > xm - 5 && minY < 5 && maxY > ym - 5) {
-            EncGruppenanfang = 0;
-            EncListenende = 0;
-            EncZellenliste[0] = name;
+            zw.Gruppenanfang = 0;
+            zw.Listenende = 0;
+            zw.Zellenliste[0] = name;
         } else {
             anhaengen(name);
         }
         if ((zweck < '8' || zweck == 'B') && zweck > groesster) {
-            EncGruppenanfang = EncListenende;
+            zw.Gruppenanfang = zw.Listenende;
             groesster = zweck;
         }
     }
@@ -346,22 +348,24 @@ TColor farbe4() { return Einst.Savedepth > 0 ? rgb(0xC000FF) : rgb(0xFF00FF); }
 
 void encsetfarben(bool tag)
 {
-    EncNachtmodus = tag ? 0 : 1;
-    EncFarbe1 = tag ? rgb(0x000000) : rgb(0x808080);
-    EncFarbe2 = tag ? rgb(0xC08000) : rgb(0x404000);
-    EncFarbe3 = tag ? rgb(0xFFC000) : rgb(0x202000);
-    EncFarbe4 = farbe4();
+    enc::TEncDarstellung& ds = enc::darstellung();
+    ds.Nachtmodus = tag ? 0 : 1;
+    ds.Farbe1 = tag ? rgb(0x000000) : rgb(0x808080);
+    ds.Farbe2 = tag ? rgb(0xC08000) : rgb(0x404000);
+    ds.Farbe3 = tag ? rgb(0xFFC000) : rgb(0x202000);
+    ds.Farbe4 = farbe4();
 }
 
 namespace enc {
 TColor encschichtfarbe(int code) { return schichtfarbe(code); }
-void setzeFarbe4() { EncFarbe4 = farbe4(); }
+void setzeFarbe4() { darstellung().Farbe4 = farbe4(); }
 } // namespace enc
 
 TColor enctiefenfarbe(int32_t k)
 {
+    enc::TEncDarstellung& ds = enc::darstellung();
     if (k < 0 || k > 99) return rgb(0x00FF00);
-    const bool nacht = EncNachtmodus != 0;
+    const bool nacht = ds.Nachtmodus != 0;
     const int32_t s = Einst.Savedepth;
     if (k == 0) return rgb(0x000000);
     if (k >= 2 && k <= 7) return rgb(0xFFFF00);
@@ -452,15 +456,16 @@ void schichtflaeche(Canvas& c, const QVector<QPoint>& p, int i, int32_t kat)
 
 void encdrawflaechen(const QByteArray& zelle, Canvas& c, int32_t datei, int32_t kat)
 {
+    enc::TEncDarstellung& ds = enc::darstellung();
     if (!enc::zellfilterErlaubt(zelle)) return;
     const char* name = datei == 1 ? "/Flaechen1.dat" : datei == 2 ? "/Flaechen2.dat" : datei == 3 ? "/Flaechen3.dat" : "/Flaechen.dat";
     const auto f = enc::vektordatei(zellpfad(zelle, name));
     if (!f) return;
     const double nenner = Karte.Masstabnenner;
     const TGeoFenster fenster = geofenster(FensterRand);
-    QVector<QPoint>& p = punktpuffer();
+    QVector<QPoint>& p = ds.puffer->punkte;
     p.clear();
-    static Objektpunkte obj;
+    Objektpunkte& obj = ds.puffer->flaechen;
     obj.beginne();
     Sichtbarkeit sicht;
     sicht.beginne(Karte.KartenXMax, Karte.KartenYMax);
@@ -476,7 +481,7 @@ void encdrawflaechen(const QByteArray& zelle, Canvas& c, int32_t datei, int32_t 
             c.brush().color = Weiss;
             c.pen().width = 1;
             c.pen().style = PenStyle::Solid;
-            c.pen().color = EncFarbe1;
+            c.pen().color = ds.Farbe1;
             klasse = s.klasse();
             schluessel = s.wert();
             flag = s.flag();
@@ -497,42 +502,42 @@ void encdrawflaechen(const QByteArray& zelle, Canvas& c, int32_t datei, int32_t 
         TColor L = Weiss, F = Weiss;
         BrushStyle stil = BrushStyle::Solid;
         switch (klasse) {
-        case 2: stil = BrushStyle::DiagCross; L = EncFarbe2; break;
+        case 2: stil = BrushStyle::DiagCross; L = ds.Farbe2; break;
         case 11:
             stil = kat == 1 ? BrushStyle::DiagCross : BrushStyle::Solid;
             L = Grau;
-            F = EncFarbe2;
+            F = ds.Farbe2;
             break;
         case 12: case 13: case 35: case 38: case 59: case 87: case 125:
             stil = BrushStyle::DiagCross;
-            L = EncFarbe2;
-            F = EncFarbe3;
+            L = ds.Farbe2;
+            F = ds.Farbe3;
             break;
         case 23: case 69: case 79: case 114: L = enctiefenfarbe(10); break;
         case 42:
             stil = flag > 0 ? BrushStyle::Cross : BrushStyle::Solid;
             L = enctiefenfarbe(schluessel);
             break;
-        case 45: L = EncFarbe1; F = enctiefenfarbe(10); break;
+        case 45: L = ds.Farbe1; F = enctiefenfarbe(10); break;
         case 46: L = Grau; F = enctiefenfarbe(schluessel); break;
-        case 57: case 65: case 95: L = Grau; F = EncFarbe2; break;
+        case 57: case 65: case 95: L = Grau; F = ds.Farbe2; break;
         case 61: case 122:
             stil = BrushStyle::DiagCross;
             c.pen().width = 2;
             L = Grau;
-            F = EncFarbe2;
+            F = ds.Farbe2;
             break;
         case 64: stil = BrushStyle::BDiagonal; L = rgb(0x00E0FF); break;
         case 71: case 73: L = enctiefenfarbe(1); break;
         case 86: stil = BrushStyle::DiagCross; L = enctiefenfarbe(9); break;
         case 127: case 128: stil = BrushStyle::DiagCross; L = Grau; F = Grau; break;
         case 135:
-            if (EncTtwAn) {
+            if (ds.TtwAn) {
                 stil = BrushStyle::BDiagonal;
                 L = F = rgb(0x0000FF);
             } else if (kat == 3) {
                 stil = BrushStyle::Clear;
-                L = EncFarbe4;
+                L = ds.Farbe4;
             } else {
                 continue; // not drawn
             }
@@ -540,9 +545,9 @@ void encdrawflaechen(const QByteArray& zelle, Canvas& c, int32_t datei, int32_t 
         case 147:
             stil = BrushStyle::BDiagonal;
             c.pen().style = PenStyle::Dash;
-            L = EncFarbe4;
+            L = ds.Farbe4;
             break;
-        case 150: stil = BrushStyle::DiagCross; L = EncFarbe4; break;
+        case 150: stil = BrushStyle::DiagCross; L = ds.Farbe4; break;
         case 151: stil = BrushStyle::DiagCross; L = Grau; break;
         case 154: L = Grau; F = enctiefenfarbe(8); break;
         case 155: stil = BrushStyle::DiagCross; L = rgb(0x00FF00); break;
@@ -575,6 +580,7 @@ bool zwischen(int32_t k, int32_t a, int32_t b) { return k >= a && k <= b; }
 
 Linienstift linienstift(int32_t k, int32_t wert)
 {
+    enc::TEncDarstellung& ds = enc::darstellung();
     Linienstift s;
     s.zeichnen = true;
     auto setze = [&](TColor f, PenStyle st, int b = 1) {
@@ -592,19 +598,19 @@ Linienstift linienstift(int32_t k, int32_t wert)
     if (in(k, {47, 55, 86, 94, 119, 121, 130, 131, 151, 20486, 20489, 20499, 20508, 20523, 20533, 40106, 40117, 40123}) ||
         zwischen(k, 20528, 20530))
         return setze(Grau, P);
-    if (in(k, {3, 68, 73, 145, 149, 20544})) return setze(EncFarbe4, S);
+    if (in(k, {3, 68, 73, 145, 149, 20544})) return setze(ds.Farbe4, S);
     if (in(k, {4, 20, 27, 40, 41, 48, 67, 83, 84, 88, 91, 92, 96, 99, 100, 104, 108, 112, 120, 133, 135, 146, 152,
                20485, 20510, 20526, 22009}))
-        return setze(EncFarbe4, D);
-    if (in(k, {22, 20500, 20515, 20518})) return setze(EncFarbe4, P);
-    if (in(k, {11, 52, 72, 74, 20491, 20498})) return setze(EncFarbe2, S);
-    if (in(k, {26, 38, 49, 116, 117, 20488, 20522})) return setze(EncFarbe2, S, 2);
-    if (k == 97) return setze(EncFarbe2, D);
-    if (k == 20527) return setze(EncFarbe2, P);
-    if (in(k, {98, 40116})) return setze(EncFarbe1, S);
-    if (in(k, {159, 40112})) return setze(EncFarbe1, S, 2);
-    if (in(k, {80, 89})) return setze(EncFarbe1, D);
-    if (k == 40101) return setze(EncFarbe1, P);
+        return setze(ds.Farbe4, D);
+    if (in(k, {22, 20500, 20515, 20518})) return setze(ds.Farbe4, P);
+    if (in(k, {11, 52, 72, 74, 20491, 20498})) return setze(ds.Farbe2, S);
+    if (in(k, {26, 38, 49, 116, 117, 20488, 20522})) return setze(ds.Farbe2, S, 2);
+    if (k == 97) return setze(ds.Farbe2, D);
+    if (k == 20527) return setze(ds.Farbe2, P);
+    if (in(k, {98, 40116})) return setze(ds.Farbe1, S);
+    if (in(k, {159, 40112})) return setze(ds.Farbe1, S, 2);
+    if (in(k, {80, 89})) return setze(ds.Farbe1, D);
+    if (k == 40101) return setze(ds.Farbe1, P);
     if (in(k, {20539, 20541, 20542})) return setze(Silber, S);
     if (k == 60) return setze(Silber, D);
     if (in(k, {20540, 20543}) || zwischen(k, 20534, 20538)) return setze(Silber, P);
@@ -614,11 +620,11 @@ Linienstift linienstift(int32_t k, int32_t wert)
     if (k == 20717) return setze(rgb(0xFF0000), P);
     if (k == 23) return setze(enctiefenfarbe(10), S);
     if (k == 114) return setze(enctiefenfarbe(10), S, 2);
-    if (k == 53) return setze(wert == 2 ? EncFarbe1 : EncFarbe4, D);
+    if (k == 53) return setze(wert == 2 ? ds.Farbe1 : ds.Farbe4, D);
     if (zwischen(k, 500, 504)) return setze(wert >= 1 && wert <= 13 ? EncFarbtabelle[std::size_t(wert)] : Grau, S);
     if (k == 20514 || k == 20531)
         return setze(wert >= 0 && wert <= 15 ? EncFarbtabelle[std::size_t(wert)] : Grau, k == 20514 ? S : P);
-    if (k == 106) return setze(EncFarbe2, S, 3); // railway: the caller adds the dashes
+    if (k == 106) return setze(ds.Farbe2, S, 3); // railway: the caller adds the dashes
     s.zeichnen = false;
     return s;
 }
@@ -627,15 +633,16 @@ Linienstift linienstift(int32_t k, int32_t wert)
 
 void encdrawlinien(const QByteArray& zelle, Canvas& c, int32_t kat)
 {
+    enc::TEncDarstellung& ds = enc::darstellung();
     if (!enc::zellfilterErlaubt(zelle)) return;
     const auto f = enc::vektordatei(zellpfad(zelle, "/Linien.dat"));
     if (!f) return;
     c.brush().style = BrushStyle::Clear;
     const double nenner = Karte.Masstabnenner;
     const TGeoFenster fenster = geofenster(FensterRand);
-    QVector<QPoint>& p = punktpuffer();
+    QVector<QPoint>& p = ds.puffer->punkte;
     p.clear();
-    static Objektpunkte obj;
+    Objektpunkte& obj = ds.puffer->linien;
     obj.beginne();
     Sichtbarkeit sicht;
     sicht.beginne(Karte.KartenXMax, Karte.KartenYMax);
@@ -648,7 +655,7 @@ void encdrawlinien(const QByteArray& zelle, Canvas& c, int32_t kat)
         letzteArt = s.art;
         c.pen().width = 1;
         c.pen().style = PenStyle::Solid;
-        c.pen().color = EncFarbe1;
+        c.pen().color = ds.Farbe1;
         if (s.art == EncKopf) {
             klasse = s.klasse();
             wert = s.wert();
@@ -672,7 +679,7 @@ void encdrawlinien(const QByteArray& zelle, Canvas& c, int32_t kat)
         if (klasse == 106) {
             c.pen().width = 1;
             c.pen().style = PenStyle::Dash;
-            c.pen().color = EncFarbe3;
+            c.pen().color = ds.Farbe3;
             c.polyline(p);
         }
     }
@@ -682,8 +689,9 @@ void encdrawlinien(const QByteArray& zelle, Canvas& c, int32_t kat)
 
 void encdrawtiefen(Canvas& c, int32_t index)
 {
+    enc::TEncZellwahl& zw = enc::zellwahl();
     if (index < 0 || index >= EncZellenAnzahl) return;
-    const auto f = enc::vektordatei(zellpfad(EncZellenliste[std::size_t(index)], "/Punkte3d.dat"));
+    const auto f = enc::vektordatei(zellpfad(zw.Zellenliste[std::size_t(index)], "/Punkte3d.dat"));
     if (!f) return;
     c.brush().style = BrushStyle::Clear;
     c.font().color = Grau;
@@ -722,13 +730,14 @@ void encdrawtiefen(Canvas& c, int32_t index)
 
 namespace {
 
-int32_t gruppenanfang() { return EncGruppenanfang < 0 ? 0 : EncGruppenanfang; }
+int32_t gruppenanfang() { return std::max(enc::zellwahl().Gruppenanfang, 0); }
 
 void basis(Canvas& c, int32_t kat, bool hafen)
 {
+    enc::TEncZellwahl& zw = enc::zellwahl();
     const int32_t g = gruppenanfang();
-    for (int32_t i = 0; i < g && i <= EncListenende; ++i) {
-        const QByteArray& z = EncZellenliste[std::size_t(i)];
+    for (int32_t i = 0; i < g && i <= zw.Listenende; ++i) {
+        const QByteArray& z = zw.Zellenliste[std::size_t(i)];
         if (dreiFlaechen(z)) {
             encdrawflaechen(z, c, 1, kat);
             encdrawflaechen(z, c, 2, kat);
@@ -739,8 +748,8 @@ void basis(Canvas& c, int32_t kat, bool hafen)
         encdrawlinien(z, c, kat);
         encdrawpunkte(c, i, kat);
     }
-    for (int32_t i = g; i <= EncListenende; ++i) {
-        const QByteArray& z = EncZellenliste[std::size_t(i)];
+    for (int32_t i = g; i <= zw.Listenende; ++i) {
+        const QByteArray& z = zw.Zellenliste[std::size_t(i)];
         if (dreiFlaechen(z)) {
             if (!hafen) encdrawflaechen(z, c, 1, kat);
             encdrawflaechen(z, c, 2, kat);
@@ -757,27 +766,32 @@ void encbasiseintraghafen(Canvas& c, int32_t kat) { basis(c, kat, true); }
 
 void encflaechen1eintrag(Canvas& c, int32_t kat)
 {
-    for (int32_t i = gruppenanfang(); i <= EncListenende; ++i)
-        if (dreiFlaechen(EncZellenliste[std::size_t(i)])) encdrawflaechen(EncZellenliste[std::size_t(i)], c, 1, kat);
+    enc::TEncZellwahl& zw = enc::zellwahl();
+    for (int32_t i = gruppenanfang(); i <= zw.Listenende; ++i)
+        if (dreiFlaechen(zw.Zellenliste[std::size_t(i)])) encdrawflaechen(zw.Zellenliste[std::size_t(i)], c, 1, kat);
 }
 
 void encflaechen3eintrag(Canvas& c, int32_t kat)
 {
-    for (int32_t i = gruppenanfang(); i <= EncListenende; ++i)
-        if (dreiFlaechen(EncZellenliste[std::size_t(i)])) encdrawflaechen(EncZellenliste[std::size_t(i)], c, 3, kat);
+    enc::TEncZellwahl& zw = enc::zellwahl();
+    for (int32_t i = gruppenanfang(); i <= zw.Listenende; ++i)
+        if (dreiFlaechen(zw.Zellenliste[std::size_t(i)])) encdrawflaechen(zw.Zellenliste[std::size_t(i)], c, 3, kat);
 }
 
 void enclinieneintrag(Canvas& c, int32_t kat)
 {
-    for (int32_t i = gruppenanfang(); i <= EncListenende; ++i) encdrawlinien(EncZellenliste[std::size_t(i)], c, kat);
+    enc::TEncZellwahl& zw = enc::zellwahl();
+    for (int32_t i = gruppenanfang(); i <= zw.Listenende; ++i) encdrawlinien(zw.Zellenliste[std::size_t(i)], c, kat);
 }
 
 void encpunkteeintrag(Canvas& c, int32_t kat)
 {
-    for (int32_t i = gruppenanfang(); i <= EncListenende; ++i) encdrawpunkte(c, i, kat);
+    enc::TEncZellwahl& zw = enc::zellwahl();
+    for (int32_t i = gruppenanfang(); i <= zw.Listenende; ++i) encdrawpunkte(c, i, kat);
 }
 
 void enctiefeneintrag(Canvas& c)
 {
-    for (int32_t i = 0; i <= EncListenende; ++i) encdrawtiefen(c, i);
+    enc::TEncZellwahl& zw = enc::zellwahl();
+    for (int32_t i = 0; i <= zw.Listenende; ++i) encdrawtiefen(c, i);
 }

@@ -17,17 +17,14 @@
 namespace platform { class Canvas; }
 
 // --- Cells of the view ------------------------------------------------------
+// (The list itself: enc::zellwahl(), enckern.h.)
 constexpr int EncZellenAnzahl = 1024;
-extern std::array<QByteArray, EncZellenAnzahl> EncZellenliste; // cell names
-extern int32_t EncGruppenanfang; // first entry of the most detailed group, -1 none
-extern int32_t EncListenende;    // last used entry, -1 when empty
 
 void encmakecat();
 bool encsichtbar(char zweck, char detail);
 
 // --- Palette ------------------------------------------------------------------
-extern uint8_t EncNachtmodus;
-extern platform::TColor EncFarbe1, EncFarbe2, EncFarbe3, EncFarbe4;
+// (Night mode and the colours P1..P4: enc::darstellung(), enckern.h.)
 extern const std::array<platform::TColor, 16> EncFarbtabelle;
 
 platform::TColor enctiefenfarbe(int32_t flaechenschluessel);
@@ -50,22 +47,21 @@ void encpunkteeintrag(platform::Canvas& c, int32_t kategorie);
 void enctiefeneintrag(platform::Canvas& c);
 
 // --- Depth probe --------------------------------------------------------------
-extern double EncProbeBreite, EncProbeLaenge;
 void encmaketiefe(double breite, double laenge);
 int32_t encgettiefe();
 // The 61 x 61 probe picture (for tests and the notice window).
 const QImage& enctiefenprobe();
 
 // --- Hit grid and drawn-object list ---------------------------------------------
+// (The grid, the list and the counter: enc::treffer(), enckern.h.)
 constexpr int EncRasterBreite = 1921;
 constexpr int EncRasterHoehe = 1081;
 struct EncObjekt {
-    int32_t zelle = 0;     // index in EncZellenliste
+    int32_t zelle = 0;     // index in the cell list of the view
     int32_t satz = 0;      // 1-based record of Punkte.dat where the group starts
     int32_t vorher = 0;    // object stamped earlier at the same pixel, 0 none
     int32_t klasse = 0;
 };
-extern int32_t EncObjektzahl;
 
 int32_t encgetidx(int32_t x, int32_t y);
 QString encgethint(int32_t x, int32_t y);
@@ -74,8 +70,7 @@ QString encgetdatei(int32_t zelle);
 QString encgetklasse(int32_t code);
 
 // --- Switches -----------------------------------------------------------------
-extern uint8_t EncTexteAn, EncLichterAn, EncTtwAn;
-extern std::array<uint8_t, 7> EncZellfilter; // C, E, L, M, R, S, above S
+// (Their values: enc::darstellung(), enckern.h.)
 
 void encsettext(bool an);
 void encsetlicht(bool an);

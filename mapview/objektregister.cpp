@@ -16,22 +16,9 @@ QString rechts(long long v, int breite)
 
 } // namespace
 
-namespace {
-constexpr std::size_t StempelGrenze = 4096;
-} // namespace
-
 void TObjektregister::leeren()
 {
-    if (rasterVoll_) {
-        std::fill(Trefferraster.begin(), Trefferraster.end(), uint16_t(0));
-    } else if (!Trefferraster.empty()) {
-        for (const auto& b : gestempelt_)
-            for (int xi = b[0]; xi <= b[2]; ++xi)
-                std::fill_n(Trefferraster.begin() + std::ptrdiff_t(size_t(xi) * TrefferrasterHoehe + size_t(b[1])),
-                            b[3] - b[1] + 1, uint16_t(0));
-    }
-    gestempelt_.clear();
-    rasterVoll_ = false;
+    Trefferraster.leeren();
     PositListBox = QStringList{QString()};
     HintListBox = QStringList{QString()};
     Objektzaehler = 1;
@@ -39,9 +26,7 @@ void TObjektregister::leeren()
 
 uint16_t TObjektregister::zelle(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= TrefferrasterBreite || y >= TrefferrasterHoehe || Trefferraster.empty())
-        return 0;
-    return Trefferraster[size_t(x) * TrefferrasterHoehe + size_t(y)];
+    return Trefferraster.zelle(x, y);
 }
 
 uint16_t TObjektregister::registriere(int x, int y, int seite, const QString& zeile, const QString& hinweis)
@@ -53,20 +38,7 @@ uint16_t TObjektregister::registriere(int x, int y, int seite, const QString& ze
         return 0;
     const uint16_t n = uint16_t(PositListBox.size());
     const int h = seite / 2;
-    const int x0 = std::max(0, x - h), x1 = std::min(TrefferrasterBreite - 1, x - h + seite - 1);
-    const int y0 = std::max(0, y - h), y1 = std::min(TrefferrasterHoehe - 1, y - h + seite - 1);
-    if (Trefferraster.empty()) Trefferraster.assign(size_t(TrefferrasterBreite) * TrefferrasterHoehe, 0);
-    if (x0 <= x1 && y0 <= y1) {
-        if (gestempelt_.size() < StempelGrenze)
-            gestempelt_.push_back({int16_t(x0), int16_t(y0), int16_t(x1), int16_t(y1)});
-        else
-            rasterVoll_ = true;
-    }
-    for (int xi = x0; xi <= x1; ++xi) {
-        uint16_t* spalte = &Trefferraster[size_t(xi) * TrefferrasterHoehe];
-        for (int yi = y0; yi <= y1; ++yi)
-            spalte[yi] = n;
-    }
+    Trefferraster.stempel(x - h, y - h, x - h + seite - 1, y - h + seite - 1, n);
     PositListBox.append(zeile);
     HintListBox.append(hinweis);
     Objektzaehler = uint16_t(std::min<int>(n + 1, ObjektzeilenGrenze));

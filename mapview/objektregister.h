@@ -4,21 +4,20 @@
 // that maps every pixel of the largest map picture to the line of the object
 // last stamped there. Every screen redraw empties it; the painters register
 // what they draw (nothing while the export draws).
+#include "mapview/trefferraster.h"
+
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <cstdint>
-#include <vector>
 
-constexpr int TrefferrasterBreite = 1921;
-constexpr int TrefferrasterHoehe = 1081;
+constexpr int TrefferrasterBreite = TTrefferraster::Breite;
+constexpr int TrefferrasterHoehe = TTrefferraster::Hoehe;
 // The largest line number; objects beyond it are not registered.
 constexpr int ObjektzeilenGrenze = 32000;
 
 struct TObjektregister {
-    // Cell (x, y) at index x * 1081 + y: line number, 0 = none. Made at the
-    // first stamp (programs that never draw do without it).
-    std::vector<uint16_t> Trefferraster;
+    // Line number per pixel, 0 = none.
+    TTrefferraster Trefferraster;
     QStringList PositListBox{QString()}; // line 0 empty
     QStringList HintListBox{QString()};  // line 0 empty
     uint16_t Objektzaehler = 1;          // line number of the next object
@@ -46,12 +45,6 @@ struct TObjektregister {
     static QString zeilePunkt(char buchstabe, int32_t satz, int32_t kette);
     static QString zeileObjekt(char buchstabe, int32_t index);
     static QString zeileGitter(int32_t index, int32_t spalte, int32_t zeile);
-
-private:
-    // The boxes stamped since the last emptying (x0, y0, x1, y1), so that
-    // emptying clears those alone; past a few thousand, the whole raster.
-    std::vector<std::array<int16_t, 4>> gestempelt_;
-    bool rasterVoll_ = false;
 };
 
 // The one registry of the map window.

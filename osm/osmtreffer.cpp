@@ -12,14 +12,10 @@ namespace osm {
 namespace {
 
 struct TrefferPuffer {
-    std::vector<uint16_t> raster = std::vector<uint16_t>(size_t(TrefferBreite) * TrefferHoehe, 0);
+    TTrefferraster raster;
     std::vector<TOsmTreffer> liste = std::vector<TOsmTreffer>(TrefferAnzahl);
     std::vector<QByteArray> hinweise = std::vector<QByteArray>(TrefferAnzahl);
     int32_t zaehler = 1;
-    int32_t spalteMin = TrefferBreite, spalteMax = -1; // raster columns stamped since the last clean-up
-    // and in each of them the rows
-    std::vector<int16_t> zeileMin = std::vector<int16_t>(TrefferBreite, int16_t(TrefferHoehe));
-    std::vector<int16_t> zeileMax = std::vector<int16_t>(TrefferBreite, int16_t(-1));
 };
 
 TrefferPuffer& puffer()
@@ -36,19 +32,7 @@ bool stempelErlaubt(int32_t x, int32_t y)
 
 void stempel(int32_t x, int32_t y, int r, uint16_t wert)
 {
-    auto& p = puffer();
-    const int32_t i0 = std::max(x - r, 0), i1 = std::min(x + r, TrefferBreite - 1);
-    const int32_t j0 = std::max(y - r, 0), j1 = std::min(y + r, TrefferHoehe - 1);
-    if (i0 > i1 || j0 > j1)
-        return;
-    for (int32_t i = i0; i <= i1; ++i) {
-        uint16_t* const spalte = p.raster.data() + size_t(i) * TrefferHoehe;
-        std::fill(spalte + j0, spalte + j1 + 1, wert);
-        p.zeileMin[size_t(i)] = std::min(p.zeileMin[size_t(i)], int16_t(j0));
-        p.zeileMax[size_t(i)] = std::max(p.zeileMax[size_t(i)], int16_t(j1));
-    }
-    p.spalteMin = std::min(p.spalteMin, i0);
-    p.spalteMax = std::max(p.spalteMax, i1);
+    puffer().raster.stempel(x, y, r, wert);
 }
 
 bool leseBereich(int32_t x, int32_t y)
@@ -61,19 +45,8 @@ bool leseBereich(int32_t x, int32_t y)
 void treffercleanup()
 {
     auto& p = puffer();
-    // Only what was written since the last clean-up: the stamped rows of the stamped columns,
-    // and the entries below the counter (entries are only ever written at it).
-    for (int32_t i = p.spalteMin; i <= p.spalteMax; ++i) {
-        const int16_t j0 = p.zeileMin[size_t(i)], j1 = p.zeileMax[size_t(i)];
-        if (j0 <= j1) {
-            uint16_t* const spalte = p.raster.data() + size_t(i) * TrefferHoehe;
-            std::fill(spalte + j0, spalte + j1 + 1, uint16_t(0));
-        }
-        p.zeileMin[size_t(i)] = int16_t(TrefferHoehe);
-        p.zeileMax[size_t(i)] = -1;
-    }
-    p.spalteMin = TrefferBreite;
-    p.spalteMax = -1;
+    p.raster.leeren();
+    // Entries are only ever written at the counter: those up to it are all there is to empty.
     const size_t benutzt = std::min(size_t(std::max(p.zaehler, 0)) + 1, p.liste.size());
     std::fill(p.liste.begin(), p.liste.begin() + qsizetype(benutzt), TOsmTreffer());
     for (size_t i = 0; i < benutzt; ++i)
@@ -88,9 +61,7 @@ int32_t osmtrefferzaehler()
 
 uint16_t osmtrefferzelle(int32_t x, int32_t y)
 {
-    if (x < 0 || x >= TrefferBreite || y < 0 || y >= TrefferHoehe)
-        return 0;
-    return puffer().raster[size_t(x) * TrefferHoehe + size_t(y)];
+    return puffer().raster.zelle(x, y);
 }
 
 void osmpunkttreffer(int32_t x, int32_t y, int32_t satz, const QByteArray& text)
@@ -110,8 +81,7 @@ void osmlinientreffer(int32_t x, int32_t y)
     auto& p = puffer();
     if (!stempelErlaubt(x, y) || p.zaehler > LinienGrenze)
         return;
-    const bool frei = x >= TrefferBreite || y >= TrefferHoehe || p.raster[size_t(x) * TrefferHoehe + size_t(y)] == 0;
-    stempel(x, y, frei ? 5 : 2, uint16_t(p.zaehler));
+    stempel(x, y, p.raster.zelle(x, y) == 0 ? 5 : 2, uint16_t(p.zaehler));
 }
 
 void osmlinientreffer(const QPoint* punkte, qsizetype zahl)
@@ -128,8 +98,8 @@ void osmlinientreffer(const QPoint* punkte, qsizetype zahl)
     for (qsizetype i = 0; i < zahl; ++i) {
         if (i + Voraus < zahl) {
             const QPoint v = punkte[i + Voraus];
-            if (v.x() >= 0 && v.x() < TrefferBreite && v.y() >= 0 && v.y() < TrefferHoehe)
-                __builtin_prefetch(p.raster.data() + size_t(v.x()) * TrefferHoehe + size_t(v.y()));
+            if (const uint16_t* z = p.raster.adresse(v.x(), v.y()))
+                __builtin_prefetch(z);
         }
         const int32_t x = punkte[i].x(), y = punkte[i].y();
         if (!stempelErlaubt(x, y))
@@ -137,8 +107,8 @@ void osmlinientreffer(const QPoint* punkte, qsizetype zahl)
         const bool imRaster = x < TrefferBreite && y < TrefferHoehe;
         if (imRaster && qr >= 2 && std::abs(x - qx) <= qr - 2 && std::abs(y - qy) <= qr - 2)
             continue;
-        const int r = !imRaster || p.raster[size_t(x) * TrefferHoehe + size_t(y)] == 0 ? 5 : 2;
-        stempel(x, y, r, wert);
+        const int r = p.raster.zelle(x, y) == 0 ? 5 : 2;
+        p.raster.stempel(x, y, r, wert);
         qx = x;
         qy = y;
         qr = r;

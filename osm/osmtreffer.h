@@ -2,6 +2,8 @@
 // The OSM hit buffer: which OSM object lies under a map pixel. The renderers
 // stamp entry numbers into a raster of the largest map picture while they
 // draw for the screen; hover and click read it until the next redraw.
+#include "mapview/trefferraster.h"
+
 #include <QByteArray>
 #include <QPoint>
 #include <QString>
@@ -9,8 +11,8 @@
 
 namespace osm {
 
-constexpr int TrefferBreite = 1921;   // raster columns (x 0..1920)
-constexpr int TrefferHoehe = 1081;    // raster rows (y 0..1080)
+constexpr int TrefferBreite = TTrefferraster::Breite; // raster columns (x 0..1920)
+constexpr int TrefferHoehe = TTrefferraster::Hoehe;   // raster rows (y 0..1080)
 constexpr int TrefferAnzahl = 65536;  // entries 0..65535, entry 0 unused
 constexpr int32_t PunktGrenze = 0xFFFE;  // points register while the counter is <= this
 constexpr int32_t LinienGrenze = 0x7FFF; // lines, areas, frames likewise

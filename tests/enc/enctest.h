@@ -1,6 +1,7 @@
 #pragma once
 // Shared fixture of the chart kernel tests: a fresh chart cache folder
 // (".../Enc_data/") and a folder for the cells.
+#include "enc/enckern.h"
 #include "enc/encimport.h"
 #include "enc/encsaetze.h"
 #include "platform/ordner.h"
@@ -24,8 +25,8 @@ protected:
         QDir().mkpath(cache);
         QDir().mkpath(quelle);
         platform::ordner().EncOrdner = cache;
-        EncSammelimport = 0;
-        EncAbbruch = 0;
+        enc::importzustand().Sammelimport = 0;
+        enc::importzustand().Abbruch = 0;
     }
     QString zelle(const QString& name, const QByteArray& daten, const QString& ordner = {})
     {

@@ -1,5 +1,6 @@
 // Catalogue merge, folder and list imports, cache deletion and the cache
 // check at start.
+#include "enc/enckern.h"
 #include "enc/ecdisform.h"
 #include "enctest.h"
 
@@ -43,7 +44,7 @@ struct Beobachter : enc::EncAnzeige {
     void abbruchFreigeben() override {}
     void zelleEndet() override
     {
-        if (++zellen == abbruchNach) EncAbbruch = 1;
+        if (++zellen == abbruchNach) enc::importzustand().Abbruch = 1;
     }
     void meldung(const QString& t) override { meldungen << t; }
 };
@@ -144,7 +145,7 @@ TEST_F(EncTest, CancelStopsBeforeTheNextCell)
     EXPECT_EQ(katalog().size(), 3u);
     ASSERT_EQ(b.meldungen.size(), 1);
     EXPECT_TRUE(b.meldungen[0].contains(QString::fromUtf8("Die ENC-Darstellung kann fehlerhaft sein!")));
-    EXPECT_EQ(EncSammelimport, 0);
+    EXPECT_EQ(enc::importzustand().Sammelimport, 0);
 }
 
 // A folder import killed after the n-th cell (its cache complete, the
@@ -275,7 +276,7 @@ TEST_F(EncTest, ImportWindow)
     EXPECT_EQ(f.DateiProgressBar->maximum(), 17);
     EXPECT_EQ(f.ProgressBar->maximum(), 11);
     EXPECT_EQ(f.ImageList.size(), 12u);
-    EXPECT_EQ(EncHinweistext, QByteArray("Die ENC-Darstellung kann fehlerhaft sein!"));
+    EXPECT_EQ(enc::importzustand().Hinweistext, QByteArray("Die ENC-Darstellung kann fehlerhaft sein!"));
     EXPECT_EQ(enc::anzeige(), &f);
 
     // converting shows the cell's name and hides the window again
@@ -285,7 +286,7 @@ TEST_F(EncTest, ImportWindow)
 
     f.AbbrButton->setEnabled(true);
     f.AbbrButton->click();
-    EXPECT_EQ(EncAbbruch, 1);
+    EXPECT_EQ(enc::importzustand().Abbruch, 1);
     EXPECT_FALSE(f.AbbrButton->isEnabled());
 
     // the label sequence shows the acknowledgement only in its order

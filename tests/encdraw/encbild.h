@@ -2,6 +2,7 @@
 // Shared fixture of the chart drawing tests: a fresh chart cache folder, a
 // plain view (equirectangular at the equator, so one degree is PixelProGrad
 // pixels both ways) and writers for small hand-made caches.
+#include "enc/enckern.h"
 #include "enc/encimport.h"
 #include "enc/encsaetze.h"
 #include "enc/encvektordatei.h"
@@ -35,7 +36,7 @@ inline QTemporaryDir* konvertiereInNeuenCache(const QString& zelle)
     auto* ordner = new QTemporaryDir;
     platform::ordner().EncOrdner = ordner->path() + "/Enc_data/";
     QDir().mkpath(platform::ordner().EncOrdner);
-    EncSammelimport = 0;
+    enc::importzustand().Sammelimport = 0;
     encload(zelle);
     return ordner;
 }

@@ -1,5 +1,6 @@
 // Areas, lines and soundings of hand-made cell caches, checked with pixel
 // probes at projected positions.
+#include "enc/enckern.h"
 #include "encbild.h"
 
 #include <QRandomGenerator>
@@ -51,10 +52,10 @@ TEST_F(Flaechen, DepthAreaColourFollowsPaletteAndSafetyDepth)
     // magenta of the palette follows the safety depth only
     Einst.Savedepth = 0;
     encsetfarben(true);
-    EXPECT_EQ(EncFarbe4, rgb(0xFF00FF));
+    EXPECT_EQ(enc::darstellung().Farbe4, rgb(0xFF00FF));
     Einst.Savedepth = 5;
     encsetttw(false);
-    EXPECT_EQ(EncFarbe4, rgb(0xC000FF));
+    EXPECT_EQ(enc::darstellung().Farbe4, rgb(0xC000FF));
 }
 
 TEST_F(Flaechen, HatchedDepthAreaLeavesTheBackgroundBetweenItsLines)
@@ -157,7 +158,7 @@ TEST_F(Flaechen, TerritorialSeaByItsSwitchAndCategory)
         bild.fill(Qt::white);
         encdrawflaechen(Zelle, c, 0, kat);
         EXPECT_EQ(px(400, 300), rgb(0xFFFFFF)) << kat;
-        EXPECT_EQ(px(300, 300) == EncFarbe4, kat == 3) << kat; // left edge of the box
+        EXPECT_EQ(px(300, 300) == enc::darstellung().Farbe4, kat == 3) << kat; // left edge of the box
     }
 }
 
@@ -173,11 +174,11 @@ TEST_F(Flaechen, LinesByClass)
     encdrawlinien(Zelle, c, 1);
     EXPECT_EQ(px(400, 200), rgb(0x808080));
     EXPECT_EQ(zaehle(100, 300, 700, 300, rgb(0xFFFFFF)), 601);
-    EXPECT_EQ(px(400, 399), EncFarbe2);
-    EXPECT_GT(zaehle(100, 400, 700, 400, EncFarbe3), 100);
+    EXPECT_EQ(px(400, 399), enc::darstellung().Farbe2);
+    EXPECT_GT(zaehle(100, 400, 700, 400, enc::darstellung().Farbe3), 100);
     EXPECT_EQ(zaehle(100, 450, 700, 450, rgb(0xFFFFFF)), 601);
     encdrawlinien(Zelle, c, 2);
-    EXPECT_EQ(px(400, 450), EncFarbe4);
+    EXPECT_EQ(px(400, 450), enc::darstellung().Farbe4);
 }
 
 TEST_F(Flaechen, LinePensByClassTable)
@@ -191,13 +192,13 @@ TEST_F(Flaechen, LinePensByClassTable)
         int breite;
     } faelle[] = {
         {43, 0, rgb(0x808080), Voll, 1},    {10, 0, rgb(0x808080), Voll, 2},     {21, 0, rgb(0x808080), Strich, 1},
-        {47, 0, rgb(0x808080), Punkt, 1},   {3, 0, EncFarbe4, Voll, 1},          {4, 0, EncFarbe4, Strich, 1},
-        {22, 0, EncFarbe4, Punkt, 1},       {11, 0, EncFarbe2, Voll, 1},         {26, 0, EncFarbe2, Voll, 2},
-        {97, 0, EncFarbe2, Strich, 1},      {98, 0, EncFarbe1, Voll, 1},         {159, 0, EncFarbe1, Voll, 2},
-        {80, 0, EncFarbe1, Strich, 1},      {20539, 0, rgb(0xC0C0C0), Voll, 1},  {60, 0, rgb(0xC0C0C0), Strich, 1},
+        {47, 0, rgb(0x808080), Punkt, 1},   {3, 0, enc::darstellung().Farbe4, Voll, 1},          {4, 0, enc::darstellung().Farbe4, Strich, 1},
+        {22, 0, enc::darstellung().Farbe4, Punkt, 1},       {11, 0, enc::darstellung().Farbe2, Voll, 1},         {26, 0, enc::darstellung().Farbe2, Voll, 2},
+        {97, 0, enc::darstellung().Farbe2, Strich, 1},      {98, 0, enc::darstellung().Farbe1, Voll, 1},         {159, 0, enc::darstellung().Farbe1, Voll, 2},
+        {80, 0, enc::darstellung().Farbe1, Strich, 1},      {20539, 0, rgb(0xC0C0C0), Voll, 1},  {60, 0, rgb(0xC0C0C0), Strich, 1},
         {21006, 0, rgb(0x0000FF), Voll, 1}, {20496, 0, rgb(0x000080), Punkt, 1}, {20717, 0, rgb(0xFF0000), Punkt, 1},
         {23, 0, enctiefenfarbe(10), Voll, 1}, {114, 0, enctiefenfarbe(10), Voll, 2},
-        {53, 2, EncFarbe1, Strich, 1},      {53, 1, EncFarbe4, Strich, 1},       {500, 3, rgb(0xFF0000), Voll, 1},
+        {53, 2, enc::darstellung().Farbe1, Strich, 1},      {53, 1, enc::darstellung().Farbe4, Strich, 1},       {500, 3, rgb(0xFF0000), Voll, 1},
         {501, 14, rgb(0x808080), Voll, 1},  {20514, 14, rgb(0x008000), Voll, 1}, {20531, 16, rgb(0x808080), Punkt, 1},
         {302, 0, 0, Nichts, 1},             {400, 0, 0, Nichts, 1},              {164, 0, 0, Nichts, 1},
     };
@@ -233,7 +234,7 @@ TEST_F(Flaechen, SoundingsWriteWholeMetresAndASmallDecimal)
     schreibe(Zelle + "/Punkte3d.dat", d);
     schreibe("Catalog.dat", katalogsatz(Zelle, -0.05, -0.1, 0.05, 0.1));
     encmakecat();
-    ASSERT_EQ(EncListenende, 0);
+    ASSERT_EQ(enc::zellwahl().Listenende, 0);
     encdrawtiefen(c, 0);
     const platform::TColor grau = rgb(0x808080);
     platform::Canvas mess(bild);
@@ -268,7 +269,7 @@ TEST_F(Flaechen, DrawPassesSplitTheMostDetailedGroup)
     flaeche(f3, 57, 81, rechteck(20, 20, 100));
     schreibe(fein + "/Flaechen3.dat", f3);
     encmakecat();
-    ASSERT_EQ(EncGruppenanfang, 1);
+    ASSERT_EQ(enc::zellwahl().Gruppenanfang, 1);
     const platform::TColor weiss = rgb(0xFFFFFF);
 
     encbasiseintrag(c, 1);

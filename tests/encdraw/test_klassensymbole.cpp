@@ -1,6 +1,7 @@
 // The drawing rules of the point object classes, checked by the pixels they
 // put around the object: colours of marks and lights, light sectors and legs,
 // dangers and wrecks, buildings, area labels and the military classes.
+#include "enc/enckern.h"
 #include "encbild.h"
 
 #include "enc/encpunkte.h"
@@ -105,8 +106,8 @@ TEST_F(Klassensymbole, MarksTakeTheirChartedColour)
     // a special-purpose buoy of category 9: the black buoy body with its mast
     objekt(19, 9, 0, 0, 0);
     zeichne();
-    EXPECT_EQ(px(o.x, o.y + 2), EncFarbe1);
-    EXPECT_EQ(px(o.x, o.y - 3), EncFarbe1);
+    EXPECT_EQ(px(o.x, o.y + 2), enc::darstellung().Farbe1);
+    EXPECT_EQ(px(o.x, o.y - 3), enc::darstellung().Farbe1);
 }
 
 TEST_F(Klassensymbole, CardinalBeaconKeepsItsWholeNameWhileTheBuoyShortensIt)
@@ -115,10 +116,10 @@ TEST_F(Klassensymbole, CardinalBeaconKeepsItsWholeNameWhileTheBuoyShortensIt)
     o.name = "Nord 3";
     objekt(5, 1);
     zeichne();
-    const int bake = um(-60, -18, -4, -5, EncFarbe1);
+    const int bake = um(-60, -18, -4, -5, enc::darstellung().Farbe1);
     objekt(14, 1);
     zeichne();
-    const int tonne = um(-60, -18, -4, -5, EncFarbe1);
+    const int tonne = um(-60, -18, -4, -5, enc::darstellung().Farbe1);
     EXPECT_GT(bake, tonne + 10); // "Nord 3" against "3"
     EXPECT_GT(tonne, 0);
 }
@@ -131,9 +132,9 @@ TEST_F(Klassensymbole, SectorLightDrawsLegsAndAnArcInItsColour)
     licht(0, 0, 0, EncKeinWinkel, 9000, 18000, 100);
     zeichne();
     // dashed legs towards 270 (west) and 360 (north), 67 pixels long
-    EXPECT_GT(um(-67, 0, -40, 0, EncFarbe1), 10);
-    EXPECT_GT(um(0, -67, 0, -40, EncFarbe1), 10);
-    EXPECT_EQ(um(-70, 0, -68, 0, EncFarbe1), 0);
+    EXPECT_GT(um(-67, 0, -40, 0, enc::darstellung().Farbe1), 10);
+    EXPECT_GT(um(0, -67, 0, -40, enc::darstellung().Farbe1), 10);
+    EXPECT_EQ(um(-70, 0, -68, 0, enc::darstellung().Farbe1), 0);
     // the arc of radius 33 in the upper-left quarter, solid red and two pixels wide
     EXPECT_GT(um(-35, -35, -1, -1, Rot), 40);
     EXPECT_EQ(um(0, 0, 40, 40, Rot), 0);
@@ -188,7 +189,7 @@ TEST_F(Klassensymbole, LightsWithoutSectors)
     licht(1, 0, 0, 1250, EncKeinWinkel, EncKeinWinkel, 10); // 1 nm: L = 66.7 pixels
     zeichne();
     EXPECT_GT(um(-6, 8, 1, 18, Gruen), 5);
-    EXPECT_GT(um(-16, 40, -6, 66, EncFarbe1), 5);
+    EXPECT_GT(um(-16, 40, -6, 66, enc::darstellung().Farbe1), 5);
     // an all-round light outside the picture draws nothing, a sector light reaches in
     objekt(75, 0, 0, 0, 3);
     o.x = -300;
@@ -204,7 +205,7 @@ TEST_F(Klassensymbole, LightsWithoutSectors)
 
 TEST_F(Klassensymbole, DangersAndWrecks)
 {
-    const platform::TColor p4 = EncFarbe4;
+    const platform::TColor p4 = enc::darstellung().Farbe4;
     // obstruction 2.3 m, exposition 1: grey figure in a dotted ring; exposition 2: the danger mark
     objekt(86, 0, 1, 23);
     zeichne();
@@ -228,11 +229,11 @@ TEST_F(Klassensymbole, DangersAndWrecks)
     objekt(159, 1, 0, EncKeinWert);
     zeichne();
     EXPECT_EQ(um(-7, -5, 7, 5, Aqua), 0);
-    EXPECT_EQ(px(o.x, o.y), EncFarbe1);
+    EXPECT_EQ(px(o.x, o.y), enc::darstellung().Farbe1);
     objekt(159, 5, 0, EncKeinWert);
     zeichne();
-    EXPECT_EQ(px(o.x - 5, o.y), EncFarbe1);
-    EXPECT_EQ(px(o.x + 3, o.y - 10), EncFarbe1);
+    EXPECT_EQ(px(o.x - 5, o.y), enc::darstellung().Farbe1);
+    EXPECT_EQ(px(o.x + 3, o.y - 10), enc::darstellung().Farbe1);
     // swept obstruction with the technique list 2,6: the bracket below the figure
     objekt(86, 0, 1, 23, 2 | (6 << 4));
     zeichne();
@@ -247,19 +248,19 @@ TEST_F(Klassensymbole, LandmarksAndBuildings)
     // a chimney: conspicuous in P1, plain in P2
     objekt(74, 3, 0, 0, 0, 1);
     zeichne();
-    EXPECT_GT(um(-3, -14, 10, 0, EncFarbe1), 10);
+    EXPECT_GT(um(-3, -14, 10, 0, enc::darstellung().Farbe1), 10);
     objekt(74, 3, 0, 0, 0, 0);
     zeichne();
-    EXPECT_EQ(um(-3, -14, 10, 0, EncFarbe1), 0);
-    EXPECT_GT(um(-3, -14, 10, 0, EncFarbe2), 10);
+    EXPECT_EQ(um(-3, -14, 10, 0, enc::darstellung().Farbe1), 0);
+    EXPECT_GT(um(-3, -14, 10, 0, enc::darstellung().Farbe2), 10);
     // tower with function 31: radio waves above; function 20: the church cross instead
     objekt(74, 17, 31, 0, 0, 1);
     zeichne();
-    EXPECT_GT(um(-7, -18, 7, -15, EncFarbe1), 2);
+    EXPECT_GT(um(-7, -18, 7, -15, enc::darstellung().Farbe1), 2);
     objekt(74, 17, 20, 0, 0, 1);
     zeichne();
     EXPECT_EQ(px(o.x, o.y - 4), Grau);
-    EXPECT_EQ(um(-7, -18, 7, -15, EncFarbe1), 0);
+    EXPECT_EQ(um(-7, -18, 7, -15, enc::darstellung().Farbe1), 0);
     // a building drawn for an area draws nothing but its name; as a point a P3 square
     encsettext(false);
     objekt(12, 0, 100);
@@ -267,12 +268,12 @@ TEST_F(Klassensymbole, LandmarksAndBuildings)
     EXPECT_EQ(gezeichnet(), 0);
     objekt(12, 0, 1);
     zeichne();
-    EXPECT_EQ(px(o.x, o.y), EncFarbe3);
+    EXPECT_EQ(px(o.x, o.y), enc::darstellung().Farbe3);
     // a harbour facility of an unknown category: the information box in P4
     objekt(64, 99);
     zeichne();
-    EXPECT_EQ(px(o.x - 6, o.y), EncFarbe4);
-    EXPECT_EQ(px(o.x + 6, o.y + 6), EncFarbe4);
+    EXPECT_EQ(px(o.x - 6, o.y), enc::darstellung().Farbe4);
+    EXPECT_EQ(px(o.x + 6, o.y + 6), enc::darstellung().Farbe4);
 }
 
 TEST_F(Klassensymbole, AreaLabelsRoutesAndTexts)
@@ -281,12 +282,12 @@ TEST_F(Klassensymbole, AreaLabelsRoutesAndTexts)
     // no-entry circle 16 pixels to the right of it
     objekt(20, 0, 0, 1 | (7 << 8));
     zeichne();
-    EXPECT_GT(um(-7, 9, 7, 24, EncFarbe4), 10);
-    EXPECT_GT(um(9, 9, 23, 23, EncFarbe4), 10);
+    EXPECT_GT(um(-7, 9, 7, 24, enc::darstellung().Farbe4), 10);
+    EXPECT_GT(um(9, 9, 23, 23, enc::darstellung().Farbe4), 10);
     // restricted area of category 1 with restriction 14: the no-entry circle at the object
     objekt(112, 1, 0, 14);
     zeichne();
-    EXPECT_EQ(px(o.x - 7, o.y), EncFarbe4);
+    EXPECT_EQ(px(o.x - 7, o.y), enc::darstellung().Farbe4);
     // a national administration area: nothing at category 1 or 2, a grey circle at 3
     encsettext(true);
     objekt(1, 2);
@@ -301,18 +302,18 @@ TEST_F(Klassensymbole, AreaLabelsRoutesAndTexts)
     objekt(504, 0, 2);
     o.vorher = 0;
     zeichne();
-    EXPECT_GT(um(-60, -8, 60, -1, EncFarbe1), 5);
-    EXPECT_EQ(um(-60, 3, 60, 20, EncFarbe1), 0);
+    EXPECT_GT(um(-60, -8, 60, -1, enc::darstellung().Farbe1), 5);
+    EXPECT_EQ(um(-60, 3, 60, 20, enc::darstellung().Farbe1), 0);
     o.vorher = 17;
     zeichne();
-    EXPECT_EQ(um(-60, -8, 60, -1, EncFarbe1), 0);
-    EXPECT_GT(um(-60, 3, 60, 20, EncFarbe1), 5);
+    EXPECT_EQ(um(-60, -8, 60, -1, enc::darstellung().Farbe1), 0);
+    EXPECT_GT(um(-60, 3, 60, 20, enc::darstellung().Farbe1), 5);
     // deep water route part, two-way at 45 degrees: hatched arrow along NE-SW
     objekt(41, 4, 4500);
     zeichne();
-    EXPECT_GT(um(10, -25, 25, -10, EncFarbe4), 5);
-    EXPECT_GT(um(-25, 10, -10, 25, EncFarbe4), 5);
-    EXPECT_EQ(um(10, 10, 25, 25, EncFarbe4), 0);
+    EXPECT_GT(um(10, -25, 25, -10, enc::darstellung().Farbe4), 5);
+    EXPECT_GT(um(-25, 10, -10, 25, enc::darstellung().Farbe4), 5);
+    EXPECT_EQ(um(10, 10, 25, 25, enc::darstellung().Farbe4), 0);
 }
 
 TEST_F(Klassensymbole, ContactsIceAndDefaults)
@@ -321,12 +322,12 @@ TEST_F(Klassensymbole, ContactsIceAndDefaults)
     objekt(20512, 1, 502);
     zeichne();
     EXPECT_GT(um(-5, -8, 5, 5, Rot), 20);
-    EXPECT_EQ(px(o.x, o.y + 8), EncFarbe1);
+    EXPECT_EQ(px(o.x, o.y + 8), enc::darstellung().Farbe1);
     objekt(20512, 1, 502, 0, 0, 107);
     zeichne();
     EXPECT_EQ(um(-5, -8, 5, 5, Rot), 0);
     EXPECT_GT(um(-5, -8, 5, 5, Dunkelgruen), 10);
-    EXPECT_EQ(px(o.x + 9, o.y + 9), EncFarbe1);
+    EXPECT_EQ(px(o.x + 9, o.y + 9), enc::darstellung().Farbe1);
     // iceberg with direction 105: the arrow points down; with 101 none
     objekt(20542, 105);
     zeichne();
@@ -344,9 +345,16 @@ TEST_F(Klassensymbole, ContactsIceAndDefaults)
     // inland maritime object at orientation 0: a 56-pixel vertical line
     objekt(40109, 0, 0);
     zeichne();
-    EXPECT_EQ(px(o.x, o.y - 27), EncFarbe4);
-    EXPECT_EQ(px(o.x, o.y + 27), EncFarbe4);
+    EXPECT_EQ(px(o.x, o.y - 27), enc::darstellung().Farbe4);
+    EXPECT_EQ(px(o.x, o.y + 27), enc::darstellung().Farbe4);
     EXPECT_EQ(px(o.x + 1, o.y + 20), Weiss);
+}
+
+// Each class has one rule in the symbol table: a class named twice would
+// draw by whichever rule the look-up happened to find.
+TEST(Klassenregeln, EveryClassIsNamedByOneRuleOnly)
+{
+    EXPECT_EQ(enc::mehrfachBelegteKlassen(), std::vector<int>{});
 }
 
 } // namespace

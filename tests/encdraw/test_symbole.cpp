@@ -1,4 +1,5 @@
 // Shared pieces of the point symbols, checked by where they put pixels.
+#include "enc/enckern.h"
 #include "encbild.h"
 
 #include "enc/encsymbole.h"
@@ -68,7 +69,7 @@ TEST_F(Symbole, LightFlarePointsInScreenDirectionWhateverTheRotation)
 
 TEST_F(Symbole, RestrictionMarks)
 {
-    const platform::TColor m = EncFarbe4;
+    const platform::TColor m = enc::darstellung().Farbe4;
     // 14: the no-entry circle with its bar
     encbeschraenkung(c, 400, 300, 14);
     EXPECT_EQ(px(397, 300), m);

@@ -1,5 +1,6 @@
 // The hit grid of drawn point objects, the class names and the depth probe
 // on hand-made caches.
+#include "enc/enckern.h"
 #include "encbild.h"
 
 using namespace encbild;
@@ -33,7 +34,7 @@ TEST_F(Treffer, DrawnObjectsAreStampedListedAndChained)
                      TEncPunktSatz::trenner(EncTrenner2),
                      objekt(153, an(400, 400))}));            // category 3: 5 x 5
     encmakecat();
-    ASSERT_EQ(EncListenende, 0);
+    ASSERT_EQ(enc::zellwahl().Listenende, 0);
     encdrawpunkte(c, 0, 3);
 
     // the pile overwrote part of the light's square; the light's centre column survives left of it
@@ -62,12 +63,12 @@ TEST_F(Treffer, DrawnObjectsAreStampedListedAndChained)
     EXPECT_EQ(encgetidx(305, 300), 0);
     EXPECT_EQ(encgetidx(402, 402), n3);
     EXPECT_EQ(encgetidx(403, 400), 0);
-    EXPECT_EQ(EncObjektzahl, 6);
+    EXPECT_EQ(enc::treffer().Objektzahl, 6);
 
     // the next redraw forgets everything
     encmakecat();
     EXPECT_EQ(encgetidx(100, 100), 0);
-    EXPECT_EQ(EncObjektzahl, 1);
+    EXPECT_EQ(enc::treffer().Objektzahl, 1);
 }
 
 TEST_F(Treffer, CategoryOneStopsAtTheFirstSeparator)
@@ -78,7 +79,7 @@ TEST_F(Treffer, CategoryOneStopsAtTheFirstSeparator)
     encdrawpunkte(c, 0, 1);
     EXPECT_NE(encgetidx(100, 100), 0);
     EXPECT_EQ(encgetidx(300, 300), 0);
-    EXPECT_EQ(EncObjektzahl, 2);
+    EXPECT_EQ(enc::treffer().Objektzahl, 2);
 }
 
 TEST_F(Treffer, RegistrationWindowKeepsTheSquareInsideThePicture)
@@ -92,7 +93,7 @@ TEST_F(Treffer, RegistrationWindowKeepsTheSquareInsideThePicture)
         schreibe(Zelle + "/Punkte.dat", punkte({objekt(17, an(f.x, f.y))}));
         encmakecat();
         encdrawpunkte(c, 0, 1);
-        EXPECT_EQ(EncObjektzahl == 2, f.registriert) << f.x << "," << f.y;
+        EXPECT_EQ(enc::treffer().Objektzahl == 2, f.registriert) << f.x << "," << f.y;
         EXPECT_EQ(encgetidx(f.x, f.y) != 0, f.registriert) << f.x << "," << f.y;
     }
     // x = 6: the square covers columns 0..12
@@ -118,7 +119,7 @@ TEST_F(Treffer, NewRedrawLeavesNoHitsOfTheOneBefore)
         schreibe(Zelle + "/Punkte.dat", punkte({objekt(17, an(400, 300))}));
         encmakecat();
         encdrawpunkte(c, 0, 1);
-        EXPECT_EQ(EncObjektzahl, 2);
+        EXPECT_EQ(enc::treffer().Objektzahl, 2);
         EXPECT_EQ(encgetidx(400, 300), 1);
         int uebrig = 0;
         for (int x = 0; x < EncRasterBreite; x += 3)
@@ -139,7 +140,7 @@ TEST_F(Treffer, ExportListsObjectsButStampsNothing)
     encdrawpunkte(c, 0, 1);
     Karte.Exportmodus = 0;
     EXPECT_EQ(encgetidx(100, 100), 0);
-    EXPECT_EQ(EncObjektzahl, 3);
+    EXPECT_EQ(enc::treffer().Objektzahl, 3);
     int32_t zelle = 0, satz = 0;
     EXPECT_EQ(encgetsatz(2, zelle, satz), 0);
     EXPECT_EQ(satz, 2);
@@ -154,13 +155,13 @@ TEST_F(Treffer, LetterCellsGetPointsOnlyByTheirSwitch)
     ansicht(0, 0, 14); // 1:1,000,000: detail character "P" is always visible
     encsetzellfilter(true, true, false, true, true, true, true);
     encmakecat();
-    ASSERT_EQ(EncListenende, 1);
+    ASSERT_EQ(enc::zellwahl().Listenende, 1);
     encdrawpunkte(c, 0, 1);
     encdrawpunkte(c, 1, 1);
-    EXPECT_EQ(EncObjektzahl, 1);
+    EXPECT_EQ(enc::treffer().Objektzahl, 1);
     encsetzellfilter(true, true, true, true, true, true, true);
     encdrawpunkte(c, 0, 1);
-    EXPECT_EQ(EncObjektzahl, 2);
+    EXPECT_EQ(enc::treffer().Objektzahl, 2);
 }
 
 TEST_F(Treffer, ClassNames)
@@ -206,7 +207,7 @@ TEST_F(Tiefenprobe, LaterCoveringCellAndLaterAreaWin)
     // 0.0006 degree is 30 pixels: the fine cell no longer covers the whole probe
     encmaketiefe(0.0095, 0);
     EXPECT_EQ(encgettiefe(), 52);
-    EXPECT_EQ(EncProbeBreite, 0.0095);
+    EXPECT_EQ(enc::tiefenprobe().Breite, 0.0095);
 }
 
 TEST_F(Tiefenprobe, LandOfAThreeAreaFileCellLiesOverTheDepthAreas)
@@ -272,9 +273,37 @@ TEST_F(Tiefenprobe, MapServicesReachTheChart)
     EXPECT_EQ(Dienste.encgetidx(400, 300), 1);
     EXPECT_EQ(Dienste.encgethint(400, 300), QStringLiteral("Buoy, lateral"));
     Dienste.encsetfarben(false);
-    EXPECT_EQ(EncNachtmodus, 1);
+    EXPECT_EQ(enc::darstellung().Nachtmodus, 1);
     Dienste = gesichert;
     navigation::kartenAnbindung().wassertiefe = tiefeVorher;
+}
+
+} // namespace
+
+namespace {
+
+// The hit list is an object of its own: two lists keep apart, and emptying
+// one forgets its stamps and entries.
+TEST(EncTrefferliste, KeepsItsOwnStampsAndEntries)
+{
+    Karte.Exportmodus = 0;
+    enc::TEncTreffer a, b;
+    EXPECT_EQ(a.registriere(100, 100, 0, 1, 17, 6), 0);
+    EXPECT_EQ(a.registriere(100, 100, 0, 3, 75, 6), 1); // stamped over the first
+    EXPECT_EQ(b.registriere(300, 300, 2, 5, 90, 2), 0);
+    EXPECT_EQ(a.idx(106, 106), 2);
+    EXPECT_EQ(a.idx(107, 100), 0);
+    EXPECT_EQ(a.idx(300, 300), 0);
+    EXPECT_EQ(b.idx(100, 100), 0);
+    EXPECT_EQ(b.idx(302, 298), 1);
+    EXPECT_EQ(a.objekt(2).vorher, 1);
+    EXPECT_EQ(a.objekt(2).klasse, 75);
+    EXPECT_EQ(a.Objektzahl, 3);
+    a.leeren();
+    EXPECT_EQ(a.idx(100, 100), 0);
+    EXPECT_EQ(a.objekt(2).klasse, 0);
+    EXPECT_EQ(a.Objektzahl, 1);
+    EXPECT_EQ(b.idx(300, 300), 1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // fresh cache, drawn and probed. The expected depths are GDAL 3.6.2's reading
 // of the cell's DEPARE features (DRVAL1 of the area that contains the
 // position) and its SOUNDG soundings (tests/data/enc/US4MD81M.soundg.gdal.txt).
+#include "enc/enckern.h"
 #include "encbild.h"
 
 #include "enc/encimport.h"
@@ -77,8 +78,8 @@ TEST_F(Us4md81m, ChartDrawsDepthAreasLandAndSoundings)
     Einst.S57Cat = 1;
     Einst.Savedepth = 0;
     encmakecat();
-    ASSERT_EQ(EncListenende, 0);
-    EXPECT_EQ(EncZellenliste[0], "US4MD81M");
+    ASSERT_EQ(enc::zellwahl().Listenende, 0);
+    EXPECT_EQ(enc::zellwahl().Zellenliste[0], "US4MD81M");
 
     auto zeichne = [&] {
         bild.fill(Qt::white);
@@ -220,7 +221,7 @@ TEST_F(Us4md81m, MarksLightsAndWrecksShowTheirColourAtGdalsPositions)
         } else if (ebene == "WRECKS") {
             const int kat = o.value("CATWRK").toInt();
             const bool tiefe = o.contains("VALSOU") && o.value("VALSOU").toDouble() >= 0.1;
-            farbe = kat >= 4 ? EncFarbe1 : tiefe ? rgb(0x808080) : (kat == 2 || kat == 3) ? rgb(0x00FFFF) : EncFarbe1;
+            farbe = kat >= 4 ? enc::darstellung().Farbe1 : tiefe ? rgb(0x808080) : (kat == 2 || kat == 3) ? rgb(0x00FFFF) : enc::darstellung().Farbe1;
             r = 9;
         } else if (ebene == "BOYLAT" || ebene == "BCNLAT" || ebene == "BOYSPP") {
             farbe = EncFarbtabelle[std::size_t(fc >= 0 && fc <= 13 ? fc : 6)];

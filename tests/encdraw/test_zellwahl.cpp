@@ -1,5 +1,6 @@
 // Which cells of the catalogue are listed for a view, and which of them form
 // the most detailed group.
+#include "enc/enckern.h"
 #include "encbild.h"
 
 using namespace encbild;
@@ -17,7 +18,7 @@ protected:
     std::vector<QByteArray> liste() const
     {
         std::vector<QByteArray> r;
-        for (int i = 0; i <= EncListenende; ++i) r.push_back(EncZellenliste[std::size_t(i)]);
+        for (int i = 0; i <= enc::zellwahl().Listenende; ++i) r.push_back(enc::zellwahl().Zellenliste[std::size_t(i)]);
         return r;
     }
 };
@@ -30,8 +31,8 @@ TEST_F(Zellwahl, GroupStartsAtTheGreatestPurposeAndTakesTheFinerOnesAfterIt)
                                 zelle("XX6DDDDD", 200, 200) + zelle("XX87EEEE", 200, 200));
     encmakecat();
     EXPECT_EQ(liste(), (std::vector<QByteArray>{"XX3AAAAA", "XX5BBBBB", "XX5CCCCC", "XX6DDDDD", "XX87EEEE"}));
-    EXPECT_EQ(EncGruppenanfang, 3);
-    EXPECT_EQ(EncListenende, 4);
+    EXPECT_EQ(enc::zellwahl().Gruppenanfang, 3);
+    EXPECT_EQ(enc::zellwahl().Listenende, 4);
 }
 
 TEST_F(Zellwahl, GroupStartRules)
@@ -51,8 +52,8 @@ TEST_F(Zellwahl, GroupStartRules)
         for (const auto& n : f.namen) k += zelle(n, 200, 200);
         schreibe("Catalog.dat", k);
         encmakecat();
-        EXPECT_EQ(EncListenende, int(f.namen.size()) - 1) << f.namen.front().constData();
-        EXPECT_EQ(EncGruppenanfang, f.gruppe) << f.namen.front().constData();
+        EXPECT_EQ(enc::zellwahl().Listenende, int(f.namen.size()) - 1) << f.namen.front().constData();
+        EXPECT_EQ(enc::zellwahl().Gruppenanfang, f.gruppe) << f.namen.front().constData();
     }
 }
 
@@ -91,12 +92,12 @@ TEST_F(Zellwahl, CoarseCellCoveringThePictureRestartsTheList)
     schreibe("Catalog.dat", zelle("XX2AAAAA", 200, 200) + zelle("XX2BBBBB", 1000, 800, 0) + zelle("XX3CCCCC", 200, 200));
     encmakecat();
     EXPECT_EQ(liste(), (std::vector<QByteArray>{"XX2BBBBB", "XX3CCCCC"}));
-    EXPECT_EQ(EncGruppenanfang, 1);
+    EXPECT_EQ(enc::zellwahl().Gruppenanfang, 1);
 
     schreibe("Catalog.dat", zelle("XX2AAAAA", 200, 200) + zelle("XX2BBBBB", 1000, 800, 2) +
                                 zelle("XX2CCCCC", 780, 800, 1));
     encmakecat();
-    EXPECT_EQ(EncListenende, 2);
+    EXPECT_EQ(enc::zellwahl().Listenende, 2);
 }
 
 TEST_F(Zellwahl, FullListKeepsTheLatestCells)
@@ -106,9 +107,9 @@ TEST_F(Zellwahl, FullListKeepsTheLatestCells)
     for (int i = 0; i < 1030; ++i) k += zelle("XX3" + QByteArray::number(10000 + i), 200, 200);
     schreibe("Catalog.dat", k);
     encmakecat();
-    EXPECT_EQ(EncListenende, 1023);
-    EXPECT_EQ(EncZellenliste[1023], "XX311029");
-    EXPECT_EQ(EncZellenliste[0], QByteArray("XX3") + QByteArray::number(10006));
+    EXPECT_EQ(enc::zellwahl().Listenende, 1023);
+    EXPECT_EQ(enc::zellwahl().Zellenliste[1023], "XX311029");
+    EXPECT_EQ(enc::zellwahl().Zellenliste[0], QByteArray("XX3") + QByteArray::number(10006));
 }
 
 TEST_F(Zellwahl, PolarViewTakesOnlyPolarCellsByTheirNumber)
@@ -118,7 +119,7 @@ TEST_F(Zellwahl, PolarViewTakesOnlyPolarCellsByTheirNumber)
                                 katalogsatz("7XXXXX1X", 60, -180, 90, 180) + katalogsatz("XX1XXX05", 60, -180, 90, 180));
     encmakecat();
     EXPECT_EQ(liste(), (std::vector<QByteArray>{"7XXXXX17"}));
-    EXPECT_EQ(EncGruppenanfang, 0);
+    EXPECT_EQ(enc::zellwahl().Gruppenanfang, 0);
 
     // exactly 80 degrees is the normal view
     ansicht(80, 0, 20);
@@ -132,12 +133,12 @@ TEST_F(Zellwahl, NothingListedWithoutCatalogueOrWithTheChartOff)
     schreibe("Catalog.dat", zelle("XX3AAAAA", 200, 200));
     Einst.S57Cat = 0;
     encmakecat();
-    EXPECT_EQ(EncListenende, -1);
+    EXPECT_EQ(enc::zellwahl().Listenende, -1);
     Einst.S57Cat = 1;
     QFile::remove(cache + "Catalog.dat");
     encmakecat();
-    EXPECT_EQ(EncListenende, -1);
-    EXPECT_EQ(EncGruppenanfang, -1);
+    EXPECT_EQ(enc::zellwahl().Listenende, -1);
+    EXPECT_EQ(enc::zellwahl().Gruppenanfang, -1);
 }
 
 TEST_F(Zellwahl, TornCatalogueRecordIsLeftOut)
@@ -148,7 +149,7 @@ TEST_F(Zellwahl, TornCatalogueRecordIsLeftOut)
     EXPECT_EQ(liste(), (std::vector<QByteArray>{"XX3AAAAA"}));
     schreibe("Catalog.dat", ganz.left(7));
     encmakecat();
-    EXPECT_EQ(EncListenende, -1);
+    EXPECT_EQ(enc::zellwahl().Listenende, -1);
 }
 
 } // namespace

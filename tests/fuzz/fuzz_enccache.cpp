@@ -8,6 +8,7 @@
 // export, the cell's name); bytes 1-4 give the sizes of the catalogue, point,
 // line and area parts (in units of 32, 32, 16 and 16 bytes); the rest is the
 // sounding file. The catalogue part follows one valid record of the cell.
+#include "enc/enckern.h"
 #include "enc/encimport.h"
 #include "enc/encsaetze.h"
 #include "enc/enczeichnen.h"
@@ -107,10 +108,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     platform::Canvas c(bild);
     const int32_t kat = 1 + (wahl & 3) % 3;
     encmakecat();
-    if (EncListenende < 0) {
+    if (enc::zellwahl().Listenende < 0) {
         // the cell always takes part, whatever the catalogue says
-        EncListenende = 0;
-        EncZellenliste[0] = zelle;
+        enc::zellwahl().Listenende = 0;
+        enc::zellwahl().Zellenliste[0] = zelle;
     }
     encbasiseintrag(c, kat);
     encbasiseintraghafen(c, kat);
@@ -119,8 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     enclinieneintrag(c, kat);
     encpunkteeintrag(c, kat);
     enctiefeneintrag(c);
-    for (int32_t i = 0; i <= EncListenende && i < 4; ++i) {
-        encdrawlinien(EncZellenliste[std::size_t(i)], c, kat);
+    for (int32_t i = 0; i <= enc::zellwahl().Listenende && i < 4; ++i) {
+        encdrawlinien(enc::zellwahl().Zellenliste[std::size_t(i)], c, kat);
         encdrawpunkte(c, i, kat);
         encdrawtiefen(c, i);
     }
@@ -131,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             (void)encgetidx(x, y);
             (void)encgethint(x, y);
         }
-    for (int32_t n = 0; n <= EncObjektzahl + 1 && n < 64; ++n) {
+    for (int32_t n = 0; n <= enc::treffer().Objektzahl + 1 && n < 64; ++n) {
         int32_t z = 0, s = 0;
         encgetsatz(n, z, s);
         (void)encgetdatei(z);
