@@ -37,6 +37,17 @@ constexpr int MaxDurchgaenge = 19999;
 
 bool leseInt64(std::string_view s, int64_t& v)
 {
+    // ids as OSM files write them: up to 18 digits
+    if (!s.empty() && s.size() <= 18) {
+        int64_t z = 0;
+        std::size_t i = 0;
+        for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+            z = z * 10 + (s[i] - '0');
+        if (i == s.size()) {
+            v = z;
+            return true;
+        }
+    }
     while (!s.empty() && s.front() == ' ')
         s.remove_prefix(1);
     if (!s.empty() && s.front() == '+')
@@ -52,12 +63,52 @@ bool leseDouble(std::string_view s, double& v)
     return ok && std::isfinite(v);
 }
 
+// A coordinate as OSM files write it ("-12.3456789": at most three digits
+// before the point and seven after) read straight into 1e-7 degree, which is
+// exactly what reading it as a number and rounding gives; false for any other
+// form.
+bool leseGradText(std::string_view w, int64_t& e7)
+{
+    std::size_t i = 0;
+    const bool minus = !w.empty() && w[0] == '-';
+    if (minus)
+        ++i;
+    int64_t z = 0;
+    const std::size_t ganzVon = i;
+    for (; i < w.size() && w[i] >= '0' && w[i] <= '9'; ++i)
+        z = z * 10 + (w[i] - '0');
+    if (i == ganzVon || i - ganzVon > 3)
+        return false;
+    int stellen = 0;
+    if (i < w.size() && w[i] == '.') {
+        for (++i; i < w.size() && w[i] >= '0' && w[i] <= '9'; ++i, ++stellen)
+            z = z * 10 + (w[i] - '0');
+        if (stellen == 0 || stellen > 7)
+            return false;
+    }
+    if (i != w.size())
+        return false;
+    for (; stellen < 7; ++stellen)
+        z *= 10;
+    e7 = minus ? -z : z;
+    return true;
+}
+
 // A coordinate in 1e-7 degree; false when missing, unreadable or beyond `grenze`.
 bool leseKoordinate(const OsmXmlTag& t, std::string_view name, double grenze, int32_t& out)
 {
     std::string_view w;
+    if (!t.attr(name, w))
+        return false;
+    int64_t e7 = 0;
+    if (leseGradText(w, e7)) {
+        if (std::abs(e7) > int64_t(grenze) * 10000000)
+            return false;
+        out = int32_t(e7);
+        return true;
+    }
     double v = 0;
-    if (!t.attr(name, w) || !leseDouble(w, v) || std::fabs(v) > grenze)
+    if (!leseDouble(w, v) || std::fabs(v) > grenze)
         return false;
     out = int32_t(platform::roundEven(v * 1e7));
     return true;
@@ -276,13 +327,6 @@ private:
         schreibe(f, puffer);
         puffer.resize(0);
     }
-    void heli(int32_t v)
-    {
-        char b[4];
-        platform::putI32(b, v);
-        heliPuffer_.append(b, 4);
-        ++heliZahl_;
-    }
     static void schreibe(QFile& f, const QByteArray& b)
     {
         if (f.write(b) != b.size())
@@ -334,7 +378,8 @@ private:
         if (!t.attr("timestamp", w))
             w = {};
         w = w.substr(0, 10);
-        z_.Datum.resize(qsizetype(w.size()));
+        if (z_.Datum.size() != qsizetype(w.size()))
+            z_.Datum.resize(qsizetype(w.size()));
         if (!w.empty())
             std::memcpy(z_.Datum.data(), w.data(), w.size());
     }
@@ -935,15 +980,22 @@ void Konverter::heliLauf(const QByteArray& strom)
     char t[32] = "li ";
     const auto r = std::to_chars(t + 3, t + sizeof t, heliZahl_);
     attrKurz(std::string_view(t, std::size_t(r.ptr - t)));
-    for (qsizetype i = 0; i + OsmSatzGroesse <= strom.size(); i += OsmSatzGroesse) {
-        const char* p = strom.constData() + i;
+    const qsizetype saetze = strom.size() / OsmSatzGroesse;
+    const qsizetype alt = heliPuffer_.size();
+    heliPuffer_.resize(alt + (saetze + 1) * 8);
+    char* h = heliPuffer_.data() + alt;
+    for (qsizetype i = 0; i < saetze; ++i) {
+        const char* p = strom.constData() + i * OsmSatzGroesse;
         if (platform::getI16(p) != Punkt)
             continue;
-        heli(platform::getI32(p + 4));
-        heli(platform::getI32(p + 8));
+        std::memcpy(h, p + 4, 8); // latitude and longitude as they stand
+        h += 8;
     }
-    heli(0);
-    heli(0);
+    std::memset(h, 0, 8);
+    h += 8;
+    const qsizetype neu = qsizetype(h - heliPuffer_.constData());
+    heliZahl_ += (neu - alt) / 4;
+    heliPuffer_.resize(neu);
 }
 
 void Konverter::objektAttribute(bool beschriftet)
