@@ -41,8 +41,8 @@ bool leseInt64(std::string_view s, int64_t& v)
     if (!s.empty() && s.size() <= 18) {
         int64_t z = 0;
         std::size_t i = 0;
-        for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
-            z = z * 10 + (s[i] - '0');
+        for (unsigned ziffer; i < s.size() && (ziffer = unsigned(uint8_t(s[i])) - '0') <= 9; ++i)
+            z = z * 10 + ziffer;
         if (i == s.size()) {
             v = z;
             return true;
@@ -217,9 +217,13 @@ private:
     // (.osl), areas (.osa), coastline (.osk).
     static constexpr int LinienStrom = 3, FlaechenStrom = 19, KuestenStrom = 35, Stroeme = 36;
 
-    // Streams whose buffer is full go to the working file.
+    // Streams whose buffer is full go to the working file (looked at once
+    // objects were written since the last time).
     void auslagernWennVoll()
     {
+        if (!gewachsen_)
+            return;
+        gewachsen_ = false;
         for (int i = 0; i < Stroeme; ++i)
             if (stroeme_[std::size_t(i)]->size() >= kap_.stromBlock)
                 geo_->auslagern(i, *stroeme_[std::size_t(i)]);
@@ -441,6 +445,7 @@ private:
     bool ersterWeg_ = true;
     bool ersteRelation_ = true;
     bool knotenGueltig_ = false;
+    bool gewachsen_ = false; // the geometry streams grew
 
     QFile attrs_;
     QByteArray attrPuffer_;
@@ -557,6 +562,7 @@ void Konverter::zaehle(int k, int art)
 void Konverter::knotenEnde()
 {
     zustand_ = Zustand::Aussen;
+    gewachsen_ = true;
     if (!knotenGueltig_)
         return;
     kategorieWahl();
@@ -788,6 +794,7 @@ void Konverter::elementEnde()
 {
     const bool relation = zustand_ == Zustand::InRelation;
     zustand_ = Zustand::Aussen;
+    gewachsen_ = true;
     if (relation && z_.Multipolygon) {
         ++erg_.multipolygone;
         if (!mitglieder_.empty())
@@ -1023,6 +1030,7 @@ void Konverter::grenzen(const OsmXmlTag& t)
     z_.MinLaenge = w;
     z_.MaxLaenge = o;
     z_.GrenzenGesehen = true;
+    gewachsen_ = true;
     for (QByteArray* strom : {&flaechen_[0], &kueste_}) {
         putPunkt(*strom, GrenzeSW, s, w);
         putPunkt(*strom, GrenzeNO, n, o);

@@ -334,165 +334,204 @@ bool ganzeZahl(std::string_view s, int& out)
 
 } // namespace
 
-void osmparsetagkv(std::string_view schluesselRoh, std::string_view wertRoh, TOsmObjektZustand& z, OsmTagZeile& zeile)
+namespace {
+
+// Key and value of one tag as the classifier compares them: the key (at
+// most 127 characters) with a capital first letter, the value (at most 127),
+// the value lower-cased and its short form.
+class TagTexte {
+public:
+    TagTexte(std::string_view schluessel, std::string_view wertRoh)
+    {
+        keyLaenge_ = std::min<std::size_t>(schluessel.size(), sizeof key_);
+        std::memcpy(key_, schluessel.data(), keyLaenge_);
+        if (key_[0] >= 'a' && key_[0] <= 'z')
+            key_[0] = char(key_[0] - 'a' + 'A');
+        wert = wertRoh.substr(0, 127);
+        for (std::size_t i = 0; i < wert.size(); ++i) {
+            const char c = wert[i];
+            klein_[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        }
+        // the short form: seven characters, a ';' and the five after it removed
+        kurzLaenge_ = std::min<std::size_t>(wert.size(), 7);
+        std::memcpy(kurz_, klein_, kurzLaenge_);
+        if (const void* sp = std::memchr(kurz_, ';', kurzLaenge_)) {
+            const std::size_t p = std::size_t(static_cast<const char*>(sp) - kurz_);
+            const std::size_t weg = std::min<std::size_t>(6, kurzLaenge_ - p);
+            std::memmove(kurz_ + p, kurz_ + p + weg, kurzLaenge_ - p - weg);
+            kurzLaenge_ -= weg;
+        }
+        key = {key_, keyLaenge_};
+        klein = {klein_, wert.size()};
+        kurz = {kurz_, kurzLaenge_};
+    }
+    TagTexte(const TagTexte&) = delete;
+    TagTexte& operator=(const TagTexte&) = delete;
+
+    std::string_view key, wert, klein, kurz;
+
+private:
+    char key_[127];
+    char klein_[127];
+    char kurz_[7];
+    std::size_t keyLaenge_ = 0, kurzLaenge_ = 0;
+};
+
+// A key of the category slots. True when the tag shows no display line.
+bool kategorieTag(const SchluesselInfo& info, const TagTexte& t, TOsmObjektZustand& z)
+{
+    const std::string_view key = t.key, klein = t.klein, kurz = t.kurz;
+    bool zeileLeer = false;
+    const SchluesselZeile& sz = *info.zeile;
+    int32_t& kat = sz.slot == 0 ? z.Kategorie : z.Nebenkategorie[std::size_t(sz.slot)].Kategorie;
+    int32_t& sub = sz.slot == 0 ? z.Subtyp : z.Nebenkategorie[std::size_t(sz.slot)].Subtyp;
+    QByteArray& text = sz.slot == 0 ? z.Zusatztext : z.Nebenkategorie[std::size_t(sz.slot)].Text;
+    auto slotText = [&] { setze(text, Fuegung({key, " ", klein}, 127).sicht()); };
+    auto setzeSlot = [&](int k, int s, const char* eigenerText) {
+        kat = k;
+        if (s >= 0)
+            sub = s;
+        if (eigenerText)
+            setze(text, eigenerText);
+        else
+            slotText();
+    };
+    if ((sz.sonder == Sonder::Highway || sz.sonder == Sonder::Railway)
+        && (kurz == "abandon" || kurz == "no")) {
+        kat = 0;
+        sub = 0;
+        if (sz.sonder == Sonder::Highway)
+            zeileLeer = true;
+        else
+            slotText();
+    } else if (sz.sonder == Sonder::Station) {
+        if (klein == "subway") {
+            kat = 6;
+            sub = 26;
+        }
+    } else if (sz.sonder == Sonder::Generator) {
+        if (kurz == "wind")
+            setzeSlot(65, 1, "Power generator wind");
+        else if (kurz == "solar")
+            setzeSlot(65, 2, "Power generator solar");
+    } else if (sz.sonder == Sonder::AdminLevel) {
+        int n = 0;
+        if (ganzeZahl(klein, n))
+            sub = n;
+    } else {
+        const OsmWertEintrag* const* e = finde(info.voll, klein);
+        if (!e)
+            e = finde(info.kurz, kurz);
+        if (e)
+            setzeSlot((*e)->kategorie, (*e)->subtyp, sz.text);
+        else if (sz.kat > 0)
+            setzeSlot(sz.kat, sz.sub, sz.text);
+    }
+    return zeileLeer;
+}
+
+// A key of the object's other properties. True when the tag shows no
+// display line.
+bool eigenschaftTag(Eigenschaft e, const TagTexte& t, TOsmObjektZustand& z)
+{
+    const std::string_view wert = t.wert, klein = t.klein, kurz = t.kurz;
+    bool zeileLeer = false;
+    switch (e) {
+    case Eigenschaft::Building:
+        z.Gebaeude = klein != "no";
+        break;
+    case Eigenschaft::Area:
+        z.FlaecheJa = kurz == "yes";
+        break;
+    case Eigenschaft::Name:
+        setze(z.Name, wert);
+        break;
+    case Eigenschaft::Ref:
+        setze(z.Ref, wert.substr(0, 31));
+        break;
+    case Eigenschaft::Country: {
+        setze(z.Ref, wert.substr(0, 31));
+        const int32_t c = osmlaendercode(QByteArray::fromRawData(wert.data(), qsizetype(wert.size())));
+        if (c >= 0)
+            z.Flaggencode = c;
+        break;
+    }
+    case Eigenschaft::Religion:
+        setze(z.Ref, wert.substr(0, 31));
+        for (const auto& [k, c] : Religionen)
+            if (kurz == std::string_view(k).substr(0, 7)) {
+                z.Religionscode = c;
+                break;
+            }
+        break;
+    case Eigenschaft::Street: {
+        const std::string_view alt(z.Ersatzname.constData(), std::size_t(z.Ersatzname.size()));
+        setze(z.Ersatzname, alt.empty() ? wert : Fuegung({wert, " ", alt}, 127).sicht());
+        break;
+    }
+    case Eigenschaft::Housenumber: {
+        setze(z.Ref, klein.substr(0, 31));
+        const std::string_view alt(z.Ersatzname.constData(), std::size_t(z.Ersatzname.size()));
+        setze(z.Ersatzname, alt.empty() ? wert : Fuegung({alt, " ", wert}, 127).sicht());
+        break;
+    }
+    case Eigenschaft::Bridge:
+        if (klein != "no") {
+            z.Ebene = saettigend(int64_t(z.Ebene) + 1);
+            z.Bruecke = true;
+        }
+        break;
+    case Eigenschaft::Tunnel:
+        z.Tunnel = klein != "no";
+        break;
+    case Eigenschaft::Layer: {
+        int n = 0;
+        if (ganzeZahl(klein, n))
+            z.Ebene = saettigend(int64_t(z.Ebene) + n);
+        break;
+    }
+    case Eigenschaft::Type:
+        if (klein == "multipolygon")
+            z.Multipolygon = true;
+        break;
+    case Eigenschaft::Voltage: {
+        const int64_t v = fuehrendeZahl(klein);
+        if (v > 0)
+            z.Spannung = saettigend(v);
+        break;
+    }
+    case Eigenschaft::PisteType:
+        if (kurz == "skitour")
+            z.Subtypzuschlag = 100;
+        else if (kurz == "nordic")
+            z.Subtypzuschlag = 200;
+        else if (kurz == "sled")
+            z.Subtypzuschlag = 300;
+        break;
+    case Eigenschaft::CreatedBy:
+        zeileLeer = true;
+        break;
+    }
+    return zeileLeer;
+}
+
+} // namespace
+
+void osmparsetagkv(std::string_view schluessel, std::string_view wert, TOsmObjektZustand& z, OsmTagZeile& zeile)
 {
     zeile.laenge = 0;
-    if (schluesselRoh.empty())
+    if (schluessel.empty())
         return;
-    char keyPuffer[127];
-    const std::size_t keyLaenge = std::min<std::size_t>(schluesselRoh.size(), sizeof keyPuffer);
-    std::memcpy(keyPuffer, schluesselRoh.data(), keyLaenge);
-    if (keyPuffer[0] >= 'a' && keyPuffer[0] <= 'z')
-        keyPuffer[0] = char(keyPuffer[0] - 'a' + 'A');
-    const std::string_view key(keyPuffer, keyLaenge);
-    const std::string_view wert = wertRoh.substr(0, 127);
-    char kleinPuffer[127];
-    for (std::size_t i = 0; i < wert.size(); ++i) {
-        const char c = wert[i];
-        kleinPuffer[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-    }
-    const std::string_view klein(kleinPuffer, wert.size());
-    // the short form: seven characters, a ';' and the five after it removed
-    char kurzPuffer[7];
-    std::size_t kurzLaenge = std::min<std::size_t>(klein.size(), 7);
-    std::memcpy(kurzPuffer, klein.data(), kurzLaenge);
-    if (const void* sp = std::memchr(kurzPuffer, ';', kurzLaenge)) {
-        const std::size_t p = std::size_t(static_cast<const char*>(sp) - kurzPuffer);
-        const std::size_t weg = std::min<std::size_t>(6, kurzLaenge - p);
-        std::memmove(kurzPuffer + p, kurzPuffer + p + weg, kurzLaenge - p - weg);
-        kurzLaenge -= weg;
-    }
-    const std::string_view kurz(kurzPuffer, kurzLaenge);
+    const TagTexte t(schluessel, wert);
     const Tabellen& tab = tabellen();
     bool zeileLeer = false;
-
-    if (const SchluesselInfo* info = finde(tab.schluessel, key); info && info->zeile) {
-        const SchluesselZeile& sz = *info->zeile;
-        int32_t& kat = sz.slot == 0 ? z.Kategorie : z.Nebenkategorie[std::size_t(sz.slot)].Kategorie;
-        int32_t& sub = sz.slot == 0 ? z.Subtyp : z.Nebenkategorie[std::size_t(sz.slot)].Subtyp;
-        QByteArray& text = sz.slot == 0 ? z.Zusatztext : z.Nebenkategorie[std::size_t(sz.slot)].Text;
-        auto slotText = [&] { setze(text, Fuegung({key, " ", klein}, 127).sicht()); };
-        auto setzeSlot = [&](int k, int s, const char* eigenerText) {
-            kat = k;
-            if (s >= 0)
-                sub = s;
-            if (eigenerText)
-                setze(text, eigenerText);
-            else
-                slotText();
-        };
-        if ((sz.sonder == Sonder::Highway || sz.sonder == Sonder::Railway)
-            && (kurz == "abandon" || kurz == "no")) {
-            kat = 0;
-            sub = 0;
-            if (sz.sonder == Sonder::Highway)
-                zeileLeer = true;
-            else
-                slotText();
-        } else if (sz.sonder == Sonder::Station) {
-            if (klein == "subway") {
-                kat = 6;
-                sub = 26;
-            }
-        } else if (sz.sonder == Sonder::Generator) {
-            if (kurz == "wind")
-                setzeSlot(65, 1, "Power generator wind");
-            else if (kurz == "solar")
-                setzeSlot(65, 2, "Power generator solar");
-        } else if (sz.sonder == Sonder::AdminLevel) {
-            int n = 0;
-            if (ganzeZahl(klein, n))
-                sub = n;
-        } else {
-            const OsmWertEintrag* const* e = finde(info->voll, klein);
-            if (!e)
-                e = finde(info->kurz, kurz);
-            if (e)
-                setzeSlot((*e)->kategorie, (*e)->subtyp, sz.text);
-            else if (sz.kat > 0)
-                setzeSlot(sz.kat, sz.sub, sz.text);
-        }
-    } else if (const Eigenschaft* ei = finde(tab.eigenschaften, key)) {
-        switch (*ei) {
-        case Eigenschaft::Building:
-            z.Gebaeude = klein != "no";
-            break;
-        case Eigenschaft::Area:
-            z.FlaecheJa = kurz == "yes";
-            break;
-        case Eigenschaft::Name:
-            setze(z.Name, wert);
-            break;
-        case Eigenschaft::Ref:
-            setze(z.Ref, wert.substr(0, 31));
-            break;
-        case Eigenschaft::Country: {
-            setze(z.Ref, wert.substr(0, 31));
-            const int32_t c = osmlaendercode(QByteArray::fromRawData(wert.data(), qsizetype(wert.size())));
-            if (c >= 0)
-                z.Flaggencode = c;
-            break;
-        }
-        case Eigenschaft::Religion:
-            setze(z.Ref, wert.substr(0, 31));
-            for (const auto& [k, c] : Religionen)
-                if (kurz == std::string_view(k).substr(0, 7)) {
-                    z.Religionscode = c;
-                    break;
-                }
-            break;
-        case Eigenschaft::Street: {
-            const std::string_view alt(z.Ersatzname.constData(), std::size_t(z.Ersatzname.size()));
-            setze(z.Ersatzname, alt.empty() ? wert : Fuegung({wert, " ", alt}, 127).sicht());
-            break;
-        }
-        case Eigenschaft::Housenumber: {
-            setze(z.Ref, klein.substr(0, 31));
-            const std::string_view alt(z.Ersatzname.constData(), std::size_t(z.Ersatzname.size()));
-            setze(z.Ersatzname, alt.empty() ? wert : Fuegung({alt, " ", wert}, 127).sicht());
-            break;
-        }
-        case Eigenschaft::Bridge:
-            if (klein != "no") {
-                z.Ebene = saettigend(int64_t(z.Ebene) + 1);
-                z.Bruecke = true;
-            }
-            break;
-        case Eigenschaft::Tunnel:
-            z.Tunnel = klein != "no";
-            break;
-        case Eigenschaft::Layer: {
-            int n = 0;
-            if (ganzeZahl(klein, n))
-                z.Ebene = saettigend(int64_t(z.Ebene) + n);
-            break;
-        }
-        case Eigenschaft::Type:
-            if (klein == "multipolygon")
-                z.Multipolygon = true;
-            break;
-        case Eigenschaft::Voltage: {
-            const int64_t v = fuehrendeZahl(klein);
-            if (v > 0)
-                z.Spannung = saettigend(v);
-            break;
-        }
-        case Eigenschaft::PisteType:
-            if (kurz == "skitour")
-                z.Subtypzuschlag = 100;
-            else if (kurz == "nordic")
-                z.Subtypzuschlag = 200;
-            else if (kurz == "sled")
-                z.Subtypzuschlag = 300;
-            break;
-        case Eigenschaft::CreatedBy:
-            zeileLeer = true;
-            break;
-        }
-    }
+    if (const SchluesselInfo* info = finde(tab.schluessel, t.key); info && info->zeile)
+        zeileLeer = kategorieTag(*info, t, z);
+    else if (const Eigenschaft* e = finde(tab.eigenschaften, t.key))
+        zeileLeer = eigenschaftTag(*e, t, z);
     if (zeileLeer)
         return;
-    const Fuegung z2({key, ": ", wert}, 255);
+    const Fuegung z2({t.key, ": ", t.wert}, 255);
     zeile.laenge = int(z2.sicht().size());
     std::memcpy(zeile.text.data(), z2.sicht().data(), z2.sicht().size());
 }
