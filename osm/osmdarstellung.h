@@ -21,7 +21,8 @@ struct OsmDarstellung {
 };
 
 // The rules of `kategorie` applied to `z`: what no rule sets keeps z's
-// Zeichenebene, IstFlaeche and Subtyp.
+// Zeichenebene, IstFlaeche and Subtyp; there is no label point unless a
+// rule gives one.
 OsmDarstellung osmdarstellung(int kategorie, const TOsmObjektZustand& z);
 
 // The point block of a category: 0 (A), 1 (B) or 2 (C).
