@@ -1,5 +1,6 @@
 #include "osm/osmkonverter.h"
 
+#include "osm/osmdarstellung.h"
 #include "osm/osmkategorie.h"
 #include "osm/osmsatz.h"
 #include "osm/osmspeicher.h"
@@ -36,6 +37,17 @@ constexpr int MaxDurchgaenge = 19999;
 
 bool leseInt64(std::string_view s, int64_t& v)
 {
+    // ids as OSM files write them: up to 18 digits
+    if (!s.empty() && s.size() <= 18) {
+        int64_t z = 0;
+        std::size_t i = 0;
+        for (unsigned ziffer; i < s.size() && (ziffer = unsigned(uint8_t(s[i])) - '0') <= 9; ++i)
+            z = z * 10 + ziffer;
+        if (i == s.size()) {
+            v = z;
+            return true;
+        }
+    }
     while (!s.empty() && s.front() == ' ')
         s.remove_prefix(1);
     if (!s.empty() && s.front() == '+')
@@ -51,12 +63,52 @@ bool leseDouble(std::string_view s, double& v)
     return ok && std::isfinite(v);
 }
 
+// A coordinate as OSM files write it ("-12.3456789": at most three digits
+// before the point and seven after) read straight into 1e-7 degree, which is
+// exactly what reading it as a number and rounding gives; false for any other
+// form.
+bool leseGradText(std::string_view w, int64_t& e7)
+{
+    std::size_t i = 0;
+    const bool minus = !w.empty() && w[0] == '-';
+    if (minus)
+        ++i;
+    int64_t z = 0;
+    const std::size_t ganzVon = i;
+    for (; i < w.size() && w[i] >= '0' && w[i] <= '9'; ++i)
+        z = z * 10 + (w[i] - '0');
+    if (i == ganzVon || i - ganzVon > 3)
+        return false;
+    int stellen = 0;
+    if (i < w.size() && w[i] == '.') {
+        for (++i; i < w.size() && w[i] >= '0' && w[i] <= '9'; ++i, ++stellen)
+            z = z * 10 + (w[i] - '0');
+        if (stellen == 0 || stellen > 7)
+            return false;
+    }
+    if (i != w.size())
+        return false;
+    for (; stellen < 7; ++stellen)
+        z *= 10;
+    e7 = minus ? -z : z;
+    return true;
+}
+
 // A coordinate in 1e-7 degree; false when missing, unreadable or beyond `grenze`.
 bool leseKoordinate(const OsmXmlTag& t, std::string_view name, double grenze, int32_t& out)
 {
     std::string_view w;
+    if (!t.attr(name, w))
+        return false;
+    int64_t e7 = 0;
+    if (leseGradText(w, e7)) {
+        if (std::abs(e7) > int64_t(grenze) * 10000000)
+            return false;
+        out = int32_t(e7);
+        return true;
+    }
     double v = 0;
-    if (!t.attr(name, w) || !leseDouble(w, v) || std::fabs(v) > grenze)
+    if (!leseDouble(w, v) || std::fabs(v) > grenze)
         return false;
     out = int32_t(platform::roundEven(v * 1e7));
     return true;
@@ -165,9 +217,13 @@ private:
     // (.osl), areas (.osa), coastline (.osk).
     static constexpr int LinienStrom = 3, FlaechenStrom = 19, KuestenStrom = 35, Stroeme = 36;
 
-    // Streams whose buffer is full go to the working file.
+    // Streams whose buffer is full go to the working file (looked at once
+    // objects were written since the last time).
     void auslagernWennVoll()
     {
+        if (!gewachsen_)
+            return;
+        gewachsen_ = false;
         for (int i = 0; i < Stroeme; ++i)
             if (stroeme_[std::size_t(i)]->size() >= kap_.stromBlock)
                 geo_->auslagern(i, *stroeme_[std::size_t(i)]);
@@ -242,23 +298,38 @@ private:
             throw OsmDateiFehler("cannot write " + datei(OsmCatalogDatei).toStdString());
     }
 
-    void attrText(const QByteArray& t)
+    // Attribute records gather in a buffer that goes to the file in pieces.
+    void attrText(std::string_view t)
     {
-        const QByteArray r = attrSaetze(t);
-        schreibe(attrs_, r);
-        attrZahl_ += r.size() / OsmAttrSatzGroesse;
+        const qsizetype vorher = attrPuffer_.size();
+        putAttrSaetze(attrPuffer_, t);
+        attrZahl_ += (attrPuffer_.size() - vorher) / OsmAttrSatzGroesse;
     }
-    void attrKurz(const QByteArray& t)
+    void attrKurz(std::string_view t)
     {
-        schreibe(attrs_, attrSatzKurz(t));
+        putAttrSatzKurz(attrPuffer_, t);
         ++attrZahl_;
     }
-    void heli(int32_t v)
+    void attrKurz(const QByteArray& t) { attrKurz(std::string_view(t.constData(), std::size_t(t.size()))); }
+    void attrKurz(const char* t) { attrKurz(std::string_view(t)); }
+    // The label position as "ll" + latitude + " / " + longitude.
+    void attrPosition()
     {
-        char b[4];
-        platform::putI32(b, v);
-        heliPuffer_.append(b, 4);
-        ++heliZahl_;
+        attrKurz("ll" + makebreite(z_.Breite / 1e7) + " / " + makelaenge(z_.Laenge / 1e7));
+    }
+    void attrDatum()
+    {
+        if (z_.Datum.isEmpty())
+            return;
+        char t[16] = "Date: ";
+        std::memcpy(t + 6, z_.Datum.constData(), std::size_t(z_.Datum.size()));
+        attrKurz(std::string_view(t, 6 + std::size_t(z_.Datum.size())));
+        z_.Datum.resize(0);
+    }
+    void puffernLeeren(QFile& f, QByteArray& puffer)
+    {
+        schreibe(f, puffer);
+        puffer.resize(0);
     }
     static void schreibe(QFile& f, const QByteArray& b)
     {
@@ -266,14 +337,7 @@ private:
             throw OsmDateiFehler("cannot write " + f.fileName().toStdString());
     }
 
-    QByteArray& punktStrom(int k)
-    {
-        if ((k >= 1 && k <= 29) || (k >= 90 && k <= 99) || k == 118)
-            return punkteC_;
-        if ((k >= 39 && k <= 59) || (k >= 70 && k <= 79) || (k >= 150 && k <= 159))
-            return punkteB_;
-        return punkteA_;
-    }
+    QByteArray& punktStrom(int k) { return *stroeme_[std::size_t(osmpunktblock(k))]; }
     QByteArray* ebenenStrom(int z, bool flaeche)
     {
         if (z < 0 || z > 15)
@@ -314,7 +378,14 @@ private:
     }
     void datum(const OsmXmlTag& t)
     {
-        z_.Datum = t.attr("timestamp").left(10);
+        std::string_view w;
+        if (!t.attr("timestamp", w))
+            w = {};
+        w = w.substr(0, 10);
+        if (z_.Datum.size() != qsizetype(w.size()))
+            z_.Datum.resize(qsizetype(w.size()));
+        if (!w.empty())
+            std::memcpy(z_.Datum.data(), w.data(), w.size());
     }
     void objektBeginn()
     {
@@ -325,9 +396,14 @@ private:
         z_.PunktImSchwerpunkt = z_.PunktAmAnfang = false;
         z_.Satz = 0;
         satzGesetzt_ = false;
-        aussen_.clear();
-        innen_.clear();
-        ecken_.clear();
+        objektStroemeLeeren();
+    }
+    // The per-object streams keep their memory for the next object.
+    void objektStroemeLeeren()
+    {
+        aussen_.resize(0);
+        innen_.resize(0);
+        ecken_.resize(0);
     }
 
     void knotenStart(const OsmXmlTag& t);
@@ -339,6 +415,21 @@ private:
     void mitglied(const OsmXmlTag& t);
     void tagZeile(const OsmXmlTag& t);
     void elementEnde();
+    void subtypAusCode(int k);
+    bool begleiter(int k) const { return k == 91 && z_.Nebenkategorie[2].Kategorie == 121; }
+    void putTexte(QByteArray& strom);
+    void zaehle(int k, int art);
+    void objektSchreiben(const OsmDarstellung& d, bool relation);
+    void darstellungUebernehmen(const OsmDarstellung& d, int k);
+    void namenErgaenzen();
+    void beschriftungsKoepfe(KopfDaten& kopf);
+    void ebeneFestlegen(bool relation);
+    void kopienVormerken(const KopfDaten& kopf);
+    void beschriftungsPunkt(int k);
+    void geometrieSchreiben(QByteArray* ebene, int k);
+    void kopienSchreiben();
+    void heliLauf(const QByteArray& strom);
+    void objektAttribute(bool beschriftet);
     void grenzen(const OsmXmlTag& t);
     void masstab(const OsmXmlTag& t);
     void kategorieWahl();
@@ -354,8 +445,10 @@ private:
     bool ersterWeg_ = true;
     bool ersteRelation_ = true;
     bool knotenGueltig_ = false;
+    bool gewachsen_ = false; // the geometry streams grew
 
     QFile attrs_;
+    QByteArray attrPuffer_;
     int64_t attrZahl_ = 0;
     QFile heli_;
     QByteArray heliPuffer_;
@@ -372,6 +465,17 @@ private:
     std::array<QByteArray*, Stroeme> stroeme_{};
     std::unique_ptr<OsmStromSpeicher> geo_;
     QByteArray aussen_, innen_, ecken_;
+    OsmTagZeile tagZeile_;
+    QByteArray texte_;          // the texts of the object being written
+    std::vector<int64_t> ids_;  // node ids read back for a member way
+    // Copies of a way to other line layers, added once the object is complete
+    // so that they never come between an object's header and its texts.
+    struct Kopie {
+        int schicht;
+        KopfDaten kopf;
+    };
+    std::array<Kopie, 2> kopien_{};
+    int kopienZahl_ = 0;
 };
 
 void Konverter::knotenStart(const OsmXmlTag& t)
@@ -425,9 +529,40 @@ void Konverter::kategorieWahl()
     }
 }
 
+// Category 96 takes its subtype from the flag code, 97 from the religion
+// code, for nodes, ways and relations alike.
+void Konverter::subtypAusCode(int k)
+{
+    if (k == 96) {
+        if (z_.Flaggencode == 0)
+            z_.Flaggencode = osmflaggencode(z_.Name);
+        z_.Subtyp = z_.Flaggencode;
+    } else if (k == 97 && z_.Religionscode > 0) {
+        z_.Subtyp = z_.Religionscode;
+    }
+}
+
+// The Name and Zusatztext pieces and one Ref piece.
+void Konverter::putTexte(QByteArray& strom)
+{
+    putTextTeile(strom, NameTeil, z_.Name);
+    putTextTeile(strom, ZusatztextTeil, z_.Zusatztext);
+    if (!z_.Ref.isEmpty())
+        putTextTeil(strom, RefTeil, z_.Ref.left(OsmTextTeil));
+}
+
+// `art`: 0 node, 1 way, 2 relation.
+void Konverter::zaehle(int k, int art)
+{
+    ++erg_.objekte;
+    ++erg_.proKategorie[std::size_t(k)];
+    ++erg_.proKategorieArt[std::size_t(art)][std::size_t(k)];
+}
+
 void Konverter::knotenEnde()
 {
     zustand_ = Zustand::Aussen;
+    gewachsen_ = true;
     if (!knotenGueltig_)
         return;
     kategorieWahl();
@@ -436,38 +571,24 @@ void Konverter::knotenEnde()
         return;
     const int32_t mm = osmmaxmasstab(k, z_.Subtyp, z_);
     z_.Filter[std::size_t(k)] = 1;
-    if (k == 96) {
-        if (z_.Flaggencode == 0)
-            z_.Flaggencode = osmflaggencode(z_.Name);
-        z_.Subtyp = z_.Flaggencode;
-    } else if (k == 97 && z_.Religionscode > 0) {
-        z_.Subtyp = z_.Religionscode;
-    }
+    subtypAusCode(k);
     if (z_.Name.isEmpty())
         z_.Name = z_.Ersatzname;
     QByteArray& ps = punktStrom(k);
     putKopf(ps, k, z_.Subtyp, z_.Satz, mm);
-    const bool begleiter = k == 91 && z_.Nebenkategorie[2].Kategorie == 121;
-    if (begleiter) {
+    const bool mitBegleiter = begleiter(k);
+    if (mitBegleiter) {
         z_.Filter[121] = 1;
         putKopf(punktStrom(121), 121, z_.Nebenkategorie[2].Subtyp + 100, z_.Satz, mm);
     }
-    putTextTeile(ps, NameTeil, z_.Name);
-    putTextTeile(ps, ZusatztextTeil, z_.Zusatztext);
-    if (!z_.Ref.isEmpty())
-        putTextTeil(ps, RefTeil, z_.Ref.left(OsmTextTeil));
+    putTexte(ps);
     putPunkt(ps, Punkt, z_.Breite, z_.Laenge);
-    if (begleiter)
+    if (mitBegleiter)
         putPunkt(punktStrom(121), Punkt, z_.Breite, z_.Laenge);
-    attrKurz("ll" + makebreite(z_.Breite / 1e7) + " / " + makelaenge(z_.Laenge / 1e7));
-    if (!z_.Datum.isEmpty()) {
-        attrKurz("Date: " + z_.Datum);
-        z_.Datum.clear();
-    }
+    attrPosition();
+    attrDatum();
     attrKurz("**");
-    ++erg_.objekte;
-    ++erg_.proKategorie[std::size_t(k)];
-    ++erg_.proKategorieArt[0][std::size_t(k)];
+    zaehle(k, 0);
 }
 
 void Konverter::wegStart(const OsmXmlTag& t)
@@ -549,9 +670,11 @@ void Konverter::inlinePunkt(const OsmXmlTag& t)
 
 void Konverter::mitglied(const OsmXmlTag& t)
 {
-    if (t.attr("type") != "way")
+    std::string_view typ, rolle;
+    if (!t.attr("type", typ) || typ != "way")
         return;
-    const QByteArray rolle = t.attr("role");
+    if (!t.attr("role", rolle))
+        rolle = {};
     Mitglied m;
     if (rolle == "outer") {
         m.rolle = 1;
@@ -569,13 +692,12 @@ void Konverter::mitglied(const OsmXmlTag& t)
         return;
     m.iA = platform::getI32(e + 16);
     m.iE = platform::getI32(e + 20);
-    std::vector<int64_t> ids;
-    if (m.iE - m.iA >= MaxRing * 4 || !refs_->bereich(m.iA, m.iA, ids))
+    if (m.iE - m.iA >= MaxRing * 4 || !refs_->bereich(m.iA, m.iA, ids_))
         return;
-    m.erster = ids[0];
-    if (!refs_->bereich(m.iE, m.iE, ids))
+    m.erster = ids_[0];
+    if (!refs_->bereich(m.iE, m.iE, ids_))
         return;
-    m.letzter = ids[0];
+    m.letzter = ids_[0];
     z_.IstFlaeche = true;
     if (int(mitglieder_.size()) < MaxMitglieder)
         mitglieder_.push_back(m);
@@ -587,9 +709,14 @@ void Konverter::tagZeile(const OsmXmlTag& t)
         z_.Satz = int32_t(std::min<int64_t>(attrZahl_, INT32_MAX));
         satzGesetzt_ = true;
     }
-    const QByteArray zeile = osmparsetagkv(t.attr("k"), t.attr("v"), z_);
-    if (!zeile.isEmpty())
-        attrText(zeile);
+    std::string_view k, v;
+    if (!t.attr("k", k))
+        k = {};
+    if (!t.attr("v", v))
+        v = {};
+    osmparsetagkv(k, v, z_, tagZeile_);
+    if (tagZeile_.laenge > 0)
+        attrText(tagZeile_.sicht());
 }
 
 void Konverter::ringeBauen()
@@ -667,268 +794,227 @@ void Konverter::elementEnde()
 {
     const bool relation = zustand_ == Zustand::InRelation;
     zustand_ = Zustand::Aussen;
-    if (relation && z_.Multipolygon)
+    gewachsen_ = true;
+    if (relation && z_.Multipolygon) {
         ++erg_.multipolygone;
-    if (relation && z_.Multipolygon && !mitglieder_.empty())
-        ringeBauen();
-    kategorieWahl();
-    int k = z_.Kategorie;
-    if (k == 140 || k == 141 || k == 142)
-        k = z_.Kategorie = 0;
-    if (k >= 1 && k <= OsmKategorienMax && z_.Punktzahl > 0) {
-        const int32_t mm = osmmaxmasstab(k, z_.Subtyp, z_);
-        z_.Filter[std::size_t(k)] = 1;
-        const bool AG = z_.FlaecheJa || z_.Gebaeude;
-        const bool G = z_.Gebaeude;
-        int& s = z_.Subtyp;
-        int& ze = z_.Zeichenebene;
-        bool& fl = z_.IstFlaeche;
-        bool mitte = false, anfang = false;
-        if (k >= 1 && k <= 15) {
-            if (z_.Tunnel) { ze = 15; s = 0; }
-            else if (z_.Bruecke) ze = 14;
-            else if (AG) ze = 5;
-            else ze = k == 2 ? 10 : k == 3 ? 9 : k == 4 ? 8 : k == 5 ? 7 : 6;
-            fl = (z_.Tunnel || z_.Bruecke) ? false : AG;
-        } else if (k >= 16 && k <= 21) {
-            ze = AG ? 5 : 6; fl = AG; mitte = true;
-        } else if (k == 22) {
-            ze = AG ? 5 : 6; fl = AG;
-        } else if (k == 24) {
-            ze = 7;
-        } else if (k == 25) {
-            ze = 5; fl = true; mitte = true;
-        } else if (k == 26 || k == 27) {
-            ze = 7; fl = G; mitte = true;
-        } else if (k == 28) {
-            ze = 14; fl = false;
-        } else if (k == 39) {
-            ze = 11; fl = false; mitte = s > 2;
-        } else if (k >= 41 && k <= 45) {
-            if (z_.Tunnel) { ze = 15; s = 0; }
-            else if (z_.Bruecke) ze = 14;
-            else ze = 11;
-            fl = false;
-        } else if (k == 46) {
-            ze = 6; fl = s == 3 || G; mitte = s == 1;
-        } else if (k == 47 || k == 48) {
-            ze = 6; fl = G; mitte = s == 14;
-        } else if (k == 49) {
-            ze = 2; fl = true;
-        } else if (k == 51) {
-            ze = s <= 1 ? 4 : 5; mitte = s == 1;
-        } else if (k == 52) {
-            ze = s <= 1 ? 4 : 5; mitte = true;
-        } else if (k == 53) {
-            ze = s <= 1 ? 4 : 5; fl = G; mitte = true;
-        } else if (k == 54 || k == 55) {
-            ze = 5; fl = G;
-        } else if (k == 57) {
-            ze = 11; anfang = true;
-        } else if (k == 58 || (k >= 60 && k <= 64)) {
-            ze = 11; fl = G;
-        } else if (k == 59) {
-            ze = 3; s += z_.Subtypzuschlag;
-        } else if (k == 65) {
-            ze = 11; fl = G; mitte = true;
-        } else if (k == 71) {
-            ze = 14; mitte = !z_.Ref.isEmpty();
-        } else if ((k >= 72 && k <= 75) || (k >= 77 && k <= 79)) {
-            ze = 11;
-        } else if (k == 76) {
-            ze = 11; if (s == 11) fl = false;
-        } else if (k == 81) {
-            ze = G ? 7 : 2; fl = true; mitte = s == 1;
-        } else if (k == 82) {
-            ze = G ? 7 : (s == 8 ? 3 : 1); fl = s != 9; mitte = s != 8 && s != 9;
-        } else if (k == 84) {
-            ze = G ? 7 : 3; fl = true; mitte = true;
-        } else if (k == 85 || k == 89 || (k >= 91 && k <= 95) || k == 98) {
-            ze = G ? 7 : 1; fl = true; mitte = true;
-        } else if (k == 96) {
-            ze = G ? 7 : 1;
-            if (z_.Flaggencode == 0)
-                z_.Flaggencode = osmflaggencode(z_.Name);
-            s = z_.Flaggencode; fl = true; mitte = true;
-        } else if (k == 97) {
-            ze = G ? 7 : 1;
-            if (z_.Religionscode > 0)
-                s = z_.Religionscode;
-            fl = true; mitte = true;
-        } else if (k == 99) {
-            ze = 5; fl = true; mitte = true;
-        } else if ((k >= 100 && k <= 112) || (k >= 115 && k <= 118) || (k >= 121 && k <= 123)) {
-            ze = 7; fl = G; mitte = true;
-        } else if (k == 113) {
-            ze = 4; fl = true;
-        } else if (k == 125) {
-            ze = s == 15 ? 6 : 3; fl = G || s == 3 || s == 4 || s == 10;
-        } else if (k == 126) {
-            ze = (s == 2 || s == 3) ? 2 : 1; fl = true;
-        } else if (k == 127) {
-            ze = (s == 5 || s == 6) ? 2 : 1; fl = true;
-        } else if (k == 128) {
-            ze = (s == 2 || s == 5) ? 2 : 1; fl = true;
-        } else if (k == 129) {
-            ze = 1; fl = s != 2;
-        } else if (k == 130) {
-            ze = s == 8 ? 6 : 1; fl = true;
-        } else if (k == 131 || k == 132) {
-            ze = 1; fl = false;
-        } else if (k == 133) {
-            ze = 5; fl = false;
-        } else if ((k >= 134 && k <= 139) || (k >= 143 && k <= 145)) {
-            fl = false;
-        } else if (k == 151 || k == 152) {
-            if (z_.Tunnel) { ze = 15; s = 0; fl = false; }
-            else ze = 11;
-        } else if (k >= 153 && k <= 157) {
-            ze = 11;
-        } else if (k == 158) {
-            ze = 15; fl = false;
-        }
-        z_.PunktImSchwerpunkt = mitte;
-        z_.PunktAmAnfang = anfang;
-        const bool beschriftet = mitte || anfang;
-
-        if (z_.Name.isEmpty())
-            z_.Name = z_.Ersatzname;
-        if (z_.Name.isEmpty())
-            z_.Name = z_.Ref;
-
-        KopfDaten kopf{k, s, z_.Satz, mm};
-        const bool begleiter = k == 91 && z_.Nebenkategorie[2].Kategorie == 121;
-        if (beschriftet) {
-            KopfDaten pk = kopf;
-            if (k == 82 && s == 1) {
-                pk.mm = 10001;
-                kopf.mm = 50001;
-            }
-            if (k == 71)
-                pk.kat = 143;
-            putKopf(punktStrom(k), pk.kat, pk.sub, pk.satz, pk.mm);
-            if (begleiter) {
-                z_.Filter[121] = 1;
-                putKopf(punktStrom(121), 121, z_.Nebenkategorie[2].Subtyp + 100, kopf.satz, kopf.mm);
-            }
-        }
-        if (G) {
-            z_.Filter[71] = 1;
-            kopf.kat = 71;
-            ze = 14;
-        }
-        ze = int(std::clamp<int64_t>(int64_t(ze) + z_.Ebene + z_.Rollenzuschlag, 0, 15));
-        if (!relation) {
-            if (z_.HatKnoten) {
-                fl = fl && z_.ErsterKnoten == z_.LetzterKnoten;
-            } else {
-                // a way of inline positions only: closed when it ends where it began
-                fl = fl && z_.Punktzahl > 2 && ecken_.left(OsmSatzGroesse) == ecken_.right(OsmSatzGroesse);
-            }
-        }
-        QByteArray* ebene = ebenenStrom(ze, fl);
-        if (ebene)
-            putKopf(*ebene, kopf.kat, kopf.sub, kopf.satz, kopf.mm);
-
-        // Copies are kept aside and added after the object is complete, so
-        // that they never come between an object's header and its texts.
-        std::vector<std::pair<QByteArray*, QByteArray>> kopien;
-        auto kopie = [&](int schicht, int kat, int sub, int32_t kmm) {
-            QByteArray b;
-            putKopf(b, kat, sub, kopf.satz, kmm);
-            b += ecken_;
-            putObjektende(b);
-            kopien.emplace_back(&linien_[std::size_t(schicht)], b);
-        };
-        if (k == 150) {
-            putKopf(kueste_, kopf.kat, kopf.sub, kopf.satz, 100000000);
-        } else if (k >= 41 && k <= 44 && z_.Bruecke && ze > 7) {
-            kopie(12, kopf.kat, kopf.sub + 100, 10001);
-        } else if (k >= 1 && k <= 15 && ze > 4 && !fl && !z_.Tunnel) {
-            if (z_.Bruecke) {
-                kopie(13, kopf.kat, kopf.sub + 50, kopf.mm);
-                kopie(2, k, kopf.sub + 100, 10001);
-            } else {
-                kopie(ze - 5, kopf.kat, kopf.sub + 50, kopf.mm);
-            }
-        }
-
-        QByteArray texte;
-        putTextTeile(texte, NameTeil, z_.Name);
-        putTextTeile(texte, ZusatztextTeil, z_.Zusatztext);
-        if (!z_.Ref.isEmpty())
-            putTextTeil(texte, RefTeil, z_.Ref.left(OsmTextTeil));
-        if (ebene)
-            *ebene += texte;
-        if (beschriftet)
-            punktStrom(k) += texte;
-
-        if (beschriftet) {
-            if (anfang) {
-                if (z_.Punktzahl < 2) {
-                    z_.Breite = z_.ErsterPunkt[0];
-                    z_.Laenge = z_.ErsterPunkt[1];
-                } else {
-                    z_.Breite = int32_t((int64_t(z_.ErsterPunkt[0]) + z_.ZweiterPunkt[0]) / 2);
-                    z_.Laenge = int32_t((int64_t(z_.ErsterPunkt[1]) + z_.ZweiterPunkt[1]) / 2);
-                }
-            } else {
-                z_.Breite = int32_t(z_.SummeBreite / z_.Punktzahl);
-                z_.Laenge = int32_t(z_.SummeLaenge / z_.Punktzahl);
-            }
-            putPunkt(punktStrom(k), Punkt, z_.Breite, z_.Laenge);
-            if (begleiter)
-                putPunkt(punktStrom(121), Punkt, z_.Breite, z_.Laenge);
-        }
-        if (ebene) {
-            *ebene += aussen_;
-            *ebene += innen_;
-            *ebene += ecken_;
-            putObjektende(*ebene);
-        }
-        if (k == 150) {
-            kueste_ += ecken_;
-            putObjektende(kueste_);
-        }
-        for (auto& [strom, b] : kopien)
-            *strom += b;
-
-        if (beschriftet)
-            attrKurz("ll" + makebreite(z_.Breite / 1e7) + " / " + makelaenge(z_.Laenge / 1e7));
-        if (!z_.Datum.isEmpty()) {
-            attrKurz("Date: " + z_.Datum);
-            z_.Datum.clear();
-        }
-        auto heliLauf = [&](const QByteArray& strom) {
-            attrKurz("li " + QByteArray::number(heliZahl_));
-            for (qsizetype i = 0; i + OsmSatzGroesse <= strom.size(); i += OsmSatzGroesse) {
-                const char* p = strom.constData() + i;
-                if (platform::getI16(p) != Punkt)
-                    continue;
-                heli(platform::getI32(p + 4));
-                heli(platform::getI32(p + 8));
-            }
-            heli(0);
-            heli(0);
-        };
-        if (!ecken_.isEmpty())
-            heliLauf(ecken_);
-        if (!aussen_.isEmpty())
-            heliLauf(aussen_);
-        attrKurz("**");
-        ++erg_.objekte;
-        ++erg_.proKategorie[std::size_t(k)];
-        ++erg_.proKategorieArt[relation ? 2 : 1][std::size_t(k)];
-        if (relation && z_.Multipolygon && !aussen_.isEmpty())
-            ++erg_.multipolygoneMitRingen;
+        if (!mitglieder_.empty())
+            ringeBauen();
     }
-    aussen_.clear();
-    innen_.clear();
-    ecken_.clear();
+    kategorieWahl();
+    const OsmDarstellung d = osmdarstellung(z_.Kategorie, z_);
+    if (!d.schreiben)
+        z_.Kategorie = 0;
+    const int k = z_.Kategorie;
+    if (k >= 1 && k <= OsmKategorienMax && z_.Punktzahl > 0)
+        objektSchreiben(d, relation);
+    objektStroemeLeeren();
     if (!relation)
         wege_->commit();
     z_.PunktImSchwerpunkt = z_.PunktAmAnfang = false;
     z_.Multipolygon = false;
+}
+
+// A way or relation with its category and points: headers, copies, texts,
+// label point, geometry and attribute records.
+void Konverter::objektSchreiben(const OsmDarstellung& d, bool relation)
+{
+    const int k = z_.Kategorie;
+    const int32_t mm = osmmaxmasstab(k, z_.Subtyp, z_);
+    z_.Filter[std::size_t(k)] = 1;
+    darstellungUebernehmen(d, k);
+    const bool beschriftet = z_.PunktImSchwerpunkt || z_.PunktAmAnfang;
+    namenErgaenzen();
+
+    KopfDaten kopf{k, z_.Subtyp, z_.Satz, mm};
+    if (beschriftet)
+        beschriftungsKoepfe(kopf);
+    if (z_.Gebaeude) {
+        z_.Filter[71] = 1;
+        kopf.kat = 71;
+        z_.Zeichenebene = 14;
+    }
+    ebeneFestlegen(relation);
+    QByteArray* ebene = ebenenStrom(z_.Zeichenebene, z_.IstFlaeche);
+    if (ebene)
+        putKopf(*ebene, kopf.kat, kopf.sub, kopf.satz, kopf.mm);
+    kopienVormerken(kopf);
+
+    texte_.resize(0);
+    putTexte(texte_);
+    if (ebene)
+        *ebene += texte_;
+    if (beschriftet) {
+        punktStrom(k) += texte_;
+        beschriftungsPunkt(k);
+    }
+    geometrieSchreiben(ebene, k);
+    kopienSchreiben();
+    objektAttribute(beschriftet);
+    zaehle(k, relation ? 2 : 1);
+    if (relation && z_.Multipolygon && !aussen_.isEmpty())
+        ++erg_.multipolygoneMitRingen;
+}
+
+// Draw layer, area flag, subtype and label position from the category's rules.
+void Konverter::darstellungUebernehmen(const OsmDarstellung& d, int k)
+{
+    z_.Zeichenebene = d.ebene;
+    z_.IstFlaeche = d.flaeche;
+    z_.Subtyp = d.subtyp;
+    subtypAusCode(k);
+    z_.PunktImSchwerpunkt = d.mitte;
+    z_.PunktAmAnfang = d.anfang;
+}
+
+void Konverter::namenErgaenzen()
+{
+    if (z_.Name.isEmpty())
+        z_.Name = z_.Ersatzname;
+    if (z_.Name.isEmpty())
+        z_.Name = z_.Ref;
+}
+
+// The header of the label point (and of its companion). Category 82 with
+// subtype 1 labels up to 1:10,000 and draws up to 1:50,000; the label of a
+// building carries category 143.
+void Konverter::beschriftungsKoepfe(KopfDaten& kopf)
+{
+    const int k = kopf.kat;
+    KopfDaten pk = kopf;
+    if (k == 82 && kopf.sub == 1) {
+        pk.mm = 10001;
+        kopf.mm = 50001;
+    }
+    if (k == 71)
+        pk.kat = 143;
+    putKopf(punktStrom(k), pk.kat, pk.sub, pk.satz, pk.mm);
+    if (begleiter(k)) {
+        z_.Filter[121] = 1;
+        putKopf(punktStrom(121), 121, z_.Nebenkategorie[2].Subtyp + 100, kopf.satz, kopf.mm);
+    }
+}
+
+// The layer offsets of the tags and roles, clamped; a way is an area only
+// when it is closed.
+void Konverter::ebeneFestlegen(bool relation)
+{
+    z_.Zeichenebene = int(std::clamp<int64_t>(int64_t(z_.Zeichenebene) + z_.Ebene + z_.Rollenzuschlag, 0, 15));
+    if (relation || !z_.IstFlaeche)
+        return;
+    if (z_.HatKnoten) {
+        z_.IstFlaeche = z_.ErsterKnoten == z_.LetzterKnoten;
+    } else {
+        // a way of inline positions only: closed when it ends where it began
+        z_.IstFlaeche = z_.Punktzahl > 2
+                        && std::memcmp(ecken_.constData(), ecken_.constData() + ecken_.size() - OsmSatzGroesse,
+                                       OsmSatzGroesse) == 0;
+    }
+}
+
+// The coastline header, or the bridge and casing copies of roads and railways.
+void Konverter::kopienVormerken(const KopfDaten& kopf)
+{
+    const int k = z_.Kategorie;
+    const int ze = z_.Zeichenebene;
+    kopienZahl_ = 0;
+    auto kopie = [&](int schicht, int kat, int sub, int32_t kmm) {
+        kopien_[std::size_t(kopienZahl_++)] = {schicht, {kat, sub, kopf.satz, kmm}};
+    };
+    if (k == 150) {
+        putKopf(kueste_, kopf.kat, kopf.sub, kopf.satz, 100000000);
+    } else if (k >= 41 && k <= 44 && z_.Bruecke && ze > 7) {
+        kopie(12, kopf.kat, kopf.sub + 100, 10001);
+    } else if (k >= 1 && k <= 15 && ze > 4 && !z_.IstFlaeche && !z_.Tunnel) {
+        if (z_.Bruecke) {
+            kopie(13, kopf.kat, kopf.sub + 50, kopf.mm);
+            kopie(2, k, kopf.sub + 100, 10001);
+        } else {
+            kopie(ze - 5, kopf.kat, kopf.sub + 50, kopf.mm);
+        }
+    }
+}
+
+void Konverter::kopienSchreiben()
+{
+    for (int i = 0; i < kopienZahl_; ++i) {
+        const Kopie& c = kopien_[std::size_t(i)];
+        QByteArray& strom = linien_[std::size_t(c.schicht)];
+        putKopf(strom, c.kopf.kat, c.kopf.sub, c.kopf.satz, c.kopf.mm);
+        strom += ecken_;
+        putObjektende(strom);
+    }
+    kopienZahl_ = 0;
+}
+
+// At the first segment: the first point, or the middle of the first two;
+// at the centre: the mean of all points.
+void Konverter::beschriftungsPunkt(int k)
+{
+    if (z_.PunktAmAnfang) {
+        if (z_.Punktzahl < 2) {
+            z_.Breite = z_.ErsterPunkt[0];
+            z_.Laenge = z_.ErsterPunkt[1];
+        } else {
+            z_.Breite = int32_t((int64_t(z_.ErsterPunkt[0]) + z_.ZweiterPunkt[0]) / 2);
+            z_.Laenge = int32_t((int64_t(z_.ErsterPunkt[1]) + z_.ZweiterPunkt[1]) / 2);
+        }
+    } else {
+        z_.Breite = int32_t(z_.SummeBreite / z_.Punktzahl);
+        z_.Laenge = int32_t(z_.SummeLaenge / z_.Punktzahl);
+    }
+    putPunkt(punktStrom(k), Punkt, z_.Breite, z_.Laenge);
+    if (begleiter(k))
+        putPunkt(punktStrom(121), Punkt, z_.Breite, z_.Laenge);
+}
+
+void Konverter::geometrieSchreiben(QByteArray* ebene, int k)
+{
+    if (ebene) {
+        *ebene += aussen_;
+        *ebene += innen_;
+        *ebene += ecken_;
+        putObjektende(*ebene);
+    }
+    if (k == 150) {
+        kueste_ += ecken_;
+        putObjektende(kueste_);
+    }
+}
+
+// "li " + the first highlight record, then the points of `strom` and 0, 0.
+void Konverter::heliLauf(const QByteArray& strom)
+{
+    char t[32] = "li ";
+    const auto r = std::to_chars(t + 3, t + sizeof t, heliZahl_);
+    attrKurz(std::string_view(t, std::size_t(r.ptr - t)));
+    const qsizetype saetze = strom.size() / OsmSatzGroesse;
+    const qsizetype alt = heliPuffer_.size();
+    heliPuffer_.resize(alt + (saetze + 1) * 8);
+    char* h = heliPuffer_.data() + alt;
+    for (qsizetype i = 0; i < saetze; ++i) {
+        const char* p = strom.constData() + i * OsmSatzGroesse;
+        if (platform::getI16(p) != Punkt)
+            continue;
+        std::memcpy(h, p + 4, 8); // latitude and longitude as they stand
+        h += 8;
+    }
+    std::memset(h, 0, 8);
+    h += 8;
+    const qsizetype neu = qsizetype(h - heliPuffer_.constData());
+    heliZahl_ += (neu - alt) / 4;
+    heliPuffer_.resize(neu);
+}
+
+void Konverter::objektAttribute(bool beschriftet)
+{
+    if (beschriftet)
+        attrPosition();
+    attrDatum();
+    if (!ecken_.isEmpty())
+        heliLauf(ecken_);
+    if (!aussen_.isEmpty())
+        heliLauf(aussen_);
+    attrKurz("**");
 }
 
 void Konverter::grenzen(const OsmXmlTag& t)
@@ -944,6 +1030,7 @@ void Konverter::grenzen(const OsmXmlTag& t)
     z_.MinLaenge = w;
     z_.MaxLaenge = o;
     z_.GrenzenGesehen = true;
+    gewachsen_ = true;
     for (QByteArray* strom : {&flaechen_[0], &kueste_}) {
         putPunkt(*strom, GrenzeSW, s, w);
         putPunkt(*strom, GrenzeNO, n, o);
@@ -1006,10 +1093,10 @@ void Konverter::parse(QIODevice& dev)
         }
         if (zustand_ == Zustand::Aussen)
             auslagernWennVoll();
-        if (heliPuffer_.size() > (64 << 10)) {
-            schreibe(heli_, heliPuffer_);
-            heliPuffer_.clear();
-        }
+        if (heliPuffer_.size() > (64 << 10))
+            puffernLeeren(heli_, heliPuffer_);
+        if (attrPuffer_.size() > (64 << 10))
+            puffernLeeren(attrs_, attrPuffer_);
     }
     // An element cut off by the end of the file writes no object.
     if (leser.fehler())
@@ -1098,8 +1185,8 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         knoten_->abschliessen();
         refs_->abschliessen();
         wege_->abschliessen();
-        schreibe(heli_, heliPuffer_);
-        heliPuffer_.clear();
+        puffernLeeren(heli_, heliPuffer_);
+        puffernLeeren(attrs_, attrPuffer_);
         if (!attrs_.flush() || !heli_.flush())
             throw OsmDateiFehler("cannot write the attribute files");
         attrs_.close();

@@ -240,26 +240,47 @@ std::vector<TOsmCatalogSatz> leseCatalog(const QByteArray& data)
     return v;
 }
 
+namespace {
+
+// One record: the length byte (32: continued in the next record), then the
+// text.
+void putAttrSatz(QByteArray& out, std::string_view teil, bool weiter)
+{
+    const qsizetype n = out.size();
+    out.resize(n + OsmAttrSatzGroesse);
+    char* rec = out.data() + n;
+    std::memset(rec, 0, OsmAttrSatzGroesse);
+    rec[0] = char(weiter ? 32 : teil.size());
+    if (!teil.empty())
+        std::memcpy(rec + 1, teil.data(), teil.size());
+}
+
+} // namespace
+
+void putAttrSaetze(QByteArray& out, std::string_view text)
+{
+    const std::string_view t = text.substr(0, 255);
+    for (std::size_t i = 0; i < t.size(); i += OsmAttrTeil)
+        putAttrSatz(out, t.substr(i, OsmAttrTeil), t.size() - i > OsmAttrTeil);
+}
+
+void putAttrSatzKurz(QByteArray& out, std::string_view text)
+{
+    putAttrSatz(out, text.substr(0, OsmAttrTeil), false);
+}
+
 QByteArray attrSaetze(const QByteArray& text)
 {
-    const QByteArray t = text.left(255);
     QByteArray out;
-    for (qsizetype i = 0; i < t.size(); i += OsmAttrTeil) {
-        const bool weiter = t.size() - i > OsmAttrTeil;
-        QByteArray rec(OsmAttrSatzGroesse, '\0');
-        const QByteArray teil = t.mid(i, OsmAttrTeil);
-        rec[0] = char(weiter ? 32 : teil.size());
-        std::memcpy(rec.data() + 1, teil.constData(), std::size_t(teil.size()));
-        out += rec;
-    }
+    putAttrSaetze(out, std::string_view(text.constData(), std::size_t(text.size())));
     return out;
 }
 
 QByteArray attrSatzKurz(const QByteArray& text)
 {
-    QByteArray rec(OsmAttrSatzGroesse, '\0');
-    platform::putShortString(rec.data(), OsmAttrTeil, text.left(OsmAttrTeil));
-    return rec;
+    QByteArray out;
+    putAttrSatzKurz(out, std::string_view(text.constData(), std::size_t(text.size())));
+    return out;
 }
 
 namespace {

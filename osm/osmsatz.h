@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace osm {
@@ -99,6 +100,9 @@ std::vector<TOsmCatalogSatz> leseCatalog(const QByteArray& data);
 QByteArray attrSaetze(const QByteArray& text);
 // One record holding at most 31 characters (longer texts are cut).
 QByteArray attrSatzKurz(const QByteArray& text);
+// The same, appended to `out`.
+void putAttrSaetze(QByteArray& out, std::string_view text);
+void putAttrSatzKurz(QByteArray& out, std::string_view text);
 
 // Reads the attribute texts from record `satz` on: each text joined from its
 // continued records, up to and including the "**" that ends the block (not

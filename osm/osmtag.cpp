@@ -6,7 +6,11 @@
 #include "platform/zahlen.h"
 
 #include <QHash>
+#include <algorithm>
+#include <cstring>
 #include <limits>
+#include <string>
+#include <unordered_map>
 
 namespace osm {
 
@@ -131,17 +135,37 @@ const char* const Laender =
     "za 27, zm 260, zw 263";
 // clang-format on
 
+// Hash tables looked up with views of the input, without a copy.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <class T>
+using TextTabelle = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
+
+template <class T>
+const T* finde(const TextTabelle<T>& t, std::string_view k)
+{
+    const auto it = t.find(k);
+    return it == t.end() ? nullptr : &it->second;
+}
+
 struct SchluesselInfo {
     const SchluesselZeile* zeile = nullptr;
-    QHash<QByteArray, const OsmWertEintrag*> voll;
-    QHash<QByteArray, const OsmWertEintrag*> kurz;
+    TextTabelle<const OsmWertEintrag*> voll;
+    TextTabelle<const OsmWertEintrag*> kurz;
 };
 
 struct Tabellen {
-    QHash<QByteArray, SchluesselInfo> schluessel;
-    QHash<QByteArray, Eigenschaft> eigenschaften;
+    TextTabelle<SchluesselInfo> schluessel;
+    TextTabelle<Eigenschaft> eigenschaften;
     QHash<QByteArray, int> laender;
 };
+
+std::string text(const QByteArray& b)
+{
+    return std::string(b.constData(), std::size_t(b.size()));
+}
 
 const Tabellen& tabellen()
 {
@@ -150,14 +174,15 @@ const Tabellen& tabellen()
         for (const SchluesselZeile& z : Schluessel)
             t.schluessel[z.schluessel].zeile = &z;
         for (const OsmWertEintrag& w : osmwerteintraege()) {
-            SchluesselInfo& s = t.schluessel[w.schluessel];
+            SchluesselInfo& s = t.schluessel[text(w.schluessel)];
+            // a later entry of the same value replaces an earlier one
             if (w.voll)
-                s.voll.insert(w.wert, &w);
+                s.voll[text(w.wert)] = &w;
             else
-                s.kurz.insert(w.wert.left(7), &w);
+                s.kurz[text(w.wert.left(7))] = &w;
         }
         for (const auto& [k, e] : Eigenschaften)
-            t.eigenschaften.insert(k, e);
+            t.eigenschaften[k] = e;
         for (const QByteArray& p : QByteArray(Laender).split(',')) {
             const QByteArrayList kv = p.trimmed().split(' ');
             t.laender.insert(kv.value(0), kv.value(1).toInt());
@@ -189,9 +214,9 @@ int32_t saettigend(int64_t v)
 
 // The integer at the start of a text (blanks, sign, digits; stops at the
 // first other character).
-int64_t fuehrendeZahl(const QByteArray& s)
+int64_t fuehrendeZahl(std::string_view s)
 {
-    qsizetype i = 0;
+    std::size_t i = 0;
     while (i < s.size() && s[i] == ' ')
         ++i;
     bool neg = false;
@@ -266,142 +291,249 @@ QByteArray osmparsetag(const QByteArray& zeile, TOsmObjektZustand& z)
     return osmparsetagkv(tag.attr("k"), tag.attr("v"), z);
 }
 
-QByteArray osmparsetagkv(const QByteArray& schluesselRoh, const QByteArray& wertRoh, TOsmObjektZustand& z)
+QByteArray osmparsetagkv(const QByteArray& schluessel, const QByteArray& wert, TOsmObjektZustand& z)
 {
-    QByteArray key = schluesselRoh.left(127);
-    const QByteArray wert = wertRoh.left(127);
-    if (key.isEmpty())
-        return {};
-    if (key[0] >= 'a' && key[0] <= 'z')
-        key[0] = char(key[0] - 'a' + 'A');
-    const QByteArray klein = osmklein(wert);
-    const QByteArray kurz = osmkurzwert(klein);
-    const Tabellen& tab = tabellen();
-    bool zeileLeer = false;
+    OsmTagZeile zeile;
+    osmparsetagkv(std::string_view(schluessel.constData(), std::size_t(schluessel.size())),
+                  std::string_view(wert.constData(), std::size_t(wert.size())), z, zeile);
+    return QByteArray(zeile.text.data(), zeile.laenge);
+}
 
-    auto it = tab.schluessel.constFind(key);
-    if (it != tab.schluessel.constEnd() && it->zeile) {
-        const SchluesselZeile& sz = *it->zeile;
-        int32_t& kat = sz.slot == 0 ? z.Kategorie : z.Nebenkategorie[std::size_t(sz.slot)].Kategorie;
-        int32_t& sub = sz.slot == 0 ? z.Subtyp : z.Nebenkategorie[std::size_t(sz.slot)].Subtyp;
-        QByteArray& text = sz.slot == 0 ? z.Zusatztext : z.Nebenkategorie[std::size_t(sz.slot)].Text;
-        auto setze = [&](int k, int s, const char* eigenerText) {
-            kat = k;
-            if (s >= 0)
-                sub = s;
-            text = eigenerText ? QByteArray(eigenerText) : (key + ' ' + klein).left(127);
-        };
-        if ((sz.sonder == Sonder::Highway || sz.sonder == Sonder::Railway)
-            && (kurz == "abandon" || kurz == "no")) {
-            kat = 0;
-            sub = 0;
-            if (sz.sonder == Sonder::Highway)
-                zeileLeer = true;
-            else
-                text = (key + ' ' + klein).left(127);
-        } else if (sz.sonder == Sonder::Station) {
-            if (klein == "subway") {
-                kat = 6;
-                sub = 26;
-            }
-        } else if (sz.sonder == Sonder::Generator) {
-            if (kurz == "wind")
-                setze(65, 1, "Power generator wind");
-            else if (kurz == "solar")
-                setze(65, 2, "Power generator solar");
-        } else if (sz.sonder == Sonder::AdminLevel) {
-            int n = 0;
-            if (ganzeZahl(klein, n))
-                sub = n;
-        } else {
-            const OsmWertEintrag* e = it->voll.value(klein, nullptr);
-            if (!e)
-                e = it->kurz.value(kurz, nullptr);
-            if (e)
-                setze(e->kategorie, e->subtyp, sz.text);
-            else if (sz.kat > 0)
-                setze(sz.kat, sz.sub, sz.text);
-        }
-    } else {
-        auto ei = tab.eigenschaften.constFind(key);
-        if (ei != tab.eigenschaften.constEnd()) {
-            switch (*ei) {
-            case Eigenschaft::Building:
-                z.Gebaeude = klein != "no";
-                break;
-            case Eigenschaft::Area:
-                z.FlaecheJa = kurz == "yes";
-                break;
-            case Eigenschaft::Name:
-                z.Name = wert;
-                break;
-            case Eigenschaft::Ref:
-                z.Ref = wert.left(31);
-                break;
-            case Eigenschaft::Country: {
-                z.Ref = wert.left(31);
-                const int32_t c = osmlaendercode(wert);
-                if (c >= 0)
-                    z.Flaggencode = c;
-                break;
-            }
-            case Eigenschaft::Religion:
-                z.Ref = wert.left(31);
-                for (const auto& [k, c] : Religionen)
-                    if (kurz == QByteArray(k).left(7)) {
-                        z.Religionscode = c;
-                        break;
-                    }
-                break;
-            case Eigenschaft::Street:
-                z.Ersatzname = (z.Ersatzname.isEmpty() ? wert : wert + ' ' + z.Ersatzname).left(127);
-                break;
-            case Eigenschaft::Housenumber:
-                z.Ref = klein.left(31);
-                z.Ersatzname = (z.Ersatzname.isEmpty() ? wert : z.Ersatzname + ' ' + wert).left(127);
-                break;
-            case Eigenschaft::Bridge:
-                if (klein != "no") {
-                    z.Ebene = saettigend(int64_t(z.Ebene) + 1);
-                    z.Bruecke = true;
-                }
-                break;
-            case Eigenschaft::Tunnel:
-                z.Tunnel = klein != "no";
-                break;
-            case Eigenschaft::Layer: {
-                int n = 0;
-                if (ganzeZahl(klein, n))
-                    z.Ebene = saettigend(int64_t(z.Ebene) + n);
-                break;
-            }
-            case Eigenschaft::Type:
-                if (klein == "multipolygon")
-                    z.Multipolygon = true;
-                break;
-            case Eigenschaft::Voltage: {
-                const int64_t v = fuehrendeZahl(klein);
-                if (v > 0)
-                    z.Spannung = saettigend(v);
-                break;
-            }
-            case Eigenschaft::PisteType:
-                if (kurz == "skitour")
-                    z.Subtypzuschlag = 100;
-                else if (kurz == "nordic")
-                    z.Subtypzuschlag = 200;
-                else if (kurz == "sled")
-                    z.Subtypzuschlag = 300;
-                break;
-            case Eigenschaft::CreatedBy:
-                zeileLeer = true;
-                break;
-            }
+namespace {
+
+// `ziel` := `t`, in the memory `ziel` holds already.
+void setze(QByteArray& ziel, std::string_view t)
+{
+    ziel.resize(qsizetype(t.size()));
+    if (!t.empty())
+        std::memcpy(ziel.data(), t.data(), t.size());
+}
+
+// A text joined from up to three pieces, cut to `max` characters.
+class Fuegung {
+public:
+    Fuegung(std::initializer_list<std::string_view> teile, std::size_t max)
+    {
+        for (std::string_view t : teile) {
+            const std::size_t n = std::min(t.size(), max - laenge_);
+            std::memcpy(text_ + laenge_, t.data(), n);
+            laenge_ += n;
         }
     }
+    std::string_view sicht() const { return {text_, laenge_}; }
+
+private:
+    char text_[256];
+    std::size_t laenge_ = 0;
+};
+
+bool ganzeZahl(std::string_view s, int& out)
+{
+    return ganzeZahl(QByteArray::fromRawData(s.data(), qsizetype(s.size())), out);
+}
+
+} // namespace
+
+namespace {
+
+// Key and value of one tag as the classifier compares them: the key (at
+// most 127 characters) with a capital first letter, the value (at most 127),
+// the value lower-cased and its short form.
+class TagTexte {
+public:
+    TagTexte(std::string_view schluessel, std::string_view wertRoh)
+    {
+        keyLaenge_ = std::min<std::size_t>(schluessel.size(), sizeof key_);
+        std::memcpy(key_, schluessel.data(), keyLaenge_);
+        if (key_[0] >= 'a' && key_[0] <= 'z')
+            key_[0] = char(key_[0] - 'a' + 'A');
+        wert = wertRoh.substr(0, 127);
+        for (std::size_t i = 0; i < wert.size(); ++i) {
+            const char c = wert[i];
+            klein_[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        }
+        // the short form: seven characters, a ';' and the five after it removed
+        kurzLaenge_ = std::min<std::size_t>(wert.size(), 7);
+        std::memcpy(kurz_, klein_, kurzLaenge_);
+        if (const void* sp = std::memchr(kurz_, ';', kurzLaenge_)) {
+            const std::size_t p = std::size_t(static_cast<const char*>(sp) - kurz_);
+            const std::size_t weg = std::min<std::size_t>(6, kurzLaenge_ - p);
+            std::memmove(kurz_ + p, kurz_ + p + weg, kurzLaenge_ - p - weg);
+            kurzLaenge_ -= weg;
+        }
+        key = {key_, keyLaenge_};
+        klein = {klein_, wert.size()};
+        kurz = {kurz_, kurzLaenge_};
+    }
+    TagTexte(const TagTexte&) = delete;
+    TagTexte& operator=(const TagTexte&) = delete;
+
+    std::string_view key, wert, klein, kurz;
+
+private:
+    char key_[127];
+    char klein_[127];
+    char kurz_[7];
+    std::size_t keyLaenge_ = 0, kurzLaenge_ = 0;
+};
+
+// A key of the category slots. True when the tag shows no display line.
+bool kategorieTag(const SchluesselInfo& info, const TagTexte& t, TOsmObjektZustand& z)
+{
+    const std::string_view key = t.key, klein = t.klein, kurz = t.kurz;
+    bool zeileLeer = false;
+    const SchluesselZeile& sz = *info.zeile;
+    int32_t& kat = sz.slot == 0 ? z.Kategorie : z.Nebenkategorie[std::size_t(sz.slot)].Kategorie;
+    int32_t& sub = sz.slot == 0 ? z.Subtyp : z.Nebenkategorie[std::size_t(sz.slot)].Subtyp;
+    QByteArray& text = sz.slot == 0 ? z.Zusatztext : z.Nebenkategorie[std::size_t(sz.slot)].Text;
+    auto slotText = [&] { setze(text, Fuegung({key, " ", klein}, 127).sicht()); };
+    auto setzeSlot = [&](int k, int s, const char* eigenerText) {
+        kat = k;
+        if (s >= 0)
+            sub = s;
+        if (eigenerText)
+            setze(text, eigenerText);
+        else
+            slotText();
+    };
+    if ((sz.sonder == Sonder::Highway || sz.sonder == Sonder::Railway)
+        && (kurz == "abandon" || kurz == "no")) {
+        kat = 0;
+        sub = 0;
+        if (sz.sonder == Sonder::Highway)
+            zeileLeer = true;
+        else
+            slotText();
+    } else if (sz.sonder == Sonder::Station) {
+        if (klein == "subway") {
+            kat = 6;
+            sub = 26;
+        }
+    } else if (sz.sonder == Sonder::Generator) {
+        if (kurz == "wind")
+            setzeSlot(65, 1, "Power generator wind");
+        else if (kurz == "solar")
+            setzeSlot(65, 2, "Power generator solar");
+    } else if (sz.sonder == Sonder::AdminLevel) {
+        int n = 0;
+        if (ganzeZahl(klein, n))
+            sub = n;
+    } else {
+        const OsmWertEintrag* const* e = finde(info.voll, klein);
+        if (!e)
+            e = finde(info.kurz, kurz);
+        if (e)
+            setzeSlot((*e)->kategorie, (*e)->subtyp, sz.text);
+        else if (sz.kat > 0)
+            setzeSlot(sz.kat, sz.sub, sz.text);
+    }
+    return zeileLeer;
+}
+
+// A key of the object's other properties. True when the tag shows no
+// display line.
+bool eigenschaftTag(Eigenschaft e, const TagTexte& t, TOsmObjektZustand& z)
+{
+    const std::string_view wert = t.wert, klein = t.klein, kurz = t.kurz;
+    bool zeileLeer = false;
+    switch (e) {
+    case Eigenschaft::Building:
+        z.Gebaeude = klein != "no";
+        break;
+    case Eigenschaft::Area:
+        z.FlaecheJa = kurz == "yes";
+        break;
+    case Eigenschaft::Name:
+        setze(z.Name, wert);
+        break;
+    case Eigenschaft::Ref:
+        setze(z.Ref, wert.substr(0, 31));
+        break;
+    case Eigenschaft::Country: {
+        setze(z.Ref, wert.substr(0, 31));
+        const int32_t c = osmlaendercode(QByteArray::fromRawData(wert.data(), qsizetype(wert.size())));
+        if (c >= 0)
+            z.Flaggencode = c;
+        break;
+    }
+    case Eigenschaft::Religion:
+        setze(z.Ref, wert.substr(0, 31));
+        for (const auto& [k, c] : Religionen)
+            if (kurz == std::string_view(k).substr(0, 7)) {
+                z.Religionscode = c;
+                break;
+            }
+        break;
+    case Eigenschaft::Street: {
+        const std::string_view alt(z.Ersatzname.constData(), std::size_t(z.Ersatzname.size()));
+        setze(z.Ersatzname, alt.empty() ? wert : Fuegung({wert, " ", alt}, 127).sicht());
+        break;
+    }
+    case Eigenschaft::Housenumber: {
+        setze(z.Ref, klein.substr(0, 31));
+        const std::string_view alt(z.Ersatzname.constData(), std::size_t(z.Ersatzname.size()));
+        setze(z.Ersatzname, alt.empty() ? wert : Fuegung({alt, " ", wert}, 127).sicht());
+        break;
+    }
+    case Eigenschaft::Bridge:
+        if (klein != "no") {
+            z.Ebene = saettigend(int64_t(z.Ebene) + 1);
+            z.Bruecke = true;
+        }
+        break;
+    case Eigenschaft::Tunnel:
+        z.Tunnel = klein != "no";
+        break;
+    case Eigenschaft::Layer: {
+        int n = 0;
+        if (ganzeZahl(klein, n))
+            z.Ebene = saettigend(int64_t(z.Ebene) + n);
+        break;
+    }
+    case Eigenschaft::Type:
+        if (klein == "multipolygon")
+            z.Multipolygon = true;
+        break;
+    case Eigenschaft::Voltage: {
+        const int64_t v = fuehrendeZahl(klein);
+        if (v > 0)
+            z.Spannung = saettigend(v);
+        break;
+    }
+    case Eigenschaft::PisteType:
+        if (kurz == "skitour")
+            z.Subtypzuschlag = 100;
+        else if (kurz == "nordic")
+            z.Subtypzuschlag = 200;
+        else if (kurz == "sled")
+            z.Subtypzuschlag = 300;
+        break;
+    case Eigenschaft::CreatedBy:
+        zeileLeer = true;
+        break;
+    }
+    return zeileLeer;
+}
+
+} // namespace
+
+void osmparsetagkv(std::string_view schluessel, std::string_view wert, TOsmObjektZustand& z, OsmTagZeile& zeile)
+{
+    zeile.laenge = 0;
+    if (schluessel.empty())
+        return;
+    const TagTexte t(schluessel, wert);
+    const Tabellen& tab = tabellen();
+    bool zeileLeer = false;
+    if (const SchluesselInfo* info = finde(tab.schluessel, t.key); info && info->zeile)
+        zeileLeer = kategorieTag(*info, t, z);
+    else if (const Eigenschaft* e = finde(tab.eigenschaften, t.key))
+        zeileLeer = eigenschaftTag(*e, t, z);
     if (zeileLeer)
-        return {};
-    return (key + ": " + wert).left(255);
+        return;
+    const Fuegung z2({t.key, ": ", t.wert}, 255);
+    zeile.laenge = int(z2.sicht().size());
+    std::memcpy(zeile.text.data(), z2.sicht().data(), z2.sicht().size());
 }
 
 } // namespace osm

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace osm {
 
@@ -9,9 +12,25 @@ namespace {
 
 constexpr qsizetype Block = 256 << 10; // small enough to stay in the cache
 
+// Character classes, one table look-up per character.
+enum : uint8_t { Leer = 1, Namenzeichen = 2 };
+
+struct Klassen {
+    std::array<uint8_t, 256> k{};
+    constexpr Klassen()
+    {
+        for (int c = 0; c < 256; ++c) {
+            const bool leer = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+            const bool trenner = c == '/' || c == '>' || c == '<' || c == '=' || c == '"' || c == '\'';
+            k[std::size_t(c)] = uint8_t((leer ? Leer : 0) | (leer || trenner ? 0 : Namenzeichen));
+        }
+    }
+};
+constexpr Klassen Zeichen;
+
 bool istLeer(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    return Zeichen.k[uint8_t(c)] & Leer;
 }
 
 // Position of `muster` in [von, bis), or -1.
@@ -32,7 +51,25 @@ qsizetype finde(const char* d, qsizetype von, qsizetype bis, const char* muster)
 // A character of an element or attribute name in the plain form.
 bool istNamenZeichen(char c)
 {
-    return !(istLeer(c) || c == '/' || c == '>' || c == '<' || c == '=' || c == '"' || c == '\'');
+    return Zeichen.k[uint8_t(c)] & Namenzeichen;
+}
+
+// The position of `q` in [i, n), or n.
+inline qsizetype bisZeichen(const char* d, qsizetype i, qsizetype n, char q)
+{
+#if defined(__SSE2__)
+    // sixteen characters at a time
+    const __m128i muster = _mm_set1_epi8(q);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const unsigned treffer = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, muster)));
+        if (treffer)
+            return i + __builtin_ctz(treffer);
+    }
+#endif
+    while (i < n && d[i] != q)
+        ++i;
+    return i;
 }
 
 // Reads a start tag in its plain form from `s` (at its '<'): the name, then
@@ -85,17 +122,9 @@ bool schnellerTag(const char* d, qsizetype s, qsizetype n, OsmXmlTag& tag, qsize
         if (i >= n || (d[i] != '"' && d[i] != '\''))
             return false;
         const char q = d[i++];
-        // values are mostly short: look at the first bytes before memchr
-        qsizetype ve = i;
-        const qsizetype kurz = std::min<qsizetype>(n, i + 16);
-        while (ve < kurz && d[ve] != q)
-            ++ve;
-        if (ve == kurz) {
-            const void* e = std::memchr(d + ve, q, std::size_t(n - ve));
-            if (!e)
-                return false;
-            ve = static_cast<const char*>(e) - d;
-        }
+        const qsizetype ve = bisZeichen(d, i, n, q);
+        if (ve >= n)
+            return false;
         tag.paare[std::size_t(z++)] = {name, std::string_view(d + i, std::size_t(ve - i))};
         i = ve + 1;
     }
@@ -106,17 +135,8 @@ bool schnellerTag(const char* d, qsizetype s, qsizetype n, OsmXmlTag& tag, qsize
 
 } // namespace
 
-bool OsmXmlTag::attr(std::string_view n, std::string_view& wert) const
+bool OsmXmlTag::attrSuchen(std::string_view n, std::string_view& wert) const
 {
-    if (paarZahl >= 0) {
-        for (int i = 0; i < paarZahl; ++i) {
-            if (paare[std::size_t(i)].name == n) {
-                wert = paare[std::size_t(i)].wert;
-                return true;
-            }
-        }
-        return false;
-    }
     const char* p = attrs.data();
     const char* e = p + attrs.size();
     while (p < e) {

@@ -29,7 +29,24 @@ struct OsmXmlTag {
     std::array<Paar, MaxPaare> paare;
 
     // The value of attribute `n`; false when the tag has none.
-    bool attr(std::string_view n, std::string_view& wert) const;
+    bool attr(std::string_view n, std::string_view& wert) const
+    {
+        if (paarZahl < 0)
+            return attrSuchen(n, wert);
+        for (int i = 0; i < paarZahl; ++i) {
+            const std::string_view p = paare[std::size_t(i)].name;
+            if (p.size() != n.size())
+                continue;
+            std::size_t k = 0;
+            while (k < n.size() && p[k] == n[k])
+                ++k;
+            if (k == n.size()) {
+                wert = paare[std::size_t(i)].wert;
+                return true;
+            }
+        }
+        return false;
+    }
     QByteArray attr(std::string_view n) const
     {
         std::string_view w;
@@ -40,6 +57,10 @@ struct OsmXmlTag {
         std::string_view w;
         return attr(n, w);
     }
+
+private:
+    // attr() in a tag whose attributes are not split up
+    bool attrSuchen(std::string_view n, std::string_view& wert) const;
 };
 
 class OsmXmlLeser {
@@ -50,7 +71,8 @@ public:
     // From a buffer in memory (the buffer must outlive the reader).
     explicit OsmXmlLeser(const QByteArray& daten);
 
-    // The next tag; false at the end of the text (or on a read error).
+    // The next tag; false at the end of the text (or on a read error). The
+    // views of the tag stay valid until the next call.
     bool naechster(OsmXmlTag& tag);
     bool fehler() const { return fehler_; }
     // false: every tag goes through the general scan and leaves its

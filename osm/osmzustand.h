@@ -65,15 +65,20 @@ struct TOsmObjektZustand {
 
     // Clears the classifier's group (the start of every node with child
     // lines, every way and every relation).
+    // The texts keep their memory for the next element.
     void loescheKlassifizierung()
     {
         Kategorie = 0;
         Subtyp = 0;
-        Nebenkategorie = {};
-        Name.clear();
-        Zusatztext.clear();
-        Ref.clear();
-        Ersatzname.clear();
+        for (TOsmNebenkategorie& n : Nebenkategorie) {
+            n.Text.resize(0);
+            n.Subtyp = 0;
+            n.Kategorie = 0;
+        }
+        Name.resize(0);
+        Zusatztext.resize(0);
+        Ref.resize(0);
+        Ersatzname.resize(0);
         Gebaeude = FlaecheJa = Tunnel = Bruecke = false;
         Ebene = 0;
         Multipolygon = false;

@@ -372,6 +372,47 @@ TEST(OsmKonverter, UngueltigeKoordinatenUndEbenen)
     EXPECT_EQ(l.katalog()[0].MaxBreite, 540000000);
 }
 
+TEST(OsmKonverter, KoordinatenInJederSchreibweise)
+{
+    // latitude text, longitude text, the stored values in 1e-7 degree
+    // (INT32_MIN: the node is dropped)
+    struct Fall {
+        const char *lat, *lon;
+        int32_t b, l;
+    };
+    const Fall faelle[] = {
+        {"43.7370125", "7.422028", 437370125, 74220280},
+        {"-0.0000001", "-180", -1, -1800000000},
+        {"90", "180.0000000", 900000000, 1800000000},
+        {"90.0000001", "1", INT32_MIN, 0},
+        {"1", "-180.0000001", INT32_MIN, 0},
+        {"90.00000001", "1", INT32_MIN, 0},        // eight decimals, beyond 90
+        {"12.345678949", "0.5", 123456789, 5000000}, // eight decimals, rounded
+        {"+1.5", "043.25", 15000000, 432500000},
+        {"1e1", " 2.5", 100000000, 25000000},
+        {"-", "1", INT32_MIN, 0},
+        {"1.2.3", "1", INT32_MIN, 0},
+        {"1234", "1", INT32_MIN, 0},
+    };
+    QByteArray text;
+    int64_t id = 1;
+    for (const Fall& f : faelle)
+        text += "  <node id=\"" + QByteArray::number(id++) + "\" lat=\"" + f.lat + "\" lon=\"" + f.lon + "\">\n"
+                + tag("amenity", "bench") + "  </node>\n";
+    Lauf l;
+    ASSERT_TRUE(l.konvertiere(text).ok);
+    std::vector<std::pair<int32_t, int32_t>> punkte;
+    for (const TOsmSatz& s : l.saetze(".osp"))
+        if (s.Typ == Punkt)
+            punkte.emplace_back(s.Breite, s.Laenge);
+    std::vector<std::pair<int32_t, int32_t>> erwartet;
+    for (const Fall& f : faelle)
+        if (f.b != INT32_MIN)
+            erwartet.emplace_back(f.b, f.l);
+    EXPECT_EQ(punkte, erwartet);
+    EXPECT_EQ(l.erg.verworfen, int64_t(std::size(faelle) - erwartet.size()));
+}
+
 TEST(OsmKonverter, ZweiterLaufBehaeltFilterUndHaengtAn)
 {
     QTemporaryDir tmp;

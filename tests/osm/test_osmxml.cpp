@@ -2,6 +2,7 @@
 #include "osm/osmxml.h"
 
 #include <QBuffer>
+#include <QTemporaryFile>
 #include <random>
 #include <gtest/gtest.h>
 
@@ -137,4 +138,67 @@ TEST(OsmXml, ZerlegteTagsWieDieAllgemeineSuche)
     ASSERT_EQ(schnell.size(), allgemein.size());
     for (std::size_t i = 0; i < schnell.size(); ++i)
         ASSERT_EQ(schnell[i], allgemein[i]) << i;
+}
+
+TEST(OsmXml, DateiInBloeckenWieImSpeicher)
+{
+    // A file is read in blocks: tags, comments and a tag of 2.5 MB that
+    // cross the block ends give what the text in memory gives.
+    std::mt19937 zufall(5);
+    QByteArray text = "<?xml version='1.0'?>\n<osm>\n";
+    int i = 0;
+    while (text.size() < (4 << 20)) {
+        const QByteArray id = QByteArray::number(i++);
+        switch (zufall() % 5) {
+        case 0:
+            text += "  <node id=\"" + id + "\" user=\"" + QByteArray(int(zufall() % 300), 'u') + "\" lat=\"54.1\"/>\n";
+            break;
+        case 1:
+            text += "<!-- " + QByteArray(int(zufall() % 5000), '-').replace("--", "- ") + " -->";
+            break;
+        case 2:
+            text += "<way id='" + id + "'\n><nd ref=\"" + id + "\"/></way>";
+            break;
+        case 3:
+            text += "<tag k=\"a>b\" id=\"" + id + "\" v=\"" + QByteArray(int(zufall() % 7000), 'v') + "\"/>";
+            break;
+        default:
+            text += "<node id=\"" + id + "\">\n</node>\n";
+        }
+        if (i == 300)
+            text += "<tag id=\"lang\" v=\"" + QByteArray(5 << 19, 'x') + "\"/>";
+    }
+    text += "</osm>\n";
+    QTemporaryFile datei;
+    ASSERT_TRUE(datei.open());
+    ASSERT_EQ(datei.write(text), text.size());
+    ASSERT_TRUE(datei.seek(0));
+
+    auto lies = [](OsmXmlLeser& l) {
+        std::vector<std::string> v;
+        OsmXmlTag t;
+        while (l.naechster(t)) {
+            std::string s = std::string(t.name) + (t.ende ? "/e" : "") + (t.leer ? "/l" : "") + "|"
+                            + std::to_string(t.attrs.size());
+            for (const char* a : {"id", "user", "v"})
+                s.append("|").append(std::to_string(t.attr(a).size())).append(t.attr(a).left(12).toStdString());
+            v.push_back(s);
+        }
+        EXPECT_FALSE(l.fehler());
+        return v;
+    };
+    OsmXmlLeser ausDatei(&datei);
+    OsmXmlLeser ausSpeicher(text);
+    const auto a = lies(ausDatei), b = lies(ausSpeicher);
+    EXPECT_GT(a.size(), 1000u);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t k = 0; k < a.size(); ++k)
+        ASSERT_EQ(a[k], b[k]) << k;
+
+    ASSERT_TRUE(datei.seek(0));
+    OsmXmlLeser begrenzt(&datei, 100000);
+    OsmXmlTag t;
+    while (begrenzt.naechster(t)) {
+    }
+    EXPECT_TRUE(begrenzt.fehler()) << "the tag of 2.5 MB is beyond the limit";
 }
