@@ -97,7 +97,6 @@ TEcdisForm::TEcdisForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Custo
     SaveImage->hide();
     FormCreate();
     enc::setzeAnzeige(this);
-    enc::verbinden();
 }
 
 TEcdisForm::~TEcdisForm()
