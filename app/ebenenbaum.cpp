@@ -8,6 +8,8 @@
 #include <QToolBar>
 
 #include "mapview/dienste.h"
+#include "mapview/fensterregister.h"
+#include "mapview/meldungen.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenform.h"
 #include "project/filter.h"
@@ -136,10 +138,22 @@ void TPelagorForm::erzeugeEbenenbaum()
             selbst->zeigeFilterbaum(k);
     };
     Dienste.filterload = [](const QString& datei) { project::filterload(datei); };
-    Dienste.filterset = [selbst] {
-        if (selbst)
-            selbst->filterset();
-    };
+    // After every redraw the OSM switch and the tree show the switches the
+    // picture was drawn with.
+    mapview::abonniere(mapview::Meldung::Neugezeichnet, this, [this] {
+        if (mapview::hauptfenster() == this) {
+            // Set while disabled, so that its click handler does not redraw.
+            const bool an = OSMCheckBox->isEnabled();
+            OSMCheckBox->setEnabled(false);
+            OSMCheckBox->setChecked(Ebenen.OsmVorhanden != 0);
+            OSMCheckBox->setEnabled(an);
+        }
+        if (FilterTreeView)
+            FilterTreeView->setEnabled(false);
+        filterset();
+        if (FilterTreeView)
+            FilterTreeView->setEnabled(true);
+    });
 }
 
 void TPelagorForm::setzeKarte(QWidget* karte)

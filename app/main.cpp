@@ -1,13 +1,9 @@
 // Pelagor: program entry.
 #include "app/aboutbox.h"
+#include "app/anmeldung.h"
 #include "app/formulare.h"
 #include "app/pelagorform.h"
-#include "editors/anmeldung.h"
-#include "mapview/ebene_anmeldung.h"
-#include "navigation/anmeldung.h"
-#include "project/ebene_anmeldung.h"
 #include "platform/uebersetzung.h"
-#include "project/importfoto.h"
 
 #include <QApplication>
 
@@ -17,12 +13,8 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName("Halvorix");
     QCoreApplication::setApplicationName("Pelagor");
     platform::ladeQtUebersetzung(app);
-    // The subsystems hand their services to the map window before any window exists.
-    navigation::anmelden();
-    mapview::ebenenAnmelden();
-    project::ebenenAnmelden();
-    editors::anmelden();
-    project::fotodiensteAnmelden();
+    // The subsystems register their layers and services before any window exists.
+    app::subsystemeAnmelden();
     // The main window alone ends the program (through its quit dialog).
     app.setQuitOnLastWindowClosed(false);
     if (!app::erzeugeFormulare()) return 0; // a running instance came to the front

@@ -18,6 +18,7 @@
 #include "editors/zentrform.h"
 #include "mapview/ansichtsteuerung.h"
 #include "mapview/dienste.h"
+#include "mapview/meldungen.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenform.h"
 #include "mapview/kartenzustand.h"
@@ -536,7 +537,6 @@ void TPelagorForm::erzeugeMenues()
     };
 
     // --- Services of the main window for the map and the other windows ---
-    mapview::ansicht::anmelden();
     QPointer<TPelagorForm> selbst(this);
     Dienste.kopieren = [selbst] {
         QWidget* aktiv = QApplication::activeWindow();
@@ -558,10 +558,12 @@ void TPelagorForm::erzeugeMenues()
         if (!kopie.isNull())
             QGuiApplication::clipboard()->setImage(kopie);
     };
-    Dienste.masstabText = [selbst](const QString& t) {
-        if (selbst)
-            selbst->MasstabComboBox->setEditText(t);
-    };
+    // A screen redraw names its scale.
+    mapview::abonniere(mapview::Meldung::Neugezeichnet, this, [this] {
+        if (Karte.Exportmodus == 0)
+            MasstabComboBox->setEditText(
+                Dienste.formatmasstab(Masstabtabelle[klemmeMasstab(Karte.Masstab)].Nenner));
+    });
     Dienste.lalopanelSichtbar = [selbst] { return selbst && selbst->LaLoPanel->isVisible(); };
     // The write test of the project folder decides whether the editors can save.
     Dienste.editorMenues = [selbst](bool ok) {

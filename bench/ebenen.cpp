@@ -3,7 +3,7 @@
 // graticule and the 1 km UTM grid with MGRS labels; and the UTM grid alone.
 #include <benchmark/benchmark.h>
 
-#include "mapview/ebene_anmeldung.h"
+#include "app/anmeldung.h"
 #include "mapview/ebene_utmgitter.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
@@ -12,7 +12,6 @@
 #include "platform/datumzeit.h"
 #include "platform/ordner.h"
 #include "project/datensaetze.h"
-#include "project/ebene_anmeldung.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,8 +41,7 @@ void vorbereiten()
     platform::initOrdner();
     QDir().mkpath(platform::ordner().Datenordner);
     setzestandardeinstellungen();
-    mapview::ebenenAnmelden();
-    project::ebenenAnmelden();
+    app::subsystemeAnmelden();
 
     QRandomGenerator g(7);
     {

@@ -9,17 +9,14 @@
 #include <benchmark/benchmark.h>
 
 #include "enc/encimport.h"
-#include "enc/encverbindung.h"
+#include "app/anmeldung.h"
 #include "mapview/dienste.h"
-#include "mapview/ebene_anmeldung.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
 #include "mapview/zeichnekarte.h"
 #include "osm/osmkonverter.h"
-#include "osm/osmzeichnen.h"
 #include "platform/canvas.h"
 #include "platform/ordner.h"
-#include "project/ebene_anmeldung.h"
 #include "project/importgpx.h"
 
 #include <QApplication>
@@ -56,10 +53,7 @@ void programm()
     QDir().mkpath(platform::ordner().EncOrdner);
     QDir().mkpath(platform::ordner().OsmOrdner);
     setzestandardeinstellungen();
-    mapview::ebenenAnmelden();
-    project::ebenenAnmelden();
-    enc::verbindeZeichnen();
-    osm::verbindeZeichnen();
+    app::subsystemeAnmelden();
 }
 
 // What each view needs in the data folder, prepared once.

@@ -9,6 +9,7 @@
 #include "editors/videoform.h"
 #include "editors/zeitform.h"
 #include "mapview/dienste.h"
+#include "mapview/ebene.h"
 #include "project/begleitgpx.h"
 #include "project/ebene_punkte.h"
 
@@ -52,11 +53,14 @@ void anmelden()
         if (MessForm)
             MessForm->setpolygon();
     };
-    d.messeintrag = [](Leinwand& c) {
-        if (MessForm)
-            MessForm->messeintrag(c);
-    };
     d.messSichtbar = [] { return MessForm && MessForm->isVisible(); };
+    // The measured legs, drawn while the measure window is shown.
+    mapview::kartenebenen().registriere(std::make_shared<mapview::Ebene>(
+        "Messung", std::vector<mapview::Durchgang>{{"mess", mapview::Platz::Messung, [] { return Dienste.messSichtbar(); },
+                                                    [](Leinwand& c) {
+                                                        if (MessForm)
+                                                            MessForm->messeintrag(c);
+                                                    }}}));
     d.punkteSetposition = [](double lat, double lon) {
         if (PunkteForm)
             PunkteForm->setposition(lat, lon);

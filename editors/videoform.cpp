@@ -399,7 +399,7 @@ void TVideoForm::VideoTimerTimer()
             VideoHochwert = Videosymbol.VideoHochwert = lat;
             VideoRechtswert = Videosymbol.VideoRechtswert = lon;
             if (KartenForm && KartenForm->KartenImage && KartenForm->KartenImage->Canvas) {
-                Dienste.zeichnevideo(KartenForm->canvas());
+                zeichnevideo(KartenForm->canvas());
                 KartenForm->KartenImage->update();
                 int32_t x, y;
                 geotopixel(lat, lon, x, y);

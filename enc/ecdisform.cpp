@@ -98,7 +98,6 @@ TEcdisForm::TEcdisForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Custo
     SaveImage->hide();
     FormCreate();
     enc::setzeAnzeige(this);
-    enc::verbinden();
 }
 
 TEcdisForm::~TEcdisForm()

@@ -8,11 +8,51 @@
 #include "enc/enczeichnen.h"
 #include "enc/ecdisaform.h"
 #include "mapview/dienste.h"
+#include "mapview/ebene.h"
 #include "mapview/einstellungen.h"
 #include "navigation/neuerfix.h"
 #include "project/nachbarn.h"
 
 namespace enc {
+
+namespace {
+
+using mapview::Platz;
+
+// The chart draws at display categories 1..3 (4: soundings only).
+bool kategorie() { return Einst.S57Cat > 0 && Einst.S57Cat < 4; }
+// Harbour depths: the depth areas go over the level-2 pictures.
+bool hafen() { return Einst.Hafenwassertiefe && Ebenen.Bild2Ein; }
+
+// The chart: its passes in the redraw, the hit grid of its points.
+class Seekartenebene : public mapview::Ebene {
+public:
+    Seekartenebene()
+        : Ebene("Seekarte",
+                {
+                    {"encres", Platz::Zuruecksetzen, nullptr, [](Leinwand&) { encres(); }},
+                    {"encmakecat", Platz::Grundflaechen, nullptr, [](Leinwand&) { encmakecat(); }},
+                    {"encbasishafen", Platz::Grundflaechen, [] { return kategorie() && hafen(); },
+                     [](Leinwand& c) { encbasiseintraghafen(c, Einst.S57Cat); }},
+                    {"encbasis", Platz::Grundflaechen, [] { return kategorie() && !hafen(); },
+                     [](Leinwand& c) { encbasiseintrag(c, Einst.S57Cat); }},
+                    {"encflaechen1", Platz::Hafenflaechen, [] { return hafen() && kategorie(); },
+                     [](Leinwand& c) { encflaechen1eintrag(c, Einst.S57Cat); }},
+                    {"encflaechen3", Platz::Flaechen, kategorie,
+                     [](Leinwand& c) { encflaechen3eintrag(c, Einst.S57Cat); }},
+                    {"enclinien", Platz::Linien, kategorie, [](Leinwand& c) { enclinieneintrag(c, Einst.S57Cat); }},
+                    {"encpunkte", Platz::Punkte, kategorie, [](Leinwand& c) { encpunkteeintrag(c, Einst.S57Cat); }},
+                    {"enctiefen", Platz::Punkte, [] { return Einst.S57Cat == 4; },
+                     [](Leinwand& c) { enctiefeneintrag(c); }},
+                })
+    {
+    }
+    QString hinweis(int32_t x, int32_t y) override { return encgethint(x, y); }
+    int32_t treffer(int32_t x, int32_t y) override { return encgetidx(x, y); }
+    void zeige(int32_t i, int32_t& x, int32_t& y) override { encanzeige(i, x, y); }
+};
+
+} // namespace
 
 void verbinden()
 {
@@ -30,17 +70,7 @@ void verbinden()
 void verbindeZeichnen()
 {
     TDienste& d = Dienste;
-    d.encmakecat = [] { encmakecat(); };
-    d.encbasiseintrag = [](Leinwand& c, int32_t k) { encbasiseintrag(c, k); };
-    d.encbasiseintraghafen = [](Leinwand& c, int32_t k) { encbasiseintraghafen(c, k); };
-    d.encflaechen1eintrag = [](Leinwand& c, int32_t k) { encflaechen1eintrag(c, k); };
-    d.encflaechen3eintrag = [](Leinwand& c, int32_t k) { encflaechen3eintrag(c, k); };
-    d.enclinieneintrag = [](Leinwand& c, int32_t k) { enclinieneintrag(c, k); };
-    d.encpunkteeintrag = [](Leinwand& c, int32_t k) { encpunkteeintrag(c, k); };
-    d.enctiefeneintrag = [](Leinwand& c) { enctiefeneintrag(c); };
-    d.encgetidx = [](int32_t x, int32_t y) { return encgetidx(x, y); };
-    d.encgethint = [](int32_t x, int32_t y) { return encgethint(x, y); };
-    d.encanzeige = [](int32_t i, int32_t& x, int32_t& y) { encanzeige(i, x, y); };
+    mapview::kartenebenen().registriere(std::make_shared<Seekartenebene>());
     d.encres = [] { encres(); };
     d.encsetfarben = [](bool tag) { encsetfarben(tag); };
     d.encsetlicht = [](bool an) { encsetlicht(an); };

@@ -2,9 +2,10 @@
 
 namespace enc {
 // Installs the kernel's import functions in the seams of the project window
-// and the map (called once when the import window is created).
+// and the map (called once at start, app::subsystemeAnmelden).
 void verbinden();
-// Installs the chart drawing, the hit grid look-ups and the depth probe in
-// the map's service table (part of verbinden()).
+// Registers the chart layer (drawing, hit grid look-ups) with the map and the
+// display switches and the depth probe in the service table (part of
+// verbinden()).
 void verbindeZeichnen();
 } // namespace enc

@@ -11,7 +11,6 @@ namespace mapview {
 
 namespace {
 QString statusTexte[4];
-QString masstabTextWert;
 } // namespace
 
 void setzeStatusStandard(int panel, const QString& text)
@@ -46,20 +45,6 @@ void setzeStatusStandard(int panel, const QString& text)
 QString statusText(int panel)
 {
     return (panel >= 0 && panel <= 3) ? statusTexte[panel] : QString();
-}
-
-void setzeMasstabTextStandard(const QString& text)
-{
-    masstabTextWert = text;
-    QMainWindow* haupt = mapview::hauptfenster();
-    if (!haupt)
-        return;
-    if (auto* box = haupt->findChild<QComboBox*>("MasstabComboBox")) {
-        if (box->isEditable())
-            box->setEditText(text);
-        else
-            box->setCurrentText(text);
-    }
 }
 
 } // namespace mapview

@@ -18,7 +18,6 @@ TDienste::TDienste()
     setmitte = [](int32_t modus) { mapview::ansicht::setmitte(modus); };
     scrollkarte = [](int32_t code) { mapview::ansicht::scrollkarte(code); };
 
-    masstabText = [](const QString& t) { mapview::setzeMasstabTextStandard(t); };
     statusText = [](int panel, const QString& t) { mapview::setzeStatusStandard(panel, t); };
 
     makebreite = [](double lat) { return platform::fromCp1252(::makebreite(lat)); };

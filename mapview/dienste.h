@@ -31,7 +31,6 @@ struct TDienste {
     std::function<void(double, double)> messSetposition = [](double, double) {};
     std::function<void()> messSetpolyline = [] {};
     std::function<void()> messSetpolygon = [] {};
-    std::function<void(Leinwand&)> messeintrag = [](Leinwand&) {};
     std::function<bool()> messSichtbar = [] { return false; };
     std::function<void(double, double)> punkteSetposition = [](double, double) {};
     std::function<bool()> punkteSichtbar = [] { return false; };
@@ -59,18 +58,7 @@ struct TDienste {
         [](const QString&, const QStringList&, int) { return false; };
 
     // --- ENC chart kernel -------------------------------------------------
-    std::function<void()> encmakecat = [] {};
-    std::function<void(Leinwand&, int32_t)> encbasiseintrag = [](Leinwand&, int32_t) {};
-    std::function<void(Leinwand&, int32_t)> encbasiseintraghafen = [](Leinwand&, int32_t) {};
-    std::function<void(Leinwand&, int32_t)> encflaechen1eintrag = [](Leinwand&, int32_t) {};
-    std::function<void(Leinwand&, int32_t)> encflaechen3eintrag = [](Leinwand&, int32_t) {};
-    std::function<void(Leinwand&, int32_t)> enclinieneintrag = [](Leinwand&, int32_t) {};
-    std::function<void(Leinwand&, int32_t)> encpunkteeintrag = [](Leinwand&, int32_t) {};
-    std::function<void(Leinwand&)> enctiefeneintrag = [](Leinwand&) {};
     std::function<void()> encres = [] {};
-    std::function<int32_t(int32_t, int32_t)> encgetidx = [](int32_t, int32_t) { return 0; };
-    std::function<QString(int32_t, int32_t)> encgethint = [](int32_t, int32_t) { return QString(); };
-    std::function<void(int32_t, int32_t&, int32_t&)> encanzeige = [](int32_t, int32_t&, int32_t&) {};
     std::function<void(bool)> encsetfarben = [](bool) {};
     std::function<void(bool)> encsetlicht = [](bool) {};
     std::function<void(bool)> encsettext = [](bool) {};
@@ -80,47 +68,14 @@ struct TDienste {
     std::function<void()> encdel = [] {};
 
     // --- OSM vector maps --------------------------------------------------
-    std::function<void()> osmclean = [] {};
-    std::function<void()> osmmakecat = [] {};
-    std::function<void(Leinwand&)> osmwassereintrag = [](Leinwand&) {};
-    std::function<void(Leinwand&)> osmareaseintrag = [](Leinwand&) {};
-    std::function<void(Leinwand&)> osmlinieneintrag = [](Leinwand&) {};
-    std::function<void(Leinwand&)> osmpunkteeintrag = [](Leinwand&) {};
-    std::function<void(Leinwand&)> osmrahmeneintrag = [](Leinwand&) {};
     std::function<bool()> osmok = [] { return false; };
-    std::function<int32_t(int32_t, int32_t)> osmgetidx = [](int32_t, int32_t) { return 0; };
-    std::function<QString(int32_t, int32_t)> osmgethint = [](int32_t, int32_t) { return QString(); };
-    std::function<void(int32_t&, int32_t&, int32_t&)> osmanzeige = [](int32_t&, int32_t&, int32_t&) {};
     std::function<void()> osmres = [] {};
     std::function<void()> osmdel = [] {};
 
-    // --- Map layers (each draws onto the canvas it is given) ---------------
-    std::function<void(Leinwand&, int32_t)> zeichnebilder = [](Leinwand&, int32_t) {}; // level 1..3
-    std::function<void(Leinwand&, double, double)> zeichnegradnetz = [](Leinwand&, double, double) {};
-    std::function<void(Leinwand&)> zeichneutmgitter = [](Leinwand&) {};
-    std::function<void(Leinwand&)> zeichneroute = [](Leinwand&) {};
-    std::function<void(Leinwand&)> zeichnetracks = [](Leinwand&) {};
-    std::function<void(Leinwand&)> zeichnespur = [](Leinwand&) {};
-    std::function<void(Leinwand&)> zeichneeditroute = [](Leinwand&) {};
-    std::function<void(Leinwand&)> zeichnestrom = [](Leinwand&) {};
-    std::function<void(Leinwand&)> zeichnewind = [](Leinwand&) {};
-    std::function<void(Leinwand&)> zeichnepoi = [](Leinwand&) {};
-    std::function<void(Leinwand&)> zeichneinfo = [](Leinwand&) {};
-    std::function<void(Leinwand&)> zeichnefoto = [](Leinwand&) {};
-    std::function<void(Leinwand&)> zeichnevideopunkte = [](Leinwand&) {};
-    std::function<void(Leinwand&)> zeichneeditpunkt = [](Leinwand&) {};
-    std::function<void(Leinwand&)> zeichnewetter = [](Leinwand&) {};
-    std::function<void(Leinwand&)> zeichneaisziele = [](Leinwand&) {};
-    std::function<void(Leinwand&)> zeichneziel = [](Leinwand&) {};
+    // --- Map layers (mapview/ebene.h draws them) ----------------------------
     std::function<bool()> zielAnzeigen = [] { return false; }; // ViewKursItem checked
-    std::function<void(Leinwand&, double, double)> zeichnekartenrand = [](Leinwand&, double, double) {};
-    std::function<void(Leinwand&)> zeichneschiff = [](Leinwand&) {};  // own ship, inverted
-    std::function<void(Leinwand&)> zeichnevideo = [](Leinwand&) {};   // moving video symbol
     // The elevation band of a picture colour (legend), empty when none.
     std::function<QString(uint32_t)> farbhoehentext = [](uint32_t) { return QString(); };
-    // Called by every full redraw, before the layers: the overlay drawings
-    // (own ship, moving video symbol ...) forget what they have drawn.
-    std::vector<std::function<void()>> vergissUeberlagerungen;
 
     // --- Information displays on a click (index, click pixel by reference) --
     std::function<void(int32_t, int32_t&, int32_t&)> zeigepoi = [](int32_t, int32_t&, int32_t&) {};
@@ -150,9 +105,7 @@ struct TDienste {
     std::function<void(int32_t)> settidekal = [](int32_t) {};
     std::function<void(const QString&)> loadhilfetext = [](const QString&) {};
     std::function<void(int32_t)> showhilfe = [](int32_t) {};
-    std::function<void()> filterset = [] {};           // layer tree from the switches
     std::function<void(bool)> editorMenues = [](bool) {}; // EditPunktItem/EditRouteItem enabled
-    std::function<void(const QString&)> masstabText;   // MasstabComboBox text
     std::function<void(int, const QString&)> statusText; // main window status bar, panels 0..3
     std::function<bool()> lalopanelSichtbar = [] { return false; };
     std::function<void(const QString&, const QString&)> setKursZiel = [](const QString&, const QString&) {};

@@ -1,6 +1,8 @@
 #include "mapview/kartenform.h"
 
 #include "mapview/dienste.h"
+#include "mapview/ebene.h"
+#include "mapview/meldungen.h"
 #include "mapview/einstellungen.h"
 #include "mapview/fensterregister.h"
 #include "mapview/kartenzustand.h"
@@ -253,6 +255,28 @@ bool schreibtest(const QString& ordner)
 
 } // namespace mapview
 
+namespace mapview {
+
+QString hinweisAn(int32_t x, int32_t y, const QImage& bild)
+{
+    QString text;
+    if (x > 5 && x < Karte.KartenXMax - 15 && y > 5 && y < Karte.KartenYMax - 15) {
+        const uint16_t n = Objektregister.zelle(x, y);
+        if (n >= 1 && n < Objektregister.HintListBox.size())
+            text = Objektregister.HintListBox.at(n);
+        for (Ebene* ebene : kartenebenen().vonOben()) {
+            if (!text.isEmpty())
+                break;
+            text = ebene->hinweis(x, y);
+        }
+        if (text.isEmpty() && x < bild.width() && y < bild.height())
+            text = Dienste.farbhoehentext(platform::fromQRgb(bild.pixel(x, y)));
+    }
+    return text;
+}
+
+} // namespace mapview
+
 // ---------------------------------------------------------------------------
 // The form
 
@@ -333,6 +357,19 @@ TKartenForm::TKartenForm(QWidget* parent) : QWidget(parent)
     QAction* suchen = eintrag("SuchenItem", "Search", [] { mapview::zeigeFenster("SuchForm"); });
     suchen->setToolTip("Search object");
     eintrag("MessenItem", "Measure", [] { Dienste.messAnzeigen(); });
+
+    // After every redraw: the caption names the project, the hint goes; a
+    // screen picture is shown and sets the countdown to the next redraw.
+    mapview::abonniere(mapview::Meldung::Neugezeichnet, this, [this] {
+        if (KartenForm != this)
+            return;
+        setWindowTitle(Einst.Projekt);
+        versteckeHinweis();
+        if (Karte.Exportmodus == 0) {
+            KartenImage->update();
+            NavTimer->Tag = mapview::naechsterNeuzeichnenAbstand(Ebenen.AisEin, Ebenen.WetterEin, Karte.Masstab);
+        }
+    });
 }
 
 TKartenForm::~TKartenForm()
@@ -422,8 +459,7 @@ void TKartenForm::FormCreate()
     Maus.MausRechtswert = Karte.Rechtswert;
     Maus.MausX = Karte.KartenMitteX;
     Maus.MausY = Karte.KartenMitteY;
-    for (const auto& vergiss : Dienste.vergissUeberlagerungen)
-        vergiss();
+    mapview::kartenebenen().zeichneAn(canvas(), mapview::Platz::Vergessen);
     Schiff.LetzterDrehwinkel = 999;
 
     // 15: ENC presentation.
@@ -568,48 +604,72 @@ void TKartenForm::KartenImageMouseMove(Qt::MouseButtons knoepfe, Qt::KeyboardMod
     HintLabel->hide();
     const bool links = knoepfe & Qt::LeftButton;
 
-    QString text;
-    if (x > 5 && x < Karte.KartenXMax - 15 && y > 5 && y < Karte.KartenYMax - 15) {
-        const uint16_t n = Objektregister.zelle(x, y);
-        if (n >= 1 && n < Objektregister.HintListBox.size())
-            text = Objektregister.HintListBox.at(n);
-        if (text.isEmpty())
-            text = Dienste.encgethint(x, y);
-        if (text.isEmpty())
-            text = Dienste.osmgethint(x, y);
-        if (text.isEmpty() && x < KartenImage->Bild.width() && y < KartenImage->Bild.height())
-            text = Dienste.farbhoehentext(platform::fromQRgb(KartenImage->Bild.pixel(x, y)));
+    const QString text = mapview::hinweisAn(x, y, KartenImage->Bild);
+    zeigeHinweis(text, x, y, links);
+    setzeStatus(1, Dienste.makeposition(Maus.MausHochwert, Maus.MausRechtswert));
+    zeigePeilung();
+
+    platform::Canvas& c = canvas();
+    c.pen().width = 1;
+    const int cur = kartenCursor();
+    bool geaendert = false;
+    if (cur == crPunkt && (mod & Qt::ControlModifier)) {
+        Dienste.punkteGeopos(Dienste.makeposition(Maus.MausHochwert, Maus.MausRechtswert));
+    } else if (cur == crRoute) {
+        zieheGummiband(x, y);
+        geaendert = true;
+    } else if (cur == crMess && Maus.MessLinieAktiv) {
+        zieheMesslinie(x, y);
+        geaendert = true;
+    } else if ((cur == crCross || (cur >= crOben && cur <= crLinksOben)) && !links) {
+        waehleRandcursor(!text.isEmpty(), x, y);
+    } else if (cur == crCross && links && Maus.ZoomboxAktiv) {
+        invertiereZoombox();
+        Maus.Zoombox[2] = x;
+        Maus.Zoombox[3] = y;
+        invertiereZoombox();
+        geaendert = true;
     }
-    if (!text.isEmpty()) {
-        const int trenn = text.indexOf(QLatin1String(" > "));
-        const QString gezeigt = trenn >= 0 ? text.left(trenn) : text;
-        setzeStatus(0, gezeigt);
-        if (!Ebenen.HinweiseEin || links) {
-            HintLabel->hide();
-            HintPanel->hide();
-        } else {
-            if (trenn >= 0)
-                zeigeVorschau(text.mid(trenn + 3, 255), x, y);
-            else
-                HintPanel->hide();
-            HintLabel->setText(gezeigt);
-            HintLabel->adjustSize();
-            const int links0 = KartenImage->x() + x + 2;
-            const int rest = std::max(1, Karte.KartenXMax - (x + 2));
-            HintLabel->resize(std::min(HintLabel->width(), rest), HintLabel->height());
-            HintLabel->move(links0, KartenImage->y() + y + 2);
-            HintLabel->show();
-            HintLabel->raise();
-        }
-    } else {
+    if (geaendert)
+        KartenImage->update();
+    Maus.RadAbGesperrt = 0;
+    Maus.RadAufGesperrt = 0;
+}
+
+void TKartenForm::zeigeHinweis(const QString& text, int x, int y, bool links)
+{
+    if (text.isEmpty()) {
         setzeStatus(0, QString());
         HintLabel->hide();
         HintPanel->hide();
+        return;
     }
-    setzeStatus(1, Dienste.makeposition(Maus.MausHochwert, Maus.MausRechtswert));
+    // "text > picture file": the text is shown, the picture as a preview.
+    const int trenn = text.indexOf(QLatin1String(" > "));
+    const QString gezeigt = trenn >= 0 ? text.left(trenn) : text;
+    setzeStatus(0, gezeigt);
+    if (!Ebenen.HinweiseEin || links) {
+        HintLabel->hide();
+        HintPanel->hide();
+        return;
+    }
+    if (trenn >= 0)
+        zeigeVorschau(text.mid(trenn + 3, 255), x, y);
+    else
+        HintPanel->hide();
+    HintLabel->setText(gezeigt);
+    HintLabel->adjustSize();
+    const int links0 = KartenImage->x() + x + 2;
+    const int rest = std::max(1, Karte.KartenXMax - (x + 2));
+    HintLabel->resize(std::min(HintLabel->width(), rest), HintLabel->height());
+    HintLabel->move(links0, KartenImage->y() + y + 2);
+    HintLabel->show();
+    HintLabel->raise();
+}
 
+void TKartenForm::zeigePeilung()
+{
     // Bearing and distance from the first reference that applies.
-    bool bezug = true;
     double lat0 = 0, lon0 = 0;
     const auto& g = Maus.GummibandPunkte;
     if (g.Gezeichnet1) {
@@ -624,85 +684,76 @@ void TKartenForm::KartenImageMouseMove(Qt::MouseButtons knoepfe, Qt::KeyboardMod
         lat0 = Schiff.Hochwertsh;
         lon0 = Schiff.Rechtswertsh;
     } else {
-        bezug = false;
-    }
-    if (bezug) {
-        double peilung = 0, distanz = 0;
-        getpeilung(lat0, lon0, Maus.MausHochwert, Maus.MausRechtswert, peilung, distanz);
-        setzeStatus(2, Dienste.formatkurs(peilung));
-        setzeStatus(3, Dienste.formatdistanz(distanz));
-    } else {
         setzeStatus(2, QString());
         setzeStatus(3, QString());
+        return;
     }
+    double peilung = 0, distanz = 0;
+    getpeilung(lat0, lon0, Maus.MausHochwert, Maus.MausRechtswert, peilung, distanz);
+    setzeStatus(2, Dienste.formatkurs(peilung));
+    setzeStatus(3, Dienste.formatdistanz(distanz));
+}
 
+void TKartenForm::zieheGummiband(int x, int y)
+{
+    // The legs to the neighbouring route points, inverted: the old ones
+    // are erased, the new ones drawn.
     platform::Canvas& c = canvas();
-    c.pen().width = 1;
-    const int cur = kartenCursor();
-    bool geaendert = false;
-    if (cur == crPunkt && (mod & Qt::ControlModifier)) {
-        Dienste.punkteGeopos(Dienste.makeposition(Maus.MausHochwert, Maus.MausRechtswert));
-    } else if (cur == crRoute) {
-        auto& gb = Maus.GummibandPunkte;
-        c.pen().mode = platform::PenMode::Not;
-        if (gb.Gezeichnet1) {
-            c.moveTo(gb.X1, gb.Y1);
-            c.lineTo(gb.MausX, gb.MausY);
-        }
-        if (gb.Gezeichnet2) {
-            c.moveTo(gb.X2, gb.Y2);
-            c.lineTo(gb.MausX, gb.MausY);
-        }
-        gb.MausX = x;
-        gb.MausY = y;
-        if (gb.Gueltig1) {
-            c.moveTo(gb.X1, gb.Y1);
-            c.lineTo(x, y);
-            gb.Gezeichnet1 = 1;
-        }
-        if (gb.Gueltig2) {
-            c.moveTo(gb.X2, gb.Y2);
-            c.lineTo(x, y);
-            gb.Gezeichnet2 = 1;
-        }
-        c.pen().mode = platform::PenMode::Copy;
-        geaendert = true;
-    } else if (cur == crMess && Maus.MessLinieAktiv) {
-        c.pen().mode = platform::PenMode::Not;
-        c.moveTo(Maus.MessLinie[0], Maus.MessLinie[1]);
-        c.lineTo(Maus.MessLinie[2], Maus.MessLinie[3]);
-        Maus.MessLinie[2] = x;
-        Maus.MessLinie[3] = y;
-        c.moveTo(Maus.MessLinie[0], Maus.MessLinie[1]);
-        c.lineTo(x, y);
-        c.pen().mode = platform::PenMode::Copy;
-        geaendert = true;
-    } else if ((cur == crCross || (cur >= crOben && cur <= crLinksOben)) && !links) {
-        int neu = crCross;
-        const int xm = Karte.KartenXMax, ym = Karte.KartenYMax;
-        if (!text.isEmpty())
-            neu = crCross;
-        else if (y < 8)
-            neu = x < 50 ? crLinksOben : (x > xm - 50 ? crRechtsOben : crOben);
-        else if (y > ym - 8)
-            neu = x < 50 ? crLinksUnten : (x > xm - 50 ? crRechtsUnten : crUnten);
-        else if (x < 8)
-            neu = y < 50 ? crLinksOben : (y > ym - 50 ? crLinksUnten : crLinks);
-        else if (x > xm - 8)
-            neu = y < 50 ? crRechtsOben : (y > ym - 50 ? crRechtsUnten : crRechts);
-        if (neu != cur)
-            setKartenCursor(neu);
-    } else if (cur == crCross && links && Maus.ZoomboxAktiv) {
-        invertiereZoombox();
-        Maus.Zoombox[2] = x;
-        Maus.Zoombox[3] = y;
-        invertiereZoombox();
-        geaendert = true;
+    auto& gb = Maus.GummibandPunkte;
+    c.pen().mode = platform::PenMode::Not;
+    if (gb.Gezeichnet1) {
+        c.moveTo(gb.X1, gb.Y1);
+        c.lineTo(gb.MausX, gb.MausY);
     }
-    if (geaendert)
-        KartenImage->update();
-    Maus.RadAbGesperrt = 0;
-    Maus.RadAufGesperrt = 0;
+    if (gb.Gezeichnet2) {
+        c.moveTo(gb.X2, gb.Y2);
+        c.lineTo(gb.MausX, gb.MausY);
+    }
+    gb.MausX = x;
+    gb.MausY = y;
+    if (gb.Gueltig1) {
+        c.moveTo(gb.X1, gb.Y1);
+        c.lineTo(x, y);
+        gb.Gezeichnet1 = 1;
+    }
+    if (gb.Gueltig2) {
+        c.moveTo(gb.X2, gb.Y2);
+        c.lineTo(x, y);
+        gb.Gezeichnet2 = 1;
+    }
+    c.pen().mode = platform::PenMode::Copy;
+}
+
+void TKartenForm::zieheMesslinie(int x, int y)
+{
+    platform::Canvas& c = canvas();
+    c.pen().mode = platform::PenMode::Not;
+    c.moveTo(Maus.MessLinie[0], Maus.MessLinie[1]);
+    c.lineTo(Maus.MessLinie[2], Maus.MessLinie[3]);
+    Maus.MessLinie[2] = x;
+    Maus.MessLinie[3] = y;
+    c.moveTo(Maus.MessLinie[0], Maus.MessLinie[1]);
+    c.lineTo(x, y);
+    c.pen().mode = platform::PenMode::Copy;
+}
+
+void TKartenForm::waehleRandcursor(bool ueberObjekt, int x, int y)
+{
+    // Near an edge (and over no object) the cursor shows the scroll direction.
+    int neu = crCross;
+    const int xm = Karte.KartenXMax, ym = Karte.KartenYMax;
+    if (ueberObjekt)
+        neu = crCross;
+    else if (y < 8)
+        neu = x < 50 ? crLinksOben : (x > xm - 50 ? crRechtsOben : crOben);
+    else if (y > ym - 8)
+        neu = x < 50 ? crLinksUnten : (x > xm - 50 ? crRechtsUnten : crUnten);
+    else if (x < 8)
+        neu = y < 50 ? crLinksOben : (y > ym - 50 ? crLinksUnten : crLinks);
+    else if (x > xm - 8)
+        neu = y < 50 ? crRechtsOben : (y > ym - 50 ? crRechtsUnten : crRechts);
+    if (neu != kartenCursor())
+        setKartenCursor(neu);
 }
 
 void TKartenForm::invertiereZoombox()
@@ -825,14 +876,15 @@ void TKartenForm::waehleObjekt(int x, int y)
     KartenImage->update();
     QChar buchstabe = ' ';
     int32_t n = Objektregister.zelle(x, y);
-    const int32_t e = Dienste.encgetidx(x, y);
-    int32_t o = Dienste.osmgetidx(x, y);
-    if (n <= 0 && e <= 0 && o <= 0)
+    // What the layers have there, asked before any of them shows it.
+    std::vector<std::pair<mapview::Ebene*, int32_t>> getroffen;
+    for (mapview::Ebene* ebene : mapview::kartenebenen().vonOben())
+        if (const int32_t i = ebene->treffer(x, y); i > 0)
+            getroffen.emplace_back(ebene, i);
+    if (n <= 0 && getroffen.empty())
         return;
-    if (e > 0)
-        Dienste.encanzeige(e, x, y);
-    if (o > 0)
-        Dienste.osmanzeige(o, x, y);
+    for (const auto& [ebene, i] : getroffen)
+        ebene->zeige(i, x, y);
 
     auto zahl = [](const QString& zeile, int von, int laenge, bool& ok) {
         const QByteArray t = zeile.mid(von - 1, laenge).toLatin1();

@@ -55,6 +55,12 @@ protected:
     void enterEvent(QEnterEvent*) override;
 };
 
+// The hover hint at a pixel of the map picture `bild`: what the object
+// registry has there, else the first layer that answers (from the top of the
+// picture down), else the elevation band of the pixel's colour; nothing
+// within the 5-pixel margin (15 at the right and bottom).
+QString hinweisAn(int32_t x, int32_t y, const QImage& bild);
+
 // Width and height of "/S<w>X<h>"; false when the parameter is not one. Each
 // number is taken only when it reads.
 bool leseGroessenParameter(const QString& parameter, int& breite, int& hoehe);
@@ -148,6 +154,12 @@ protected:
 
 private:
     void invertiereZoombox();
+    // The steps of a mouse move over the picture.
+    void zeigeHinweis(const QString& text, int x, int y, bool links); // status panel 0 and the hint
+    void zeigePeilung();                                               // panels 2 and 3
+    void zieheGummiband(int x, int y);                                 // the route editor's legs
+    void zieheMesslinie(int x, int y);                                 // the measuring line
+    void waehleRandcursor(bool ueberObjekt, int x, int y);             // scroll cursors at the edges
     void setzeStatus(int panel, const QString& text);
     void zeigeVorschau(const QString& datei, int x, int y);
     bool neuzeichnenGeplant_ = false;

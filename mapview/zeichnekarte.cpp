@@ -1,14 +1,14 @@
 #include "mapview/zeichnekarte.h"
 
+#include "mapview/ebene.h"
 #include "mapview/einstellungen.h"
-#include "mapview/fensterregister.h"
+#include "mapview/meldungen.h"
 #include "mapview/kartenform.h"
 #include "mapview/kartenzustand.h"
 #include "mapview/objektregister.h"
 #include "mapview/schiffzustand.h"
 #include "platform/canvas.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <cmath>
@@ -93,17 +93,36 @@ void linienEinrichtung(Leinwand& c)
     schrift(c);
 }
 
-QWidget* hauptKind(const char* name)
+// The canvas set-up the redraw gives before the passes at a place.
+void einrichten(Leinwand& c, mapview::Platz p)
 {
-    return mapview::hauptfensterKind(QString::fromLatin1(name));
+    using mapview::Platz;
+    switch (p) {
+    case Platz::Bilder:
+        stift(c);
+        schrift(c);
+        break;
+    case Platz::Gradnetz:
+    case Platz::Linien: linienEinrichtung(c); break;
+    case Platz::Kartenrand:
+        stift(c);
+        c.pen().color = Farben.Vordergrundfarbe;
+        c.brush().style = BrushStyle::Solid;
+        c.brush().color = Farben.Hintergrundfarbe;
+        schrift(c);
+        break;
+    default: break;
+    }
 }
 
 } // namespace
 
 void zeichnekarte(Leinwand& c)
 {
+    using mapview::Platz;
     const bool bildschirm = Karte.Exportmodus == 0;
     TDienste& d = Dienste;
+    const mapview::Ebenenliste& liste = mapview::kartenebenen();
 
     // --- Prologue ---
     const int w = Karte.KartenXMax + 1, h = Karte.KartenYMax + 1;
@@ -111,30 +130,11 @@ void zeichnekarte(Leinwand& c)
     d.setUpdateTimer(false);
     if (!Ebenen.OhneSanduhr)
         mapview::zeigeSanduhr();
-    if (auto* box = qobject_cast<QAbstractButton*>(hauptKind("OSMCheckBox"))) {
-        // Set while disabled, so that its click handler does not redraw.
-        const bool an = box->isEnabled();
-        box->setEnabled(false);
-        box->setChecked(Ebenen.OsmVorhanden != 0);
-        box->setEnabled(an);
-    }
-    {
-        QWidget* baum = hauptKind("FilterTreeView");
-        if (baum)
-            baum->setEnabled(false);
-        d.filterset();
-        if (baum)
-            baum->setEnabled(true);
-    }
     Karte.Drehwinkel = Karte.KursOben ? Schiff.SchiffKurs : 0;
-    d.osmres();
-    d.encres();
-    if (KartenForm)
-        KartenForm->setWindowTitle(Einst.Projekt);
+    liste.zeichneAn(c, Platz::Zuruecksetzen);
     Maus.TrefferRingX = -99;
     Maus.TrefferRingY = -99;
-    for (const auto& vergiss : d.vergissUeberlagerungen)
-        vergiss();
+    liste.zeichneAn(c, Platz::Vergessen);
     Maus.ZoomboxAktiv = 0;
     Maus.GummibandPunkte.Gezeichnet1 = 0;
     Maus.GummibandPunkte.Gezeichnet2 = 0;
@@ -142,8 +142,6 @@ void zeichnekarte(Leinwand& c)
     Maus.MessSchlusslinie = 0;
     Maus.LinksGedrueckt = 0;
     Maus.RechtsGedrueckt = 0;
-    if (KartenForm)
-        KartenForm->versteckeHinweis();
     if (Karte.Masstab < 1) {
         Karte.Hochwert = 0;
         Karte.Rechtswert = 0;
@@ -168,8 +166,6 @@ void zeichnekarte(Leinwand& c)
         std::memset(Maus.Videosymbolliste, 0, sizeof(Maus.Videosymbolliste));
         Maus.Videosymbolzahl = 0;
     }
-    if (KartenForm && bildschirm)
-        KartenForm->SymbolTimer->stop();
 
     stift(c);
     c.pen().color = platform::clBlack;
@@ -177,117 +173,20 @@ void zeichnekarte(Leinwand& c)
     c.brush().color = Farben.Hintergrundfarbe;
     schrift(c);
     c.rectangle(0, 0, w, h);
-    d.osmclean();
 
     // --- Layers ---
-    const auto& e = Ebenen;
-    if (e.OsmVorhanden) {
-        d.osmmakecat();
-        d.osmwassereintrag(c);
+    for (int p = int(Platz::Leeren); p <= int(Platz::Messung); ++p) {
+        einrichten(c, Platz(p));
+        liste.zeichneAn(c, Platz(p));
     }
-    d.encmakecat();
-    if (encKategorie()) {
-        if (Einst.Hafenwassertiefe && e.Bild2Ein)
-            d.encbasiseintraghafen(c, Einst.S57Cat);
-        else
-            d.encbasiseintrag(c, Einst.S57Cat);
-    }
-    stift(c);
-    schrift(c);
-    if (e.Bild1Ein && !Karte.KursOben)
-        d.zeichnebilder(c, 1);
-    if (e.Bild2Ein && !Karte.KursOben)
-        d.zeichnebilder(c, 2);
-    if (e.Bild3Ein && !Karte.KursOben)
-        d.zeichnebilder(c, 3);
-    if (Einst.Hafenwassertiefe && e.Bild2Ein && encKategorie())
-        d.encflaechen1eintrag(c, Einst.S57Cat);
-    if (e.Bild3Ein && std::fabs(Karte.Hochwert) < 80)
-        d.zeichnebilder(c, 3);
-    if (encKategorie())
-        d.encflaechen3eintrag(c, Einst.S57Cat);
-    if (e.OsmVorhanden)
-        d.osmareaseintrag(c);
-    linienEinrichtung(c);
-    if (Einst.Grad && !Karte.KursOben)
-        d.zeichnegradnetz(c, Breitengrenze, Gradschritt);
-    if (Einst.Utmgrid && !Karte.KursOben)
-        d.zeichneutmgitter(c);
-    linienEinrichtung(c);
-    if (encKategorie())
-        d.enclinieneintrag(c, Einst.S57Cat);
-    if (e.OsmVorhanden)
-        d.osmlinieneintrag(c);
-    if (e.RouteEin)
-        d.zeichneroute(c);
-    d.zeichnetracks(c);
-    d.zeichnespur(c);
-    d.zeichneeditroute(c);
-    if (e.OsmVorhanden)
-        d.osmpunkteeintrag(c);
-    // The frames walk whatever list the catalogue pass left (empty without OSM).
-    if (e.RahmenEin)
-        d.osmrahmeneintrag(c);
-    if (e.StromEin)
-        d.zeichnestrom(c);
-    if (e.WindEin)
-        d.zeichnewind(c);
-    if (encKategorie())
-        d.encpunkteeintrag(c, Einst.S57Cat);
-    else if (Einst.S57Cat == 4)
-        d.enctiefeneintrag(c);
-    if (e.PoiEin)
-        d.zeichnepoi(c);
-    if (e.InfoEin)
-        d.zeichneinfo(c);
-    if (e.FotoEin)
-        d.zeichnefoto(c);
-    if (e.VideoEin)
-        d.zeichnevideopunkte(c);
-    d.zeichneeditpunkt(c);
-    if (e.WetterEin)
-        d.zeichnewetter(c);
-    if (e.AisEin)
-        d.zeichneaisziele(c);
-    if (e.MarkeSichtbar) {
-        // The search and centre mark: a circle and a cross.
-        stift(c);
-        c.pen().color = platform::clBlack;
-        c.brush().style = BrushStyle::Clear;
-        int32_t x, y;
-        geotopixel(e.MarkeHochwert, e.MarkeRechtswert, x, y);
-        c.ellipse(x - 10, y - 10, x + 11, y + 11);
-        c.moveTo(x - 20, y);
-        c.lineTo(x + 21, y);
-        c.moveTo(x, y - 20);
-        c.lineTo(x, y + 21);
-    }
-    if (d.zielAnzeigen())
-        d.zeichneziel(c);
-    stift(c);
-    c.pen().color = Farben.Vordergrundfarbe;
-    c.brush().style = BrushStyle::Solid;
-    c.brush().color = Farben.Hintergrundfarbe;
-    schrift(c);
-    if (Einst.Grad && !Karte.KursOben)
-        d.zeichnekartenrand(c, Breitengrenze, Gradschritt);
-    if (d.messSichtbar())
-        d.messeintrag(c);
 
     // --- Epilogue ---
     c.brush().style = BrushStyle::Clear;
     if (bildschirm) {
-        if (KartenForm)
-            KartenForm->KartenImage->update();
-        if (Einst.Com > 0)
-            d.zeichneschiff(c);
-        if (d.videoSpielt())
-            d.zeichnevideo(c);
-        d.masstabText(d.formatmasstab(Masstabtabelle[klemmeMasstab(Karte.Masstab)].Nenner));
-        if (KartenForm)
-            KartenForm->NavTimer->Tag =
-                mapview::naechsterNeuzeichnenAbstand(e.AisEin, e.WetterEin, Karte.Masstab);
+        liste.zeichneAn(c, Platz::Schiff);
+        liste.zeichneAn(c, Platz::Videosymbol);
     }
     d.setUpdateTimer(updateLief);
     mapview::endeSanduhr();
+    mapview::melde(mapview::Meldung::Neugezeichnet);
 }

@@ -138,7 +138,6 @@ TAisForm::TAisForm(QWidget* parent) : QDialog(parent)
     // Every entry of the colour table starts in the map's background colour.
     for (auto& f : Ais.AisFarben) f = {0, Farben.Hintergrundfarbe};
 
-    mapview::aisebeneAnmelden();
     Dienste.zeichneais = [this](int32_t i, int32_t& x, int32_t& y) { zeichneais(i, x, y); };
     ais::auswahlAbgelaufen = [this] { hide(); };
 }

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "mapview/dienste.h"
+#include "mapview/ebene.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
 #include "mapview/objektregister.h"
@@ -177,9 +178,11 @@ void zeichneaisziele(platform::Canvas& c)
     }
 }
 
-namespace mapview {
+namespace navigation {
 void aisebeneAnmelden()
 {
-    Dienste.zeichneaisziele = [](platform::Canvas& c) { zeichneaisziele(c); };
+    mapview::kartenebenen().registriere(std::make_shared<mapview::Ebene>(
+        "AIS", std::vector<mapview::Durchgang>{{"ais", mapview::Platz::Ais, [] { return Ebenen.AisEin != 0; },
+                                       [](platform::Canvas& c) { zeichneaisziele(c); }}}));
 }
-} // namespace mapview
+} // namespace navigation

@@ -13,7 +13,7 @@ void zeichneaisziele(platform::Canvas& c);
 // Draws one target (table index `index`) at its pixel (x, y).
 void zeichneaisziel(platform::Canvas& c, const TAisZiel& z, int index, int32_t x, int32_t y);
 
-namespace mapview {
-// Puts the AIS layer into the map window's service table.
+namespace navigation {
+// Registers the AIS layer with the map (part of navigation::anmelden).
 void aisebeneAnmelden();
-} // namespace mapview
+} // namespace navigation

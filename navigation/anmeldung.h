@@ -1,7 +1,8 @@
 #pragma once
 
 namespace navigation {
-// Enters the position sources and the own-ship drawing into the map window's
-// service table. Called once by the program entry before the windows exist.
+// Enters the position sources into the map window's service table and
+// registers the own-ship and AIS layers with the map. Called once at start
+// before the windows exist.
 void anmelden();
 } // namespace navigation

@@ -139,7 +139,6 @@ TOsmForm::TOsmForm(QWidget* parent) : QDialog(parent)
     lay->addWidget(DateinamenLabel);
     lay->addWidget(WartenLabel);
     resize(394, 82);
-    osm::verbindeDienste();
     FormCreate();
 }
 

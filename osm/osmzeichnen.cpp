@@ -1,6 +1,7 @@
 #include "osm/osmzeichnen.h"
 
 #include "mapview/dienste.h"
+#include "mapview/ebene.h"
 #include "osm/osmaform.h"
 #include "mapview/einstellungen.h"
 #include "mapview/geofenster.h"
@@ -1514,21 +1515,49 @@ void zeichneosmrahmen(const QByteArray& name, const TOsmEcken& e, Canvas& c)
     osmtreffereintrag(e.Satz, "OSM-" + label);
 }
 
+namespace {
+
+using mapview::Platz;
+
+bool vorhanden() { return Ebenen.OsmVorhanden != 0; }
+
+// OSM: its passes in the redraw, the hit buffer of its objects.
+class Osmebene : public mapview::Ebene {
+public:
+    Osmebene()
+        : Ebene("OSM",
+                {
+                    {"osmres", Platz::Zuruecksetzen, nullptr,
+                     [](Leinwand&) {
+                         if (OsmaForm)
+                             OsmaForm->osmres();
+                     }},
+                    {"osmclean", Platz::Leeren, nullptr, [](Leinwand&) { osmclean(); }},
+                    {"osmmakecat", Platz::Wasser, vorhanden, [](Leinwand&) { osmmakecat(); }},
+                    {"osmwasser", Platz::Wasser, vorhanden, [](Leinwand& c) { osmwassereintrag(c); }},
+                    {"osmareas", Platz::OsmFlaechen, vorhanden, [](Leinwand& c) { osmareaseintrag(c); }},
+                    {"osmlinien", Platz::OsmLinien, vorhanden, [](Leinwand& c) { osmlinieneintrag(c); }},
+                    {"osmpunkte", Platz::OsmPunkte, vorhanden, [](Leinwand& c) { osmpunkteeintrag(c); }},
+                    // The frames walk whatever list the catalogue pass left (empty without OSM).
+                    {"osmrahmen", Platz::OsmRahmen, [] { return Ebenen.RahmenEin != 0; },
+                     [](Leinwand& c) { osmrahmeneintrag(c); }},
+                })
+    {
+    }
+    QString hinweis(int32_t x, int32_t y) override { return osmgethint(x, y); }
+    int32_t treffer(int32_t x, int32_t y) override { return osmgetidx(x, y); }
+    void zeige(int32_t i, int32_t& x, int32_t& y) override
+    {
+        if (OsmaForm)
+            OsmaForm->osmanzeige(i, x, y);
+    }
+};
+
+} // namespace
+
 void verbindeZeichnen()
 {
-    Dienste.osmclean = [] { osm::osmclean(); };
-    Dienste.osmmakecat = [] { osm::osmmakecat(); };
-    Dienste.osmwassereintrag = [](Leinwand& c) { osm::osmwassereintrag(c); };
-    Dienste.osmareaseintrag = [](Leinwand& c) { osm::osmareaseintrag(c); };
-    Dienste.osmlinieneintrag = [](Leinwand& c) { osm::osmlinieneintrag(c); };
-    Dienste.osmpunkteeintrag = [](Leinwand& c) { osm::osmpunkteeintrag(c); };
-    Dienste.osmrahmeneintrag = [](Leinwand& c) { osm::osmrahmeneintrag(c); };
-    Dienste.osmgetidx = [](int32_t x, int32_t y) { return osm::osmgetidx(x, y); };
-    Dienste.osmgethint = [](int32_t x, int32_t y) { return osm::osmgethint(x, y); };
-    Dienste.osmanzeige = [](int32_t& idx, int32_t& x, int32_t& y) {
-        if (OsmaForm)
-            OsmaForm->osmanzeige(idx, x, y);
-    };
+    mapview::kartenebenen().registriere(std::make_shared<Osmebene>());
     Dienste.osmres = [] {
         if (OsmaForm)
             OsmaForm->osmres();

@@ -29,21 +29,19 @@
 // positions from other tools:
 //   corners N <lat> W <lon> S <lat> E <lon> projection <0|1|2> <name> scale 1:<n> size <w>x<h>
 // N/W is the top-left pixel, S/E the bottom-right one (degrees, WGS84).
-#include "enc/encverbindung.h"
 #include "enc/enczeichnen.h"
+#include "app/anmeldung.h"
 #include "mapview/dienste.h"
-#include "mapview/ebene_anmeldung.h"
+#include "mapview/ebene.h"
 #include "mapview/einstellungen.h"
+#include "mapview/kartenform.h"
 #include "mapview/kartenzustand.h"
 #include "mapview/zeichnekarte.h"
 #include "mapview/objektregister.h"
-#include "osm/osmform.h"
 #include "osm/osmtreffer.h"
-#include "osm/osmzeichnen.h"
 #include "platform/canvas.h"
 #include "platform/ordner.h"
 #include "platform/zahlen.h"
-#include "project/ebene_anmeldung.h"
 #include "project/projektform.h"
 
 #include <QApplication>
@@ -51,6 +49,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include "tools/aufruf.h"
 
@@ -70,24 +69,22 @@ int spalte(const QString& zeile, int von, int laenge)
     return !t.isEmpty() && code == 0 ? v : -1;
 }
 
+// What the layer of that name has at a pixel for a click (0 nothing).
+int32_t treffer(const char* name, int x, int y)
+{
+    for (const auto& e : mapview::kartenebenen().alle())
+        if (std::strcmp(e->name(), name) == 0)
+            return e->treffer(x, y);
+    return 0;
+}
+
 // What the map window answers at a pixel: the hover hint (the map's own
 // objects first, then the chart, OSM and the elevation colour) and the
 // chains a click walks (the register's position lines, the chart records
 // as cell/record, the OSM attribute records). Empty when nothing answers.
 QString antwort(const QImage& bild, int x, int y)
 {
-    QString hinweis;
-    if (x > 5 && x < Karte.KartenXMax - 15 && y > 5 && y < Karte.KartenYMax - 15) {
-        const uint16_t n = Objektregister.zelle(x, y);
-        if (n >= 1 && n < Objektregister.HintListBox.size())
-            hinweis = Objektregister.HintListBox.at(n);
-        if (hinweis.isEmpty())
-            hinweis = Dienste.encgethint(x, y);
-        if (hinweis.isEmpty())
-            hinweis = Dienste.osmgethint(x, y);
-        if (hinweis.isEmpty() && x < bild.width() && y < bild.height())
-            hinweis = Dienste.farbhoehentext(platform::fromQRgb(bild.pixel(x, y)));
-    }
+    const QString hinweis = mapview::hinweisAn(x, y, bild);
     QString register_;
     int32_t n = Objektregister.zelle(x, y);
     for (int schritt = 0; n > 0 && n < Objektregister.PositListBox.size() && schritt < 10; ++schritt) {
@@ -96,7 +93,7 @@ QString antwort(const QImage& bild, int x, int y)
         n = zeile.size() >= 4 ? spalte(zeile, 10, 6) : -1;
     }
     QString karte;
-    int32_t e = Dienste.encgetidx(x, y);
+    int32_t e = treffer("Seekarte", x, y);
     if (e > 0) {
         karte = QString::number(e);
         std::set<int32_t> gesehen;
@@ -107,7 +104,7 @@ QString antwort(const QImage& bild, int x, int y)
         }
     }
     QString osmKette;
-    int32_t o = Dienste.osmgetidx(x, y);
+    int32_t o = treffer("OSM", x, y);
     if (o > 0) {
         osmKette = QString::number(o);
         std::set<int32_t> gesehen;
@@ -209,14 +206,8 @@ int main(int argc, char** argv)
     Karte.KartenYMax = hoehe - 1;
     Karte.KartenMitteX = breite / 2;
     Karte.KartenMitteY = hoehe / 2;
-    mapview::ebenenAnmelden();
-    project::ebenenAnmelden();
-    enc::verbindeZeichnen();
-    osm::verbindeZeichnen();
+    app::subsystemeAnmelden();
     if (!projekt.isEmpty()) {
-        // The imports the project window runs, as the program wires them.
-        enc::verbinden();
-        osm::verbindeDienste();
         const double lat = Karte.Hochwert, lon = Karte.Rechtswert;
         const int masstab = Karte.Masstab, projektion = Karte.Projektion;
         const QFileInfo fi(projekt);

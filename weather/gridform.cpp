@@ -65,9 +65,7 @@ TGridForm::TGridForm(QWidget* parent) : QDialog(parent)
     connect(PlayBitBtn, &QPushButton::clicked, this, [this] { PlayBitBtnClick(); });
     connect(PlayTimer, &QTimer::timeout, this, [this] { PlayTimerTimer(); });
 
-    // The grid layers and their click display go to the map window.
-    Dienste.zeichnestrom = [](Leinwand& c) { ::zeichnestrom(c); };
-    Dienste.zeichnewind = [](Leinwand& c) { ::zeichnewind(c); };
+    // The click display goes to the map window.
     Dienste.zeichnegridpoint = [this](int32_t art, int32_t x, int32_t y, int32_t& xm, int32_t& ym) {
         zeichnegridpoint(art, x, y, xm, ym);
     };

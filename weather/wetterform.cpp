@@ -43,8 +43,7 @@ TWetterForm::TWetterForm(QWidget* parent) : QDialog(parent)
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(ListBox);
 
-    // The weather layer and the click displays go to the map window.
-    Dienste.zeichnewetter = [](Leinwand& c) { ::zeichnewetter(c); };
+    // The click displays go to the map window.
     Dienste.showsynop = [this](int32_t i, int32_t& x, int32_t& y) { showsynop(i, x, y); };
     Dienste.showmetar = [this](int32_t i, int32_t& x, int32_t& y) { showmetar(i, x, y); };
 }

@@ -307,6 +307,7 @@ TEST_F(EncTest, ImportWindow)
 
 } // namespace
 
+#include "enc/encverbindung.h"
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
 #include "project/nachbarn.h"
@@ -315,7 +316,8 @@ namespace {
 
 TEST_F(EncTest, ProjectLinesReachTheKernel)
 {
-    TEcdisForm f; // its creation installs the kernel in the project's and the map's seams
+    TEcdisForm f;
+    enc::verbinden(); // the start installs the kernel in the project's and the map's seams
     Einst.S57Cat = 0;
     const QString p = zelle("DE4PROJ.000", beispielzelle().daten);
     project::nachbarn().encload(p);

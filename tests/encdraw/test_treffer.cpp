@@ -251,6 +251,8 @@ TEST_F(Tiefenprobe, NoCoveringCellLeavesTheProbeWhite)
 
 #include "enc/encverbindung.h"
 #include "mapview/dienste.h"
+#include "mapview/einstellungen.h"
+#include "tests/common/ebenenhilfe.h"
 #include "navigation/neuerfix.h"
 
 namespace {
@@ -258,6 +260,7 @@ namespace {
 TEST_F(Tiefenprobe, MapServicesReachTheChart)
 {
     const TDienste gesichert = Dienste;
+    const testutil::EbenenSicherung ebenen;
     const auto tiefeVorher = navigation::kartenAnbindung().wassertiefe;
     enc::verbindeZeichnen();
     QByteArray f;
@@ -267,11 +270,14 @@ TEST_F(Tiefenprobe, MapServicesReachTheChart)
     schreibe("Catalog.dat", katalogsatz("XX3GROB1", -1, -1, 1, 1));
     // the depth beside the own ship
     EXPECT_EQ(navigation::kartenAnbindung().wassertiefe(0, 0), 52.0);
-    // a redraw through the table, then hover and click
-    Dienste.encmakecat();
-    Dienste.encpunkteeintrag(c, 1);
-    EXPECT_EQ(Dienste.encgetidx(400, 300), 1);
-    EXPECT_EQ(Dienste.encgethint(400, 300), QStringLiteral("Buoy, lateral"));
+    // the chart's passes through its layer, then hover and click
+    mapview::Ebene* karte = testutil::ebene("Seekarte");
+    ASSERT_NE(karte, nullptr);
+    Einst.S57Cat = 1;
+    testutil::durchgang(*karte, "encmakecat", c);
+    testutil::durchgang(*karte, "encpunkte", c);
+    EXPECT_EQ(karte->treffer(400, 300), 1);
+    EXPECT_EQ(karte->hinweis(400, 300), QStringLiteral("Buoy, lateral"));
     Dienste.encsetfarben(false);
     EXPECT_EQ(enc::darstellung().Nachtmodus, 1);
     Dienste = gesichert;

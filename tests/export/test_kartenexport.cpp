@@ -5,6 +5,7 @@
 #include "app/einstellboxen.h"
 #include "app/hqform.h"
 #include "mapview/dienste.h"
+#include "tests/common/ebenenhilfe.h"
 #include "mapview/einstellungen.h"
 #include "mapview/hqexport.h"
 #include "mapview/kartenzustand.h"
@@ -51,6 +52,7 @@ struct Gesehen {
 
 struct KartenExportTest : ::testing::Test {
     TDienste gesichert = Dienste;
+    testutil::EbenenSicherung ebenen;
     Gesehen gesehen;
     QTemporaryDir dir;
 
@@ -73,15 +75,13 @@ struct KartenExportTest : ::testing::Test {
         Karte.KursOben = 0;
         Karte.Exportmodus = 0;
         setprojektion();
-        Dienste.zeichnebilder = [this](Leinwand& c, int32_t stufe) {
-            if (stufe != 1)
-                return;
+        testutil::ersatzebene("Bilder", mapview::Platz::Bilder, [this](Leinwand& c) {
             ++gesehen.aufrufe;
             gesehen.karte = Karte;
             gesehen.bildBreite = c.width();
             gesehen.bildHoehe = c.height();
             gesehen.ecken = hqexport::ecken(Karte.KartenXMax + 1, Karte.KartenYMax + 1);
-        };
+        });
     }
     void TearDown() override { Dienste = gesichert; }
 };
@@ -130,7 +130,7 @@ TEST_F(KartenExportTest, ScaleStepCappedAndPortraitCentre)
 TEST_F(KartenExportTest, StateRestoredWhenTheRedrawThrows)
 {
     const TKartenZustand vorher = Karte;
-    Dienste.zeichnebilder = [](Leinwand&, int32_t) { throw std::bad_alloc(); };
+    testutil::ersatzebene("Bilder", mapview::Platz::Bilder, [](Leinwand&) { throw std::bad_alloc(); });
     const QString fehler = hqexport::exportiere(2, hqexport::Format::Bitmap, dir.filePath("k.bmp"));
     EXPECT_FALSE(fehler.isEmpty());
     EXPECT_TRUE(gleich(Karte, vorher));

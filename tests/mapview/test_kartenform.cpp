@@ -4,6 +4,7 @@
 #include "app/pelagorform.h"
 #include "mapview/ansicht.h"
 #include "mapview/dienste.h"
+#include "tests/common/ebenenhilfe.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenform.h"
 #include "mapview/kartenzustand.h"
@@ -32,6 +33,7 @@ const QStringList kStart{"/S800X600", "/HW54.5", "/RW10.25", "/MS12"};
 
 struct KartenFormTest : ::testing::Test {
     TDienste gesichert = Dienste;
+    testutil::EbenenSicherung ebenen;
 
     void SetUp() override
     {
@@ -510,7 +512,7 @@ TEST_F(KartenFormTest, DroppedFilesKeepTheirWholePath)
     QStringList erhalten;
     int neu = 0;
     Dienste.adddateien = [&](const QStringList& l) { erhalten = l; };
-    Dienste.encmakecat = [&] { ++neu; };
+    testutil::ersatzebene("Seekarte", mapview::Platz::Grundflaechen, [&](Leinwand&) { ++neu; });
     const QString lang = "/tmp/" + QString(300, 'a') + "/Ostsee Törn.gpx";
     QMimeData daten;
     daten.setUrls({QUrl::fromLocalFile(lang), QUrl("http://example.org/x.gpx"), QUrl::fromLocalFile("/tmp/b.kml")});

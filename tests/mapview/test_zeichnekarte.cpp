@@ -1,6 +1,9 @@
-// The full redraw: layer order and conditions with stand-in painters, the
-// prologue's resets, the canvas state handed to the painters, the epilogue.
+// The full redraw: the order and conditions of the program's layers (their
+// painters replaced by recorders), the prologue's resets, the canvas state
+// handed to the painters, the epilogue.
+#include "app/anmeldung.h"
 #include "mapview/dienste.h"
+#include "mapview/ebene_anmeldung.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
 #include "mapview/objektregister.h"
@@ -11,11 +14,13 @@
 #include <QApplication>
 #include <QImage>
 #include <gtest/gtest.h>
+#include "tests/common/ebenenhilfe.h"
 
 namespace {
 
 struct RedrawTest : ::testing::Test {
     TDienste gesichert = Dienste;
+    testutil::EbenenSicherung ebenen;
     QImage bild{800, 600, QImage::Format_RGB32};
     platform::Canvas c{bild};
     std::vector<std::string> ruf;
@@ -39,48 +44,17 @@ struct RedrawTest : ::testing::Test {
         Einst.Hafenwassertiefe = 0;
         Ebenen.OsmVorhanden = 1;
         bild.fill(Qt::gray);
-        auto merke = [this](const char* n) { return [this, n](auto&&...) { ruf.emplace_back(n); }; };
-        auto mitKat = [this](const char* n) {
-            return [this, n](Leinwand&, int32_t k) { ruf.emplace_back(std::string(n) + "(" + std::to_string(k) + ")"); };
-        };
-        Dienste.osmres = merke("osmres");
-        Dienste.encres = merke("encres");
-        Dienste.osmclean = merke("osmclean");
-        Dienste.osmmakecat = merke("osmmakecat");
-        Dienste.osmwassereintrag = merke("osmwasser");
-        Dienste.encmakecat = merke("encmakecat");
-        Dienste.encbasiseintrag = mitKat("encbasis");
-        Dienste.encbasiseintraghafen = mitKat("encbasishafen");
-        Dienste.zeichnebilder = [this](Leinwand&, int32_t s) { ruf.push_back("bilder" + std::to_string(s)); };
-        Dienste.encflaechen1eintrag = mitKat("encflaechen1");
-        Dienste.encflaechen3eintrag = mitKat("encflaechen3");
-        Dienste.osmareaseintrag = merke("osmareas");
-        Dienste.zeichnegradnetz = merke("gradnetz");
-        Dienste.zeichneutmgitter = merke("utm");
-        Dienste.enclinieneintrag = mitKat("enclinien");
-        Dienste.osmlinieneintrag = merke("osmlinien");
-        Dienste.zeichneroute = merke("route");
-        Dienste.zeichnetracks = merke("tracks");
-        Dienste.zeichnespur = merke("spur");
-        Dienste.zeichneeditroute = merke("editroute");
-        Dienste.osmpunkteeintrag = merke("osmpunkte");
-        Dienste.osmrahmeneintrag = merke("osmrahmen");
-        Dienste.zeichnestrom = merke("strom");
-        Dienste.zeichnewind = merke("wind");
-        Dienste.encpunkteeintrag = mitKat("encpunkte");
-        Dienste.enctiefeneintrag = merke("enctiefen");
-        Dienste.zeichnepoi = merke("poi");
-        Dienste.zeichneinfo = merke("info");
-        Dienste.zeichnefoto = merke("foto");
-        Dienste.zeichnevideopunkte = merke("video");
-        Dienste.zeichneeditpunkt = merke("editpunkt");
-        Dienste.zeichnewetter = merke("wetter");
-        Dienste.zeichneaisziele = merke("ais");
-        Dienste.zeichneziel = merke("ziel");
-        Dienste.zeichnekartenrand = merke("rand");
-        Dienste.messeintrag = merke("mess");
-        Dienste.zeichneschiff = merke("schiff");
-        Dienste.zeichnevideo = merke("videosymbol");
+        // The program's layers as the start registers them, each pass
+        // under its own condition, its painter replaced by a recorder.
+        app::subsystemeAnmelden();
+        std::vector<std::shared_ptr<mapview::Ebene>> aufzeichner;
+        for (const auto& e : mapview::kartenebenen().alle()) {
+            std::vector<mapview::Durchgang> d = e->durchgaenge();
+            for (mapview::Durchgang& g : d)
+                g.maler = [this, n = g.name](Leinwand&) { ruf.emplace_back(n); };
+            aufzeichner.push_back(std::make_shared<mapview::Ebene>(e->name(), std::move(d)));
+        }
+        mapview::kartenebenen().setzeAlle(aufzeichner);
     }
     void TearDown() override
     {
@@ -115,9 +89,10 @@ TEST_F(RedrawTest, LayersInTheirOrderUnderTheirConditions)
     };
     const Fall faelle[] = {
         {"everything on", [] {},
-         "osmres encres osmclean osmmakecat osmwasser encmakecat encbasis(1) bilder1 bilder2 bilder3 bilder3 "
-         "encflaechen3(1) osmareas gradnetz utm enclinien(1) osmlinien route tracks spur editroute osmpunkte "
-         "osmrahmen strom wind encpunkte(1) poi info foto video editpunkt wetter ais rand"},
+         "symboltimer osmres encres vergissschiff vergissvideosymbol osmclean osmmakecat osmwasser encmakecat "
+         "encbasis bilder1 bilder2 bilder3 bilder3 encflaechen3 osmareas gradnetz utm enclinien osmlinien route "
+         "tracks spur editroute osmpunkte osmrahmen strom wind encpunkte poi info foto video editpunkt wetter ais "
+         "rand"},
         {"harbour depths over the pictures, category 2",
          [] {
              Einst.Hafenwassertiefe = 1;
@@ -127,9 +102,9 @@ TEST_F(RedrawTest, LayersInTheirOrderUnderTheirConditions)
              Ebenen.OsmVorhanden = 0;
              Ebenen.RahmenEin = 0;
          },
-         "osmres encres osmclean encmakecat encbasishafen(2) bilder1 bilder2 bilder3 encflaechen1(2) bilder3 "
-         "encflaechen3(2) enclinien(2) route tracks spur editroute strom wind encpunkte(2) poi info foto video "
-         "editpunkt wetter ais"},
+         "symboltimer osmres encres vergissschiff vergissvideosymbol osmclean encmakecat encbasishafen bilder1 "
+         "bilder2 bilder3 encflaechen1 bilder3 encflaechen3 enclinien route tracks spur editroute strom wind "
+         "encpunkte poi info foto video editpunkt wetter ais"},
         {"course up, soundings only, switches off",
          [] {
              Karte.KursOben = 1;
@@ -139,7 +114,8 @@ TEST_F(RedrawTest, LayersInTheirOrderUnderTheirConditions)
              Ebenen.FotoEin = Ebenen.VideoEin = Ebenen.WetterEin = Ebenen.AisEin = 0;
          },
          // level-3 pictures come once, over the depth areas; no graticule, grid or border
-         "osmres encres osmclean encmakecat bilder3 tracks spur editroute osmrahmen enctiefen editpunkt"},
+         "symboltimer osmres encres vergissschiff vergissvideosymbol osmclean encmakecat bilder3 tracks spur "
+         "editroute osmrahmen enctiefen editpunkt"},
         {"near the pole, no chart category",
          [] {
              Karte.Hochwert = 83;
@@ -148,8 +124,8 @@ TEST_F(RedrawTest, LayersInTheirOrderUnderTheirConditions)
              Ebenen.OsmVorhanden = 0;
              Ebenen.Bild1Ein = Ebenen.Bild2Ein = 0;
          },
-         "osmres encres osmclean encmakecat bilder3 gradnetz route tracks spur editroute osmrahmen strom wind poi info "
-         "foto video editpunkt wetter ais rand"},
+         "symboltimer osmres encres vergissschiff vergissvideosymbol osmclean encmakecat bilder3 gradnetz route "
+         "tracks spur editroute osmrahmen strom wind poi info foto video editpunkt wetter ais rand"},
         {"target, measure window and a position source",
          [] {
              Ebenen.OsmVorhanden = 0;
@@ -162,8 +138,10 @@ TEST_F(RedrawTest, LayersInTheirOrderUnderTheirConditions)
              Dienste.messSichtbar = [] { return true; };
              Dienste.videoSpielt = [] { return true; };
              Einst.Com = 101;
+             Ebenen.MarkeSichtbar = 1;
          },
-         "osmres encres osmclean encmakecat tracks spur editroute osmrahmen editpunkt ziel mess schiff videosymbol"},
+         "symboltimer osmres encres vergissschiff vergissvideosymbol osmclean encmakecat tracks spur editroute "
+         "osmrahmen editpunkt marke ziel mess schiff videosymbol"},
     };
     for (const Fall& f : faelle) {
         SetUp();
@@ -189,23 +167,23 @@ TEST_F(RedrawTest, PaintersGetTheirCanvasSetUp)
     platform::BrushStyle gradPinsel{}, randPinsel{};
     platform::TColor schriftFarbe = 0;
     QString schriftName;
-    Dienste.zeichnegradnetz = [&](Leinwand& l, double grenze, double schritt) {
+    testutil::ersatzebene("Gradnetz", mapview::Platz::Gradnetz, [&](Leinwand& l) {
         // the previous painter left the canvas in any state
         gradStift = l.pen();
         gradPinsel = l.brush().style;
-        EXPECT_DOUBLE_EQ(grenze, 85.1);
-        EXPECT_DOUBLE_EQ(schritt, 2 * Masstabtabelle[12].Gradnetz); // doubled above 50°
+        EXPECT_DOUBLE_EQ(Breitengrenze, 85.1);
+        EXPECT_DOUBLE_EQ(Gradschritt, 2 * Masstabtabelle[12].Gradnetz); // doubled above 50°
         l.pen().mode = platform::PenMode::Not;
         l.pen().width = 5;
         l.font().size = 30;
-    };
-    Dienste.zeichnekartenrand = [&](Leinwand& l, double, double) {
+    });
+    testutil::ersatzebene("Rand", mapview::Platz::Kartenrand, [&](Leinwand& l) {
         randStift = l.pen();
         randPinsel = l.brush().style;
         schriftFarbe = l.font().color;
         schriftName = l.font().name;
-    };
-    Dienste.osmareaseintrag = [](Leinwand& l) { l.pen().style = platform::PenStyle::Dot; };
+    });
+    testutil::ersatzebene("OSM", mapview::Platz::OsmFlaechen, [](Leinwand& l) { l.pen().style = platform::PenStyle::Dot; });
     zeichnekarte(c);
     EXPECT_EQ(gradStift.color, platform::clTeal);
     EXPECT_EQ(gradStift.mode, platform::PenMode::Copy);
@@ -240,9 +218,11 @@ TEST_F(RedrawTest, FullRedrawResetsTheRegistryAndForgetsOverlays)
     Maus.LinksGedrueckt = 1;
     Maus.Videosymbolzahl = 3;
     int vergessen = 0;
-    Dienste.vergissUeberlagerungen.push_back([&] { ++vergessen; });
+    testutil::ersatzebene("Ueberlagerung", mapview::Platz::Vergessen, [&](Leinwand&) { ++vergessen; });
     uint16_t ersteNummer = 0;
-    Dienste.zeichnepoi = [&](Leinwand&) { ersteNummer = Objektregister.registrierePunkt('P', 9, 300, 300, "neu"); };
+    testutil::ersatzebene("Arbeitsdateien", mapview::Platz::Poi, [&](Leinwand&) {
+        ersteNummer = Objektregister.registrierePunkt('P', 9, 300, 300, "neu");
+    });
 
     zeichnekarte(c);
 
@@ -270,10 +250,11 @@ TEST_F(RedrawTest, ExportDrawsWithoutTouchingTheScreenRegistry)
     Objektregister.registrierePunkt('P', 4, 100, 100, "Bildschirm");
     Karte.Exportmodus = 2;
     uint16_t nummer = 99;
-    Dienste.zeichnepoi = [&](Leinwand&) { nummer = Objektregister.registrierePunkt('P', 9, 300, 300, "Export"); };
+    testutil::ersatzebene("Arbeitsdateien", mapview::Platz::Poi, [&](Leinwand&) {
+        nummer = Objektregister.registrierePunkt('P', 9, 300, 300, "Export");
+    });
     int schiff = 0;
-    Einst.Com = 101;
-    Dienste.zeichneschiff = [&](Leinwand&) { ++schiff; };
+    testutil::ersatzebene("Eigenes Schiff", mapview::Platz::Schiff, [&](Leinwand&) { ++schiff; });
     zeichnekarte(c);
     EXPECT_EQ(nummer, 0);          // painters register nothing while exporting
     EXPECT_EQ(Objektregister.zelle(100, 100), 1); // hover and click still find the screen's objects
@@ -287,10 +268,10 @@ TEST_F(RedrawTest, UpdateTimerAndCursorDuringTheRedraw)
     Dienste.updateTimerLaeuft = [&] { return laeuft; };
     Dienste.setUpdateTimer = [&](bool an) { laeuft = an; };
     bool timerWaehrend = true, sanduhrWaehrend = false;
-    Dienste.zeichnepoi = [&](Leinwand&) {
+    testutil::ersatzebene("Arbeitsdateien", mapview::Platz::Poi, [&](Leinwand&) {
         timerWaehrend = laeuft;
         sanduhrWaehrend = QApplication::overrideCursor() != nullptr;
-    };
+    });
     zeichnekarte(c);
     EXPECT_FALSE(timerWaehrend); // no re-import in the middle of a redraw
     EXPECT_TRUE(laeuft);         // and back afterwards
@@ -318,6 +299,8 @@ TEST_F(RedrawTest, SmallestScaleShowsTheWorldFromZeroZero)
 
 TEST_F(RedrawTest, SearchMarkIsDrawnAtItsPosition)
 {
+    mapview::kartenebenen().setzeAlle({});
+    mapview::ebenenAnmelden();
     Farben.Hintergrundfarbe = platform::clWhite;
     Ebenen.MarkeSichtbar = 1;
     Ebenen.MarkeHochwert = 54.1;

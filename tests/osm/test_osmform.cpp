@@ -63,7 +63,8 @@ TEST_F(OsmFormTest, ZweimalLadenKonvertiertEinmal)
 TEST_F(OsmFormTest, MitFensterUndFehlermeldung)
 {
     TOsmForm form;
-    // the window connects the project import and the map to the OSM layer
+    // the start connects the project import and the map to the OSM layer
+    osm::verbindeDienste();
     const QString ueberProjekt = quellen.path() + "/projekt.osm";
     schreibe(ueberProjekt, bank(53));
     project::nachbarn().osmload(ueberProjekt);

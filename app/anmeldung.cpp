@@ -1,0 +1,33 @@
+#include "app/anmeldung.h"
+
+#include "editors/anmeldung.h"
+#include "enc/encverbindung.h"
+#include "mapview/ansichtsteuerung.h"
+#include "mapview/ebene_anmeldung.h"
+#include "navigation/anmeldung.h"
+#include "osm/osmform.h"
+#include "project/ebene_anmeldung.h"
+#include "project/importfoto.h"
+#include "weather/anmeldung.h"
+
+namespace app {
+
+void subsystemeAnmelden()
+{
+    // In the order of the subsystems at start: position sources and the own
+    // ship, the map's own layers and view control, the working files, the
+    // tool windows' services, weather, OSM, the chart. Layers that draw at
+    // the same place draw in this order (the OSM window's highlight goes
+    // before the chart's when a redraw starts).
+    navigation::anmelden();
+    mapview::ebenenAnmelden();
+    mapview::ansicht::anmelden();
+    project::ebenenAnmelden();
+    editors::anmelden();
+    project::fotodiensteAnmelden();
+    weather::ebenenAnmelden();
+    osm::verbindeDienste();
+    enc::verbinden();
+}
+
+} // namespace app
