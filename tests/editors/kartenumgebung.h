@@ -1,10 +1,11 @@
 #pragma once
-// A real map window (800 x 600, centre 54.5 N / 10.25 E, scale step 12) and
-// the editors' services, for the tool-window tests; everything is put back
-// afterwards.
+// A real map window (800 x 600, centre 54.5 N / 10.25 E, scale step 12), the
+// map's own layers and the editors' services, for the tool-window tests;
+// everything is put back afterwards.
 #include "app/pelagorform.h"
 #include "editors/anmeldung.h"
 #include "mapview/dienste.h"
+#include "mapview/ebene_anmeldung.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenform.h"
 #include "mapview/kartenzustand.h"
@@ -15,9 +16,11 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include "tests/common/ebenenhilfe.h"
 
 struct KartenUmgebung : ::testing::Test {
     TDienste gesichert = Dienste;
+    testutil::EbenenSicherung ebenen;
 
     void SetUp() override
     {
@@ -30,6 +33,7 @@ struct KartenUmgebung : ::testing::Test {
         KartenForm->ParameterGesetzt = true;
         KartenForm->FormCreate();
         editors::anmelden();
+        mapview::ebenenAnmelden(); // the map's own layers: graticule, grid, search mark
         KartenForm->neuzeichnen();
     }
     void TearDown() override
