@@ -31,7 +31,12 @@
 #include "weather/gridform.h"
 #include "weather/tidekalform.h"
 #include "weather/wetterform.h"
+#include "platform/dateisperre.h"
 #include "platform/ordner.h"
+#include <QDir>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QTimer>
 
 #include <QApplication>
 #include <QEvent>
@@ -91,12 +96,47 @@ QStringList formularReihenfolge()
             "KartenForm"};
 }
 
+namespace {
+
+bool warteAufCache(const QString& ordner, const std::function<bool()>& versuche)
+{
+    QProgressDialog d(QString::fromUtf8("Eine andere Pelagor-Instanz schreibt gerade in den gemeinsamen Cache\n%1\n"
+                                        "Bitte warten ...")
+                          .arg(QDir::toNativeSeparators(ordner)),
+                      QString::fromUtf8("Abbrechen"), 0, 0);
+    d.setObjectName("CacheWartenDialog");
+    d.setWindowTitle("Pelagor");
+    d.setWindowModality(Qt::ApplicationModal);
+    d.setMinimumDuration(0);
+    d.setAutoClose(false);
+    d.setAutoReset(false);
+    bool frei = false;
+    QEventLoop schleife;
+    QTimer takt;
+    QObject::connect(&takt, &QTimer::timeout, &schleife, [&] {
+        if (versuche()) {
+            frei = true;
+            schleife.quit();
+        }
+    });
+    QObject::connect(&d, &QProgressDialog::canceled, &schleife, &QEventLoop::quit);
+    d.show();
+    takt.start(100);
+    schleife.exec();
+    return frei;
+}
+
+} // namespace
+
 bool erzeugeFormulare()
 {
     PelagorForm = new TPelagorForm;
     if (PelagorForm->andereInstanzGefunden()) return false;
     // A further instance works on working files of its own.
     platform::sperreDatenordner();
+    // The chart and OSM caches are shared: while another Pelagor (or a tool)
+    // writes one, this one waits with a notice that can be cancelled.
+    platform::Dateisperre::setzeWarten(warteAufCache);
     fensterDemHauptfensterZuordnen();
     ProjektForm = new TProjektForm;
     HinweisForm = new THinweisForm;

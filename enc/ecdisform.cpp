@@ -6,6 +6,7 @@
 #include "enc/encsaetze.h"
 #include "enc/encverbindung.h"
 #include "platform/bytecursor.h"
+#include "platform/dateisperre.h"
 #include "platform/ordner.h"
 
 #include <QApplication>
@@ -27,6 +28,9 @@ bool encpruefecache()
 {
     const QString ordner = platform::mitSchraegstrich(platform::ordner().EncOrdner);
     if (ordner.isEmpty()) return false;
+    // another process may be writing the catalogue right now
+    const platform::Dateisperre sperre(ordner);
+    if (!sperre.gesperrt()) return false;
     int32_t gespeichert = 0;
     QFile f(ordner + "Catalog.dat");
     if (f.open(QIODevice::ReadOnly)) {

@@ -5,6 +5,7 @@
 #include "enc/enckonvert.h"
 #include "enc/encvektordatei.h"
 #include "platform/cp1252.h"
+#include "platform/dateisperre.h"
 #include "platform/datumzeit.h"
 #include "platform/ordner.h"
 #include "platform/zahlen.h"
@@ -18,6 +19,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 double encKernelDatumZeit()
 {
@@ -147,9 +149,11 @@ bool schreibe(const std::vector<Cachedatei>& dateien)
     return true;
 }
 
-// Appends the cell's record to Catalog.dat (a single conversion; a batch
-// import rebuilds the whole catalogue). With `nurWennFehlt` only when no
-// record of that name is there: a cache that was complete already.
+// Enters the cell's record into Catalog.dat (a single conversion; a batch
+// import rebuilds the whole catalogue). A record of the same cell is
+// replaced where it stands, so converting a cell again never lists it twice;
+// with `nurWennFehlt` an existing record stays as it is (a cache that was
+// complete already).
 void katalogErgaenzen(const QString& ordner, const QString& zelle, const Katalogwerte& k, bool nurWennFehlt)
 {
     TCatalogSatz c;
@@ -164,12 +168,14 @@ void katalogErgaenzen(const QString& ordner, const QString& zelle, const Katalog
         alt.close();
     }
     inhalt.truncate(inhalt.size() - inhalt.size() % 256);
-    if (nurWennFehlt) {
-        for (qsizetype p = 0; p + 256 <= inhalt.size(); p += 256) {
-            TCatalogSatz vorhanden;
-            std::memcpy(vorhanden.b.data(), inhalt.constData() + p, 256);
-            if (vorhanden.name().toUpper() == c.name().toUpper()) return;
-        }
+    for (qsizetype p = 0; p + 256 <= inhalt.size(); p += 256) {
+        TCatalogSatz vorhanden;
+        std::memcpy(vorhanden.b.data(), inhalt.constData() + p, 256);
+        if (vorhanden.name().toUpper() != c.name().toUpper()) continue;
+        if (nurWennFehlt || std::memcmp(inhalt.constData() + p, c.b.data(), 256) == 0) return;
+        inhalt.replace(p, 256, QByteArray(c.b.data(), 256));
+        schreibe(ordner + "Catalog.dat", inhalt);
+        return;
     }
     inhalt.append(c.b.data(), 256);
     schreibe(ordner + "Catalog.dat", inhalt);
@@ -285,10 +291,18 @@ bool encloadIntern(const QString& file)
     return konvertiert;
 }
 
+// One import at a time in this process, and in the shared chart cache one
+// process at a time: the cache's lock is held for the whole import (a wait
+// for another process that is cancelled imports nothing).
 struct Waechter {
     bool frei;
+    std::optional<platform::Dateisperre> sperre;
     Waechter() : frei(!importzustand().laeuft)
     {
+        if (frei) {
+            sperre.emplace(encOrdner());
+            frei = sperre->gesperrt();
+        }
         if (frei) {
             importzustand().laeuft = true;
             importzustand().meldungen.clear();
@@ -571,6 +585,8 @@ void encdel()
     const QString ordner = encOrdner();
     // only inside the chart cache folder of this program
     if (!platform::loeschenErlaubt(ordner)) return;
+    const platform::Dateisperre sperre(ordner);
+    if (!sperre.gesperrt()) return;
     const QFileInfoList eintraege = QDir(ordner).entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& fi : eintraege) {
         if (fi.isSymLink()) {

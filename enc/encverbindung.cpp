@@ -57,12 +57,21 @@ public:
 void verbinden()
 {
     project::Nachbarn& n = project::nachbarn();
-    n.encload = [](const QString& p) { encload(p); };
-    n.encloadall = [](const QString& p) { encloadall(p); };
-    n.encloadliste = [](const QString& p) { encloadliste(p); };
+    // an import that had something to say is counted (a project opened
+    // again must then convert again, to say it again)
+    auto gezaehlt = [](void (*f)(const QString&)) {
+        return [f](const QString& p) {
+            f(p);
+            if (!letzteMeldungen().isEmpty()) ++project::nachbarn().importMeldungen;
+        };
+    };
+    n.encload = gezaehlt([](const QString& p) { encload(p); });
+    n.encloadall = gezaehlt(encloadall);
+    n.encloadliste = gezaehlt(encloadliste);
     Dienste.encdel = [] { encdel(); };
     setzeNeueKarteHook([] {
         if (Einst.S57Cat == 0) Einst.S57Cat = 1;
+        ++project::nachbarn().encKonvertiert;
     });
     verbindeZeichnen();
 }

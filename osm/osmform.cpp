@@ -6,6 +6,7 @@
 #include "osm/osmzeichnen.h"
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
+#include "platform/dateisperre.h"
 #include "platform/ordner.h"
 #include "project/nachbarn.h"
 
@@ -27,6 +28,7 @@ void osmstartpruefung()
     const QString ordner = platform::ordner().OsmOrdner;
     const QFileInfo katalog(ordner + OsmCatalogDatei);
     if (katalog.exists()) {
+        const platform::Dateisperre sperre(ordner);
         const QDateTime datum = katalog.lastModified();
         if (datum.isValid() && datum < QDateTime(QDate(2015, 8, 6), QTime(0, 0)))
             platform::loescheMitMaske(ordner, "*.os*");
@@ -56,6 +58,13 @@ namespace {
 
 bool laden(const QString& pfad, QString* fehler)
 {
+    // Another process converting into the shared cache is waited for; when
+    // the user gives up the wait, this file stays out.
+    const platform::Dateisperre sperre(platform::ordner().OsmOrdner);
+    if (!sperre.gesperrt()) {
+        ++project::nachbarn().importMeldungen;
+        return false;
+    }
     if (osmkonvertiert(pfad)) {
         QThread::msleep(50);
         return true;
@@ -63,6 +72,7 @@ bool laden(const QString& pfad, QString* fehler)
     const OsmKonvertErgebnis e = osmconvert(pfad);
     if (!e.ok) {
         qWarning("OSM: %s", qPrintable(e.fehler));
+        ++project::nachbarn().importMeldungen;
         // A caller that asks for the reason shows it itself; otherwise (a
         // project line, a folder) the user is told here what was refused.
         if (fehler)
@@ -109,6 +119,9 @@ void osmloadall(const QString& pfad)
 
 void osmdel()
 {
+    const platform::Dateisperre sperre(platform::ordner().OsmOrdner);
+    if (!sperre.gesperrt())
+        return;
     platform::loescheMitMaske(platform::ordner().OsmOrdner, "*.os*");
 }
 

@@ -1,5 +1,6 @@
 #include "osm/osmkonverter.h"
 
+#include "osm/osmcachepflege.h"
 #include "osm/osmdarstellung.h"
 #include "osm/osmkategorie.h"
 #include "osm/osmsatz.h"
@@ -9,6 +10,7 @@
 #include "osm/osmxml.h"
 #include "osm/osmzustand.h"
 #include "platform/bytecursor.h"
+#include "platform/dateisperre.h"
 #include "platform/ordner.h"
 #include "platform/zahlen.h"
 
@@ -1145,8 +1147,12 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         }
         // What an earlier run left unfinished goes first: its attribute and
         // highlight records and its catalogue record.
+        osmUmbauAufraeumen(ordner_);
         rueckgaengig();
         katalogBereinigen(QByteArray());
+        // One set per source: an earlier conversion of this file goes.
+        if (const QString alt = osmAlteFassungEntfernen(ordner_, pfad); !alt.isEmpty())
+            throw OsmDateiFehler(alt.toStdString());
         // Append-only shared files: a partial record left by an interrupted
         // run is cut off so that record numbers stay aligned.
         auto oeffneAnhang = [&](QFile& f, const char* name, int satzGroesse, const QByteArray& kopf) {
@@ -1217,6 +1223,7 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
 
         // Last: the points file, whose presence marks the source as converted.
         schreibeStroeme(basis + ".osp", 0, LinienStrom, "cannot write the points file");
+        osmQuelleEintragen(ordner_, erg_.cachename, pfad);
         QFile::remove(datei(OsmLaufDatei));
         geo_->entfernen();
         erg_.ok = true;
@@ -1242,6 +1249,13 @@ OsmKonvertErgebnis osmconvert(const QString& pfad, const QString& ordner, const 
 {
     QString o = ordner.isEmpty() ? platform::ordner().OsmOrdner : platform::mitSchraegstrich(ordner);
     QDir().mkpath(o);
+    // the shared files of the cache are written by one process at a time
+    const platform::Dateisperre sperre(o);
+    if (!sperre.gesperrt()) {
+        OsmKonvertErgebnis e;
+        e.fehler = QString::fromUtf8("Warten auf den OSM-Cache abgebrochen: ") + pfad;
+        return e;
+    }
     Konverter k(o, kap);
     return k.lauf(pfad);
 }

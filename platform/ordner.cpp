@@ -1,4 +1,5 @@
 #include "platform/ordner.h"
+#include "platform/dateisperre.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -194,8 +195,9 @@ int loescheMitMaske(const QString& folder, const QString& mask)
     for (const QFileInfo& fi : list) {
         if (fi.isSymLink() || !fi.isFile())
             continue;
-        // The lock that keeps the folder to this instance stays.
-        if (fi.fileName() == QLatin1String("Pelagor.lock"))
+        // The locks stay: the one that keeps the folder to this instance and
+        // the one through which processes take turns on a shared cache.
+        if (fi.fileName() == QLatin1String("Pelagor.lock") || fi.fileName() == QLatin1String(SperrDateiname))
             continue;
         if (re.match(fi.fileName()).hasMatch() && QFile::remove(fi.absoluteFilePath()))
             ++n;

@@ -82,6 +82,8 @@ Nachbarn& nachbarn()
 void nachbarnZuruecksetzen()
 {
     setzeVorgaben(nachbarn());
+    nachbarn().importMeldungen = 0;
+    nachbarn().encKonvertiert = 0;
 }
 
 } // namespace project

@@ -33,6 +33,11 @@ struct Nachbarn {
     std::function<void(const QString& path)> encloadall;
     std::function<void(const QString& path)> encloadliste;
 
+    // Counted by the chart and OSM imports: imports that ended with a notice
+    // (or did not run), and chart cells converted.
+    int importMeldungen = 0;
+    int encKonvertiert = 0;
+
     // Importers of pictures, videos, KML and elevation tiles. The Boolean
     // ones report failure with false (the caller then drops the line);
     // importvideo may rename the file and returns its new path.

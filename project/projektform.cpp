@@ -10,7 +10,9 @@
 #include "project/datensaetze.h"
 #include "project/filter.h"
 #include "project/importgpx.h"
+#include "project/cachestempel.h"
 #include "project/nachbarn.h"
+#include "platform/dateisperre.h"
 
 #include "platform/canvas.h"
 #include "platform/hinweis.h"
@@ -126,6 +128,37 @@ bool gleichOhneGross(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
+
+// The sources a project's lines import into the chart and OSM caches, the
+// way the import resolves them (getzeilenart, and the cell list of an "ENC="
+// line).
+void cachequellen(const QStringList& zeilen, QList<project::Cachequelle>& enc, QList<project::Cachequelle>& osm)
+{
+    for (const QString& z : zeilen) {
+        const qsizetype gleich = z.indexOf('=');
+        QString pfad;
+        int art = 0;
+        if (gleich >= 1) {
+            const QString key = z.left(gleich).left(15);
+            pfad = platform::loesePfad(platform::ordner().Projektordner, ohneEndblanks(z.mid(gleich + 1)));
+            if (istDatei(pfad))
+                art = artDesSchluessels(key);
+            if (key.toUpper() == QLatin1String("ENC") && (pfad.contains(".039") || pfad.contains(".040")))
+                enc.append({pfad, true});
+        } else {
+            pfad = platform::normalisierePfad(z);
+            if (istDatei(pfad))
+                art = artDerEndung(pfad);
+        }
+        if (art == 1 || art == 2)
+            osm.append({pfad, art == 2});
+        else if (art == 9 || art == 10)
+            enc.append({pfad, art == 10});
+    }
+}
+
+constexpr const char* EncStempel = "Ladestempel.txt";
+constexpr const char* OsmStempel = "Osmstempel.osx";
 
 } // namespace
 
@@ -442,8 +475,11 @@ void TProjektForm::adddatenJetzt(QString zeile)
     const bool warAn = UpdateTimer->isActive();
     UpdateTimer->stop();
     project::Nachbarn& n = project::nachbarn();
-    const int art = getzeilenart(zeile);
+    int art = getzeilenart(zeile);
     bool ok = true;
+    // an opening of the project that keeps a cache imports nothing into it
+    if (((art == 1 || art == 2) && osmBleibt_) || ((art == 9 || art == 10) && encBleibt_))
+        art = -1;
     switch (art) {
     case 1: n.osmload(zeile); break;
     case 2: n.osmloadall(zeile); break;
@@ -528,7 +564,7 @@ void TProjektForm::setzeKartenwert(const QString& zeile)
         Einst.Hafenwassertiefe = wahr;
     } else if (key == "TRANSPARENT") {
         Einst.Transparent = wahr;
-    } else if (key == "ENC" && (wert.contains(".039") || wert.contains(".040"))) {
+    } else if (key == "ENC" && (wert.contains(".039") || wert.contains(".040")) && !encBleibt_) {
         project::nachbarn().encloadliste(platform::loesePfad(platform::ordner().Projektordner, wert));
     }
 }
@@ -548,14 +584,47 @@ void TProjektForm::loaddatenJetzt()
     setstandardfarben();
     setzeImportMarke();
     datdel();
-    Dienste.encdel();
-    Dienste.osmdel();
     QStringList zeilen;
-    if (project::leseProjektzeilen(Einst.Projekt, zeilen)) {
+    const bool gelesen = project::leseProjektzeilen(Einst.Projekt, zeilen);
+    // A cache that holds just what the last opening of this project left in
+    // it, with no source and no program changed since, is kept instead of
+    // being cleared and converted again: the result is the same. The shared
+    // caches stay locked for the whole opening, so no other process changes
+    // them between the check and the new stamp.
+    const QString encOrdner = platform::ordner().EncOrdner, osmOrdner = platform::ordner().OsmOrdner;
+    const platform::Dateisperre encSperre(encOrdner), osmSperre(osmOrdner);
+    const bool stempeln = gelesen && encSperre.gesperrt() && osmSperre.gesperrt();
+    QList<project::Cachequelle> encQuellen, osmQuellen;
+    cachequellen(zeilen, encQuellen, osmQuellen);
+    QByteArray encNotiz;
+    encBleibt_ = stempeln &&
+        project::stempelPasst(encOrdner, EncStempel, project::cachestempel(encOrdner, EncStempel, encQuellen), &encNotiz);
+    osmBleibt_ = stempeln &&
+        project::stempelPasst(osmOrdner, OsmStempel, project::cachestempel(osmOrdner, OsmStempel, osmQuellen));
+    if (!encBleibt_)
+        Dienste.encdel();
+    if (!osmBleibt_)
+        Dienste.osmdel();
+    const int meldungen = n.importMeldungen, konvertiert = n.encKonvertiert;
+    if (gelesen) {
         for (const QString& z : zeilen) {
             adddatenJetzt(z);
             setzeKartenwert(z);
         }
+        // what the conversions would have switched on
+        if (encBleibt_ && encNotiz == "1" && Einst.S57Cat == 0)
+            Einst.S57Cat = 1;
+    }
+    const bool encNeu = !encBleibt_ && n.encKonvertiert != konvertiert;
+    encBleibt_ = osmBleibt_ = false;
+    // Only an opening whose imports all went through quietly is kept.
+    const bool sauber = stempeln && n.importMeldungen == meldungen;
+    project::stempelSchreiben(encOrdner, EncStempel,
+                              sauber ? project::cachestempel(encOrdner, EncStempel, encQuellen) : QByteArray(),
+                              encNeu || encNotiz == "1" ? "1" : "0");
+    project::stempelSchreiben(osmOrdner, OsmStempel,
+                              sauber ? project::cachestempel(osmOrdner, OsmStempel, osmQuellen) : QByteArray());
+    if (gelesen) {
         n.initprojekt();
         Dienste.filterload(QString());
     }

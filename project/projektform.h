@@ -111,6 +111,9 @@ private:
     void setzeKartenwert(const QString& zeile);
 
     class Sperre;
+    // While a project is opened: its chart or OSM cache is kept as it is.
+    bool encBleibt_ = false;
+    bool osmBleibt_ = false;
     int tiefe_ = 0;
     bool abarbeitend_ = false;
     QList<Auftrag> warteschlange_;

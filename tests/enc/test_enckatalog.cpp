@@ -227,7 +227,8 @@ TEST_F(EncTest, DeleteClearsOnlyTheCache)
     zelle("user.doc", "mine", cache + "DE4DEL2/");
     const QString aussen = zelle("outside.dat", "keep");
     encdel();
-    EXPECT_EQ(QDir(cache).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"DE4DEL2"});
+    EXPECT_EQ(QDir(cache).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"Cache.lock", "DE4DEL2"}))
+        << "the lock file stays";
     EXPECT_EQ(QDir(cache + "DE4DEL2").entryList(QDir::Files), QStringList{"user.doc"});
     EXPECT_TRUE(QFileInfo::exists(aussen));
 

@@ -1,5 +1,6 @@
 // Conversion of one cell into the chart cache (encload) on small cells built
 // record by record.
+#include "platform/dateisperre.h"
 #include "enc/enckonvert.h"
 #include "enctest.h"
 #include "platform/datumzeit.h"
@@ -184,7 +185,7 @@ TEST_F(EncTest, ConvertsAgainOnlyWhenOutOfDate)
         f.setFileTime(QDateTime(QDate(2024, 3, 2), QTime(12, 0, 0)), QFileDevice::FileModificationTime);
     }
     EXPECT_TRUE(encload(p));
-    EXPECT_EQ(katalog().size(), 2u); // appended again by a single import
+    EXPECT_EQ(katalog().size(), 1u) << "a single import replaces the cell's record, it never lists a cell twice";
     for (const char* n : {"Linien.dat", "Punkte.dat"}) {
         QFile::remove(cache + "DE4ZEIT/" + n);
         EXPECT_TRUE(encload(p)) << n;
@@ -389,7 +390,7 @@ TEST_F(EncTest, NameWithoutDotAndConversionInsideAnother)
 {
     EXPECT_FALSE(encload(zelle("DE4NODOT", beispielzelle().daten)));
     EXPECT_TRUE(enc::letzteMeldungen().join(' ').contains("ohne"));
-    EXPECT_TRUE(QDir(cache).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(cache).entryList(QDir::Files), QStringList{platform::SperrDateiname}) << "only the cache's lock file";
 
     // a window event during a conversion that asks for another one is refused
     struct Anzeige : enc::EncAnzeige {

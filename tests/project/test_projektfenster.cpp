@@ -2,6 +2,8 @@
 // the map or chosen as "Eine Datei".
 #include "projekttest.h"
 
+#include <QDateTime>
+
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -88,6 +90,13 @@ TEST_F(FensterTest, AuswahlknoepfeUndEntfernen)
     EXPECT_EQ(form->ListBox->count(), 4);
 
     importe.clear();
+    // One OSM source changed since the project was opened, so the reopening
+    // converts the OSM sources again instead of keeping their cache.
+    {
+        QFile f(o);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(QDateTime::currentDateTime().addSecs(120), QFileDevice::FileModificationTime);
+    }
     form->EntfernenBitBtn->click();
     form->JaBitBtn->click();
     EXPECT_FALSE(form->isVisible());

@@ -1,0 +1,302 @@
+#include "osm/osmcachepflege.h"
+
+#include "osm/osmsatz.h"
+#include "platform/bytecursor.h"
+#include "platform/ordner.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace osm {
+
+namespace {
+
+const char* const Geometrieendungen[] = {".osp", ".osl", ".osa", ".osk"};
+
+struct Quelle {
+    QByteArray cachename;
+    QString pfad;
+};
+
+QString absolut(const QString& pfad) { return QFileInfo(pfad).absoluteFilePath(); }
+
+std::vector<Quelle> leseQuellen(const QString& ordner)
+{
+    std::vector<Quelle> v;
+    QFile f(ordner + OsmQuellenDatei);
+    if (!f.open(QIODevice::ReadOnly))
+        return v;
+    const QList<QByteArray> zeilen = f.readAll().split('\n');
+    for (const QByteArray& z : zeilen) {
+        const qsizetype tab = z.indexOf('\t');
+        if (tab > 0)
+            v.push_back({z.left(tab), QFile::decodeName(z.mid(tab + 1))});
+    }
+    return v;
+}
+
+bool schreibeQuellen(const QString& ordner, const std::vector<Quelle>& v)
+{
+    QByteArray b;
+    for (const Quelle& q : v)
+        b += q.cachename + '\t' + QFile::encodeName(q.pfad) + '\n';
+    if (b.isEmpty())
+        return !QFile::exists(ordner + OsmQuellenDatei) || QFile::remove(ordner + OsmQuellenDatei);
+    return platform::schreibeSicher(ordner + OsmQuellenDatei, b);
+}
+
+bool hatPunkte(const QString& ordner, const QByteArray& cachename)
+{
+    return QFileInfo::exists(ordner + QFile::decodeName(cachename) + ".osp");
+}
+
+// Walks the records of size `groesse` of a file in blocks.
+bool jederSatz(const QString& pfad, int groesse, const std::function<void(qint64 nr, char* satz)>& f)
+{
+    QFile in(pfad);
+    if (!in.open(QIODevice::ReadOnly))
+        return !in.exists();
+    qint64 nr = 0;
+    for (;;) {
+        QByteArray block = in.read(qint64(groesse) * 65536);
+        if (block.isEmpty())
+            break;
+        const qsizetype ganz = block.size() / groesse * groesse;
+        for (qsizetype p = 0; p < ganz; p += groesse)
+            f(nr++, block.data() + p);
+        if (ganz != block.size())
+            break; // a trailing partial record is not a record
+    }
+    return in.error() == QFile::NoError;
+}
+
+// The number of a "li " line (a highlight run) when the record begins a text.
+bool liNummer(const char* satz, qint64& n)
+{
+    const int laenge = uint8_t(satz[0]);
+    if (laenge < 4 || laenge > OsmAttrTeil || std::memcmp(satz + 1, "li ", 3) != 0)
+        return false;
+    n = 0;
+    for (int i = 4; i <= laenge; ++i) {
+        if (satz[i] < '0' || satz[i] > '9' || n > (qint64(1) << 40))
+            return false;
+        n = n * 10 + (satz[i] - '0');
+    }
+    return true;
+}
+
+// Copies the records of `pfad` into `aus`, leaving out [von, bis) and passing
+// each kept record through `aendern`.
+bool kopiereOhne(const QString& pfad, int groesse, qint64 von, qint64 bis,
+                 const std::function<void(qint64 nr, char* satz)>& aendern, QSaveFile& aus)
+{
+    QByteArray puffer;
+    bool gut = true;
+    const bool gelesen = jederSatz(pfad, groesse, [&](qint64 nr, char* satz) {
+        if (nr >= von && nr < bis)
+            return;
+        if (aendern)
+            aendern(nr, satz);
+        puffer.append(satz, groesse);
+        if (puffer.size() >= (1 << 20)) {
+            gut = gut && aus.write(puffer) == puffer.size();
+            puffer.clear();
+        }
+    });
+    gut = gut && aus.write(puffer) == puffer.size();
+    return gelesen && gut;
+}
+
+void entferneSatz(const QString& ordner, const QByteArray& cachename)
+{
+    // the points file first: without it the set counts as unfinished
+    for (const char* e : Geometrieendungen)
+        QFile::remove(ordner + QFile::decodeName(cachename) + e);
+}
+
+QByteArray katalogname(const QByteArray& cachename) { return cachename + ".osx"; }
+
+// Takes out one set. Empty on success.
+QString entferneFassung(const QString& ordner, const QByteArray& cachename)
+{
+    QByteArray katalog;
+    {
+        QFile k(ordner + OsmCatalogDatei);
+        if (k.open(QIODevice::ReadOnly))
+            katalog = k.readAll();
+    }
+    katalog.truncate(katalog.size() / OsmCatalogSatzGroesse * OsmCatalogSatzGroesse);
+    const std::vector<TOsmCatalogSatz> saetze = leseCatalog(katalog);
+    std::size_t i = 0;
+    while (i < saetze.size() && saetze[i].Name != katalogname(cachename))
+        ++i;
+    if (i == saetze.size()) {
+        entferneSatz(ordner, cachename);
+        return {};
+    }
+
+    const QString attrsPfad = ordner + OsmAttrsDatei;
+    const QString heliPfad = ordner + OsmHeliDatei;
+    const qint64 attrZahl = QFileInfo(attrsPfad).size() / OsmAttrSatzGroesse;
+    const qint64 heliZahl = QFileInfo(heliPfad).size() / 4;
+    // The set's attribute records run from its catalogue `Satz` to the next
+    // set's (sets are appended in catalogue order).
+    const qint64 a0 = saetze[i].Satz;
+    const qint64 a1 = i + 1 < saetze.size() ? saetze[i + 1].Satz : attrZahl;
+    if (a0 < 1 || a1 < a0 || a1 > attrZahl) {
+        // numbers that do not fit together: take out the set, leave the records
+        entferneSatz(ordner, cachename);
+        return {};
+    }
+    // Its highlight records run from its first "li " number to the first of
+    // the sets after it.
+    qint64 h0 = -1, h1 = -1;
+    bool anfang = true;
+    jederSatz(attrsPfad, OsmAttrSatzGroesse, [&](qint64 nr, char* satz) {
+        qint64 n = 0;
+        if (anfang && nr >= a0 && liNummer(satz, n)) {
+            if (nr < a1 && h0 < 0)
+                h0 = n;
+            else if (nr >= a1 && h1 < 0)
+                h1 = n;
+        }
+        anfang = uint8_t(satz[0]) != 32;
+    });
+    if (h1 < 0)
+        h1 = heliZahl;
+    if (h0 < 0)
+        h0 = h1;
+    if (h0 < 2 || h1 < h0 || h1 > heliZahl) {
+        entferneSatz(ordner, cachename);
+        return {};
+    }
+    const qint64 dA = a1 - a0, dH = h1 - h0;
+
+    // Everything is written aside first and put in place together.
+    std::vector<std::unique_ptr<QSaveFile>> dateien;
+    auto neu = [&](const QString& pfad) -> QSaveFile& {
+        dateien.push_back(std::make_unique<QSaveFile>(pfad));
+        return *dateien.back();
+    };
+    const QString fehler = "cannot renumber the OSM cache in " + ordner;
+
+    QSaveFile& attrs = neu(attrsPfad);
+    anfang = true;
+    if (!attrs.open(QIODevice::WriteOnly) ||
+        !kopiereOhne(attrsPfad, OsmAttrSatzGroesse, a0, a1,
+                     [&](qint64, char* satz) {
+                         qint64 n = 0;
+                         const bool warAnfang = anfang;
+                         anfang = uint8_t(satz[0]) != 32;
+                         if (dH > 0 && warAnfang && liNummer(satz, n) && n >= h1)
+                             std::memcpy(satz, attrSatzKurz("li " + QByteArray::number(n - dH)).constData(),
+                                         OsmAttrSatzGroesse);
+                     },
+                     attrs))
+        return fehler;
+    if (dH > 0) {
+        QSaveFile& heli = neu(heliPfad);
+        if (!heli.open(QIODevice::WriteOnly) || !kopiereOhne(heliPfad, 4, h0, h1, {}, heli))
+            return fehler;
+    }
+    // The headers of the later sets point at their attribute records.
+    QByteArray neuerKatalog;
+    for (std::size_t j = 0; j < saetze.size(); ++j) {
+        if (j == i)
+            continue;
+        QByteArray satz = katalog.mid(qsizetype(j) * OsmCatalogSatzGroesse, OsmCatalogSatzGroesse);
+        if (saetze[j].Satz >= a1 && dA > 0) {
+            platform::putI32(satz.data() + 224, int32_t(saetze[j].Satz - dA));
+            const QByteArray stamm = saetze[j].Name.endsWith(".osx") ? saetze[j].Name.chopped(4) : saetze[j].Name;
+            for (const char* e : Geometrieendungen) {
+                const QString pfad = ordner + QFile::decodeName(stamm) + e;
+                if (!QFileInfo::exists(pfad))
+                    continue;
+                QSaveFile& g = neu(pfad);
+                if (!g.open(QIODevice::WriteOnly) ||
+                    !kopiereOhne(pfad, OsmSatzGroesse, 0, 0,
+                                 [&](qint64, char* s) {
+                                     if (platform::getI16(s) != Kopf)
+                                         return;
+                                     const int32_t alt = platform::getI32(s + 8);
+                                     if (alt >= a1)
+                                         platform::putI32(s + 8, int32_t(alt - dA));
+                                 },
+                                 g))
+                    return fehler;
+            }
+        }
+        neuerKatalog += satz;
+    }
+    QSaveFile& kat = neu(ordner + OsmCatalogDatei);
+    if (!kat.open(QIODevice::WriteOnly) || kat.write(neuerKatalog) != neuerKatalog.size())
+        return fehler;
+
+    entferneSatz(ordner, cachename);
+    if (!platform::schreibeSicher(ordner + OsmUmbauDatei, cachename))
+        return fehler;
+    bool gut = true;
+    for (auto& d : dateien)
+        gut = d->commit() && gut;
+    if (!gut) {
+        // some files renumbered, others not: nothing in the cache can be trusted
+        osmUmbauAufraeumen(ordner);
+        return fehler;
+    }
+    QFile::remove(ordner + OsmUmbauDatei);
+    return {};
+}
+
+} // namespace
+
+void osmUmbauAufraeumen(const QString& ordner)
+{
+    if (!QFileInfo::exists(ordner + OsmUmbauDatei))
+        return;
+    QFile k(ordner + OsmCatalogDatei);
+    if (k.open(QIODevice::ReadOnly))
+        for (const TOsmCatalogSatz& s : leseCatalog(k.readAll()))
+            entferneSatz(ordner, s.Name.endsWith(".osx") ? s.Name.chopped(4) : s.Name);
+    k.close();
+    for (const Quelle& q : leseQuellen(ordner))
+        entferneSatz(ordner, q.cachename);
+    for (const char* n : {OsmCatalogDatei, OsmAttrsDatei, OsmHeliDatei, OsmFilterDatei, OsmLaufDatei, OsmQuellenDatei})
+        QFile::remove(ordner + n);
+    QFile::remove(ordner + OsmUmbauDatei);
+}
+
+QString osmAlteFassungEntfernen(const QString& ordner, const QString& pfad)
+{
+    osmUmbauAufraeumen(ordner);
+    const QString quelle = absolut(pfad);
+    std::vector<Quelle> quellen = leseQuellen(ordner);
+    for (auto it = quellen.begin(); it != quellen.end();) {
+        if (it->pfad != quelle) {
+            ++it;
+            continue;
+        }
+        const QString f = entferneFassung(ordner, it->cachename);
+        if (!f.isEmpty())
+            return f;
+        it = quellen.erase(it);
+        if (!schreibeQuellen(ordner, quellen))
+            return "cannot write " + ordner + OsmQuellenDatei;
+    }
+    return {};
+}
+
+void osmQuelleEintragen(const QString& ordner, const QByteArray& cachename, const QString& pfad)
+{
+    std::vector<Quelle> quellen = leseQuellen(ordner);
+    std::erase_if(quellen, [&](const Quelle& q) { return q.cachename == cachename || !hatPunkte(ordner, q.cachename); });
+    quellen.push_back({cachename, absolut(pfad)});
+    schreibeQuellen(ordner, quellen);
+}
+
+} // namespace osm

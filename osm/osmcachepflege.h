@@ -1,0 +1,39 @@
+#pragma once
+// Keeping the OSM cache to one set per source file. The cache remembers which
+// source file each set of geometry files came from (the sources file). When a
+// source is converted again (it changed, or a tool converts it once more),
+// its earlier set is taken out before the new one is written: its geometry
+// files and catalogue record go, and its records in the shared attribute and
+// highlight files are reclaimed. The record numbers that later sets carry
+// (the header's `Satz`, the numbers of the "li " lines, the catalogue's
+// `Satz`) are moved down by as many records, so every later set stays valid.
+//
+// All of this runs while the caller holds the cache's lock.
+#include <QByteArray>
+#include <QString>
+
+namespace osm {
+
+// The sources file: one line per set, "cache name" TAB "absolute path of the
+// source", in the order of conversion.
+inline const char* OsmQuellenDatei = "Osmquellen.osx";
+// Present while sets are being renumbered; found at the start of a
+// conversion it means an earlier renumbering was cut off, and the cache,
+// whose record numbers can no longer be trusted, is cleared.
+inline const char* OsmUmbauDatei = "Osmumbau.osx";
+
+// Takes out every earlier set of the source `pfad` from the cache in
+// `ordner` (which ends with "/"). Returns an empty text, or why the cache
+// could not be changed (it is then as it was, or cleared when a renumbering
+// was cut off).
+QString osmAlteFassungEntfernen(const QString& ordner, const QString& pfad);
+
+// Notes the set `cachename` of the source `pfad` in the sources file (after
+// a successful conversion; lines of sets whose points file is gone are
+// dropped).
+void osmQuelleEintragen(const QString& ordner, const QByteArray& cachename, const QString& pfad);
+
+// Clears a cache whose renumbering was cut off (see OsmUmbauDatei).
+void osmUmbauAufraeumen(const QString& ordner);
+
+} // namespace osm

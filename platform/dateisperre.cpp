@@ -1,0 +1,144 @@
+#include "platform/dateisperre.h"
+#include "platform/ordner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <map>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// The locks this process holds: folder -> open lock file and nesting depth.
+struct Gehalten {
+    int fd = -1;
+    int tiefe = 0;
+};
+
+QMutex& mutex()
+{
+    static QMutex m;
+    return m;
+}
+std::map<QString, Gehalten>& gehalten()
+{
+    static std::map<QString, Gehalten> g;
+    return g;
+}
+Dateisperre::Warten& warteHaken()
+{
+    static Dateisperre::Warten w;
+    return w;
+}
+
+QString schluessel(const QString& ordner)
+{
+    return mitSchraegstrich(QDir::cleanPath(QDir(ordner).absolutePath()));
+}
+
+int oeffne(const QString& ordner)
+{
+    QDir().mkpath(ordner);
+    const QByteArray pfad = QFile::encodeName(ordner + QString::fromLatin1(SperrDateiname));
+    int fd;
+    do
+        fd = ::open(pfad.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool flockVersuch(int fd, bool blockieren)
+{
+    int r;
+    do
+        r = ::flock(fd, LOCK_EX | (blockieren ? 0 : LOCK_NB));
+    while (r != 0 && errno == EINTR);
+    return r == 0;
+}
+
+} // namespace
+
+void Dateisperre::setzeWarten(Warten w)
+{
+    QMutexLocker l(&mutex());
+    warteHaken() = std::move(w);
+}
+
+Dateisperre::Dateisperre(const QString& ordner) : ordner_(schluessel(ordner))
+{
+    gesperrt_ = nimm(true);
+}
+
+Dateisperre::Dateisperre(const QString& ordner, NurVersuch) : ordner_(schluessel(ordner))
+{
+    gesperrt_ = nimm(false);
+}
+
+Dateisperre::~Dateisperre() { freigeben(); }
+
+bool Dateisperre::nimm(bool warten)
+{
+    Warten haken;
+    int fd = -1;
+    {
+        QMutexLocker l(&mutex());
+        auto it = gehalten().find(ordner_);
+        if (it != gehalten().end()) {
+            ++it->second.tiefe;
+            return true;
+        }
+        fd = oeffne(ordner_);
+        if (fd < 0)
+            return false;
+        if (flockVersuch(fd, false)) {
+            gehalten()[ordner_] = {fd, 1};
+            return true;
+        }
+        haken = warteHaken();
+    }
+    bool ok = false;
+    if (warten) {
+        if (haken)
+            ok = haken(ordner_, [fd] { return flockVersuch(fd, false); });
+        else
+            ok = flockVersuch(fd, true);
+    }
+    QMutexLocker l(&mutex());
+    if (!ok) {
+        ::close(fd);
+        return false;
+    }
+    auto it = gehalten().find(ordner_);
+    if (it != gehalten().end()) {
+        // taken meanwhile by this process on another path of the same folder
+        ::close(fd);
+        ++it->second.tiefe;
+        return true;
+    }
+    gehalten()[ordner_] = {fd, 1};
+    return true;
+}
+
+void Dateisperre::freigeben()
+{
+    if (!gesperrt_)
+        return;
+    gesperrt_ = false;
+    QMutexLocker l(&mutex());
+    auto it = gehalten().find(ordner_);
+    if (it == gehalten().end())
+        return;
+    if (--it->second.tiefe > 0)
+        return;
+    ::flock(it->second.fd, LOCK_UN);
+    ::close(it->second.fd);
+    gehalten().erase(it);
+}
+
+} // namespace platform

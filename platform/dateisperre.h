@@ -1,0 +1,52 @@
+#pragma once
+// A lock on a shared folder between processes: an exclusive flock on the
+// folder's lock file "Cache.lock". Every process that writes into or clears
+// the shared chart and OSM caches (the program, a second instance, the
+// command-line tools) holds it for the whole change, so that no two of them
+// write the same cache at once and no one clears a cache another is writing.
+//
+// Within one process the lock counts: a nested lock on the same folder (an
+// import that calls a conversion that locks again) takes no second flock.
+// The lock file is never deleted (the deletions by mask leave it).
+#include <QString>
+#include <functional>
+
+namespace platform {
+
+// The name of the lock file in a locked folder.
+inline constexpr const char* SperrDateiname = "Cache.lock";
+
+class Dateisperre {
+public:
+    // Locks `ordner` (its lock file is created when missing). When another
+    // process holds it, the wait goes through the wait hook (see below) or,
+    // without one, blocks until the lock is free. `gesperrt()` tells whether
+    // the lock was taken (false: the wait was cancelled, or the lock file
+    // cannot be opened).
+    explicit Dateisperre(const QString& ordner);
+    // Only tries: never waits.
+    struct NurVersuch {};
+    Dateisperre(const QString& ordner, NurVersuch);
+    ~Dateisperre();
+    Dateisperre(const Dateisperre&) = delete;
+    Dateisperre& operator=(const Dateisperre&) = delete;
+
+    bool gesperrt() const { return gesperrt_; }
+    void freigeben();
+
+    // How a process waits while another holds the lock. The hook receives
+    // the folder and a function that tries the lock once without waiting
+    // (true: taken); it calls that function until it returns true (then the
+    // hook returns true) or the user gives up (then false). A window program
+    // sets one that shows the wait and offers to cancel it; without a hook
+    // the wait blocks.
+    using Warten = std::function<bool(const QString& ordner, const std::function<bool()>& versuche)>;
+    static void setzeWarten(Warten w);
+
+private:
+    bool nimm(bool warten);
+    QString ordner_;
+    bool gesperrt_ = false;
+};
+
+} // namespace platform

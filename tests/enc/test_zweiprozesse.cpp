@@ -1,0 +1,55 @@
+// Two processes importing into one chart cache at once: each folder import
+// reads the catalogue, converts its cells and writes the catalogue again.
+// They take turns through the cache's lock, so no cell of either is lost.
+#include "tests/common/testutil.h"
+
+#include "platform/dateisperre.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+TEST(EncZweiProzesse, TwoFolderImportsIntoOneCacheKeepEveryCell)
+{
+    QTemporaryDir tmp;
+    const QString cache = tmp.path() + "/Enc_data/";
+    QDir().mkpath(cache);
+    // two exchange folders of eight cells each (copies of one small cell)
+    QStringList zellen[2];
+    for (int o = 0; o < 2; ++o) {
+        const QString ordner = tmp.path() + QString("/set%1/").arg(o);
+        QDir().mkpath(ordner);
+        for (int i = 0; i < 8; ++i) {
+            const QString name = QString("GB4T%1%2AA").arg(o).arg(i);
+            ASSERT_TRUE(QFile::copy(testutil::fixture("enc/GB4GDAL1.000"), ordner + name + ".000"));
+            zellen[o] << name;
+        }
+    }
+    QProcess p[2];
+    {
+        // Both start while the cache is locked, so that both are at work at once.
+        const platform::Dateisperre halten(cache);
+        ASSERT_TRUE(halten.gesperrt());
+        for (int o = 0; o < 2; ++o)
+            p[o].start(testutil::tool("encconvert"), {tmp.path() + QString("/set%1/").arg(o), cache});
+        for (auto& q : p)
+            ASSERT_TRUE(q.waitForStarted(10000));
+        QThread::msleep(300);
+        for (auto& q : p)
+            EXPECT_EQ(q.state(), QProcess::Running) << "waits for the lock";
+    }
+    for (auto& q : p) {
+        ASSERT_TRUE(q.waitForFinished(120000));
+        EXPECT_EQ(q.exitCode(), 0) << q.readAllStandardError().constData();
+    }
+    QProcess dump;
+    dump.start(testutil::tool("encdump"), {cache});
+    ASSERT_TRUE(dump.waitForFinished(60000));
+    const QByteArray text = dump.readAllStandardOutput();
+    EXPECT_TRUE(text.contains("Catalog.dat records=16")) << text.left(400).constData();
+    for (const QStringList& z : zellen)
+        for (const QString& name : z)
+            EXPECT_TRUE(text.contains("CAT " + name.toLatin1() + " ")) << name.toStdString();
+}

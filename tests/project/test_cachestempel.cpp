@@ -1,0 +1,126 @@
+// Opening a project again keeps the chart and OSM caches when nothing has
+// changed: no conversion runs, and the caches are those of a fresh opening.
+// A changed source, another project or a change of the cache by anyone
+// else converts again.
+#include "projekttest.h"
+#include "tests/common/testutil.h"
+
+#include "enc/encverbindung.h"
+#include "osm/osmform.h"
+#include "osm/osmkonverter.h"
+#include "platform/dateistempel.h"
+
+#include <QDirIterator>
+#include <QListWidget>
+#include <map>
+
+namespace {
+
+QByteArray osmQuelle(const QByteArray& name)
+{
+    return "<?xml version='1.0' encoding='UTF-8'?>\n<osm version=\"0.6\">\n"
+           "  <node id=\"1\" lat=\"54.0\" lon=\"10.0\"/>\n  <node id=\"2\" lat=\"54.01\" lon=\"10.01\"/>\n"
+           "  <node id=\"3\" lat=\"54.02\" lon=\"10.0\">\n    <tag k=\"amenity\" v=\"bench\"/>\n  </node>\n"
+           "  <way id=\"9\">\n    <nd ref=\"1\"/>\n    <nd ref=\"2\"/>\n    <tag k=\"highway\" v=\"residential\"/>\n"
+           "    <tag k=\"name\" v=\"" + name + "\"/>\n  </way>\n</osm>\n";
+}
+
+// Every file below a cache folder with its content, and its identity on the
+// file system (which a conversion changes even when it writes the same bytes).
+struct Abbild {
+    std::map<QString, QByteArray> inhalt;
+    std::map<QString, platform::Dateistempel> stempel;
+};
+Abbild abbild(const QString& ordner)
+{
+    Abbild a;
+    QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        const QString rel = QDir(ordner).relativeFilePath(p);
+        if (rel == "Cache.lock" || rel == "Osmstempel.osx" || rel == "Ladestempel.txt")
+            continue;
+        QFile f(p);
+        f.open(QIODevice::ReadOnly);
+        a.inhalt[rel] = f.readAll();
+        a.stempel[rel] = platform::dateistempel(p);
+    }
+    return a;
+}
+
+struct CacheProjekt : ProjektTest {
+    QString osm, zelle, projekt;
+    void SetUp() override
+    {
+        ProjektTest::SetUp();
+        enc::verbinden();
+        osm::verbindeDienste();
+        Dienste.osmdel();
+        Dienste.encdel();
+        osm = datei("karten/hafen.osm", osmQuelle("Hafenweg"));
+        zelle = tmp.filePath("zellen/GB4GDAL1.000");
+        QDir().mkpath(tmp.filePath("zellen"));
+        ASSERT_TRUE(QFile::copy(testutil::fixture("enc/GB4GDAL1.000"), zelle));
+        projekt = datei("p.txt", ("Osm1=" + osm + "\r\nEnc1=" + zelle + "\r\nMasstab=20\r\n").toUtf8());
+        Einst.Projekt = projekt;
+    }
+    void TearDown() override
+    {
+        Dienste.osmdel();
+        Dienste.encdel();
+        ProjektTest::TearDown();
+    }
+    static QString osmOrdner() { return platform::ordner().OsmOrdner; }
+    static QString encOrdner() { return platform::ordner().EncOrdner; }
+};
+
+TEST_F(CacheProjekt, AnUnchangedProjectKeepsItsCachesWithoutConverting)
+{
+    form->loaddaten();
+    const Abbild osm1 = abbild(osmOrdner()), enc1 = abbild(encOrdner());
+    ASSERT_TRUE(enc1.inhalt.count("GB4GDAL1/Punkte.dat"));
+    ASSERT_TRUE(enc1.inhalt.count("Catalog.dat"));
+    ASSERT_EQ(osm1.inhalt.count("Osmattrs.osx"), 1u);
+
+    Einst.S57Cat = 0; // switched off meanwhile; the opening switches the charts on as a conversion does
+    form->loaddaten();
+    const Abbild osm2 = abbild(osmOrdner()), enc2 = abbild(encOrdner());
+    EXPECT_EQ(osm2.inhalt, osm1.inhalt);
+    EXPECT_EQ(enc2.inhalt, enc1.inhalt);
+    EXPECT_TRUE(osm2.stempel == osm1.stempel) << "no OSM file was written again";
+    EXPECT_TRUE(enc2.stempel == enc1.stempel) << "no chart file was written again";
+    EXPECT_EQ(Einst.S57Cat, 1);
+    EXPECT_EQ(form->ListBox->count(), 2) << "the project list is built as before";
+}
+
+TEST_F(CacheProjekt, AChangedSourceOrCacheConvertsAgainAsAFreshOpeningWould)
+{
+    form->loaddaten();
+    const Abbild enc1 = abbild(encOrdner());
+
+    // the OSM source changes: its cache is converted again, from scratch
+    QFile::remove(osm);
+    datei("karten/hafen.osm", osmQuelle("Neuer Hafenweg, etwas laenger"));
+    form->loaddaten();
+    const Abbild osm2 = abbild(osmOrdner());
+    const QString frisch = tmp.filePath("frisch/");
+    ASSERT_TRUE(osm::osmconvert(osm, frisch).ok);
+    EXPECT_EQ(osm2.inhalt, abbild(frisch).inhalt);
+    EXPECT_TRUE(abbild(encOrdner()).stempel == enc1.stempel) << "the chart's sources did not change: it stays";
+
+    // someone else writes into the OSM cache: the next opening converts again
+    const Abbild vorher = abbild(osmOrdner());
+    ASSERT_TRUE(osm::osmconvert(datei("anders.osm", osmQuelle("Fremd")), osmOrdner()).ok);
+    form->loaddaten();
+    const Abbild nachher = abbild(osmOrdner());
+    EXPECT_EQ(nachher.inhalt, vorher.inhalt) << "only the project's source is in the cache";
+    EXPECT_FALSE(nachher.stempel == vorher.stempel);
+
+    // another project without the chart: the chart cache is cleared
+    Einst.Projekt = datei("q.txt", ("Osm1=" + osm + "\r\n").toUtf8());
+    form->loaddaten();
+    EXPECT_FALSE(QFileInfo::exists(encOrdner() + "GB4GDAL1/Punkte.dat"));
+    EXPECT_FALSE(QFileInfo::exists(encOrdner() + "Catalog.dat"));
+}
+
+} // namespace
