@@ -311,20 +311,23 @@ TEST_F(Flaechen, BrokenCacheFilesDrawNothingOutsideTheirShapes)
         encdrawpunkte(c, 0, 3);
         EXPECT_EQ(px(400, 300), rgb(0xFFFFFF));
     }
-    // Random records: any kinds and values, longer than the vertex buffer,
-    // every position north of the view (up to the largest latitude a record
-    // holds): no shape, line, sounding or symbol can reach the picture.
+    // Random records: headers of drawn classes, vertices, ends and block
+    // separators in any order, longer than the vertex buffer, every position
+    // north of the view (up to the largest latitude a record holds): no
+    // shape, line, sounding or symbol can reach the picture.
     const int32_t nordGrenze = g7(0.5);
     QRandomGenerator zufall(7);
-    QByteArray r(16 * 130000, '\0');
-    for (qsizetype i = 0; i < r.size(); i += 4) {
+    QByteArray r;
+    while (r.size() < 16 * 130000) {
         const quint32 v = zufall.generate();
-        int32_t wert = int32_t(v);
-        if (i % 16 == 0)
-            wert = std::array<int32_t, 4>{EncKopf, EncEckpunkt, EncEnde, EncTrennerBasis + 1}[v % 4];
-        else if (i % 16 == 4)
-            wert = nordGrenze + int32_t(v % quint32(INT32_MAX - nordGrenze));
-        platform::putI32(r.data() + i, wert);
+        const int32_t art = std::array<int32_t, 4>{EncKopf, EncEckpunkt, EncEnde, EncTrennerBasis + 1}[v % 4];
+        if (art == EncKopf) {
+            TEncVektorSatz::kopf(std::array<uint16_t, 3>{71, 42, 43}[(v >> 2) % 3], uint8_t(v >> 8), 0, 1, EncImmer)
+                .anhaengen(r);
+            continue;
+        }
+        const int32_t lat = nordGrenze + int32_t(zufall.generate() % quint32(INT32_MAX - nordGrenze));
+        TEncVektorSatz{art, lat, int32_t(zufall.generate()), int32_t(zufall.generate())}.anhaengen(r);
     }
     schreibe(Zelle + "/Flaechen.dat", r);
     schreibe(Zelle + "/Linien.dat", r);
