@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian 12 packages that building, running and testing Pelagor
-# need, when any is missing. Runs apt-get as root (through sudo otherwise).
+# need, when any is missing (clang with its sanitizer and libFuzzer runtimes
+# and llvm-symbolizer for the fuzz build). Runs apt-get as root (through sudo otherwise).
 set -eu
 PKGS="build-essential cmake ninja-build pkg-config git python3 strace
 qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev
@@ -11,7 +12,8 @@ xvfb xauth xdotool xclip x11-utils imagemagick socat poppler-utils gdal-bin
 geographiclib-tools libxml2-utils
 openbox qt6-translations-l10n
 libimage-exiftool-perl ffmpeg gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-gstreamer1.0-libav"
+gstreamer1.0-libav
+clang libclang-rt-dev llvm"
 missing=""
 for p in $PKGS; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -289,7 +289,7 @@ TEST_F(Flaechen, DrawPassesSplitTheMostDetailedGroup)
     EXPECT_NE(px(300, 300), weiss);
 }
 
-TEST_F(Flaechen, BrokenCacheFilesDrawNothingAndDoNotCrash)
+TEST_F(Flaechen, BrokenCacheFilesDrawNothingOutsideTheirShapes)
 {
     QByteArray gut;
     flaeche(gut, 71, 1, rechteck(50, 50));
@@ -312,23 +312,37 @@ TEST_F(Flaechen, BrokenCacheFilesDrawNothingAndDoNotCrash)
         encdrawpunkte(c, 0, 3);
         EXPECT_EQ(px(400, 300), rgb(0xFFFFFF));
     }
-    // random records: any kinds, any coordinates, longer than the vertex buffer
+    // Random records: headers of drawn classes, vertices, ends and block
+    // separators in any order, longer than the vertex buffer, every position
+    // north of the view (up to the largest latitude a record holds): no
+    // shape, line, sounding or symbol can reach the picture.
+    const int32_t nordGrenze = g7(0.5);
     QRandomGenerator zufall(7);
-    QByteArray r(16 * 130000, '\0');
-    for (qsizetype i = 0; i < r.size(); i += 4) {
+    QByteArray r;
+    while (r.size() < 16 * 130000) {
         const quint32 v = zufall.generate();
-        const int32_t art = std::array<int32_t, 4>{0, 8, 9, 30001}[v % 4];
-        platform::putI32(r.data() + i, (i % 16 == 0) ? art : int32_t(v));
+        const int32_t art = std::array<int32_t, 4>{EncKopf, EncEckpunkt, EncEnde, EncTrennerBasis + 1}[v % 4];
+        if (art == EncKopf) {
+            TEncVektorSatz::kopf(std::array<uint16_t, 3>{71, 42, 43}[(v >> 2) % 3], uint8_t(v >> 8), 0, 1, EncImmer)
+                .anhaengen(r);
+            continue;
+        }
+        const int32_t lat = nordGrenze + int32_t(zufall.generate() % quint32(INT32_MAX - nordGrenze));
+        TEncVektorSatz{art, lat, int32_t(zufall.generate()), int32_t(zufall.generate())}.anhaengen(r);
     }
     schreibe(Zelle + "/Flaechen.dat", r);
     schreibe(Zelle + "/Linien.dat", r);
     schreibe(Zelle + "/Punkte3d.dat", r);
     schreibe(Zelle + "/Punkte.dat", r);
+    bild.fill(Qt::white);
     encdrawflaechen(Zelle, c, 0, 3);
     encdrawlinien(Zelle, c, 3);
     encdrawtiefen(c, 0);
     encdrawpunkte(c, 0, 3);
-    // one shape longer than the vertex buffer
+    EXPECT_EQ(zaehle(0, 0, 799, 599, rgb(0xFFFFFF)), 800 * 600) << "random records north of the view drew into it";
+
+    // One shape longer than the vertex buffer, a zigzag inside the box of
+    // pixels (400, 300)-(420, 310): drawn there, and nowhere else.
     QByteArray lang;
     TEncVektorSatz::kopf(71, 1, 0, 1, EncImmer).anhaengen(lang);
     for (int i = 0; i < 125000; ++i) {
@@ -337,13 +351,30 @@ TEST_F(Flaechen, BrokenCacheFilesDrawNothingAndDoNotCrash)
     }
     TEncVektorSatz{EncEnde, 0, 0, 65535}.anhaengen(lang);
     schreibe(Zelle + "/Flaechen.dat", lang);
-    schreibe(Zelle + "/Linien.dat", lang);
-    encdrawflaechen(Zelle, c, 0, 3);
-    encdrawlinien(Zelle, c, 3);
-    // a missing cell folder is passed over
+    schreibe(Zelle + "/Linien.dat", QByteArray());
+    schreibe(Zelle + "/Punkte3d.dat", QByteArray());
+    schreibe(Zelle + "/Punkte.dat", QByteArray());
+    const int feld = zaehle(400, 300, 420, 310, rgb(0xFFFFFF));
+    for (const bool alsLinie : {false, true}) {
+        if (alsLinie) {
+            schreibe(Zelle + "/Flaechen.dat", QByteArray());
+            schreibe(Zelle + "/Linien.dat", lang);
+        }
+        bild.fill(Qt::white);
+        encdrawflaechen(Zelle, c, 0, 3);
+        encdrawlinien(Zelle, c, 3);
+        const int drinnenWeiss = zaehle(397, 297, 423, 313, rgb(0xFFFFFF));
+        EXPECT_LT(zaehle(400, 300, 420, 310, rgb(0xFFFFFF)), feld * 3 / 4) << alsLinie;
+        EXPECT_EQ(zaehle(0, 0, 799, 599, rgb(0xFFFFFF)) - drinnenWeiss, 800 * 600 - 27 * 17) << alsLinie;
+    }
+
+    // A missing cell folder and a cell index beyond the list draw nothing.
+    const QImage vorher = bild.copy();
     encdrawflaechen("XX3FEHLT", c, 0, 3);
+    encdrawlinien("XX3FEHLT", c, 3);
     encdrawtiefen(c, 5);
-    SUCCEED();
+    encdrawpunkte(c, 5, 3);
+    EXPECT_EQ(bild, vorher);
 }
 
 } // namespace

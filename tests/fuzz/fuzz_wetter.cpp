@@ -23,13 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (g.oeffne(&b)) {
             std::vector<TGridZelle> zeile;
             const int32_t letzte = g.kopf().LetzteZeile;
-            for (int32_t r = 0; r <= letzte && g.leseZeile(r, zeile); ++r)
+            for (int64_t r = 0; r <= letzte && g.leseZeile(int32_t(r), zeile); ++r)
                 if (zeile.size() != size_t(g.spalten()))
                     __builtin_trap();
             TGridZelle z;
             g.leseZelle(letzte, g.kopf().LetzteSpalte, z);
             g.leseZelle(letzte / 2, g.kopf().LetzteSpalte + 1, z);
-            g.leseZelle(letzte + 1, 0, z);
+            // a row past the last one (the header allows rows up to INT32_MAX)
+            g.leseZelle(letzte < INT32_MAX ? letzte + 1 : -1, 0, z);
             weather::gridBreite(g.kopf(), letzte);
             weather::gridLaenge(g.kopf(), g.kopf().LetzteSpalte);
         }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <tuple>
 
 using navigation::Zeilenart;
 using navtest::satz;
@@ -361,28 +362,56 @@ TEST_F(Parser, EmptyFieldsNeverStopTheParser)
     EXPECT_EQ(Schiff.GpsStunde, 9);
 }
 
-TEST_F(Parser, ArbitraryBytesNeverCrash)
+// Bytes that form no sentence with a good checksum and no column layout
+// leave the own-ship state exactly as it was: no fix, no clock, no course.
+TEST_F(Parser, ArbitraryBytesGiveNoFixAndChangeNothing)
 {
-    // Every prefix of real sentences and a spread of byte values.
-    const QByteArray saetze[] = {
-        satz("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230324,003.1,W"),
-        satz("GPGGA,131415,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"),
-        satz("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K"),
+    auto zustand = [] {
+        const TSchiffZustand& s = Schiff;
+        return std::make_tuple(s.Hochwertsh, s.Rechtswertsh, s.SchiffKurs, s.SchiffGeschw, s.GpsJahr, s.GpsMonat,
+                               s.GpsTag, s.GpsStunde, s.GpsMinute, s.GpsSekunde, s.PositionFrische, s.NeuePosition,
+                               s.LetzteSekunde, s.LetzteHochwertsh, s.LetzteRechtswertsh, s.GpxSlot,
+                               s.ZielEntfernung, s.LetzterDrehwinkel, s.LetzteUhrSekunde);
     };
-    for (const QByteArray& s : saetze)
-        for (int n = 0; n <= s.size(); ++n)
-            parsenmea(s.left(n));
+    const auto vorher = zustand();
+
+    // Every prefix of real sentences: only the complete sentence counts.
+    const struct {
+        QByteArray satz;
+        Zeilenart art;
+    } saetze[] = {
+        {satz("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230324,003.1,W"), Zeilenart::Rmc},
+        {satz("GPGGA,131415,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"), Zeilenart::Gga},
+        {satz("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K"), Zeilenart::Vtg},
+    };
+    for (const auto& s : saetze) {
+        for (int n = 0; n < s.satz.size(); ++n) {
+            EXPECT_EQ(navigation::parsezeile(s.satz.left(n)), Zeilenart::Nichts) << s.satz.left(n).constData();
+            ASSERT_EQ(zustand(), vorher) << s.satz.left(n).constData();
+        }
+        EXPECT_EQ(navigation::parsezeile(s.satz), s.art) << s.satz.constData();
+        navtest::schiffZuruecksetzen();
+    }
+
+    // Random bytes, a third of them after "$" and a third after "!" (column
+    // 21 never ">": that alone makes a position line).
     quint32 x = 12345;
-    for (int i = 0; i < 2000; ++i) {
+    int gelesen = 0;
+    for (int i = 0; i < 3000; ++i) {
         QByteArray z;
         const int n = int((x = x * 1103515245 + 12345) >> 16) % 140;
         for (int k = 0; k < n; ++k)
             z += char((x = x * 1103515245 + 12345) >> 16);
-        if (i % 3 == 0 && !z.isEmpty())
-            z[0] = '$';
-        parsenmea(z);
+        if (!z.isEmpty() && i % 3 != 2)
+            z[0] = i % 3 == 0 ? '$' : '!';
+        if (z.size() >= 21 && z[20] == '>')
+            z[20] = '<';
+        const Zeilenart art = navigation::parsezeile(z);
+        EXPECT_TRUE(art == Zeilenart::Nichts || art == Zeilenart::Ais) << i << ": " << z.toHex().constData();
+        ASSERT_EQ(zustand(), vorher) << i << ": " << z.toHex().constData();
+        gelesen += !z.isEmpty();
     }
-    SUCCEED();
+    EXPECT_GT(gelesen, 2900);
 }
 
 // The parser reads a line through a view: nothing after the view's end may

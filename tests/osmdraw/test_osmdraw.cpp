@@ -555,39 +555,81 @@ TEST_F(OsmSynthetisch, PatternAreaUsesItsBitmap)
     EXPECT_GE(farben.size(), 2u);
 }
 
-TEST_F(OsmSynthetisch, DamagedCacheFilesDrawWithoutCrashing)
+TEST_F(OsmSynthetisch, DamagedCacheFilesDrawOnlyTheirSoundObjects)
 {
-    // Garbage, a file cut inside a record, impossible categories and a huge
-    // object; none may crash, and a name leading out of the cache folder is
-    // not followed.
-    QByteArray kaputt;
-    osm::putKopf(kaputt, 60000, 65535, -1, 2147483647);
-    ring(kaputt, {{43.710, 7.415}, {43.711, 7.425}});
-    osm::putRingende(kaputt, 77);
-    osm::putKopf(kaputt, 3, 1, 1, 100000000);
+    QImage weiss(bild.size(), bild.format());
+    weiss.fill(Qt::white);
+    const char* const endungen[] = {".osl", ".osa", ".osk"};
+
+    // Sound records: an object of impossible category, subtype, record and
+    // scale (in the coastline file every object is a coastline: drawn in the
+    // sea colour; in the line and area files it draws nothing), then a road
+    // of 40,000 points across the view.
+    QByteArray gut;
+    osm::putKopf(gut, 60000, 65535, -1, 2147483647);
+    ring(gut, {{43.710, 7.415}, {43.711, 7.425}});
+    osm::putRingende(gut, 77);
+    QByteArray strasse;
+    osm::putKopf(strasse, 3, 1, 1, 100000000);
     for (int i = 0; i < 40000; ++i)
-        osm::putPunkt(kaputt, osm::Punkt, 437100000 + i, 74150000 + i);
+        osm::putPunkt(strasse, osm::Punkt, 437100000 + i, 74150000 + i);
+    osm::putObjektende(strasse);
+    gut += strasse;
+    for (const char* endung : endungen)
+        schreibe(osmOrdner() + "gut" + endung, gut);
+    katalog("gut.osx");
+    zeichneAlles();
+    const QImage vorlage = bild.copy();
+    const TColor strassenfarbe = osm::osmlinienstift(3, 1).stift.color;
+    const QPoint kueste = px(43.7105, 7.4200);
+    EXPECT_EQ(farbe(px(43.7120, 7.4170).x(), px(43.7120, 7.4170).y()), strassenfarbe);
+    const TColor meer = farbe(kueste.x(), kueste.y());
+    EXPECT_NE(meer, platform::clWhite);
+    int fremd = 0;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x)
+            fremd += farbe(x, y) != platform::clWhite && farbe(x, y) != strassenfarbe && farbe(x, y) != meer;
+    EXPECT_EQ(fremd, 0) << "only the road and the coastline are drawn";
+
+    // The same records followed by garbage and a record cut short: the
+    // picture is that of the sound records alone.
+    QByteArray kaputt = gut;
     QByteArray muell(5000, '\xAB');
     for (int i = 0; i < muell.size(); i += 7)
         muell[i] = char(i);
     kaputt += muell;
     kaputt += QByteArray("\x09\x00\x01", 3); // cut record
-    for (const char* endung : {".osl", ".osa", ".osk"})
+    for (const char* endung : endungen)
         schreibe(osmOrdner() + "kaputt" + endung, kaputt);
     katalog("kaputt.osx");
-    EXPECT_NO_FATAL_FAILURE(zeichneAlles());
+    bild.fill(Qt::white);
+    zeichneAlles();
+    EXPECT_EQ(bild, vorlage);
 
-    katalog("../../kaputt.osx");
-    EXPECT_NO_FATAL_FAILURE(zeichneAlles());
+    // A name leading out of the cache folder is not followed, though the
+    // sound files lie where it leads.
+    const QString draussen = QDir::cleanPath(osmOrdner() + "../..") + "/";
+    for (const char* endung : endungen)
+        schreibe(draussen + "draussen" + endung, strasse);
+    katalog("../../draussen.osx");
+    bild.fill(Qt::white);
+    zeichneAlles();
+    EXPECT_EQ(bild, weiss);
+    for (const char* endung : endungen)
+        QFile::remove(draussen + "draussen" + endung);
+
     // Empty and missing files draw nothing.
-    for (const char* endung : {".osl", ".osa", ".osk"})
+    for (const char* endung : endungen)
         schreibe(osmOrdner() + "leer" + endung, QByteArray());
     katalog("leer.osx");
     bild.fill(Qt::white);
     zeichneAlles();
     katalog("fehlt.osx");
     zeichneAlles();
-    EXPECT_EQ(bild.pixel(200, 150), QColor(Qt::white).rgb());
+    EXPECT_EQ(bild, weiss);
+    for (const char* name : {"gut", "kaputt", "leer"})
+        for (const char* endung : endungen)
+            QFile::remove(osmOrdner() + name + endung);
 }
 
 
