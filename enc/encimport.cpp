@@ -557,15 +557,15 @@ void encloadliste(const QString& listfile)
         mischenUndSchreiben(liste, false);
         // import in catalogue order; the old catalogue's cells take part too
         std::vector<QByteArray> zeilen;
-        for (const QByteArray& z : liste) {
-            if (z == Endeintrag) break;
-            zeilen.push_back(z);
+        for (const QByteArray& eintrag : liste) {
+            if (eintrag == Endeintrag) break;
+            zeilen.push_back(eintrag);
         }
         const int L = int(zeilen.size());
         int i = 0;
-        for (const QByteArray& z : zeilen) {
+        for (const QByteArray& eintrag : zeilen) {
             if (z.Abbruch) break;
-            QByteArray zeile = z.mid(11);
+            QByteArray zeile = eintrag.mid(11);
             int p = int(zeile.indexOf(" >"));
             if (p >= 0) {
                 QString datei = ordner + platform::normalisierePfad(platform::fromCp1252(zeile.left(p)));
