@@ -97,6 +97,8 @@ bool erzeugeFormulare()
     if (PelagorForm->andereInstanzGefunden()) return false;
     // A further instance works on working files of its own.
     platform::sperreDatenordner();
+    // what writes through a temporary name left when a run was killed
+    platform::loescheVerwaisteTemporaere();
     fensterDemHauptfensterZuordnen();
     ProjektForm = new TProjektForm;
     HinweisForm = new THinweisForm;

@@ -128,7 +128,7 @@ int main(int argc, char** argv)
     platform::Canvas c(bild);
     zeichnekarte(c);
     if (!bild.save(a[1], "PNG")) {
-        std::fprintf(stderr, "kartenbild: cannot write %s\n", qPrintable(a[1]));
+        std::fprintf(stderr, "kartenbild: %s\n", qPrintable(werkzeug::nichtGeschrieben(a[1])));
         return 1;
     }
     double latN = 0, lonW = 0, latS = 0, lonE = 0;
