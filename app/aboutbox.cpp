@@ -48,7 +48,7 @@ void TAboutBox::FormCreate()
 {
     setWindowTitle(platform::eigenerInfoFensterTitel());
     if (!server_.starte(windowTitle(), [this](const platform::InfoNachricht& n) { return empfange(n); }))
-        qCInfo(lcInfofenster) << "message window" << windowTitle() << "not opened (another instance holds it)";
+        qCWarning(lcInfofenster).noquote() << "Nachrichtenfenster" << windowTitle() << "nicht geöffnet:" << server_.grund();
 }
 
 bool TAboutBox::empfange(const platform::InfoNachricht& n)

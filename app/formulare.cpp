@@ -137,6 +137,8 @@ bool erzeugeFormulare()
     // The chart and OSM caches are shared: while another Pelagor (or a tool)
     // writes one, this one waits with a notice that can be cancelled.
     platform::Dateisperre::setzeWarten(warteAufCache);
+    // what writes through a temporary name left when a run was killed
+    platform::loescheVerwaisteTemporaere();
     fensterDemHauptfensterZuordnen();
     ProjektForm = new TProjektForm;
     HinweisForm = new THinweisForm;

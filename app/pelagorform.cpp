@@ -99,7 +99,9 @@ void TPelagorForm::FormCloseQuery(bool& canClose)
     // turns the window normal only afterwards: a window manager restores it
     // later, so the geometry read right after showNormal() would still be
     // the maximised one.
-    saveeinstellungen();
+    const QString fehler = saveeinstellungen();
+    if (!fehler.isEmpty())
+        QMessageBox::warning(this, windowTitle(), fehler);
     app::beendeDownloader();
 }
 

@@ -133,11 +133,15 @@ bool schreibe(const std::vector<Cachedatei>& dateien)
     std::vector<std::unique_ptr<QSaveFile>> offen;
     for (const Cachedatei& d : dateien) {
         auto f = std::make_unique<QSaveFile>(d.pfad);
-        if (!f->open(QIODevice::WriteOnly)) return false;
+        if (!f->open(QIODevice::WriteOnly)) {
+            platform::merkeSchreibfehler(d.pfad);
+            return false;
+        }
         for (const QByteArray& t : d.teile) {
             if (t.isEmpty()) continue;
             if (f->write(t) != t.size()) {
                 f->cancelWriting();
+                platform::merkeSchreibfehler(d.pfad);
                 return false;
             }
         }
@@ -145,7 +149,10 @@ bool schreibe(const std::vector<Cachedatei>& dateien)
         offen.push_back(std::move(f));
     }
     for (auto& f : offen)
-        if (!f->commit()) return false;
+        if (!platform::festschreiben(*f)) {
+            platform::merkeSchreibfehler(f->fileName());
+            return false;
+        }
     return true;
 }
 
@@ -622,7 +629,7 @@ void enccopy(const QString& source, const QString& target)
         }
     }
     const QDateTime t = QFileInfo(q).lastModified();
-    if (!z.commit()) return;
+    if (!platform::festschreiben(z)) return;
     QFile f(target);
     if (f.open(QIODevice::ReadWrite)) {
         // two-second resolution of the platform's file dates

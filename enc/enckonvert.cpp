@@ -246,7 +246,7 @@ EncKonverter::Ergebnis EncKonverter::lese(QIODevice* dev)
         auto r = leser.naechster(s);
         if (r == Iso8211Leser::Ergebnis::Ende) break;
         if (r == Iso8211Leser::Ergebnis::Fehler) {
-            e.meldungen << QStringLiteral("Zelle beschaedigt: %1; der Rest der Datei wird nicht gelesen").arg(leser.meldung());
+            e.meldungen << QString::fromUtf8("Zelle beschädigt: %1; der Rest der Datei wird nicht gelesen").arg(leser.meldung());
             break;
         }
         if (r == Iso8211Leser::Ergebnis::Uebersprungen) {
@@ -273,7 +273,7 @@ EncKonverter::Ergebnis EncKonverter::lese(QIODevice* dev)
         if (!ok) ++bericht.uebersprungen;
     }
     if (bericht.uebersprungen > 0)
-        e.meldungen << QStringLiteral("%1 fehlerhafte Saetze uebersprungen").arg(bericht.uebersprungen);
+        e.meldungen << QString::fromUtf8("%1 fehlerhafte Sätze übersprungen").arg(bericht.uebersprungen);
     e.gelesen = true;
     bericht.abgelehnt = e.abgelehnt;
     bericht.comf = int32_t(comf_);
@@ -323,12 +323,12 @@ bool EncKonverter::parameter(const Iso8211Satz& s, Ergebnis& e)
     const int32_t somf = c.i32();
     if (c.failed()) {
         e.abgelehnt = true;
-        e.meldungen << QStringLiteral("Datensatzparameter (DSPM) unvollstaendig: Zelle nicht konvertiert");
+        e.meldungen << QString::fromUtf8("Datensatzparameter (DSPM) unvollständig: Zelle nicht konvertiert");
         return false;
     }
     if (comf <= 0 || somf <= 0) {
         e.abgelehnt = true;
-        e.meldungen << QStringLiteral("Ungueltige Faktoren COMF=%1 SOMF=%2: Zelle nicht konvertiert").arg(comf).arg(somf);
+        e.meldungen << QString::fromUtf8("Ungültige Faktoren COMF=%1 SOMF=%2: Zelle nicht konvertiert").arg(comf).arg(somf);
         return true;
     }
     comf_ = comf;

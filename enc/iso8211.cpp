@@ -100,9 +100,9 @@ Iso8211Leser::Ergebnis Iso8211Leser::naechster(Iso8211Satz& satz)
     const int basis = iso8211Zahl(L + 12, 5);
     const int wLen = L[20] - '0', wPos = L[21] - '0', wTag = L[23] - '0';
     if (satzlaenge < 0)
-        return fehler(QStringLiteral("Satzlaenge ist keine Zahl bei Byte %1").arg(start));
+        return fehler(QString::fromUtf8("Satzlänge ist keine Zahl bei Byte %1").arg(start));
     if (satzlaenge != 0 && satzlaenge < Leaderlaenge)
-        return fehler(QStringLiteral("Satzlaenge %1 zu klein bei Byte %2").arg(satzlaenge).arg(start));
+        return fehler(QString::fromUtf8("Satzlänge %1 zu klein bei Byte %2").arg(satzlaenge).arg(start));
     const bool kopfOk = basis > Leaderlaenge && wLen >= 1 && wLen <= 9 && wPos >= 1 && wPos <= 9 &&
                         wTag == 4 && (satzlaenge == 0 || basis <= satzlaenge);
 
@@ -110,7 +110,7 @@ Iso8211Leser::Ergebnis Iso8211Leser::naechster(Iso8211Satz& satz)
         // Length not given (records above 99,999 bytes): the directory tells
         // where the record ends.
         if (!kopfOk)
-            return fehler(QStringLiteral("Satz ohne Laenge mit ungueltigem Kopf bei Byte %1").arg(start));
+            return fehler(QString::fromUtf8("Satz ohne Länge mit ungültigem Kopf bei Byte %1").arg(start));
         if (basis > Hoechstlaenge) return fehler(QStringLiteral("Basisadresse zu gross bei Byte %1").arg(start));
         if (!bis(d, start, basis))
             return fehler(QStringLiteral("Datei endet im Verzeichnis bei Byte %1").arg(start));
@@ -129,7 +129,7 @@ Iso8211Leser::Ergebnis Iso8211Leser::naechster(Iso8211Satz& satz)
     const int eintrag = wTag + wLen + wPos;
     const int verzEnde = basis - 1; // the directory's field terminator
     if (d.constData()[verzEnde] != FT || (verzEnde - Leaderlaenge) % eintrag != 0) {
-        if (satzlaenge == 0) return fehler(QStringLiteral("Verzeichnis ungueltig bei Byte %1").arg(start));
+        if (satzlaenge == 0) return fehler(QString::fromUtf8("Verzeichnis ungültig bei Byte %1").arg(start));
         ++uebersprungen_;
         return Ergebnis::Uebersprungen;
     }
@@ -150,7 +150,7 @@ Iso8211Leser::Ergebnis Iso8211Leser::naechster(Iso8211Satz& satz)
         satz.felder_.push_back(f);
     }
     if (!gut) {
-        if (satzlaenge == 0) return fehler(QStringLiteral("Verzeichnis ungueltig bei Byte %1").arg(start));
+        if (satzlaenge == 0) return fehler(QString::fromUtf8("Verzeichnis ungültig bei Byte %1").arg(start));
         ++uebersprungen_;
         return Ergebnis::Uebersprungen;
     }

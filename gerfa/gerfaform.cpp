@@ -342,7 +342,8 @@ void TGerfaForm::FormCloseQuery()
     reg.writeString("GerfaLat2", QString::fromLatin1(t.unten));
     reg.writeString("GerfaLon1", QString::fromLatin1(t.links));
     reg.writeString("GerfaLon2", QString::fromLatin1(t.rechts));
-    reg.sync();
+    if (!reg.sync() && QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QMessageBox::warning(this, windowTitle(), reg.schreibfehlerText());
 }
 
 void TGerfaForm::closeEvent(QCloseEvent* e)

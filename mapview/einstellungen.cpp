@@ -365,7 +365,7 @@ void ladeeinstellungen(Einstellungen& reg)
     }
 }
 
-void schreibeeinstellungen(Einstellungen& reg)
+bool schreibeeinstellungen(Einstellungen& reg)
 {
     const auto& o = platform::ordner();
     nimmVon(mapview::hauptfenster(), Einst.Haupt);
@@ -442,10 +442,10 @@ void schreibeeinstellungen(Einstellungen& reg)
         if (f.schreiben)
             f.schreiben(reg);
     }
-    reg.sync();
+    return reg.sync();
 }
 
-void saveeinstellungen()
+QString saveeinstellungen()
 {
     // The main window's normal place and size are saved whatever its state
     // (nimmVon takes a maximised window's normal geometry); it is turned
@@ -453,13 +453,16 @@ void saveeinstellungen()
     // size read right after would still be the maximised one.
     Dienste.stopnavigation();
     Dienste.setUpdateTimer(false);
+    QString fehler;
     {
         Einstellungen reg;
-        schreibeeinstellungen(reg);
+        if (!schreibeeinstellungen(reg))
+            fehler = reg.schreibfehlerText();
     }
     if (QMainWindow* h = mapview::hauptfenster(); h && (h->isMaximized() || h->isMinimized() || h->isFullScreen()))
         h->showNormal();
     mapview::versteckeFensterAmEnde();
     if (Ebenen.Nachtfarben)
         QApplication::setPalette(Farben.SystemFarben);
+    return fehler;
 }

@@ -114,12 +114,14 @@ void setstandardfarben();
 // those of the registered windows) are clamped to the screens and applied to
 // the windows that exist.
 void ladeeinstellungen(platform::Einstellungen& reg);
-// Writes every value to `reg` (the windows' current positions where they exist).
-void schreibeeinstellungen(platform::Einstellungen& reg);
+// Writes every value to `reg` (the windows' current positions where they
+// exist); false when the settings file cannot be written.
+bool schreibeeinstellungen(platform::Einstellungen& reg);
 // The orderly end: stops the position source and the project update timer,
 // writes everything to the user's settings file, hides the tool windows and
-// puts back the application palette.
-void saveeinstellungen();
+// puts back the application palette. Returns the message for the user when
+// the settings file could not be written, else an empty text.
+QString saveeinstellungen();
 
 class QWidget;
 

@@ -1,4 +1,5 @@
 #include "mapview/hqexport.h"
+#include "platform/ordner.h"
 
 #include "mapview/kartenzustand.h"
 #include "mapview/zeichnekarte.h"
@@ -270,7 +271,7 @@ QString schreibeBmp(const QImage& quelle, const QString& name)
         if (!schreibe(f, puffer.data(), zeile))
             return schreibFehler(f, name);
     }
-    if (!f.commit())
+    if (!platform::festschreiben(f))
         return schreibFehler(f, name);
     return {};
 }
@@ -297,7 +298,7 @@ QString schreibeJpeg(const QImage& quelle, const QString& name, int qualitaet)
         return QStringLiteral("Die Datei %1 konnte nicht geschrieben werden: %2")
             .arg(anzeigeName(name), QString::fromLocal8Bit(fehler.text));
     }
-    if (ziel->fehler || !f.commit())
+    if (ziel->fehler || !platform::festschreiben(f))
         return schreibFehler(f, name);
     return {};
 }
@@ -418,7 +419,7 @@ QString schreibeGeotiff(const QImage& quelle, const QString& name, bool bit24, c
         if (!schreibe(f, zeile.data(), B))
             return schreibFehler(f, name);
     }
-    if (!schreibe(f, ende.constData(), ende.size()) || !f.commit())
+    if (!schreibe(f, ende.constData(), ende.size()) || !platform::festschreiben(f))
         return schreibFehler(f, name);
     return {};
 }

@@ -2,15 +2,19 @@
 
 #include "coords/wertetexte.h"
 #include "mapview/schiffzustand.h"
+#include "navigation/navanzeige.h"
 #include "navigation/navtexte.h"
 #include "platform/ordner.h"
 #include "platform/zahlen.h"
 
+#include <QDir>
 #include <QFile>
 #include <QDate>
 #include <QFileInfo>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 QString GpxTrackdatei;
 
@@ -28,23 +32,70 @@ QByteArray z2(int v)
     return zahl2(v).toLatin1();
 }
 
-// Writes `text` before the closing tags (with them after it); a file that
-// does not end with them (written by an older version) gets them appended.
+// One message per recording when a write fails (a full disk): the recording
+// goes on, and the points are written again as soon as there is room.
+bool gemeldet = false;
+
+void schreibfehlerMelden()
+{
+    if (gemeldet)
+        return;
+    gemeldet = true;
+    meldung(QString::fromUtf8("Die Spuraufzeichnung konnte nicht geschrieben werden "
+                              "(Datenträger voll oder nicht beschreibbar):\n%1\n"
+                              "Die Datei bleibt bis zum letzten vollständigen Punkt lesbar; "
+                              "die Aufzeichnung geht weiter, sobald wieder Platz ist.")
+                .arg(QDir::toNativeSeparators(GpxTrackdatei)));
+}
+
+// Where the next point goes: before the closing tags. A file whose end is
+// torn (a write cut short by a crash) is cut back behind its last complete
+// point; a file that ends after a complete point (written by an older
+// version without closing tags) is written at its end.
+qint64 schreibstelle(QFile& f)
+{
+    const qint64 groesse = f.size();
+    const qint64 anfang = std::max<qint64>(0, groesse - 4096);
+    if (!f.seek(anfang))
+        return groesse;
+    const QByteArray ende = f.read(groesse - anfang);
+    if (ende.endsWith(Fuss))
+        return groesse - Fuss.size();
+    for (const char* marke : {"</trkpt>\r\n", "<trkseg>\r\n"}) {
+        const qsizetype i = ende.lastIndexOf(marke);
+        if (i >= 0)
+            return anfang + i + qsizetype(std::strlen(marke));
+    }
+    return groesse;
+}
+
+// Writes `text` before the closing tags (with them after it). A write cut
+// short (a full disk) puts the file back as it was: its old length, and the
+// old bytes over what the cut write left; that needs no new room on the disk.
 bool anhaengen(const QByteArray& text)
 {
     if (!gpxOffen())
         return false;
     QFile f(GpxTrackdatei);
     // Write only into a recording that still exists: never create a file here.
-    if (!f.exists() || !f.open(QIODevice::ReadWrite))
+    // Unbuffered: a failed write leaves nothing behind in a buffer that a
+    // later close would still try to write.
+    if (!f.exists() || !f.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         return false;
-    qint64 pos = f.size();
-    if (pos >= Fuss.size() && f.seek(pos - Fuss.size()) && f.read(Fuss.size()) == Fuss)
-        pos -= Fuss.size();
+    const qint64 groesse = f.size();
+    const qint64 pos = schreibstelle(f);
+    const QByteArray alt = f.seek(pos) ? f.read(groesse - pos) : QByteArray();
     // one write of point and closing tags: the file is never left without them
     const QByteArray neu = text + Fuss;
-    const bool ok = f.seek(pos) && f.write(neu) == neu.size() && f.flush();
+    bool ok = f.seek(pos) && f.write(neu) == neu.size();
+    if (!ok) {
+        f.resize(groesse);
+        if (f.seek(pos))
+            f.write(alt);
+    }
     f.close();
+    if (!ok)
+        schreibfehlerMelden();
     return ok;
 }
 } // namespace
@@ -76,7 +127,7 @@ bool gpxkopf(const QDateTime& lokaleZeit)
         QFile f(name);
         // NewOnly: an existing file is never truncated, even when it appeared
         // between the name check and the open.
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
             if (QFileInfo::exists(name))
                 continue;
             GpxTrackdatei = gpxKeineAufnahme();
@@ -98,6 +149,13 @@ bool gpxkopf(const QDateTime& lokaleZeit)
         const bool ok = f.write(k) == k.size();
         f.close();
         GpxTrackdatei = name;
+        gemeldet = false;
+        if (!ok) {
+            // a header cut short would stay in front of every later point
+            schreibfehlerMelden();
+            QFile::remove(name);
+            GpxTrackdatei = gpxKeineAufnahme();
+        }
         return ok;
     }
     GpxTrackdatei = gpxKeineAufnahme();

@@ -132,13 +132,13 @@ QString entpacke(const QString& quelle, const QString& ziel, int64_t grenze)
 {
     QFile ein(quelle);
     if (!ein.open(QIODevice::ReadOnly))
-        return "cannot open " + quelle;
+        return quelle + QString::fromUtf8(" kann nicht geöffnet werden");
     QFile aus(ziel);
     if (!aus.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return "cannot create " + ziel;
+        return QString::fromStdString(nichtAngelegt(ziel));
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK)
-        return "zlib cannot start";
+        return QString::fromUtf8("Der Entpacker (zlib) lässt sich nicht starten");
     constexpr qsizetype Stueck = 16 << 20;
     QByteArray inBuf;
     QByteArray outBuf(1 << 20, '\0');
@@ -148,7 +148,7 @@ QString entpacke(const QString& quelle, const QString& ziel, int64_t grenze)
     while (rc != Z_STREAM_END && fehler.isEmpty()) {
         inBuf = ein.read(Stueck);
         if (inBuf.isEmpty()) {
-            fehler = quelle + ": the compressed data end early";
+            fehler = quelle + QString::fromUtf8(": die gepackten Daten enden vorzeitig");
             break;
         }
         zs.next_in = reinterpret_cast<Bytef*>(inBuf.data());
@@ -158,17 +158,17 @@ QString entpacke(const QString& quelle, const QString& ziel, int64_t grenze)
             zs.avail_out = uInt(outBuf.size());
             rc = inflate(&zs, Z_NO_FLUSH);
             if (rc != Z_OK && rc != Z_STREAM_END) {
-                fehler = quelle + ": not a valid zlib stream";
+                fehler = quelle + QString::fromUtf8(": keine gültigen zlib-Daten");
                 break;
             }
             const qsizetype n = outBuf.size() - qsizetype(zs.avail_out);
             gesamt += n;
             if (gesamt > grenze) {
-                fehler = quelle + QString(": the inflated file is larger than %1 MB").arg(grenze >> 20);
+                fehler = quelle + QString::fromUtf8(": entpackt größer als %1 MB").arg(grenze >> 20);
                 break;
             }
             if (aus.write(outBuf.constData(), n) != n) {
-                fehler = "cannot write " + ziel;
+                fehler = QString::fromStdString(nichtGeschrieben(ziel));
                 break;
             }
         }
@@ -231,15 +231,15 @@ private:
                 geo_->auslagern(i, *stroeme_[std::size_t(i)]);
     }
     // Writes the streams [von, bis) one after another into the file `pfad`.
-    void schreibeStroeme(const QString& pfad, int von, int bis, const char* fehler)
+    void schreibeStroeme(const QString& pfad, int von, int bis)
     {
         QSaveFile f(pfad);
         if (!f.open(QIODevice::WriteOnly))
-            throw OsmDateiFehler(fehler);
+            throw OsmDateiFehler(nichtGeschrieben(pfad));
         for (int i = von; i < bis; ++i)
             geo_->schreibeStrom(i, *stroeme_[std::size_t(i)], f);
-        if (!f.commit())
-            throw OsmDateiFehler(fehler);
+        if (!platform::festschreiben(f))
+            throw OsmDateiFehler(nichtGeschrieben(pfad));
     }
 
     QString datei(const char* name) const { return ordner_ + QString::fromLatin1(name); }
@@ -297,7 +297,7 @@ private:
         if (inhalt == alt)
             return;
         if (!platform::schreibeSicher(datei(OsmCatalogDatei), inhalt))
-            throw OsmDateiFehler("cannot write " + datei(OsmCatalogDatei).toStdString());
+            throw OsmDateiFehler(nichtGeschrieben(datei(OsmCatalogDatei)));
     }
 
     // Attribute records gather in a buffer that goes to the file in pieces.
@@ -336,7 +336,7 @@ private:
     static void schreibe(QFile& f, const QByteArray& b)
     {
         if (f.write(b) != b.size())
-            throw OsmDateiFehler("cannot write " + f.fileName().toStdString());
+            throw OsmDateiFehler(nichtGeschrieben(f.fileName()));
     }
 
     QByteArray& punktStrom(int k) { return *stroeme_[std::size_t(osmpunktblock(k))]; }
@@ -1102,7 +1102,7 @@ void Konverter::parse(QIODevice& dev)
     }
     // An element cut off by the end of the file writes no object.
     if (leser.fehler())
-        throw OsmDateiFehler("the file holds an element longer than 64 MB or cannot be read");
+        throw OsmDateiFehler(QString::fromUtf8("Die Datei enthält ein Element über 64 MB oder lässt sich nicht lesen").toStdString());
 }
 
 OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
@@ -1115,18 +1115,20 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
     if (platform::endungGross(pfad) == ".OSMZIP") {
         const QString f = entpacke(pfad, datei(OsmTempDatei), kap_.zipGrenze);
         if (!f.isEmpty()) {
+            // a part inflated onto a full disk would keep it full
+            QFile::remove(datei(OsmTempDatei));
             erg_.fehler = f;
             return erg_;
         }
         lesen = datei(OsmTempDatei);
     }
     if (platform::endungGross(lesen) != ".OSM") {
-        erg_.fehler = pfad + ": not an OSM file";
+        erg_.fehler = pfad + QString::fromUtf8(": keine OSM-Datei");
         return erg_;
     }
     QFile ein(lesen);
     if (!ein.open(QIODevice::ReadOnly)) {
-        erg_.fehler = "cannot open " + pfad;
+        erg_.fehler = pfad + QString::fromUtf8(" kann nicht geöffnet werden");
         return erg_;
     }
 
@@ -1158,14 +1160,14 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         auto oeffneAnhang = [&](QFile& f, const char* name, int satzGroesse, const QByteArray& kopf) {
             f.setFileName(datei(name));
             if (!f.open(QIODevice::ReadWrite))
-                throw OsmDateiFehler("cannot open " + f.fileName().toStdString());
+                throw OsmDateiFehler(nichtGeschrieben(f.fileName()));
             const qint64 ganz = f.size() / satzGroesse * satzGroesse;
             if (ganz != f.size() && !f.resize(ganz))
-                throw OsmDateiFehler("cannot repair " + f.fileName().toStdString());
+                throw OsmDateiFehler(nichtGeschrieben(f.fileName()));
             if (ganz == 0)
                 schreibe(f, kopf);
             if (!f.seek(f.size()))
-                throw OsmDateiFehler("cannot append to " + f.fileName().toStdString());
+                throw OsmDateiFehler(nichtGeschrieben(f.fileName()));
             return f.size() / satzGroesse;
         };
         attrZahl_ = oeffneAnhang(attrs_, OsmAttrsDatei, OsmAttrSatzGroesse, attrSatzKurz("Open Street Map"));
@@ -1175,7 +1177,7 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         if (!attrs_.flush() || !heli_.flush() ||
             !platform::schreibeSicher(datei(OsmLaufDatei), erg_.cachename + '\n' + QByteArray::number(attrs_.size()) +
                                                                '\n' + QByteArray::number(heli_.size()) + '\n'))
-            throw OsmDateiFehler("cannot write " + datei(OsmLaufDatei).toStdString());
+            throw OsmDateiFehler(nichtGeschrieben(datei(OsmLaufDatei)));
         const int64_t katalogSatz = attrZahl_;
         attrKurz(("OSM: " + osmBasisname(pfad)).left(31));
         attrKurz("Date: " + datumText);
@@ -1194,14 +1196,14 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         puffernLeeren(heli_, heliPuffer_);
         puffernLeeren(attrs_, attrPuffer_);
         if (!attrs_.flush() || !heli_.flush())
-            throw OsmDateiFehler("cannot write the attribute files");
+            throw OsmDateiFehler(nichtGeschrieben(datei(OsmAttrsDatei)));
         attrs_.close();
         heli_.close();
 
         const QString basis = ordner_ + QFile::decodeName(erg_.cachename);
-        schreibeStroeme(basis + ".osl", LinienStrom, FlaechenStrom, "cannot write the geometry files");
-        schreibeStroeme(basis + ".osa", FlaechenStrom, KuestenStrom, "cannot write the geometry files");
-        schreibeStroeme(basis + ".osk", KuestenStrom, Stroeme, "cannot write the geometry files");
+        schreibeStroeme(basis + ".osl", LinienStrom, FlaechenStrom);
+        schreibeStroeme(basis + ".osa", FlaechenStrom, KuestenStrom);
+        schreibeStroeme(basis + ".osk", KuestenStrom, Stroeme);
 
         QByteArray filter(OsmFilterGroesse, '\0');
         for (int i = 0; i < OsmFilterGroesse; ++i)
@@ -1222,7 +1224,7 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         katalogBereinigen(katalogname, schreibeCatalogSatz(k));
 
         // Last: the points file, whose presence marks the source as converted.
-        schreibeStroeme(basis + ".osp", 0, LinienStrom, "cannot write the points file");
+        schreibeStroeme(basis + ".osp", 0, LinienStrom);
         osmQuelleEintragen(ordner_, erg_.cachename, pfad);
         QFile::remove(datei(OsmLaufDatei));
         geo_->entfernen();
@@ -1230,7 +1232,7 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
     } catch (const OsmDateiFehler& e) {
         erg_.fehler = QString::fromStdString(e.what());
     } catch (const std::bad_alloc&) {
-        erg_.fehler = "out of memory while converting " + pfad;
+        erg_.fehler = QString::fromUtf8("Zu wenig Arbeitsspeicher für ") + pfad;
     }
     if (!erg_.ok) {
         // nothing of a failed run stays behind in the shared files
@@ -1239,6 +1241,10 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         rueckgaengig();
         if (geo_)
             geo_->entfernen();
+        if (lesen != pfad) {
+            ein.close();
+            QFile::remove(lesen); // the inflated source
+        }
     }
     return erg_;
 }

@@ -5,25 +5,42 @@
 
 namespace osm {
 
+std::string nichtAngelegt(const QString& pfad)
+{
+    return (pfad + QString::fromUtf8(" kann nicht angelegt werden (Datenträger voll oder nicht beschreibbar)"))
+        .toStdString();
+}
+
+std::string nichtGeschrieben(const QString& pfad)
+{
+    return (pfad + QString::fromUtf8(" kann nicht geschrieben werden (Datenträger voll oder nicht beschreibbar)"))
+        .toStdString();
+}
+
+std::string nichtGelesen(const QString& pfad)
+{
+    return (pfad + QString::fromUtf8(" kann nicht gelesen werden")).toStdString();
+}
+
 namespace {
 
 void oeffne(QFile& f, const QString& pfad)
 {
     f.setFileName(pfad);
     if (!f.open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered))
-        throw OsmDateiFehler("cannot create " + pfad.toStdString());
+        throw OsmDateiFehler(nichtAngelegt(pfad));
 }
 
 void schreibeAn(QFile& f, qint64 pos, const char* d, qint64 n)
 {
     if (!f.seek(pos) || f.write(d, n) != n)
-        throw OsmDateiFehler("cannot write " + f.fileName().toStdString());
+        throw OsmDateiFehler(nichtGeschrieben(f.fileName()));
 }
 
 void liesAn(QFile& f, qint64 pos, char* d, qint64 n)
 {
     if (!f.seek(pos) || f.read(d, n) != n)
-        throw OsmDateiFehler("cannot read " + f.fileName().toStdString());
+        throw OsmDateiFehler(nichtGelesen(f.fileName()));
 }
 
 // Fills entries [von, bis) of `groesse` bytes with `fuell` in the file.
@@ -38,7 +55,13 @@ void fuelle(QFile& f, int64_t von, int64_t bis, int groesse, char fuell)
 void kuerze(QFile& f, qint64 laenge)
 {
     if (f.size() != laenge && !f.resize(laenge))
-        throw OsmDateiFehler("cannot write " + f.fileName().toStdString());
+        throw OsmDateiFehler(nichtGeschrieben(f.fileName()));
+}
+
+QString dateiname(const QIODevice& d)
+{
+    const auto* f = qobject_cast<const QFileDevice*>(&d);
+    return f ? f->fileName() : QString();
 }
 
 constexpr int PufferEintraege = 4096; // write buffer
@@ -300,7 +323,7 @@ void OsmStromSpeicher::auslagern(int nr, QByteArray& puffer)
     if (puffer.isEmpty())
         return;
     if (datei_.write(puffer) != puffer.size())
-        throw OsmDateiFehler("cannot write " + datei_.fileName().toStdString());
+        throw OsmDateiFehler(nichtGeschrieben(datei_.fileName()));
     stuecke_[std::size_t(nr)].emplace_back(ende_, puffer.size());
     ende_ += puffer.size();
     puffer.resize(0);
@@ -311,23 +334,23 @@ void OsmStromSpeicher::schreibeStrom(int nr, const QByteArray& rest, QIODevice& 
     const auto& stuecke = stuecke_[std::size_t(nr)];
     if (!stuecke.empty()) {
         if (!datei_.flush())
-            throw OsmDateiFehler("cannot write " + datei_.fileName().toStdString());
+            throw OsmDateiFehler(nichtGeschrieben(datei_.fileName()));
         constexpr qint64 Stueck = 1 << 20;
         std::unique_ptr<char[]> puffer(new char[Stueck]);
         for (const auto& [von, laenge] : stuecke) {
             for (qint64 i = 0; i < laenge; i += Stueck) {
                 const qint64 n = std::min(Stueck, laenge - i);
                 if (!datei_.seek(von + i) || datei_.read(puffer.get(), n) != n)
-                    throw OsmDateiFehler("cannot read " + datei_.fileName().toStdString());
+                    throw OsmDateiFehler(nichtGelesen(datei_.fileName()));
                 if (ziel.write(puffer.get(), n) != n)
-                    throw OsmDateiFehler("cannot write the geometry files");
+                    throw OsmDateiFehler(nichtGeschrieben(dateiname(ziel)));
             }
         }
         if (!datei_.seek(ende_))
-            throw OsmDateiFehler("cannot read " + datei_.fileName().toStdString());
+            throw OsmDateiFehler(nichtGelesen(datei_.fileName()));
     }
     if (ziel.write(rest) != rest.size())
-        throw OsmDateiFehler("cannot write the geometry files");
+        throw OsmDateiFehler(nichtGeschrieben(dateiname(ziel)));
 }
 
 void OsmStromSpeicher::entfernen()

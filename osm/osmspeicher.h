@@ -24,6 +24,10 @@ namespace osm {
 struct OsmDateiFehler : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+// Its texts for the user (UTF-8).
+std::string nichtAngelegt(const QString& pfad);
+std::string nichtGeschrieben(const QString& pfad);
+std::string nichtGelesen(const QString& pfad);
 
 // A store of fixed-size entries that begin with an int64 id.
 class OsmIdSpeicher {

@@ -3,6 +3,12 @@
 #include "platform/datumzeit.h"
 #include "platform/zahlen.h"
 
+#include <QDir>
+#include <QFile>
+
+#include <unistd.h>
+#include <cstdio>
+
 #include <algorithm>
 #include <cmath>
 
@@ -96,7 +102,43 @@ void Einstellungen::writeDateTime(const QString& name, double dt)
     s_->setValue(name, toQDateTime(dt, Qt::LocalTime).toString(Qt::ISODateWithMs));
 }
 
-void Einstellungen::sync() { s_->sync(); }
+bool Einstellungen::sync()
+{
+    // The file is replaced through a temporary file, but a disk that fills
+    // while it is written can still leave it cut short: the replacement goes
+    // ahead with what reached the disk. A second name for the old file keeps
+    // it (without a copy) until the new one is known to be whole.
+    const QByteArray datei = QFile::encodeName(s_->fileName());
+    const QByteArray alt = datei + ".alt";
+    ::unlink(alt.constData());
+    const bool gesichert = ::link(datei.constData(), alt.constData()) == 0;
+    s_->sync();
+    const bool ok = s_->status() == QSettings::NoError && vollstaendig();
+    if (gesichert && !(!ok && ::rename(alt.constData(), datei.constData()) == 0))
+        ::unlink(alt.constData());
+    return ok;
+}
+
+bool Einstellungen::vollstaendig() const
+{
+    // Every value's line is in the file: a file cut short lacks the last ones.
+    QFile f(s_->fileName());
+    if (!f.open(QIODevice::ReadOnly))
+        return s_->allKeys().isEmpty();
+    const QByteArray inhalt = '\n' + f.readAll();
+    for (const QString& key : s_->allKeys())
+        if (!inhalt.contains('\n' + key.section('/', -1).toUtf8() + '='))
+            return false;
+    return inhalt.endsWith('\n');
+}
+
+QString Einstellungen::schreibfehlerText() const
+{
+    return QString::fromUtf8("Die Einstellungen konnten nicht gespeichert werden (Datenträger voll oder nicht "
+                             "beschreibbar):\n%1\nDie Änderungen dieser Sitzung gehen verloren; die zuvor "
+                             "gespeicherten Einstellungen bleiben erhalten.")
+        .arg(QDir::toNativeSeparators(fileName()));
+}
 QString Einstellungen::fileName() const { return s_->fileName(); }
 
 } // namespace platform

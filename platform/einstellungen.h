@@ -35,7 +35,14 @@ public:
     void writeString(const QString& name, const QString& v);
     void writeDateTime(const QString& name, double dt);
 
-    void sync();
+    // Writes the pending values to the file; false when it cannot be
+    // written (a full disk): the file keeps its earlier content.
+    bool sync();
+    // The message for a failed sync: which file, and that this session's
+    // settings are lost.
+    QString schreibfehlerText() const;
+    // True when the file holds a line for every value (read back after a sync).
+    bool vollstaendig() const;
     QString fileName() const;
     QSettings& raw() { return *s_; }
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef Q_OS_LINUX
@@ -58,26 +59,35 @@ QString eigenerInfoFensterTitel()
     return infoFensterTitel(QCoreApplication::applicationFilePath());
 }
 
-namespace {
-// `ordner` when it is (or could be made) a folder of this user that nobody
-// else can write and not a link; empty otherwise.
-QString privaterOrdner(const QString& ordner)
+QString privaterOrdner(const QString& ordner, QString* grund)
 {
-    if (ordner.isEmpty())
+    auto abgelehnt = [&](const QString& warum) {
+        if (grund)
+            *grund = QString::fromUtf8("Ordner %1 %2").arg(ordner, warum);
         return QString();
+    };
+    if (ordner.isEmpty())
+        return abgelehnt(QString::fromUtf8("fehlt"));
     const QByteArray pfad = QFile::encodeName(ordner);
     if (::mkdir(pfad.constData(), 0700) != 0 && errno != EEXIST)
-        return QString();
+        return abgelehnt(QString::fromUtf8("lässt sich nicht anlegen (%1)").arg(QString::fromLocal8Bit(std::strerror(errno))));
     // a folder of this user that nobody else can write, not a link to one
     struct stat st {};
-    if (::lstat(pfad.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
-        (st.st_mode & 022) != 0)
-        return QString();
+    if (::lstat(pfad.constData(), &st) != 0)
+        return abgelehnt(QString::fromUtf8("lässt sich nicht prüfen"));
+    if (S_ISLNK(st.st_mode))
+        return abgelehnt(QString::fromUtf8("ist eine Verknüpfung, kein eigener Ordner"));
+    if (!S_ISDIR(st.st_mode))
+        return abgelehnt(QString::fromUtf8("ist kein Ordner"));
+    if (st.st_uid != ::getuid())
+        return abgelehnt(QString::fromUtf8("gehört einem anderen Benutzer (Benutzernummer %1), der ihn zuerst angelegt hat")
+                             .arg(st.st_uid));
+    if ((st.st_mode & 022) != 0)
+        return abgelehnt(QString::fromUtf8("ist für andere Benutzer beschreibbar"));
     return ordner;
 }
-} // namespace
 
-QString infoServerName(const QString& titel)
+QString infoServerName(const QString& titel, QString* grund)
 {
     // Local socket paths hold about 100 bytes; a name that does not fit in
     // the runtime folder is shortened to a hash, and when even that does not
@@ -98,7 +108,7 @@ QString infoServerName(const QString& titel)
                 return voll;
         }
     }
-    const QString tmp = privaterOrdner(QStringLiteral("/tmp/pelagor-") + QString::number(getuid()));
+    const QString tmp = privaterOrdner(QStringLiteral("/tmp/pelagor-") + QString::number(getuid()), grund);
     if (tmp.isEmpty())
         return QString();
     return tmp + QStringLiteral("/") + gehasht;
@@ -141,14 +151,19 @@ bool InfoServer::starte(const QString& titel, Empfaenger empfaenger)
 {
     stoppe();
     empfaenger_ = std::move(empfaenger);
-    const QString name = infoServerName(titel);
+    grund_.clear();
+    const QString name = infoServerName(titel, &grund_);
     if (name.isEmpty()) {
-        qWarning("Nachrichtenfenster: kein Ordner, den nur dieser Benutzer beschreiben kann; es bleibt geschlossen");
+        grund_ = QString::fromUtf8("kein Ordner für den Socket, den nur dieser Benutzer beschreiben kann: ") + grund_;
         return false;
     }
+    grund_.clear();
     // A live message window of that caption keeps its name (listening would
     // replace its socket file).
-    if (infoFensterLaeuft(titel)) return false;
+    if (infoFensterLaeuft(titel)) {
+        grund_ = QString::fromUtf8("eine andere laufende Instanz hält es (%1)").arg(name);
+        return false;
+    }
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     server_->setMaxPendingConnections(kMaxVerbindungen);
@@ -160,6 +175,7 @@ bool InfoServer::starte(const QString& titel, Empfaenger empfaenger)
         }
     }
     if (!server_->isListening()) {
+        grund_ = QString::fromUtf8("der Socket %1 lässt sich nicht öffnen (%2)").arg(name, server_->errorString());
         delete server_;
         server_ = nullptr;
         return false;

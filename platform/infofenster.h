@@ -50,8 +50,12 @@ QString eigenerInfoFensterTitel();
 // from the caption and the user id (a hash of it when the path would be too
 // long; /tmp/pelagor-<uid>, made and checked as the user's own, when the
 // runtime folder itself is too long). Empty when no folder only the user can
-// write is found: the message window then stays closed.
-QString infoServerName(const QString& titel);
+// write is found: the message window then stays closed, and `grund` (when
+// given) says which folder was refused and why.
+QString infoServerName(const QString& titel, QString* grund = nullptr);
+// `ordner` when it is (or could be made) a folder of this user that nobody
+// else can write and not a link; empty otherwise, with the reason in `grund`.
+QString privaterOrdner(const QString& ordner, QString* grund = nullptr);
 
 QByteArray infoRahmen(const InfoNachricht& n);
 // Checks a received frame: exact length, known message, position in range.
@@ -70,6 +74,8 @@ public:
     // Starts listening under `titel`. A socket left behind by a program that
     // has ended is replaced; a live one is not (false then).
     bool starte(const QString& titel, Empfaenger empfaenger);
+    // Why the last start failed (for the log), empty after a start that worked.
+    QString grund() const { return grund_; }
     void stoppe();
     bool laeuft() const;
     QString serverName() const;
@@ -84,6 +90,7 @@ private:
     Empfaenger empfaenger_;
     int verworfen_ = 0;
     int offen_ = 0;
+    QString grund_;
     std::deque<QPointer<QLocalSocket>> wartende_; // connections still waiting for their frame
 };
 

@@ -4,11 +4,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QDateTime>
 #include <QLockFile>
+#include <QMutex>
+#include <QSet>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <memory>
 
 #ifdef Q_OS_LINUX
@@ -208,13 +212,119 @@ int loescheMitMaske(const QString& folder, const QString& mask)
 bool schreibeSicher(const QString& path, const QByteArray& data)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(data) != data.size()) {
+    bool ok = f.open(QIODevice::WriteOnly);
+    if (ok && f.write(data) != data.size()) {
         f.cancelWriting();
+        ok = false;
+    }
+    ok = ok && festschreiben(f);
+    if (!ok)
+        merkeSchreibfehler(path);
+    return ok;
+}
+
+bool festschreiben(QSaveFile& f)
+{
+    if (!f.flush()) {
+        f.cancelWriting(); // the temporary file goes with the object
         return false;
     }
     return f.commit();
+}
+
+namespace {
+struct Schreibfehler {
+    QMutex sperre;
+    int zahl = 0;
+    QStringList letzte; // the files of the last failures, the latest last
+};
+Schreibfehler& schreibfehler()
+{
+    static Schreibfehler s;
+    return s;
+}
+
+// Paths of every file that a process of this user has open.
+QSet<QString> offeneDateien()
+{
+    QSet<QString> offen;
+#ifdef Q_OS_LINUX
+    const QStringList prozesse = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& pid : prozesse) {
+        if (pid.isEmpty() || !pid[0].isDigit())
+            continue;
+        const QDir fd(QStringLiteral("/proc/") + pid + QStringLiteral("/fd"));
+        for (const QFileInfo& f : fd.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+            offen.insert(f.symLinkTarget());
+    }
+#endif
+    return offen;
+}
+
+const QDateTime& prozessStart()
+{
+    static const QDateTime t = QDateTime::currentDateTimeUtc();
+    return t;
+}
+[[maybe_unused]] const bool prozessStartGemerkt = (prozessStart(), true);
+} // namespace
+
+void merkeSchreibfehler(const QString& path)
+{
+    Schreibfehler& s = schreibfehler();
+    QMutexLocker l(&s.sperre);
+    ++s.zahl;
+    s.letzte << path;
+    if (s.letzte.size() > 100)
+        s.letzte.removeFirst();
+}
+
+int schreibfehlerZahl()
+{
+    Schreibfehler& s = schreibfehler();
+    QMutexLocker l(&s.sperre);
+    return s.zahl;
+}
+
+QStringList schreibfehlerSeit(int zahl)
+{
+    Schreibfehler& s = schreibfehler();
+    QMutexLocker l(&s.sperre);
+    const qsizetype neu = std::min<qsizetype>(std::max(0, s.zahl - zahl), s.letzte.size());
+    return s.letzte.mid(s.letzte.size() - neu);
+}
+
+int loescheVerwaisteTemporaere()
+{
+    // a file name with an extension and the six letters and digits of a
+    // temporary name after it: "Catalog.dat.Ab12Cd"
+    static const QRegularExpression temporaer(QStringLiteral("^[^.].*\\.[A-Za-z0-9]{1,8}\\.[A-Za-z0-9]{6}$"));
+    const Ordner& o = ordner();
+    QStringList ordnerListe{o.Datenordner, o.OsmOrdner, o.EncOrdner};
+    if (loeschenErlaubt(o.EncOrdner))
+        for (const QFileInfo& zelle : QDir(o.EncOrdner).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (!zelle.isSymLink())
+                ordnerListe << zelle.absoluteFilePath() + '/';
+    QFileInfoList kandidaten;
+    for (const QString& f : ordnerListe) {
+        // only the program's own folders, and the cell folders directly in EncOrdner
+        const bool erlaubt = loeschenErlaubt(f) || (loeschenErlaubt(o.EncOrdner) && f.startsWith(o.EncOrdner));
+        if (f.isEmpty() || !erlaubt)
+            continue;
+        for (const QFileInfo& fi : QDir(f).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+            if (!fi.isSymLink() && fi.isFile() && temporaer.match(fi.fileName()).hasMatch() &&
+                fi.lastModified().toUTC() < prozessStart())
+                kandidaten << fi;
+    }
+    if (kandidaten.isEmpty())
+        return 0;
+    const QSet<QString> offen = offeneDateien();
+    int n = 0;
+    for (const QFileInfo& fi : kandidaten)
+        if (!offen.contains(fi.canonicalFilePath()) && !offen.contains(fi.absoluteFilePath()) &&
+            QFile::remove(fi.absoluteFilePath()))
+            ++n;
+    return n;
 }
 
 void ausschreibenAnstossen(QFileDevice& f)

@@ -1,6 +1,7 @@
 #pragma once
 // The program's folders and file-name rules. Folder variables end with "/".
 #include <QFileDevice>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
@@ -68,9 +69,32 @@ int loescheMitMaske(const QString& folder, const QString& mask);
 // True when `folder` is one of the folders where deleting by mask is allowed.
 bool loeschenErlaubt(const QString& folder);
 
+// Puts a file written through a temporary name in place. False, with the
+// temporary file dropped, when any of its data could not be written: the
+// commit alone misses a write that a full disk cut short while the last
+// buffered data were written out.
+bool festschreiben(QSaveFile& f);
+
 // Writes `data` to `path` through a temporary file and a rename, so that an
 // existing file is never left half-written. False on any failure.
 bool schreibeSicher(const QString& path, const QByteArray& data);
+
+// Writes of the program's own files that failed (a full disk, a folder that
+// cannot be written). Every writer notes its failures here, so that an
+// operation made of many writes (a refresh, an import, a conversion) can
+// tell the user once. schreibeSicher notes its own.
+void merkeSchreibfehler(const QString& path);
+int schreibfehlerZahl();
+// The files of the failures noted after the first `zahl` (of the last 100).
+QStringList schreibfehlerSeit(int zahl);
+
+// Removes the temporary files ("<name>.XXXXXX") that writes through a
+// temporary name leave when the program is killed during them: in
+// Datenordner, OsmOrdner, EncOrdner and EncOrdner's cell folders, only files
+// of that form that were last written before this process started and that
+// no process has open (another instance may be writing one). Returns the
+// number removed.
+int loescheVerwaisteTemporaere();
 
 // Starts writing the file's data to the disk without waiting for it, so that
 // the files of one save reach the disk together and the later wait for each

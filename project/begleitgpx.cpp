@@ -53,7 +53,7 @@ bool schreibe(const QString& pfad, const QByteArray& text)
     QSaveFile f(pfad);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    return f.write(text) == text.size() && f.commit();
+    return f.write(text) == text.size() && platform::festschreiben(f);
 }
 
 } // namespace

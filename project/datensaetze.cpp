@@ -186,8 +186,10 @@ qint64 satzzahl(const QString& path, int groesse)
 SatzAnhaenger::SatzAnhaenger(const QString& path, int groesse) : datei_(path), groesse_(groesse)
 {
     offen_ = datei_.open(QIODevice::ReadWrite);
-    if (!offen_)
+    if (!offen_) {
+        fehler();
         return;
+    }
     anzahl_ = datei_.size() / groesse_;
     const qint64 ganz = anzahl_ * groesse_;
     if (datei_.size() != ganz)
@@ -204,16 +206,28 @@ bool SatzAnhaenger::schreibe(const QByteArray& satz)
 {
     if (!offen_ || satz.size() != groesse_)
         return false;
-    if (datei_.write(satz) != satz.size())
+    if (datei_.write(satz) != satz.size()) {
+        fehler();
         return false;
+    }
     ++anzahl_;
     return true;
+}
+
+void SatzAnhaenger::fehler()
+{
+    if (!fehler_)
+        platform::merkeSchreibfehler(datei_.fileName());
+    fehler_ = true;
 }
 
 void SatzAnhaenger::schliesse(bool leerLoeschen)
 {
     if (!offen_)
         return;
+    // the buffer's last records: a full disk refuses them only here
+    if (!datei_.flush())
+        fehler();
     datei_.close();
     offen_ = false;
     if (leerLoeschen && anzahl_ == 0)

@@ -115,10 +115,14 @@ public:
     void schliesse(bool leerLoeschen = false);
 
 private:
+    // Notes a write failure (once per file) for the operation's message.
+    void fehler();
+
     QFile datei_;
     int groesse_;
     qint64 anzahl_ = 0;
     bool offen_ = false;
+    bool fehler_ = false;
 };
 
 } // namespace project

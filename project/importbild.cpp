@@ -110,7 +110,7 @@ QSize alsBitmap(const QString& quelle, const QString& ziel)
     if (bild.isNull())
         return {};
     QSaveFile datei(ziel);
-    if (!datei.open(QIODevice::WriteOnly) || !bild.save(&datei, "BMP") || !datei.commit())
+    if (!datei.open(QIODevice::WriteOnly) || !bild.save(&datei, "BMP") || !platform::festschreiben(datei))
         return {};
     return bild.size();
 }

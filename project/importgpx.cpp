@@ -12,8 +12,22 @@
 
 using project::SatzAnhaenger;
 
+bool project::importGroesseErlaubt(const QString& path)
+{
+    const QFileInfo fi(path);
+    if (!fi.isFile() || fi.size() <= ImportMaxGroesse)
+        return true;
+    nachbarn().meldung(QString::fromUtf8("Die Datei ist zu groß für den Import (%1 MB, höchstens %2 MB):\n%3")
+                           .arg(fi.size() >> 20)
+                           .arg(ImportMaxGroesse >> 20)
+                           .arg(QDir::toNativeSeparators(fi.absoluteFilePath())));
+    return false;
+}
+
 void importgpx(const QString& path)
 {
+    if (!project::importGroesseErlaubt(platform::normalisierePfad(path)))
+        return;
     project::Nachbarn& n = project::nachbarn();
     n.hinweisZeigen(QStringLiteral("GPX"));
     {

@@ -18,6 +18,13 @@ bool importgpxordner(const QString& path);
 double parsegpxzeit(const QByteArray& text);
 
 namespace project {
+// Largest GPX, KML or position-log file that is imported (256 MiB): the
+// reading runs on the window's thread, and a larger file (a recording of
+// years, a wrong file) would freeze the window for many seconds.
+inline constexpr qint64 ImportMaxGroesse = 256LL * 1024 * 1024;
+// False, after a message naming the file and the limit, when the file is
+// larger than ImportMaxGroesse.
+bool importGroesseErlaubt(const QString& path);
 // The longest number at the start of a text (blanks skipped, "." decimal
 // point, optional exponent); 0 when it does not begin with one.
 double zahlVorn(const QByteArray& text);

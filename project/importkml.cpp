@@ -2,6 +2,7 @@
 
 #include "platform/ordner.h"
 #include "project/datensaetze.h"
+#include "project/importgpx.h"
 #include "project/kmlleser.h"
 #include "project/nachbarn.h"
 
@@ -11,6 +12,8 @@
 void importkml(const QString& path)
 {
     using project::SatzAnhaenger;
+    if (!project::importGroesseErlaubt(platform::normalisierePfad(path)))
+        return;
     project::Nachbarn& n = project::nachbarn();
     n.hinweisZeigen(QStringLiteral("KML"));
     {

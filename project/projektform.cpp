@@ -242,11 +242,17 @@ QByteArray realText(double x)
 // asked for in the meantime.
 class TProjektForm::Sperre {
 public:
-    explicit Sperre(TProjektForm& f) : f_(f) { ++f_.tiefe_; }
+    explicit Sperre(TProjektForm& f) : f_(f)
+    {
+        if (f_.tiefe_++ == 0)
+            f_.schreibfehlerVorher_ = platform::schreibfehlerZahl();
+    }
     ~Sperre()
     {
-        if (--f_.tiefe_ == 0)
+        if (--f_.tiefe_ == 0) {
+            f_.schreibfehlerMelden();
             f_.abarbeiten();
+        }
     }
 
 private:
@@ -404,6 +410,26 @@ bool TProjektForm::spaeter(Auftragsart art, const QString& zeile)
             return true;
     warteschlange_.append({art, zeile});
     return true;
+}
+
+void TProjektForm::schreibfehlerMelden()
+{
+    // One message for the whole operation, however many working files it
+    // could not write; the chart and OSM caches in their sub-folders tell
+    // their own failures.
+    const QStringList fehler = platform::schreibfehlerSeit(schreibfehlerVorher_);
+    schreibfehlerVorher_ = platform::schreibfehlerZahl();
+    const QString ordner = platform::ordner().Datenordner;
+    const auto arbeitsdatei = std::find_if(fehler.begin(), fehler.end(), [&ordner](const QString& p) {
+        return platform::mitSchraegstrich(QFileInfo(p).absolutePath()) == ordner;
+    });
+    if (arbeitsdatei == fehler.end())
+        return;
+    project::nachbarn().meldung(
+        QString::fromUtf8("Die Projektdaten konnten nicht vollständig eingelesen werden: eine Arbeitsdatei "
+                          "konnte nicht geschrieben werden (Datenträger voll oder nicht beschreibbar).\n%1\n"
+                          "Nach dem Freigeben von Platz bitte Aktualisieren (Alt+A) wählen.")
+            .arg(QDir::toNativeSeparators(*arbeitsdatei)));
 }
 
 void TProjektForm::abarbeiten()
@@ -686,6 +712,7 @@ void TProjektForm::saveprojJetzt()
             Dienste.filterload(QString());
         } else {
             project::nachbarn().meldung(QStringLiteral("Error write data"));
+            schreibfehlerVorher_ = platform::schreibfehlerZahl(); // told already
         }
     }
     timerNeu();

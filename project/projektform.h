@@ -102,6 +102,8 @@ private:
     bool spaeter(Auftragsart art, const QString& zeile = {});
     void abarbeiten();
     void timerNeu();
+    // Tells the user when the operation that ends could not write a file.
+    void schreibfehlerMelden();
 
     void adddatenJetzt(QString zeile);
     void loaddatenJetzt();
@@ -115,6 +117,7 @@ private:
     bool encBleibt_ = false;
     bool osmBleibt_ = false;
     int tiefe_ = 0;
+    int schreibfehlerVorher_ = 0;
     bool abarbeitend_ = false;
     QList<Auftrag> warteschlange_;
 };

@@ -2,6 +2,8 @@
 // How the command-line tools answer their callers: "--help" or "-h" anywhere
 // prints the usage on standard output and ends with 0; a wrong call prints
 // it on standard error and ends with 2.
+#include <QString>
+
 #include <cstdio>
 #include <cstring>
 
@@ -25,6 +27,13 @@ inline int falscherAufruf(const char* benutzung)
 {
     std::fputs(benutzung, stderr);
     return 2;
+}
+
+// The tools' message for a file they could not write.
+inline QString nichtGeschrieben(const QString& pfad)
+{
+    return QString::fromUtf8("Fehler: %1 konnte nicht geschrieben werden (Datenträger voll oder nicht beschreibbar)")
+        .arg(pfad);
 }
 
 } // namespace werkzeug

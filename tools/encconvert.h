@@ -33,6 +33,7 @@ inline int encconvert(QStringList a, const std::function<void()>& fensterOeffnen
     if (fensterOeffnen) fensterOeffnen();
 
     int rc = 0;
+    const int schreibfehlerVorher = platform::schreibfehlerZahl();
     QFileInfo qi(quelle);
     if (qi.isDir() || (qi.isFile() && qi.suffix() == QLatin1String("031"))) {
         // An exchange set's catalogue file stands for its folder.
@@ -58,6 +59,12 @@ inline int encconvert(QStringList a, const std::function<void()>& fensterOeffnen
         if (b.abgelehnt) rc = 3;
     }
     for (const QString& m : enc::letzteMeldungen()) std::printf("notice: %s\n", qPrintable(m));
+    // a cache or catalogue that could not be written (a full disk) fails the call
+    const QStringList schreibfehler = platform::schreibfehlerSeit(schreibfehlerVorher);
+    if (!schreibfehler.isEmpty()) {
+        std::fprintf(stderr, "encconvert: %s\n", qPrintable(werkzeug::nichtGeschrieben(schreibfehler.first())));
+        rc = 4;
+    }
     return rc;
 }
 

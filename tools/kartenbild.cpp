@@ -234,7 +234,7 @@ int main(int argc, char** argv)
     platform::Canvas c(bild);
     zeichnekarte(c);
     if (!bild.save(a[1], "PNG")) {
-        std::fprintf(stderr, "kartenbild: cannot write %s\n", qPrintable(a[1]));
+        std::fprintf(stderr, "kartenbild: %s\n", qPrintable(werkzeug::nichtGeschrieben(a[1])));
         return 1;
     }
     if (!antwortDatei.isEmpty() && !schreibeAntworten(antwortDatei, antwortSchritt, bild)) {

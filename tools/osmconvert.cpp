@@ -42,7 +42,7 @@ int main(int argc, char** argv)
         const osm::OsmKonvertErgebnis e = osm::osmconvert(f, cache);
         std::printf("file %s\n", qPrintable(f));
         if (!e.ok) {
-            std::printf("error %s\n", qPrintable(e.fehler));
+            std::fprintf(stderr, "osmconvert: Fehler: %s\n", qPrintable(e.fehler));
             rc = 1;
             continue;
         }

@@ -133,7 +133,7 @@ int main(int argc, char** argv)
                 img.setPixel(x, y, kueste);
         }
     if (!img.convertToFormat(QImage::Format_RGB888).save(QString::fromLocal8Bit(argv[2]), "JPEG", 85)) {
-        std::fprintf(stderr, "weltbild: cannot write %s\n", argv[2]);
+        std::fprintf(stderr, "weltbild: %s\n", qPrintable(werkzeug::nichtGeschrieben(QString::fromLocal8Bit(argv[2]))));
         return 1;
     }
     // world file: x size, two rotation terms, y size, west edge, north edge

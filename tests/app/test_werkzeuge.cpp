@@ -2,9 +2,12 @@
 // (exit 0) and a wrong call with its usage on standard error (exit 2).
 #include "tests/common/testutil.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 namespace {
 
@@ -13,11 +16,15 @@ struct Lauf {
     QByteArray aus, fehler;
 };
 
-Lauf starte(const QString& name, const QStringList& args)
+// `grenze` > 0: the tool's writes beyond that many bytes per file fail, as
+// on a full disk.
+Lauf starte(const QString& name, const QStringList& args, qint64 grenze = 0)
 {
     QProcess p;
     p.setProgram(testutil::tool(name));
     p.setArguments(args);
+    if (grenze > 0)
+        p.setChildProcessModifier([grenze] { testutil::Dateigrenze::setzeImKind(grenze); });
     p.start();
     p.closeWriteChannel();
     Lauf l;
@@ -87,6 +94,40 @@ TEST(Werkzeuge, ScriptsAnswerHelpInsteadOfDrawing)
         EXPECT_EQ(f.exitCode(), 2) << skript;
         EXPECT_TRUE(f.readAllStandardError().startsWith("usage: ")) << skript;
     }
+}
+
+
+// A tool that cannot write its cache (a full disk) says so in German on
+// standard error and ends with an error code; it leaves no inflated copy.
+TEST(Werkzeuge, ConvertersFailLoudlyOnAFullDisk)
+{
+    QTemporaryDir tmp;
+    const Lauf enc = starte("encconvert", {testutil::fixture("enc/GB4GDAL1.000"), tmp.path() + "/enc"}, 200);
+    EXPECT_EQ(enc.code, 4) << enc.aus.constData() << enc.fehler.constData();
+    EXPECT_TRUE(QString::fromUtf8(enc.fehler).contains(QString::fromUtf8("konnte nicht geschrieben werden (Datenträger voll")))
+        << enc.fehler.constData();
+    // with room it converts and ends with 0
+    const Lauf encGut = starte("encconvert", {testutil::fixture("enc/GB4GDAL1.000"), tmp.path() + "/enc"});
+    EXPECT_EQ(encGut.code, 0) << encGut.fehler.constData();
+
+    QByteArray xml = "<?xml version='1.0'?>\n<osm version=\"0.6\">\n"
+                     "<node id=\"1\" lat=\"54\" lon=\"10\"><tag k=\"amenity\" v=\"bench\"/></node>\n" +
+                     QByteArray(20000, ' ') + "\n</osm>\n";
+    uLongf n = compressBound(uLong(xml.size()));
+    QByteArray z(qsizetype(n), '\0');
+    compress2(reinterpret_cast<Bytef*>(z.data()), &n, reinterpret_cast<const Bytef*>(xml.constData()), uLong(xml.size()), 9);
+    z.resize(qsizetype(n));
+    QFile q(tmp.path() + "/m.osmzip");
+    ASSERT_TRUE(q.open(QIODevice::WriteOnly));
+    q.write(z);
+    q.close();
+    const Lauf osm = starte("osmconvert", {"--cache", tmp.path() + "/osm/", q.fileName()}, 8192);
+    EXPECT_EQ(osm.code, 1);
+    const QString meldung = QString::fromUtf8(osm.fehler);
+    EXPECT_TRUE(meldung.startsWith("osmconvert: Fehler: ")) << osm.fehler.constData();
+    EXPECT_TRUE(meldung.contains(QString::fromUtf8("Temp.osm kann nicht geschrieben werden (Datenträger voll")))
+        << osm.fehler.constData();
+    EXPECT_FALSE(QFileInfo::exists(tmp.path() + "/osm/Temp.osm"));
 }
 
 } // namespace

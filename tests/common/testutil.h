@@ -22,6 +22,23 @@ QString quelle(const QString& rel);
 // A program of the build folder (Pelagor, PelagorGerfa).
 QString programm(const QString& name);
 
+// While it lives, writes beyond `grenze` bytes into any file fail as on a
+// full disk: the kernel writes what fits and refuses the rest (a file-size
+// limit of this process, SIGXFSZ ignored).
+class Dateigrenze {
+public:
+    explicit Dateigrenze(qint64 grenze);
+    ~Dateigrenze();
+    Dateigrenze(const Dateigrenze&) = delete;
+    Dateigrenze& operator=(const Dateigrenze&) = delete;
+    // The same limit for a child process: call in its child-process modifier.
+    static void setzeImKind(qint64 grenze);
+
+private:
+    struct Alt;
+    Alt* alt_;
+};
+
 } // namespace testutil
 
 // Skips the current test when the shared test data are not beside the clone.

@@ -340,7 +340,7 @@ TEST_F(EncTest, BrokenCellsGiveAClearResult)
     QByteArray laenge = gut;
     laenge.replace(nachDdr, 5, "12x45"); // the first record after the DDR
     ASSERT_TRUE(encload(zelle("DE4LEN.000", laenge)));
-    EXPECT_TRUE(enc::letzteMeldungen().join(' ').contains("beschaedigt"));
+    EXPECT_TRUE(enc::letzteMeldungen().join(' ').contains(QString::fromUtf8("beschädigt")));
     EXPECT_EQ(objekte("DE4LEN").size(), 0u);
 
     // bit flips and truncations anywhere: no crash, always a result

@@ -1,5 +1,6 @@
 // Settings: defaults, read rule with clamps, write-back and window clamps.
 #include "coords/einheiten.h"
+#include "tests/common/testutil.h"
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
@@ -243,7 +244,7 @@ TEST_F(EinstellungenTest, OrderlyEndWritesTheUserSettingsFile)
     Dienste.stopnavigation = [&] { ++gestoppt; };
     Karte.Masstab = 21;
     Einst.Udpport = 4001;
-    saveeinstellungen();
+    EXPECT_EQ(saveeinstellungen(), QString());
     Dienste.stopnavigation = alt;
     EXPECT_EQ(gestoppt, 1);
 
@@ -254,6 +255,32 @@ TEST_F(EinstellungenTest, OrderlyEndWritesTheUserSettingsFile)
     EXPECT_EQ(Karte.Masstab, 21);
     EXPECT_EQ(Einst.Udpport, 4001);
     QFile::remove(reg.fileName());
+}
+
+
+TEST_F(EinstellungenTest, OrderlyEndOnAFullDiskSaysSoAndKeepsTheOldFile)
+{
+    Karte.Masstab = 21;
+    ASSERT_EQ(saveeinstellungen(), QString());
+    const QString datei = platform::Einstellungen().fileName();
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray vorher = f.readAll();
+    f.close();
+
+    Karte.Masstab = 22;
+    QString meldung;
+    {
+        testutil::Dateigrenze voll(vorher.size() / 2);
+        meldung = saveeinstellungen();
+    }
+    EXPECT_TRUE(meldung.contains(QString::fromUtf8("Einstellungen konnten nicht gespeichert werden")))
+        << meldung.toStdString();
+    EXPECT_TRUE(meldung.contains(QDir::toNativeSeparators(datei))) << meldung.toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), vorher);
+    f.close();
+    QFile::remove(datei);
 }
 
 } // namespace

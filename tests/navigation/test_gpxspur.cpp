@@ -1,10 +1,13 @@
 #include "navtest.h"
+#include "tests/common/testutil.h"
 
 #include "navigation/gpxspur.h"
+#include "navigation/navanzeige.h"
 #include "platform/ordner.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
@@ -243,6 +246,99 @@ TEST_F(Gpx, KilledRecordingLeavesAWellFormedFile)
         EXPECT_GE(n, 0) << "run " << lauf << ": not well-formed";
         GpxTrackdatei = navigation::gpxKeineAufnahme();
     }
+}
+
+
+using testutil::Dateigrenze;
+
+class GpxVoll : public Gpx {
+protected:
+    void SetUp() override
+    {
+        Gpx::SetUp();
+        navigation::meldungsfunktion() = [this](const QString& m) { meldungen << m; };
+    }
+    void TearDown() override { navigation::meldungsfunktion() = nullptr; }
+    QStringList meldungen;
+};
+
+TEST_F(GpxVoll, AWriteCutShortLeavesTheFileAsItWasAndIsToldOnce)
+{
+    ASSERT_TRUE(navigation::gpxkopf(start()));
+    const QString datei = GpxTrackdatei;
+    for (int i = 0; i < 3; ++i) {
+        fix(54 + i * 0.001, 12, 45, 6, i * 10);
+        addgpxpunkt();
+    }
+    const QByteArray vorher = lies(datei);
+    ASSERT_EQ(punkteWohlgeformt(vorher), 3);
+    {
+        // room for a part of the next point only
+        Dateigrenze voll(vorher.size() + 40);
+        for (int i = 3; i < 6; ++i) {
+            fix(54 + i * 0.001, 12, 45, 6, i * 10);
+            addgpxpunkt();
+            EXPECT_EQ(lies(datei), vorher) << "after the failed point " << i + 1;
+        }
+    }
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].contains(QString::fromUtf8("Spuraufzeichnung"))) << meldungen[0].toStdString();
+    EXPECT_TRUE(meldungen[0].contains(QFileInfo(datei).fileName()));
+
+    // room again: the recording goes on in the same file
+    fix(55, 12, 45, 6, 0);
+    addgpxpunkt();
+    navigation::gpxfuss();
+    const QByteArray nachher = lies(datei);
+    EXPECT_EQ(punkteWohlgeformt(nachher), 4);
+    EXPECT_TRUE(nachher.startsWith(vorher.chopped(28)));
+    EXPECT_EQ(meldungen.size(), 1);
+}
+
+TEST_F(GpxVoll, ATornEndIsCutBackAtTheNextPoint)
+{
+    // A file that a crash left in the middle of a point (or without its
+    // closing tags): the next point follows the last complete one.
+    ASSERT_TRUE(navigation::gpxkopf(start()));
+    const QString datei = GpxTrackdatei;
+    fix(54, 12, 45, 6, 0);
+    addgpxpunkt();
+    const QByteArray ganz = lies(datei);
+    const QByteArray ohneFuss = ganz.left(ganz.indexOf("  </trkseg>"));
+    const QByteArray faelle[] = {
+        ohneFuss + "   <trkpt lat=\"54.00", // torn inside a point
+        ohneFuss + "   <trkpt lat=\"54.0010000\" lon=\"12.0000000\">\r\n    <time>", // torn after a line
+        ganz.left(ganz.size() - 5), // torn inside the closing tags
+        ganz.left(ganz.indexOf("   <trkpt")) + "   <tr", // torn in the first point
+    };
+    for (const QByteArray& kaputt : faelle) {
+        {
+            QFile f(datei);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(kaputt);
+        }
+        fix(55, 13, 45, 6, 10);
+        addgpxpunkt();
+        const QByteArray repariert = lies(datei);
+        EXPECT_GE(punkteWohlgeformt(repariert), 1) << kaputt.right(40).toStdString();
+        EXPECT_TRUE(repariert.contains("<trkpt lat=\"55.0000000\" lon=\"13.0000000\">"));
+        EXPECT_EQ(repariert.count("<trkpt"), repariert.count("</trkpt>"));
+    }
+    EXPECT_TRUE(meldungen.isEmpty());
+}
+
+TEST_F(GpxVoll, AHeaderCutShortLeavesNoRecording)
+{
+    {
+        Dateigrenze voll(100);
+        EXPECT_FALSE(navigation::gpxkopf(start()));
+    }
+    EXPECT_FALSE(navigation::gpxOffen());
+    EXPECT_TRUE(QDir(ordner()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(meldungen.size(), 1);
+    fix(54, 12, 45, 6, 0);
+    addgpxpunkt();
+    EXPECT_TRUE(QDir(ordner()).entryList(QDir::Files).isEmpty());
 }
 
 } // namespace

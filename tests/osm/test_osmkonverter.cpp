@@ -1,6 +1,7 @@
 // The converter on small sources: layers, copies, labels, rings, texts,
 // the shared files, and the faults of broken input.
 #include "osmtesthilfe.h"
+#include "tests/common/testutil.h"
 
 #include "osm/osmkategorie.h"
 #include "osm/osmtext.h"
@@ -509,7 +510,8 @@ TEST(OsmKonverter, DefekteQuellenMeldenFehlerOhneCache)
         k.zipGrenze = 4096;
         const auto e = osmconvert(tmp.path() + "/bombe.osmzip", cache, k);
         EXPECT_FALSE(e.ok);
-        EXPECT_TRUE(e.fehler.contains("larger than")) << e.fehler.toStdString();
+        EXPECT_TRUE(e.fehler.contains(QString::fromUtf8("größer als"))) << e.fehler.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(cache + "Temp.osm")) << "nothing of a refused source stays";
         k.zipGrenze = 8192;
         EXPECT_TRUE(osmconvert(tmp.path() + "/bombe.osmzip", cache, k).ok);
     }
@@ -655,4 +657,44 @@ TEST(OsmKonverter, UnfertigeLaeufeWerdenZurueckgenommen)
     ASSERT_EQ(k.size(), 2u);
     EXPECT_EQ(k[0].Name, leseCatalog(katA)[0].Name);
     EXPECT_EQ(k[1].Name, l.erg.cachename + ".osx");
+}
+
+// A conversion that fails on a full disk says so in German and leaves no
+// inflated copy behind, which would keep the disk full.
+TEST(OsmKonverter, FailedConversionOfAnOsmzipRemovesItsInflatedCopy)
+{
+    QTemporaryDir tmp;
+    QByteArray xml = osmDatei(knoten(1, 54, 10, tag("amenity", "bench")) + QByteArray(20000, ' '));
+    uLongf n = compressBound(uLong(xml.size()));
+    QByteArray z(qsizetype(n), '\0');
+    compress2(reinterpret_cast<Bytef*>(z.data()), &n, reinterpret_cast<const Bytef*>(xml.constData()), uLong(xml.size()), 9);
+    z.resize(qsizetype(n));
+    schreibe(tmp.path() + "/q/m.osmzip", z);
+
+    // the disk fills while the source is inflated
+    const QString voll = tmp.path() + "/voll/";
+    QDir().mkpath(voll);
+    OsmKonvertErgebnis e;
+    {
+        testutil::Dateigrenze grenze(8192);
+        e = osmconvert(tmp.path() + "/q/m.osmzip", voll);
+    }
+    EXPECT_FALSE(e.ok);
+    EXPECT_TRUE(e.fehler.contains(QString::fromUtf8("kann nicht geschrieben werden (Datenträger voll"))) << e.fehler.toStdString();
+    EXPECT_TRUE(e.fehler.contains("Temp.osm")) << e.fehler.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(voll + "Temp.osm"));
+
+    // the conversion fails after the source was inflated (a shared file
+    // that cannot be written)
+    const QString gesperrt = tmp.path() + "/gesperrt/";
+    QDir().mkpath(gesperrt + OsmAttrsDatei);
+    e = osmconvert(tmp.path() + "/q/m.osmzip", gesperrt);
+    EXPECT_FALSE(e.ok);
+    EXPECT_TRUE(e.fehler.contains(OsmAttrsDatei)) << e.fehler.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(gesperrt + "Temp.osm"));
+
+    // a conversion that works keeps it, as before
+    const QString gut = tmp.path() + "/gut/";
+    ASSERT_TRUE(osmconvert(tmp.path() + "/q/m.osmzip", gut).ok);
+    EXPECT_TRUE(QFileInfo::exists(gut + "Temp.osm"));
 }

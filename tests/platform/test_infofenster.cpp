@@ -193,8 +193,10 @@ TEST(Infofenster, SocketLeftByAnEndedProgramIsReplacedALiveOneIsNot)
     InfoServer erster;
     ASSERT_TRUE(erster.starte(titel, e.empfaenger()));
     EXPECT_TRUE(infoFensterLaeuft(titel));
+    EXPECT_TRUE(erster.grund().isEmpty());
     InfoServer zweiter;
     EXPECT_FALSE(zweiter.starte(titel, e.empfaenger()));
+    EXPECT_TRUE(zweiter.grund().contains("andere laufende Instanz")) << zweiter.grund().toStdString();
     EXPECT_TRUE(erster.laeuft());
     EXPECT_EQ(rohSenden(titel, infoRahmen({WM_INFOBEFEHL, INFO_VORNE, 0})), 1);
 }

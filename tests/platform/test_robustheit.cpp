@@ -104,6 +104,49 @@ TEST(Nachrichtenkanal, FolderOfAnotherOwnerOrWritableByOthersIsNotUsed)
     EXPECT_TRUE(n.isEmpty() || nurEigenerOrdner(n)) << n.toStdString();
 }
 
+TEST(Nachrichtenkanal, ARefusedSocketFolderIsNamedWithItsReason)
+{
+    QTemporaryDir tmp;
+    const QString offen = tmp.path() + "/offen";
+    QDir().mkpath(offen);
+    ASSERT_EQ(::chmod(QFile::encodeName(offen).constData(), 0777), 0);
+    const QString datei = tmp.path() + "/datei";
+    QFile(datei).open(QIODevice::WriteOnly);
+    const QString eigen = tmp.path() + "/eigen";
+    QDir().mkpath(eigen);
+    ASSERT_TRUE(QFile::link(eigen, tmp.path() + "/link"));
+    const QString fremd = tmp.path() + "/fremd";
+    QDir().mkpath(fremd);
+    QFile::setPermissions(fremd, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const bool fremdMoeglich = ::chown(QFile::encodeName(fremd).constData(), 65534, 65534) == 0;
+
+    struct Fall {
+        QString ordner;
+        const char* grund; // empty: accepted
+    };
+    const Fall faelle[] = {
+        {offen, "für andere Benutzer beschreibbar"},
+        {datei, "kein Ordner"},
+        {tmp.path() + "/link", "Verknüpfung"},
+        {tmp.path() + "/neu", ""},
+        {tmp.path() + "/fehlt/tiefer", "lässt sich nicht anlegen"},
+        {fremd, "gehört einem anderen Benutzer"},
+    };
+    for (const Fall& f : faelle) {
+        if (f.ordner == fremd && !fremdMoeglich)
+            continue; // only root can give a folder away
+        QString grund;
+        const QString erg = privaterOrdner(f.ordner, &grund);
+        if (!*f.grund) {
+            EXPECT_EQ(erg, f.ordner);
+            continue;
+        }
+        EXPECT_TRUE(erg.isEmpty()) << f.ordner.toStdString();
+        EXPECT_TRUE(grund.contains(f.ordner)) << grund.toStdString();
+        EXPECT_TRUE(grund.contains(QString::fromUtf8(f.grund))) << grund.toStdString();
+    }
+}
+
 // A process of the same user that keeps opening connections and sends
 // nothing: senders that write at once are still answered.
 TEST(Nachrichtenkanal, IdleConnectionsDoNotShutOutSenders)

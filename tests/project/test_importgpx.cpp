@@ -255,6 +255,36 @@ TEST_F(GpxTest, FolderImportRunsInDescendingNameOrder)
     EXPECT_FALSE(importgpxordner(datei("leer/x.txt")));
 }
 
+
+TEST_F(GpxTest, FilesBeyondTheImportLimitAreRefusedWithAMessage)
+{
+    // Sparse files of 3 GB (nothing is written but their length): reading
+    // one would hold the window for half a minute.
+    auto gross = [this](const QString& name) {
+        const QString p = datei(name, "<gpx>");
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::ReadWrite) && f.resize(3LL << 30));
+        return p;
+    };
+    const QString g = gross("gross.gpx");
+    const QString k = gross("gross.kml");
+    const QString l = gross("gross.txt");
+    gpx("klein.gpx", "<gpx><trk><trkseg><trkpt lat=\"54\" lon=\"10\"/><trkpt lat=\"55\" lon=\"11\"/>"
+                     "</trkseg></trk></gpx>");
+    Einst.Projekt = datei("p.txt", "Gpx1=gross.gpx\r\nKml1=gross.kml\r\nGpx1=gross.txt\r\nGpx1=klein.gpx\r\n");
+    QStringList meldungen;
+    project::nachbarn().meldung = [&meldungen](const QString& m) { meldungen << m; };
+    form->loaddaten();
+    ASSERT_EQ(meldungen.size(), 3) << meldungen.join('|').toStdString();
+    for (const QString& p : {g, k, l})
+        EXPECT_EQ(meldungen.filter(QDir::toNativeSeparators(p)).size(), 1) << p.toStdString();
+    EXPECT_TRUE(meldungen[0].contains(QString::fromUtf8("zu groß"))) << meldungen[0].toStdString();
+    EXPECT_TRUE(meldungen[0].contains("256 MB")) << meldungen[0].toStdString();
+    // the small file is imported as before, nothing of the large ones
+    EXPECT_EQ(leseTrackDatei(dat("Track.dat")).size(), 4u); // two points, their segment end and the end
+    EXPECT_FALSE(QFileInfo::exists(dat("Poi.dat")));
+}
+
 } // namespace
 
 TEST_F(GpxTest, EntitiesAreResolvedOnceWhereTextsEnterTheWorkingFiles)

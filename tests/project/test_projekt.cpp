@@ -1,5 +1,6 @@
 // Project list, project file, loading, saving, deleting and refreshing.
 #include "projekttest.h"
+#include "tests/common/testutil.h"
 
 #include "platform/datumzeit.h"
 #include "project/filter.h"
@@ -458,6 +459,38 @@ TEST_F(ProjektTest, RefreshCutShortIsRedoneAtTheNextStart)
     EXPECT_FALSE(TProjektForm::importUnterbrochen());
     EXPECT_EQ(lies(dat("Track.dat")), ganz);
     EXPECT_EQ(form->UpdateTimer->interval(), 120000) << "back to the normal interval";
+}
+
+
+TEST_F(ProjektTest, RefreshOnAFullDiskIsToldOnce)
+{
+    QByteArray gpx = "<gpx><trk><trkseg>";
+    for (int i = 0; i < 200; ++i)
+        gpx += "<trkpt lat=\"54." + QByteArray::number(i) + "\" lon=\"10.5\"/>";
+    gpx += "</trkseg></trk></gpx>";
+    datei("a.gpx", gpx);
+    datei("b.gpx", gpx);
+    Einst.Projekt = datei("p.txt", "Gpx1=a.gpx\r\nGpx1=b.gpx\r\n");
+    QStringList meldungen;
+    project::nachbarn().meldung = [&meldungen](const QString& m) { meldungen << m; };
+    form->aktualisieren();
+    ASSERT_TRUE(meldungen.isEmpty()) << meldungen.join('|').toStdString();
+    const QByteArray ganz = lies(dat("Track.dat"));
+    ASSERT_GT(ganz.size(), 2 * 200 * TTrackSatz::Groesse);
+
+    {
+        // room for a part of the first file's track only; both imports fail
+        testutil::Dateigrenze voll(3000);
+        form->aktualisieren();
+    }
+    ASSERT_EQ(meldungen.size(), 1) << meldungen.join('|').toStdString();
+    EXPECT_TRUE(meldungen[0].contains("Track.dat")) << meldungen[0].toStdString();
+    EXPECT_TRUE(meldungen[0].contains(QString::fromUtf8("Datenträger voll"))) << meldungen[0].toStdString();
+
+    // room again: the next refresh writes everything, without a message
+    form->aktualisieren();
+    EXPECT_EQ(meldungen.size(), 1);
+    EXPECT_EQ(lies(dat("Track.dat")), ganz);
 }
 
 } // namespace
