@@ -130,7 +130,7 @@ bool pruefeInfoRahmen(const QByteArray& rahmen, InfoNachricht& n)
     return true;
 }
 
-InfoServer::InfoServer(QObject* parent) : QObject(parent) {}
+InfoServer::InfoServer(QObject* parent) : QObject(parent), rahmenFristMs_(kRahmenFristMs) {}
 
 InfoServer::~InfoServer()
 {
@@ -225,7 +225,7 @@ void InfoServer::neueVerbindung()
         });
         connect(s, &QLocalSocket::readyRead, this, [this, s] { lesen(s); });
         QPointer<QLocalSocket> ps(s);
-        QTimer::singleShot(kRahmenFristMs, this, [this, ps] {
+        QTimer::singleShot(rahmenFristMs_, this, [this, ps] {
             // A frame that came in time while the program was busy (a long
             // redraw) is still waiting in the socket: it is handled, not dropped.
             if (ps && !ps->property("fertig").toBool() && ps->state() == QLocalSocket::ConnectedState) {

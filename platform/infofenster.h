@@ -75,6 +75,8 @@ public:
     QString serverName() const;
     // Frames dropped so far (wrong length, unknown message, out of range, other user).
     int verworfen() const { return verworfen_; }
+    // How long a new connection may take to bring its frame (milliseconds).
+    void setzeRahmenFrist(int ms) { rahmenFristMs_ = ms; }
 
 private:
     void neueVerbindung();
@@ -84,6 +86,7 @@ private:
     Empfaenger empfaenger_;
     int verworfen_ = 0;
     int offen_ = 0;
+    int rahmenFristMs_;
     std::deque<QPointer<QLocalSocket>> wartende_; // connections still waiting for their frame
 };
 
