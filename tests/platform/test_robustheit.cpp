@@ -141,27 +141,32 @@ TEST(Nachrichtenkanal, FrameThatArrivedWhileTheProgramWasBusyIsAnswered)
 {
     const QString titel = QStringLiteral("Info PelagorBeschaeftigt");
     InfoServer s;
-    // the time is up at the first turn after the connection is taken, before
-    // the frame waiting in it is announced
-    s.setzeRahmenFrist(0);
+    s.setzeRahmenFrist(-1); // the time is up when the test says so
     int empfangen = 0;
     ASSERT_TRUE(s.starte(titel, [&](const InfoNachricht&) { ++empfangen; return true; }));
     for (int versuch = 0; versuch < 3; ++versuch) {
         std::atomic<int> antwort{-2};
-        std::atomic<bool> geschrieben{false};
+        std::atomic<bool> verbunden{false}, senden{false}, geschrieben{false};
         std::thread sender([&] {
             QLocalSocket k;
             k.connectToServer(infoServerName(titel));
-            if (!k.waitForConnected(2000)) { antwort = -3; geschrieben = true; return; }
+            if (!k.waitForConnected(2000)) { antwort = -3; verbunden = geschrieben = true; return; }
+            verbunden = true;
+            while (!senden) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             k.write(infoRahmen({WM_INFOBEFEHL, INFO_VORNE, 0}));
             k.waitForBytesWritten(2000);
             geschrieben = true;
             char c = 0;
             antwort = k.waitForReadyRead(5000) && k.read(&c, 1) == 1 ? int(c) : -1;
         });
-        // busy (no events handled) until the frame is written
+        // the connection is taken ...
+        const int vorher = int(s.findChildren<QLocalSocket*>().size());
+        ASSERT_TRUE(warteBis([&] { return verbunden && int(s.findChildren<QLocalSocket*>().size()) > vorher; }));
+        // ... then the program is busy while the frame comes and the time is up
+        senden = true;
         while (!geschrieben)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        s.fristenAblaufen();
         warteBis([&] { return antwort != -2; }, 6000);
         sender.join();
         EXPECT_EQ(antwort, 1) << "try " << versuch;
