@@ -117,4 +117,30 @@ void Texte(benchmark::State& state)
 }
 BENCHMARK(Texte)->Unit(benchmark::kMillisecond);
 
+// Shapes whose corners lie up to two thousand million pixels away: drawing
+// them must cost about what their part inside the picture costs, not what a
+// walk along their whole length would.
+void FerneKoordinaten(benchmark::State& state)
+{
+    QImage img(kBreite, kHoehe, QImage::Format_RGB32);
+    QImage bild(4, 2, QImage::Format_RGB32);
+    bild.fill(Qt::gray);
+    platform::Canvas c(img);
+    for (auto _ : state) {
+        c.pen().width = 1;
+        c.brush().style = platform::BrushStyle::Solid;
+        c.moveTo(-2000000000, -2000000000);
+        c.lineTo(2000000000, 2000000000);
+        c.polygon({{-1000000000, -1000000000}, {1500000000, 0}, {0, 1500000000}});
+        c.brush().style = platform::BrushStyle::Clear;
+        c.ellipse(960 - 900000000, 10, 960 + 900000001, 10 + 1800000001);
+        c.pen().width = 5;
+        c.moveTo(-900000000, 540);
+        c.lineTo(900000000, 540);
+        c.stretchDraw(platform::Rect(-1000000000, -1000000000, 1000000000, 1000000000), bild);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(FerneKoordinaten)->Unit(benchmark::kMillisecond);
+
 } // namespace

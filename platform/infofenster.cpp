@@ -140,7 +140,7 @@ bool pruefeInfoRahmen(const QByteArray& rahmen, InfoNachricht& n)
     return true;
 }
 
-InfoServer::InfoServer(QObject* parent) : QObject(parent) {}
+InfoServer::InfoServer(QObject* parent) : QObject(parent), rahmenFristMs_(kRahmenFristMs) {}
 
 InfoServer::~InfoServer()
 {
@@ -241,24 +241,36 @@ void InfoServer::neueVerbindung()
         });
         connect(s, &QLocalSocket::readyRead, this, [this, s] { lesen(s); });
         QPointer<QLocalSocket> ps(s);
-        QTimer::singleShot(kRahmenFristMs, this, [this, ps] {
-            // A frame that came in time while the program was busy (a long
-            // redraw) is still waiting in the socket: it is handled, not dropped.
-            if (ps && !ps->property("fertig").toBool() && ps->state() == QLocalSocket::ConnectedState) {
-                ps->waitForReadyRead(0);
-                if (ps->bytesAvailable() >= kInfoRahmenLaenge) {
-                    lesen(ps);
-                    return;
-                }
-            }
-            if (ps && !ps->property("fertig").toBool()) {
-                ++verworfen_;
-                ps->setProperty("fertig", true);
-                ps->abort();
-            }
-        });
+        if (rahmenFristMs_ >= 0)
+            QTimer::singleShot(rahmenFristMs_, this, [this, ps] { fristAbgelaufen(ps); });
         if (s->bytesAvailable() > 0) lesen(s);
     }
+}
+
+void InfoServer::fristAbgelaufen(QLocalSocket* s)
+{
+    // A frame that came in time while the program was busy (a long redraw)
+    // is still waiting in the socket: it is handled, not dropped.
+    if (s && !s->property("fertig").toBool() && s->state() == QLocalSocket::ConnectedState) {
+        s->waitForReadyRead(0);
+        if (s->bytesAvailable() >= kInfoRahmenLaenge) {
+            lesen(s);
+            return;
+        }
+    }
+    if (s && !s->property("fertig").toBool()) {
+        ++verworfen_;
+        s->setProperty("fertig", true);
+        s->abort();
+    }
+}
+
+void InfoServer::fristenAblaufen()
+{
+    const auto alle = wartende_;
+    for (const QPointer<QLocalSocket>& p : alle)
+        if (p)
+            fristAbgelaufen(p);
 }
 
 void InfoServer::lesen(QLocalSocket* s)

@@ -81,16 +81,23 @@ public:
     QString serverName() const;
     // Frames dropped so far (wrong length, unknown message, out of range, other user).
     int verworfen() const { return verworfen_; }
+    // How long a new connection may take to bring its frame (milliseconds;
+    // negative: until fristenAblaufen() is called).
+    void setzeRahmenFrist(int ms) { rahmenFristMs_ = ms; }
+    // Ends the time of every connection still waiting for its frame now.
+    void fristenAblaufen();
 
 private:
     void neueVerbindung();
     void lesen(QLocalSocket* s);
+    void fristAbgelaufen(QLocalSocket* s);
 
     QLocalServer* server_ = nullptr;
     Empfaenger empfaenger_;
     int verworfen_ = 0;
     int offen_ = 0;
     QString grund_;
+    int rahmenFristMs_;
     std::deque<QPointer<QLocalSocket>> wartende_; // connections still waiting for their frame
 };
 

@@ -109,12 +109,28 @@ TEST_F(Kursfenster, WaypointListSetsTheTarget)
     EXPECT_EQ(form->ZLaengeMaskEdit->text(), QString::fromUtf8(" 10°45.000 E"));
 }
 
+// The arrow under the bar shows the course deviation: over the bar's middle
+// when on course, to starboard (right) for a positive deviation, as far out
+// as the deviation is large, and held at the bar's end beyond its range.
 TEST_F(Kursfenster, DeviationArrowFollowsTheBar)
 {
-    const struct { int wert, x; } faelle[] = {{0, 192}, {-45, 12}, {45, 372}, {60, 372}, {10, 232}};
+    auto mitte = [&] { return form->PfeilEdit->geometry().center().x(); };
+    const QRect bar = form->TrackBar->geometry();
+    ASSERT_EQ(form->PfeilEdit->parentWidget(), form->TrackBar->parentWidget());
+    form->TrackBar->setValue(45);
+    const int rechts = mitte();
+    form->TrackBar->setValue(0);
+    const int null = mitte();
+    EXPECT_NEAR(null, bar.center().x(), form->PfeilEdit->width()); // within the arrow's own width
+    const double proGrad = (rechts - null) / 45.0;
+    EXPECT_GT(proGrad, 2.0); // the arrow moves visibly with each degree
+    const struct { int wert, gezeigt; } faelle[] = {{10, 10}, {-10, -10}, {-45, -45}, {30, 30}, {60, 45}, {-90, -45}};
     for (const auto& f : faelle) {
         form->TrackBar->setValue(f.wert);
-        EXPECT_EQ(form->PfeilEdit->x(), f.x) << f.wert;
+        EXPECT_NEAR(mitte() - null, f.gezeigt * proGrad, 1) << f.wert;
+        EXPECT_GE(mitte(), bar.left()) << f.wert;
+        EXPECT_LE(mitte(), bar.right()) << f.wert;
+        EXPECT_GT(form->PfeilEdit->y(), bar.top()) << f.wert; // below the bar
     }
 }
 

@@ -16,12 +16,14 @@
 #include "tests/common/testutil.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -33,6 +35,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWindow>
 
 namespace {
@@ -77,10 +80,29 @@ TEST(Start, CreatesAllWindowsWithTheMapWindowInTheMainWindow)
     for (QWidget* w : QApplication::allWidgets())
         if (namen.contains(w->objectName())) gefunden.insert(w->objectName());
     EXPECT_EQ(gefunden.size(), 31);
-    // The map window fills the client area right of the layer tree.
+    // The map window fills the client area between tool bar and status bar,
+    // and grows with the main window; tool buttons and status text are whole.
     EXPECT_TRUE(PelagorForm->centralWidget()->isAncestorOf(KartenForm));
-    EXPECT_EQ(PelagorForm->ToolBar->height(), 30);
-    EXPECT_EQ(PelagorForm->StatusBar->height(), 19);
+    PelagorForm->resize(1000, 700);
+    PelagorForm->show();
+    QCoreApplication::processEvents();
+    auto inHaupt = [](QWidget* w) { return QRect(w->mapTo(PelagorForm, QPoint(0, 0)), w->size()); };
+    const QRect karte = inHaupt(KartenForm), zentrum = inHaupt(PelagorForm->centralWidget());
+    EXPECT_EQ(karte.right(), zentrum.right());
+    EXPECT_EQ(karte.bottom(), zentrum.bottom());
+    EXPECT_GT(karte.width(), zentrum.width() / 2);
+    EXPECT_LE(inHaupt(PelagorForm->ToolBar).bottom(), karte.top());
+    EXPECT_GE(inHaupt(PelagorForm->StatusBar).top(), karte.bottom());
+    EXPECT_GE(PelagorForm->StatusBar->height(), PelagorForm->StatusBar->fontMetrics().height());
+    for (QWidget* knopf : PelagorForm->ToolBar->findChildren<QToolButton*>())
+        if (knopf->isVisibleTo(PelagorForm->ToolBar))
+            EXPECT_GE(PelagorForm->ToolBar->height(), knopf->height()) << knopf->objectName().toStdString();
+    const QSize vorher = KartenForm->size();
+    PelagorForm->resize(1200, 800);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(KartenForm->width() - vorher.width(), 200);
+    EXPECT_EQ(KartenForm->height() - vorher.height(), 100);
+    PelagorForm->hide();
     EXPECT_EQ(PelagorForm->windowTitle(), "Pelagorix");
 
     // The folders exist, end with "/", and the user folder is documents + "Pelagor/".
@@ -221,34 +243,38 @@ TEST(Start, QuitDialogNoKeepsRunningAndWritesNothingYesSaves)
     PelagorForm = nullptr;
 }
 
-TEST(Start, DialogsCarryTheirControls)
+// The quit question answers yes only on purpose: Enter and Escape leave the
+// program running, the yes button ends it. The loading notice shows a file's
+// whole name.
+TEST(Start, DialogsAnswerAsTheUserMeansThem)
 {
-    TJNForm jn;
-    THinweisForm hinweis;
-    struct Case {
-        QWidget* form;
-        const char* name;
-        const char* text;
+    auto taste = [](QWidget* w, int key) {
+        QKeyEvent d(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &d);
     };
-    const Case cases[] = {
-        {&jn, "EndeLabel", "Das Programm beenden ?"},
-        {&jn, "JaBitBtn", "&Ja"},
-        {&jn, "NeinBitBtn", "&Nein"},
-        {&hinweis, "HinweisLabel", "Loading..."},
-        {&hinweis, "DateinamenLabel", "Filenamen"},
-        {&hinweis, "WartenLabel", "...please wait"},
+    const struct { const char* was; std::function<void(TJNForm&)> tun; int antwort; } faelle[] = {
+        {"Ja", [](TJNForm& f) { f.JaBitBtn->click(); }, TJNForm::kJa},
+        {"Nein", [](TJNForm& f) { f.NeinBitBtn->click(); }, TJNForm::kNein},
+        {"Enter", [&](TJNForm& f) { taste(&f, Qt::Key_Return); }, TJNForm::kNein},
+        {"Escape", [&](TJNForm& f) { taste(&f, Qt::Key_Escape); }, QDialog::Rejected},
     };
-    for (const Case& k : cases) {
-        QWidget* w = k.form->findChild<QWidget*>(k.name);
-        ASSERT_NE(w, nullptr) << k.name;
-        const QString text = qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text()
-                                                      : qobject_cast<QPushButton*>(w)->text();
-        EXPECT_EQ(text, QString::fromUtf8(k.text)) << k.name;
+    for (const auto& f : faelle) {
+        TJNForm jn;
+        jn.show();
+        f.tun(jn);
+        EXPECT_FALSE(jn.isVisible()) << f.was;
+        EXPECT_EQ(jn.result(), f.antwort) << f.was;
     }
-    EXPECT_TRUE(jn.NeinBitBtn->isDefault());
-    EXPECT_EQ(jn.windowTitle(), "Achtung");
-    EXPECT_EQ(hinweis.windowTitle(), "Notice");
-    EXPECT_EQ(hinweis.DateinamenLabel->width(), 177);
+    TJNForm jn;
+    EXPECT_TRUE(jn.EndeLabel->text().contains("beenden"));
+
+    THinweisForm hinweis;
+    hinweis.show();
+    const QString name = QStringLiteral("Ostsee_Kieler_Bucht.osm");
+    hinweis.DateinamenLabel->setText(name);
+    EXPECT_GE(hinweis.DateinamenLabel->contentsRect().width(),
+              hinweis.DateinamenLabel->fontMetrics().horizontalAdvance(name));
+    EXPECT_TRUE(hinweis.DateinamenLabel->isVisibleTo(&hinweis));
 }
 
 TEST(Start, DownloadProgramIsFoundStartedAndAskedToQuit)

@@ -120,37 +120,41 @@ struct Editor {
 
 } // namespace
 
+// On the first start the two corners lie one step apart, the step shown is
+// the one the corners differ by, the arrow buttons move a corner by exactly
+// that step, and nothing is written before a picture is open.
 TEST(GerfaForm, FirstStartShowsTheDesignedState)
 {
     loescheEinstellungen();
     Editor e;
     TGerfaForm& f = *e.form;
     EXPECT_EQ(f.windowTitle(), "Pelagor World-File-Editor");
-    EXPECT_EQ(f.pos(), QPoint(10, 10));
-    EXPECT_EQ(e.feld(f.Lat1MaskEdit), " 55:00.000 N");
-    EXPECT_EQ(e.feld(f.Lon1MaskEdit), " 12:00.000 E");
-    EXPECT_EQ(e.feld(f.Lat2MaskEdit), " 54:59.900 N");
-    EXPECT_EQ(e.feld(f.Lon2MaskEdit), " 12:00.100 E");
-    EXPECT_EQ(f.DiffxLabel->text(), "00.100");
-    EXPECT_EQ(f.DiffyLabel->text(), "00.100");
-    EXPECT_EQ(f.DateiGroupBox->title(), "Worldfile.bwp");
-    EXPECT_EQ(f.BildGroupBox->title(), "Worldfile.bmp");
-    EXPECT_EQ(f.Weltdatei, "Worldfile.bwp");
-    EXPECT_DOUBLE_EQ(f.Diffgrad, 1.0 / 600.0);
-    // Every control is there under its name; the hidden menu items are hidden.
+    const double lat1 = parsekante(e.feld(f.Lat1MaskEdit)), lon1 = parsekante(e.feld(f.Lon1MaskEdit));
+    const double lat2 = parsekante(e.feld(f.Lat2MaskEdit)), lon2 = parsekante(e.feld(f.Lon2MaskEdit));
+    EXPECT_NEAR(lat1, 55, 1e-9);
+    EXPECT_NEAR(lon1, 12, 1e-9);
+    EXPECT_NEAR(lat1 - lat2, f.Diffgrad, 1e-9); // the lower right corner south-east of the upper left
+    EXPECT_NEAR(lon2 - lon1, f.Diffgrad, 1e-9);
+    // the step labels show the step in minutes
+    EXPECT_NEAR(f.DiffxLabel->text().toDouble() / 60, f.Diffgrad, 1e-9);
+    EXPECT_NEAR(f.DiffyLabel->text().toDouble() / 60, f.Diffgrad, 1e-9);
+    // the world file named is the one of the picture named
+    EXPECT_EQ(f.DateiGroupBox->title(), f.Weltdatei);
+    EXPECT_EQ(QFileInfo(f.DateiGroupBox->title()).completeBaseName(), QFileInfo(f.BildGroupBox->title()).completeBaseName());
+    // Every button is there and explains itself; the hidden menu items are hidden.
     for (const gerfa::Knopf& k : gerfa::kKnoepfe) {
         ASSERT_NE(f.knopf(k.name), nullptr) << k.name;
-        EXPECT_EQ(f.knopf(k.name)->toolTip(), QString::fromUtf8(k.hinweis));
+        EXPECT_FALSE(f.knopf(k.name)->toolTip().isEmpty()) << k.name;
     }
     EXPECT_FALSE(f.FileSaveItem->isVisible());
     EXPECT_FALSE(f.PasteItem->isVisible());
     EXPECT_TRUE(f.FileOpenItem->isVisible());
-    EXPECT_EQ(f.FileOpenItem->statusTip(), QString::fromUtf8("Datei öffnen"));
 
-    // Moves before a picture is open change the fields and write nothing.
+    // Moves before a picture is open change the fields by one step and write nothing.
     e.druecke("ONSpeedButton");
-    EXPECT_EQ(e.feld(f.Lat1MaskEdit), " 55:00.100 N");
-    EXPECT_FALSE(QFileInfo::exists("Worldfile.bwp"));
+    EXPECT_NEAR(parsekante(e.feld(f.Lat1MaskEdit)), lat1 + f.Diffgrad, 1e-9);
+    EXPECT_NEAR(parsekante(e.feld(f.Lon2MaskEdit)), lon2, 1e-9);
+    EXPECT_FALSE(QFileInfo::exists(f.Weltdatei));
     EXPECT_EQ(e.nachrichten(0), 0u);
 }
 

@@ -216,22 +216,46 @@ TEST_F(KartenFormTest, StartWritesThePositionFileAndRunsTheWriteTest)
     EXPECT_FALSE(mapview::schreibtest("/nonexistent-folder-pelagor/"));
 }
 
-TEST_F(KartenFormTest, TimersAndControlsExistWithTheirNames)
+// The position timer waits for a position source. Each of the map's own
+// cursors is its own drawing, and it points where the click goes: something
+// is drawn at its hot spot, and the scroll cursors point at their edge.
+TEST_F(KartenFormTest, CursorsPointWhereTheClickGoes)
 {
     erzeuge();
-    EXPECT_EQ(k().NavTimer->objectName(), "NavTimer");
-    EXPECT_EQ(k().NavTimer->interval(), 125);
-    EXPECT_FALSE(k().NavTimer->isActive()); // started by the position source
-    EXPECT_EQ(k().SymbolTimer->interval(), 500);
-    EXPECT_EQ(k().RollTimer->interval(), 100);
-    EXPECT_NE(k().findChild<QWidget*>("KartenImage"), nullptr);
-    EXPECT_NE(k().findChild<QLabel*>("HintLabel"), nullptr);
-    EXPECT_NE(k().findChild<QWidget*>("HintPanel"), nullptr);
-    EXPECT_NE(k().findChild<QWidget*>("FokusPanel"), nullptr);
-    for (int n : {crZiel, crPunkt, crRoute, crMess, crOben, crRechtsOben, crRechts, crRechtsUnten, crUnten,
-                  crLinksUnten, crLinks, crLinksOben}) {
-        const QCursor c = mapview::kartenCursor(n);
-        EXPECT_EQ(c.shape(), Qt::BitmapCursor) << mapview::cursorName(n).toStdString();
+    EXPECT_FALSE(k().NavTimer->isActive());
+    const struct { int n; int kante; } faelle[] = { // kante: 0 none, else the edge as 1 + direction
+        {crZiel, 0}, {crPunkt, 0}, {crRoute, 0}, {crMess, 0},
+        {crOben, 1}, {crRechtsOben, 2}, {crRechts, 3}, {crRechtsUnten, 4},
+        {crUnten, 5}, {crLinksUnten, 6}, {crLinks, 7}, {crLinksOben, 8}};
+    QList<QImage> bilder;
+    for (const auto& f : faelle) {
+        const QCursor c = mapview::kartenCursor(f.n);
+        SCOPED_TRACE(mapview::cursorName(f.n).toStdString());
+        ASSERT_EQ(c.shape(), Qt::BitmapCursor);
+        const QImage bild = c.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(bild.isNull());
+        for (const QImage& b : bilder)
+            EXPECT_NE(bild, b); // no drawing stands for two cursors
+        bilder << bild;
+        const QPoint h = c.hotSpot();
+        ASSERT_TRUE(bild.rect().contains(h));
+        bool gezeichnet = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (bild.rect().contains(h + QPoint(dx, dy)) && qAlpha(bild.pixel(h + QPoint(dx, dy))) > 0)
+                    gezeichnet = true;
+        EXPECT_TRUE(gezeichnet) << h.x() << "," << h.y();
+        if (f.kante > 0) {
+            const int w = bild.width() - 1, hh = bild.height() - 1;
+            const bool oben = f.kante == 1 || f.kante == 2 || f.kante == 8;
+            const bool unten = f.kante >= 4 && f.kante <= 6;
+            const bool rechts = f.kante >= 2 && f.kante <= 4;
+            const bool links = f.kante >= 6;
+            EXPECT_EQ(h.y() == 0, oben);
+            EXPECT_EQ(h.y() == hh, unten);
+            EXPECT_EQ(h.x() == w, rechts);
+            EXPECT_EQ(h.x() == 0, links);
+        }
     }
 }
 

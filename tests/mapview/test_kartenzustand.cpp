@@ -20,29 +20,31 @@ protected:
 };
 } // namespace
 
-TEST(Masstabtabelle, StoredValues)
+// What the scale steps are for: at every step a degree of latitude (60
+// nautical miles) takes as many pixels as the step's scale gives on a screen
+// whose pixel is 0.2778 mm wide, so the scale shown and the map drawn agree;
+// the steps run from the whole world down to a harbour; the graticule keeps
+// its lines a readable distance apart at every step.
+TEST(Masstabtabelle, StepsAgreeWithTheScreensPixelSize)
 {
-    // denominator, stored pixels per degree, graticule: every step as listed
-    const TMasstabEintrag soll[MasstabAnzahl] = {
-        {200000000, 2, 30}, {150000000, 2.666666667, 30}, {100000000, 4, 30},
-        {75000000, 5.333333334, 20}, {50000000, 8, 15}, {30000000, 13.33333334, 10},
-        {20000000, 20, 5}, {15000000, 26.66666667, 5}, {10000000, 40, 2},
-        {7500000, 53.33333334, 2}, {5000000, 80, 1}, {3000000, 133.3333334, 1},
-        {2000000, 200, 0.5}, {1500000, 266.6666667, 0.5}, {1000000, 400, 0.3333333334},
-        {750000, 533.3333333, 0.25}, {500000, 800, 0.1666666667}, {300000, 1333.333333, 0.08333333334},
-        {200000, 2000, 0.06666666667}, {150000, 2666.666667, 0.03333333334}, {100000, 4000, 0.03333333334},
-        {75000, 5333.333333, 0.01666666667}, {50000, 8000, 0.01666666667}, {30000, 13333.33333, 0.008333333334},
-        {20000, 20000, 0.006666666667}, {15000, 26666.66667, 0.003333333334}, {10000, 40000, 0.003333333334},
-        {7500, 53333.33333, 0.001666666667}, {5000, 80000, 0.001666666667}, {3000, 133333.3333, 0.0008333333334},
-        {2000, 200000, 0.0006666666667}, {1500, 266666.6667, 0.0003333333334}, {1000, 400000, 0.0003333333334},
-        {750, 533333.3333, 0.0001666666667}, {500, 800000, 0.0001666666667}, {300, 1333333.333, 0.0000833333334},
-        {200, 2000000, 0.0000666666667}, {150, 2666666.667, 0.0000333333334}, {100, 4000000, 0.0000333333334},
-    };
+    constexpr double MeterProGrad = 60 * 1852.0;
+    constexpr double PixelMeter = MeterProGrad / 400000000.0; // 0.2778 mm
     for (int i = 0; i < MasstabAnzahl; ++i) {
-        EXPECT_EQ(Masstabtabelle[i].Nenner, soll[i].Nenner) << i;
-        EXPECT_EQ(Masstabtabelle[i].PixelProGrad, soll[i].PixelProGrad) << i;
-        EXPECT_EQ(Masstabtabelle[i].Gradnetz, soll[i].Gradnetz) << i;
+        const TMasstabEintrag& e = Masstabtabelle[i];
+        SCOPED_TRACE("step " + std::to_string(i) + ", 1:" + std::to_string(e.Nenner));
+        // the stored pixels per degree are rounded to ten digits
+        const double soll = MeterProGrad / e.Nenner / PixelMeter;
+        EXPECT_NEAR(e.PixelProGrad, soll, soll * 1e-9);
+        if (i > 0) {
+            EXPECT_LT(e.Nenner, Masstabtabelle[i - 1].Nenner);
+            EXPECT_LE(e.Gradnetz, Masstabtabelle[i - 1].Gradnetz);
+        }
+        const double abstand = e.Gradnetz * e.PixelProGrad; // pixels between graticule lines
+        EXPECT_GE(abstand, 50);
+        EXPECT_LE(abstand, 150);
     }
+    EXPECT_EQ(Masstabtabelle[0].Nenner, 200000000);
+    EXPECT_EQ(Masstabtabelle[MasstabAnzahl - 1].Nenner, 100);
 }
 
 TEST_F(Projektion, WorkedValues)

@@ -1,5 +1,6 @@
 #include "navtest.h"
 #include "tests/common/testutil.h"
+#include "tests/common/zufall.h"
 
 #include "navigation/gpxspur.h"
 #include "navigation/navanzeige.h"
@@ -228,6 +229,7 @@ TEST_F(Gpx, FileIsWellFormedAfterEveryPoint)
 // the file it leaves is well-formed every time.
 TEST_F(Gpx, KilledRecordingLeavesAWellFormedFile)
 {
+    QRandomGenerator zufall(testutil::zufallsSeed());
     for (int lauf = 0; lauf < 8; ++lauf) {
         ASSERT_TRUE(navigation::gpxkopf(start().addSecs(60 * lauf)));
         const QString datei = GpxTrackdatei;
@@ -239,7 +241,10 @@ TEST_F(Gpx, KilledRecordingLeavesAWellFormedFile)
             }
         }
         ASSERT_GT(kind, 0);
-        ::usleep(useconds_t(2000 + 3000 * lauf));
+        // moments spread from the first points to some thousand of them
+        const int us = 2000 + zufall.bounded(3000 * (lauf + 1));
+        SCOPED_TRACE("killed after " + std::to_string(us) + " us");
+        ::usleep(useconds_t(us));
         ::kill(kind, SIGKILL);
         ::waitpid(kind, nullptr, 0);
         const int n = punkteWohlgeformt(lies(datei));

@@ -33,12 +33,6 @@
 
 namespace {
 
-quint16 freierPort()
-{
-    QUdpSocket s;
-    s.bind(QHostAddress::LocalHost, 0);
-    return s.localPort();
-}
 
 // Runs the event loop until `fertig` holds or two seconds have passed.
 template <class F>
@@ -130,12 +124,14 @@ protected:
 
 TEST_F(Quellen, UdpDatagramsMoveTheOwnShip)
 {
-    const quint16 port = freierPort();
+    // port 0: the system picks a free port and the feed keeps it bound
     Einst.Com = 101;
-    Einst.Udpport = port;
+    Einst.Udpport = 0;
     startnavigation();
     ASSERT_TRUE(meldungen.isEmpty()) << meldungen.join("; ").toStdString();
     ASSERT_TRUE(navigation::NavQuellen::instanz().udpAktiv());
+    const quint16 port = navigation::NavQuellen::instanz().udpPort();
+    ASSERT_NE(port, 0);
 
     // One datagram with several sentences: none is lost.
     QUdpSocket sender;
@@ -158,67 +154,66 @@ TEST_F(Quellen, UdpDatagramsMoveTheOwnShip)
 }
 
 // Datagrams that come faster than they can be handled: the program's other
-// work (timers, the window, the message channel) keeps its turns, and what
-// was received is still read when the flood ends.
+// work (timers, the window, the message channel) keeps its turns, and every
+// datagram that was received is still read.
 TEST_F(Quellen, UdpFloodLeavesTheEventLoopItsTurns)
 {
-    const quint16 port = freierPort();
     Einst.Com = 101;
-    Einst.Udpport = port;
+    Einst.Udpport = 0;
     startnavigation();
     auto& q = navigation::NavQuellen::instanz();
     ASSERT_TRUE(q.udpAktiv());
+    const quint16 port = q.udpPort();
 
-    std::atomic<bool> ende{false};
-    std::thread flut([&] {
-        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in ziel{};
-        ziel.sin_family = AF_INET;
-        ziel.sin_port = htons(port);
-        ziel.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const QByteArray d = navtest::satz("GPRMC,101011,A,5001.000,N,00801.000,E,6.0,90.0,010611,,") + "\r\n";
-        QElapsedTimer t;
-        t.start();
-        while (!ende && t.elapsed() < 3000)
-            ::sendto(fd, d.constData(), size_t(d.size()), 0, reinterpret_cast<sockaddr*>(&ziel), sizeof ziel);
-        ::close(fd);
-    });
-    QThread::msleep(50);
-    // a timer due in 100 ms comes in time while the datagrams keep coming
+    // A backlog of many turns' worth queues up while the program is busy
+    // (here: not running its event loop). It is bounded by what the system
+    // lets the socket hold, so the test asks for as much as surely fits.
+    const int probe = ::socket(AF_INET, SOCK_DGRAM, 0);
+    const int wunsch = 4 << 20;
+    ::setsockopt(probe, SOL_SOCKET, SO_RCVBUF, &wunsch, sizeof wunsch);
+    int puffer = 0;
+    socklen_t laenge = sizeof puffer;
+    ::getsockopt(probe, SOL_SOCKET, SO_RCVBUF, &puffer, &laenge);
+    ::close(probe);
+    const int gesendet = std::min(2000, puffer / 1500); // a small datagram takes well under 1.5 kB of the buffer
+    if (gesendet < 600)
+        GTEST_SKIP() << "the system's receive buffers hold too little for a backlog (" << puffer << " bytes)";
+
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in ziel{};
+    ziel.sin_family = AF_INET;
+    ziel.sin_port = htons(port);
+    ziel.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const QByteArray d = navtest::satz("GPRMC,101011,A,5001.000,N,00801.000,E,6.0,90.0,010611,,") + "\r\n";
+    for (int i = 0; i < gesendet; ++i)
+        ASSERT_EQ(::sendto(fd, d.constData(), size_t(d.size()), 0, reinterpret_cast<sockaddr*>(&ziel), sizeof ziel), d.size());
+    ::close(fd);
+
+    // A timer of the program's own takes its turn each time the event loop
+    // comes round; it notes how many sentences were read between two turns.
     const quint64 vorher = q.zeilenGesamt();
-    bool gelaufen = false;
-    QTimer::singleShot(100, [&] { gelaufen = true; });
-    QElapsedTimer t;
-    t.start();
-    while (!gelaufen && t.elapsed() < 2500)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    const qint64 wartezeit = t.elapsed();
-    const quint64 gelesen = q.zeilenGesamt() - vorher;
-    // and the datagrams are read all the time the flood lasts
-    int stillstand = 0;
-    for (int i = 0; i < 8; ++i) {
-        const quint64 a = q.zeilenGesamt();
-        QElapsedTimer s;
-        s.start();
-        while (s.elapsed() < 250)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (q.zeilenGesamt() == a)
-            ++stillstand;
-    }
-    ende = true;
-    flut.join();
-    EXPECT_TRUE(gelaufen);
-    EXPECT_LT(wartezeit, 1000);
-    EXPECT_GT(gelesen, 1000u); // the flood was being read meanwhile
-    EXPECT_EQ(stillstand, 0);
-    // after the flood every received datagram is read
-    quint64 zuletzt = 0;
-    EXPECT_TRUE(warte([&] {
+    quint64 zuletzt = vorher, groessterSchritt = 0;
+    int runden = 0;
+    QTimer runde;
+    runde.setInterval(0);
+    QObject::connect(&runde, &QTimer::timeout, [&] {
         const quint64 jetzt = q.zeilenGesamt();
-        const bool ruhig = jetzt == zuletzt;
+        groessterSchritt = std::max(groessterSchritt, jetzt - zuletzt);
         zuletzt = jetzt;
-        return ruhig && q.udpAktiv();
-    }));
+        ++runden;
+    });
+    runde.start();
+    // every datagram of the backlog is read, none twice
+    EXPECT_TRUE(warte([&] { return q.zeilenGesamt() >= vorher + quint64(gesendet); }))
+        << q.zeilenGesamt() - vorher << " of " << gesendet;
+    runde.stop();
+    EXPECT_EQ(q.zeilenGesamt() - vorher, quint64(gesendet));
+    // one turn reads a share of the backlog, never all of it: the timer came
+    // round several times while it was read (one turn may hold both the
+    // socket's announcement and the continuation of the last share)
+    EXPECT_LE(groessterSchritt, 2 * 256u);
+    EXPECT_GE(runden, gesendet / 256);
+    EXPECT_TRUE(q.udpAktiv());
     EXPECT_NEAR(Schiff.Hochwertsh, 50 + 1.0 / 60, 1e-9);
 }
 
@@ -344,12 +339,12 @@ protected:
 TEST_F(Empfaengerlog, UdpRecordingEqualsGpsdFixes)
 {
     REQUIRE_TESTDATA("nmea/gpsd/saab-r4.log.chk");
-    const quint16 port = freierPort();
     Einst.Com = 101;
-    Einst.Udpport = port;
+    Einst.Udpport = 0; // the system picks a free port
     const QList<Punkt> punkte = aufzeichnen([&](const QList<QByteArray>& zeilen) {
         startnavigation();
         ASSERT_TRUE(navigation::gpxOffen());
+        const quint16 port = navigation::NavQuellen::instanz().udpPort();
         QUdpSocket sender;
         speise(zeilen, [&](const QByteArray& z) { sender.writeDatagram(z, QHostAddress::LocalHost, port); });
     }, true); // gpsd's position reports come from the NMEA sentences; AIS own-ship reports carry only the second
@@ -402,11 +397,11 @@ TEST_F(Empfaengerlog, SerialPseudoTerminalGivesTheSameFixes)
 
     Einst = TEinstellungen{};
     navtest::schiffZuruecksetzen();
-    const quint16 port = freierPort();
     Einst.Com = 101;
-    Einst.Udpport = port;
+    Einst.Udpport = 0;
     const QList<Punkt> udp = aufzeichnen([&](const QList<QByteArray>& zeilen) {
         startnavigation();
+        const quint16 port = navigation::NavQuellen::instanz().udpPort();
         QUdpSocket sender;
         speise(zeilen, [&](const QByteArray& z) { sender.writeDatagram(z, QHostAddress::LocalHost, port); });
     });

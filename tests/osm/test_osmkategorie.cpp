@@ -4,6 +4,8 @@
 
 #include <QHash>
 #include <gtest/gtest.h>
+#include <set>
+#include <map>
 
 using namespace osm;
 
@@ -47,15 +49,46 @@ TEST(OsmKategorie, StromleitungenNachSpannungUndDateimassstab)
     EXPECT_EQ(osmmaxmasstab(62, 1, z), 200001);
 }
 
-TEST(OsmKategorie, BeschriftungenUndGruppen)
+// Every category the classifier gives can be switched in the layer list:
+// it has a caption and lies under exactly one group; numbers outside the
+// table have none.
+TEST(OsmKategorie, JedeVergebeneKategorieIstSchaltbar)
 {
-    EXPECT_EQ(osmkategorietext(2), "Autobahn");
-    EXPECT_EQ(osmkategorietext(71), QString::fromUtf8("Gebäude"));
-    EXPECT_EQ(osmkategorietext(150), QString::fromUtf8("Küste"));
-    EXPECT_EQ(osmkategorietext(159), "");
-    EXPECT_EQ(osmkategorietext(0), "");
-    EXPECT_EQ(osmkategorietext(160), "");
-    EXPECT_EQ(osmkategoriegruppen().size(), 10u);
+    std::map<int, int> gruppeVon; // category -> how many groups hold it
+    for (const OsmKategorieGruppe& g : osmkategoriegruppen()) {
+        EXPECT_STRNE(g.text, "");
+        for (const QByteArray& teil : QByteArray(g.bereiche).split(',')) {
+            const QList<QByteArray> grenzen = teil.split('-');
+            const int von = grenzen.first().toInt(), bis = grenzen.last().toInt();
+            ASSERT_LE(von, bis) << g.bereiche;
+            for (int k = von; k <= bis; ++k)
+                ++gruppeVon[k];
+        }
+    }
+    std::set<int> vergeben;
+    for (const OsmWertEintrag& w : osmwerteintraege())
+        vergeben.insert(w.kategorie);
+    ASSERT_GT(vergeben.size(), 50u);
+    for (int k : vergeben) {
+        EXPECT_FALSE(osmkategorietext(k).isEmpty()) << k;
+        EXPECT_EQ(gruppeVon[k], 1) << k;
+    }
+    for (const auto& [k, n] : gruppeVon)
+        EXPECT_EQ(n, 1) << "category " << k << " lies under " << n << " groups";
+    for (int k : {0, -1, 160, 1000})
+        EXPECT_EQ(osmkategorietext(k), "") << k;
+    // the caption is the one of what the tags describe
+    const struct { const char* schluessel; const char* wert; const char* text; } faelle[] = {
+        {"Highway", "motorway", "Autobahn"}, {"Natural", "coastline", "Küste"}};
+    for (const auto& f : faelle) {
+        bool gefunden = false;
+        for (const OsmWertEintrag& w : osmwerteintraege())
+            if (w.schluessel == f.schluessel && (w.voll ? w.wert == f.wert : QByteArray(f.wert).startsWith(w.wert))) {
+                EXPECT_EQ(osmkategorietext(w.kategorie), QString::fromUtf8(f.text)) << f.wert;
+                gefunden = true;
+            }
+        EXPECT_TRUE(gefunden) << f.schluessel << "=" << f.wert;
+    }
 }
 
 TEST(OsmKategorie, TabelleIstEindeutigProSchluesselUndWert)

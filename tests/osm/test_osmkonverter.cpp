@@ -2,6 +2,7 @@
 // the shared files, and the faults of broken input.
 #include "osmtesthilfe.h"
 #include "tests/common/testutil.h"
+#include "tests/common/zufall.h"
 
 #include "osm/osmkategorie.h"
 #include "osm/osmtext.h"
@@ -599,6 +600,7 @@ TEST(OsmKonverter, GetoeteteLaeufeHinterlassenNichts)
     ASSERT_TRUE(osmconvert(b, sauber).ok);
     const qint64 dauerUs = std::max<qint64>(uhr.nsecsElapsed() / 1000, 2000);
 
+    QRandomGenerator zufall(testutil::zufallsSeed());
     for (int lauf = 0; lauf < 10; ++lauf) {
         const QString cache = tmp.path() + "/c" + QString::number(lauf) + "/";
         ASSERT_TRUE(osmconvert(a, cache).ok);
@@ -613,7 +615,10 @@ TEST(OsmKonverter, GetoeteteLaeufeHinterlassenNichts)
                 osmconvert(b, cache);
                 ::_exit(0);
             }
-            ::usleep(useconds_t(dauerUs * (lauf + 1) / 11));
+            // a moment in the lauf-th tenth of a clean run's time
+            const qint64 us = dauerUs * lauf / 10 + zufall.bounded(qint64(dauerUs / 10));
+            SCOPED_TRACE("killed after " + std::to_string(us) + " us");
+            ::usleep(useconds_t(us));
             ::kill(kind, SIGKILL);
             ::waitpid(kind, nullptr, 0);
         }

@@ -1187,16 +1187,21 @@ TEST_F(OsmHafenMonaco, KeptFilesDrawAsReadOnesAndFollowEveryRewrite)
     EXPECT_TRUE(roteZeile(43.736));
     EXPECT_FALSE(roteZeile(43.734));
 
-    // Written again in place, same size: a later status time.
+    // Written again in place, same size: a later modification time (set
+    // here, as a write within the same tick of the file clock would keep it).
     zeichne();
-    QThread::msleep(30);
-    schreibe(linien, datei(43.737));
+    {
+        const QDateTime vorher = QFileInfo(linien).lastModified();
+        schreibe(linien, datei(43.737));
+        QFile f(linien);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(vorher.addSecs(1), QFileDevice::FileModificationTime));
+    }
     zeichne();
     EXPECT_TRUE(roteZeile(43.737));
     EXPECT_FALSE(roteZeile(43.736));
 
     // Cut short while kept: the whole records that are left.
-    QThread::msleep(30);
     ASSERT_TRUE(QFile::resize(linien, 2 * osm::OsmSatzGroesse + 5));
     zeichne();
     EXPECT_FALSE(roteZeile(43.737));

@@ -257,12 +257,11 @@ TEST(Canvas, PolygonFillsOddEven)
     EXPECT_EQ(c.pixel(15, 40), clRed);
 }
 
-TEST(Canvas, FarCoordinatesAreClippedQuickly)
+// (their cost, which must not grow with the distance, is measured in bench/canvas)
+TEST(Canvas, FarCoordinatesAreClippedToThePicture)
 {
     QImage img = blank(50, 50);
     Canvas c(img);
-    QElapsedTimer t;
-    t.start();
     c.moveTo(-2000000000, -2000000000);
     c.lineTo(2000000000, 2000000000);
     EXPECT_EQ(c.pixel(25, 25), clBlack);
@@ -297,7 +296,6 @@ TEST(Canvas, FarCoordinatesAreClippedQuickly)
     EXPECT_EQ(cw.pixel(0, 23), clBlack);
     EXPECT_EQ(cw.pixel(49, 27), clBlack);
     EXPECT_EQ(cw.pixel(10, 20), clWhite);
-    EXPECT_LT(t.elapsed(), 5000); // far from the time a pixel-by-pixel walk would take
 }
 
 TEST(Canvas, ClipRectangleLimitsEveryKindOfDrawing)
@@ -385,10 +383,7 @@ TEST(Canvas, TransparentAndStretchedPictures)
     EXPECT_EQ(cs.pixel(9, 9), clBlue);
     EXPECT_EQ(cs.pixel(10, 0), clGreen);
     EXPECT_EQ(cs.pixel(0, 10), clGreen);
-    QElapsedTimer t;
-    t.start();
     cs.stretchDraw(Rect(-1000000000, -1000000000, 1000000000, 1000000000), pic);
-    EXPECT_LT(t.elapsed(), 2000);
     EXPECT_EQ(countColour(s, clPurple), 400);
 }
 

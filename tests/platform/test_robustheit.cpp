@@ -148,7 +148,8 @@ TEST(Nachrichtenkanal, ARefusedSocketFolderIsNamedWithItsReason)
 }
 
 // A process of the same user that keeps opening connections and sends
-// nothing: senders that write at once are still answered.
+// nothing: senders that write at once are still answered, even when more
+// idle connections than the server keeps came just before them.
 TEST(Nachrichtenkanal, IdleConnectionsDoNotShutOutSenders)
 {
     const QString titel = QStringLiteral("Info PelagorLeerlauf");
@@ -156,62 +157,59 @@ TEST(Nachrichtenkanal, IdleConnectionsDoNotShutOutSenders)
     int empfangen = 0;
     ASSERT_TRUE(s.starte(titel, [&](const InfoNachricht&) { ++empfangen; return true; }));
 
-    std::atomic<bool> ende{false};
-    std::thread stoerer([&] {
-        std::vector<std::unique_ptr<QLocalSocket>> offen;
-        while (!ende) {
-            auto k = std::make_unique<QLocalSocket>();
-            k->connectToServer(infoServerName(titel));
-            k->waitForConnected(200);
-            offen.push_back(std::move(k));
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    });
     std::atomic<int> beantwortet{0}, fertig{0};
     std::thread sender([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400)); // the idle ones fill up first
+        std::vector<std::unique_ptr<QLocalSocket>> offen;
         for (int i = 0; i < 12; ++i) {
+            for (int k = 0; k < 20; ++k) { // more than the server keeps waiting at once
+                auto leer = std::make_unique<QLocalSocket>();
+                leer->connectToServer(infoServerName(titel));
+                leer->waitForConnected(2000);
+                offen.push_back(std::move(leer));
+            }
             if (sendeInfo(titel, {WM_INFOBEFEHL, INFO_VORNE, 0}) == InfoErgebnis::Angenommen) ++beantwortet;
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
         }
         fertig = 1;
     });
-    warteBis([&] { return fertig == 1; }, 40000);
-    ende = true;
+    warteBis([&] { return fertig == 1; }, 60000);
     sender.join();
-    stoerer.join();
     EXPECT_EQ(beantwortet, 12);
     EXPECT_EQ(empfangen, 12);
 }
 
-// The program is busy (a long redraw) for longer than a connection may wait
-// for its frame, and the frame arrived in time meanwhile: it is answered, not
-// dropped as an idle connection when the program comes back.
+// The program is busy (a long redraw) until after a connection's time to
+// bring its frame is up, and the frame arrived in time meanwhile: it is
+// answered, not dropped as an idle connection when the program comes back.
 TEST(Nachrichtenkanal, FrameThatArrivedWhileTheProgramWasBusyIsAnswered)
 {
     const QString titel = QStringLiteral("Info PelagorBeschaeftigt");
     InfoServer s;
+    s.setzeRahmenFrist(-1); // the time is up when the test says so
     int empfangen = 0;
     ASSERT_TRUE(s.starte(titel, [&](const InfoNachricht&) { ++empfangen; return true; }));
     for (int versuch = 0; versuch < 3; ++versuch) {
         std::atomic<int> antwort{-2};
-        std::atomic<bool> verbunden{false}, senden{false};
+        std::atomic<bool> verbunden{false}, senden{false}, geschrieben{false};
         std::thread sender([&] {
             QLocalSocket k;
             k.connectToServer(infoServerName(titel));
-            if (!k.waitForConnected(2000)) { antwort = -3; return; }
+            if (!k.waitForConnected(2000)) { antwort = -3; verbunden = geschrieben = true; return; }
             verbunden = true;
             while (!senden) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             k.write(infoRahmen({WM_INFOBEFEHL, INFO_VORNE, 0}));
             k.waitForBytesWritten(2000);
+            geschrieben = true;
             char c = 0;
             antwort = k.waitForReadyRead(5000) && k.read(&c, 1) == 1 ? int(c) : -1;
         });
-        // the connection is taken, then the program stops handling events
-        ASSERT_TRUE(warteBis([&] { return verbunden.load(); }));
-        warteBis([] { return false; }, 100);
+        // the connection is taken ...
+        const int vorher = int(s.findChildren<QLocalSocket*>().size());
+        ASSERT_TRUE(warteBis([&] { return verbunden && int(s.findChildren<QLocalSocket*>().size()) > vorher; }));
+        // ... then the program is busy while the frame comes and the time is up
         senden = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(900));
+        while (!geschrieben)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        s.fristenAblaufen();
         warteBis([&] { return antwort != -2; }, 6000);
         sender.join();
         EXPECT_EQ(antwort, 1) << "try " << versuch;
