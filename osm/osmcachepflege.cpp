@@ -1,6 +1,7 @@
 #include "osm/osmcachepflege.h"
 
 #include "osm/osmsatz.h"
+#include "osm/osmspeicher.h"
 #include "platform/bytecursor.h"
 #include "platform/ordner.h"
 
@@ -184,7 +185,8 @@ QString entferneFassung(const QString& ordner, const QByteArray& cachename)
         dateien.push_back(std::make_unique<QSaveFile>(pfad));
         return *dateien.back();
     };
-    const QString fehler = "cannot renumber the OSM cache in " + ordner;
+    const QString fehler = QString::fromUtf8("Der OSM-Zwischenspeicher in ") + ordner +
+                           QString::fromUtf8(" kann nicht neu nummeriert werden (Datenträger voll oder schreibgeschützt?)");
 
     QSaveFile& attrs = neu(attrsPfad);
     anfang = true;
@@ -243,7 +245,7 @@ QString entferneFassung(const QString& ordner, const QByteArray& cachename)
         return fehler;
     bool gut = true;
     for (auto& d : dateien)
-        gut = d->commit() && gut;
+        gut = platform::festschreiben(*d) && gut;
     if (!gut) {
         // some files renumbered, others not: nothing in the cache can be trusted
         osmUmbauAufraeumen(ordner);
@@ -286,7 +288,7 @@ QString osmAlteFassungEntfernen(const QString& ordner, const QString& pfad)
             return f;
         it = quellen.erase(it);
         if (!schreibeQuellen(ordner, quellen))
-            return "cannot write " + ordner + OsmQuellenDatei;
+            return QString::fromStdString(nichtGeschrieben(ordner + OsmQuellenDatei));
     }
     return {};
 }
