@@ -31,6 +31,17 @@ using platform::TColor;
 
 namespace {
 
+// The OSM layers below the points drawn in the map's order: water, areas,
+// lines.
+void zeichneOsmFlaechenUndLinien(platform::Canvas& c)
+{
+    osm::osmclean();
+    osm::osmmakecat();
+    osm::osmwassereintrag(c);
+    osm::osmareaseintrag(c);
+    osm::osmlinieneintrag(c);
+}
+
 QString osmOrdner()
 {
     return platform::ordner().OsmOrdner;
@@ -96,11 +107,7 @@ protected:
     void zeichneAlles()
     {
         platform::Canvas c(bild);
-        osm::osmclean();
-        osm::osmmakecat();
-        osm::osmwassereintrag(c);
-        osm::osmareaseintrag(c);
-        osm::osmlinieneintrag(c);
+        zeichneOsmFlaechenUndLinien(c);
     }
     TColor farbe(int x, int y) const { return platform::fromQColor(QColor(bild.pixel(x, y))); }
     QPoint px(double lat, double lon) const
@@ -903,11 +910,7 @@ void zeichneOsmEbenen(QImage& bild, bool rahmen)
 {
     bild.fill(Qt::white);
     platform::Canvas c(bild);
-    osm::osmclean();
-    osm::osmmakecat();
-    osm::osmwassereintrag(c);
-    osm::osmareaseintrag(c);
-    osm::osmlinieneintrag(c);
+    zeichneOsmFlaechenUndLinien(c);
     osm::osmpunkteeintrag(c);
     if (rahmen)
         osm::osmrahmeneintrag(c);
