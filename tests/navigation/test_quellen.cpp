@@ -212,7 +212,9 @@ TEST_F(Quellen, UdpFloodLeavesTheEventLoopItsTurns)
     // round several times while it was read (one turn may hold both the
     // socket's announcement and the continuation of the last share)
     EXPECT_LE(groessterSchritt, 2 * 256u);
-    EXPECT_GE(runden, gesendet / 256);
+    // so the backlog took as many turns as shares of at most that size
+    // cover it (what came after the last turn counted as one more)
+    EXPECT_GE((runden + 1) * 2 * 256, gesendet) << runden << " turns";
     EXPECT_TRUE(q.udpAktiv());
     EXPECT_NEAR(Schiff.Hochwertsh, 50 + 1.0 / 60, 1e-9);
 }
