@@ -128,10 +128,53 @@ bool warteAufCache(const QString& ordner, const std::function<bool()>& versuche)
 
 } // namespace
 
-bool erzeugeFormulare()
+// One window and the global pointer that leads to it.
+struct Formulare::Fenster {
+    virtual ~Fenster() = default;
+};
+
+namespace {
+
+template <class T>
+struct FensterVon final : Formulare::Fenster {
+    FensterVon(T*& z) : zeiger(z), form(new T) { zeiger = form.get(); }
+    // The window goes, then its pointer is cleared when it still led to it
+    // (some windows clear it themselves, or decide by it what to undo).
+    ~FensterVon() override
+    {
+        const bool unser = zeiger == form.get();
+        form.reset();
+        if (unser)
+            zeiger = nullptr;
+    }
+    T*& zeiger;
+    std::unique_ptr<T> form;
+};
+
+} // namespace
+
+Formulare::Formulare() = default;
+
+Formulare::~Formulare()
 {
-    PelagorForm = new TPelagorForm;
-    if (PelagorForm->andereInstanzGefunden()) return false;
+    // The last created goes first: the map window, which set up the others,
+    // before them, and the main window last, so that a window taken down
+    // finds those it was created after still there.
+    while (!fenster_.empty())
+        fenster_.pop_back();
+}
+
+template <class T>
+void Formulare::erzeuge(T*& zeiger)
+{
+    fenster_.push_back(std::make_unique<FensterVon<T>>(zeiger));
+}
+
+std::unique_ptr<Formulare> erzeugeFormulare()
+{
+    std::unique_ptr<Formulare> f(new Formulare);
+    f->erzeuge(PelagorForm);
+    if (PelagorForm->andereInstanzGefunden()) return nullptr;
     // A further instance works on working files of its own.
     platform::sperreDatenordner();
     // The chart and OSM caches are shared: while another Pelagor (or a tool)
@@ -140,35 +183,35 @@ bool erzeugeFormulare()
     // what writes through a temporary name left when a run was killed
     platform::loescheVerwaisteTemporaere();
     fensterDemHauptfensterZuordnen();
-    ProjektForm = new TProjektForm;
-    HinweisForm = new THinweisForm;
-    LegendeForm = new TLegendeForm;
-    BildForm = new TBildForm;
-    VideoForm = new TVideoForm;
-    WetterForm = new TWetterForm;
-    TrackForm = new TTrackForm;
-    ZentrForm = new TZentrForm;
-    SuchForm = new TSuchForm;
-    MessForm = new TMessForm;
-    TidekalForm = new TTidekalForm;
-    SimulForm = new TSimulForm;
-    KursForm = new TKursForm;
-    PunkteForm = new TPunkteForm;
-    RouteeForm = new TRouteeForm;
-    AchtungForm = new TAchtungForm;
-    HilfeForm = new THilfeForm;
-    AboutBox = new TAboutBox;
-    VersionForm = new TVersionForm;
-    JNForm = new TJNForm;
-    ZeitForm = new TZeitForm;
-    RouteAForm = new TRouteAForm;
-    HQForm = new THQForm;
-    AisForm = new TAisForm;
-    GridForm = new TGridForm;
-    EcdisForm = new TEcdisForm;
-    EcdisaForm = new TEcdisaForm;
-    OsmForm = new TOsmForm;
-    OsmaForm = new TOsmaForm;
+    f->erzeuge(ProjektForm);
+    f->erzeuge(HinweisForm);
+    f->erzeuge(LegendeForm);
+    f->erzeuge(BildForm);
+    f->erzeuge(VideoForm);
+    f->erzeuge(WetterForm);
+    f->erzeuge(TrackForm);
+    f->erzeuge(ZentrForm);
+    f->erzeuge(SuchForm);
+    f->erzeuge(MessForm);
+    f->erzeuge(TidekalForm);
+    f->erzeuge(SimulForm);
+    f->erzeuge(KursForm);
+    f->erzeuge(PunkteForm);
+    f->erzeuge(RouteeForm);
+    f->erzeuge(AchtungForm);
+    f->erzeuge(HilfeForm);
+    f->erzeuge(AboutBox);
+    f->erzeuge(VersionForm);
+    f->erzeuge(JNForm);
+    f->erzeuge(ZeitForm);
+    f->erzeuge(RouteAForm);
+    f->erzeuge(HQForm);
+    f->erzeuge(AisForm);
+    f->erzeuge(GridForm);
+    f->erzeuge(EcdisForm);
+    f->erzeuge(EcdisaForm);
+    f->erzeuge(OsmForm);
+    f->erzeuge(OsmaForm);
     // The video player follows the track window's clicks and the start time
     // of the time-offset dialog; the dialog's OK refreshes the project.
     TrackForm->gotovideo = [](double t) {
@@ -183,13 +226,14 @@ bool erzeugeFormulare()
         if (ProjektForm)
             ProjektForm->aktualisieren();
     };
-    // The map window fills the main window (its one, maximised child).
-    KartenForm = new TKartenForm;
+    // The map window fills the main window (its one, maximised child). It is
+    // the main window's child, but goes with the others, the first of them.
+    f->erzeuge(KartenForm);
     PelagorForm->setzeKarte(KartenForm);
     KartenForm->FormCreate();
     // The keyboard starts on the map.
     KartenForm->setFocus();
-    return true;
+    return f;
 }
 
 } // namespace app

@@ -4,14 +4,39 @@
 // last and sets up the others.
 #include <QStringList>
 
+#include <memory>
+#include <vector>
+
 namespace app {
 
 // Objectnames of the forms in the order of their creation.
 QStringList formularReihenfolge();
 
-// Creates the 31 forms. False when the main window's creation found a
-// running instance and this start is to end with status 0.
-bool erzeugeFormulare();
+// Owns the program's windows. The global window pointers (PelagorForm,
+// KartenForm, ...) lead to them while they live; at the end the windows go
+// in the reverse order of their creation (the map window, a child of the main
+// window, first, the main window last), and each pointer is cleared as its
+// window goes. main() keeps it until the event loop has ended and ends it
+// before the application object.
+class Formulare {
+public:
+    ~Formulare();
+    Formulare(const Formulare&) = delete;
+    Formulare& operator=(const Formulare&) = delete;
+    struct Fenster; // one owned window with its pointer
+
+private:
+    friend std::unique_ptr<Formulare> erzeugeFormulare();
+    Formulare();
+    template <class T>
+    void erzeuge(T*& zeiger);
+
+    std::vector<std::unique_ptr<Fenster>> fenster_;
+};
+
+// Creates the 31 forms. Null when the main window's creation found a running
+// instance and this start is to end with status 0 (that window is gone again).
+std::unique_ptr<Formulare> erzeugeFormulare();
 
 // Makes every top-level window shown from now on a window of the main window
 // (kept above it by the window manager). Done by erzeugeFormulare.

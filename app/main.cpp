@@ -17,7 +17,9 @@ int main(int argc, char** argv)
     app::subsystemeAnmelden();
     // The main window alone ends the program (through its quit dialog).
     app.setQuitOnLastWindowClosed(false);
-    if (!app::erzeugeFormulare()) return 0; // a running instance came to the front
+    // The windows go when the event loop has ended, before the application.
+    const std::unique_ptr<app::Formulare> fenster = app::erzeugeFormulare();
+    if (!fenster) return 0; // a running instance came to the front
     // The message window's socket goes with the program.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
         if (AboutBox) AboutBox->infoServer().stoppe();

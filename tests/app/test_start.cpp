@@ -2,17 +2,39 @@
 // quit dialog, the download program; end to end with the real program.
 #include "app/aboutbox.h"
 #include "app/formulare.h"
+#include "app/hilfeform.h"
+#include "app/hqform.h"
 #include "app/jnform.h"
+#include "app/legendeform.h"
 #include "app/pelagorform.h"
+#include "app/versionform.h"
+#include "editors/achtungform.h"
+#include "editors/bildform.h"
+#include "editors/messform.h"
+#include "editors/punkteform.h"
+#include "editors/routeaform.h"
+#include "editors/routeeform.h"
+#include "editors/suchform.h"
+#include "editors/trackform.h"
+#include "editors/videoform.h"
+#include "editors/zeitform.h"
+#include "editors/zentrform.h"
+#include "enc/ecdisaform.h"
+#include "enc/ecdisform.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenform.h"
-#include "enc/ecdisaform.h"
-#include "weather/wetterform.h"
-#include "navigation/kursform.h"
 #include "navigation/aisform.h"
+#include "navigation/kursform.h"
+#include "navigation/simulform.h"
+#include "osm/osmaform.h"
+#include "osm/osmform.h"
 #include "platform/infofenster.h"
 #include "platform/ordner.h"
 #include "project/hinweisform.h"
+#include "project/projektform.h"
+#include "weather/gridform.h"
+#include "weather/tidekalform.h"
+#include "weather/wetterform.h"
 #include "tests/common/testutil.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +49,7 @@
 #include <QLabel>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
@@ -71,7 +94,8 @@ QStringList gespeicherteSchluessel()
 
 TEST(Start, CreatesAllWindowsWithTheMapWindowInTheMainWindow)
 {
-    ASSERT_TRUE(app::erzeugeFormulare());
+    const auto fenster = app::erzeugeFormulare();
+    ASSERT_TRUE(fenster);
     const QStringList namen = app::formularReihenfolge();
     ASSERT_EQ(namen.size(), 31);
     EXPECT_EQ(namen.first(), "PelagorForm");
@@ -128,8 +152,8 @@ TEST(Start, CreatesAllWindowsWithTheMapWindowInTheMainWindow)
 // folder for the whole run, so the program's end waited for it.
 TEST(Start, NoFileDialogWatchesAFolderFromTheStart)
 {
-    if (!PelagorForm)
-        ASSERT_TRUE(app::erzeugeFormulare());
+    const auto fenster = app::erzeugeFormulare();
+    ASSERT_TRUE(fenster);
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_TRUE(w->findChildren<QFileDialog*>().isEmpty()) << w->objectName().toStdString();
 }
@@ -138,8 +162,8 @@ TEST(Start, NoFileDialogWatchesAFolderFromTheStart)
 // manager keeps them above it when the map is clicked.
 TEST(Start, ToolWindowsBelongToTheMainWindow)
 {
-    if (!PelagorForm || !AisForm)
-        ASSERT_TRUE(app::erzeugeFormulare());
+    const auto fenster = app::erzeugeFormulare();
+    ASSERT_TRUE(fenster);
     PelagorForm->show();
     ASSERT_NE(PelagorForm->windowHandle(), nullptr);
     for (QWidget* w : {static_cast<QWidget*>(AisForm), static_cast<QWidget*>(KursForm),
@@ -153,12 +177,52 @@ TEST(Start, ToolWindowsBelongToTheMainWindow)
     EXPECT_EQ(PelagorForm->windowHandle()->transientParent(), nullptr);
 }
 
+// One owner holds the windows: when it ends (main() ends it after the event
+// loop), every window is gone, shown or not, and no window pointer is left
+// leading to a window that is gone. A new start in the same process finds no
+// instance of its own still running.
+TEST(Start, WindowsGoWithTheirOwnerAndNoPointerIsLeft)
+{
+    auto fenster = app::erzeugeFormulare();
+    ASSERT_TRUE(fenster);
+    const QStringList namen = app::formularReihenfolge();
+    std::vector<std::pair<QString, QPointer<QWidget>>> erzeugt;
+    QSet<QString> gefunden;
+    for (QWidget* w : QApplication::allWidgets())
+        if (namen.contains(w->objectName())) {
+            erzeugt.emplace_back(w->objectName(), w);
+            gefunden.insert(w->objectName());
+        }
+    ASSERT_EQ(gefunden.size(), namen.size());
+    PelagorForm->show();
+    for (QWidget* w : std::initializer_list<QWidget*>{AisForm, KursForm, WetterForm, EcdisaForm, ProjektForm})
+        w->show();
+    QCoreApplication::processEvents();
+
+    fenster.reset();
+    for (const auto& [name, w] : erzeugt)
+        EXPECT_TRUE(w.isNull()) << name.toStdString() << " outlived its owner";
+    // in the order of their creation
+    const QWidget* const zeiger[] = {
+        PelagorForm, ProjektForm, HinweisForm, LegendeForm, BildForm,   VideoForm,   WetterForm, TrackForm,
+        ZentrForm,   SuchForm,    MessForm,    TidekalForm, SimulForm,  KursForm,    PunkteForm, RouteeForm,
+        AchtungForm, HilfeForm,   AboutBox,    VersionForm, JNForm,     ZeitForm,    RouteAForm, HQForm,
+        AisForm,     GridForm,    EcdisForm,   EcdisaForm,  OsmForm,    OsmaForm,    KartenForm};
+    ASSERT_EQ(std::size(zeiger), size_t(namen.size()));
+    for (size_t i = 0; i < std::size(zeiger); ++i)
+        EXPECT_EQ(zeiger[i], nullptr) << namen[int(i)].toStdString() << " still leads to a window that is gone";
+
+    fenster = app::erzeugeFormulare();
+    ASSERT_TRUE(fenster) << "the first windows left their instance running";
+    EXPECT_TRUE(PelagorForm->centralWidget()->isAncestorOf(KartenForm));
+}
+
 // The keyboard starts on the map: a key typed right after the start (a
 // blank, Enter) reaches no command button and opens no dialog.
 TEST(Start, KeyboardStartsOnTheMap)
 {
-    if (!PelagorForm || !KartenForm)
-        ASSERT_TRUE(app::erzeugeFormulare());
+    const auto fenster = app::erzeugeFormulare();
+    ASSERT_TRUE(fenster);
     int dialoge = 0;
     const auto alt = PelagorForm->dateidialog;
     PelagorForm->dateidialog = [&dialoge](TPelagorForm::Dialogart) {
