@@ -6,6 +6,13 @@
 #include "platform/uebersetzung.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
+#include <QTimer>
+
+namespace {
+// Silent unless asked for (QT_LOGGING_RULES="pelagor.start.info=true").
+Q_LOGGING_CATEGORY(lcStart, "pelagor.start", QtWarningMsg)
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -25,5 +32,8 @@ int main(int argc, char** argv)
         if (AboutBox) AboutBox->infoServer().stoppe();
     });
     PelagorForm->show();
+    // The start is over, the project of the command line imported, when the
+    // event loop takes its first turn.
+    QTimer::singleShot(0, &app, [] { qCInfo(lcStart, "start finished"); });
     return app.exec();
 }

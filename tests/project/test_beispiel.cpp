@@ -4,7 +4,7 @@
 #include "tests/common/testutil.h"
 
 #include <QListWidget>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <cmath>
@@ -161,32 +161,29 @@ TEST_F(Beispiel, ProgramOpensTheSampleProject)
     env.insert("XDG_CACHE_HOME", home + "/.cache");
     env.insert("XDG_RUNTIME_DIR", home + "/run");
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // The program says when its start, the import of the project included,
+    // is over.
+    env.insert("QT_LOGGING_RULES", "pelagor.start.info=true");
     QProcess p;
     p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(programm, {projekt});
     ASSERT_TRUE(p.waitForStarted(20000));
     const QString daten = home + "/.local/share/Halvorix/Pelagor/";
-    QByteArray vorher;
-    auto stand = [&daten] {
-        QByteArray s;
-        for (const char* n : {"Track.dat", "Route.dat", "Poi.dat", "Bildrahmen1.dat"})
-            s += QByteArray::number(QFileInfo(daten + n).size()) + ",";
-        return s;
-    };
-    QElapsedTimer uhr;
-    uhr.start();
-    while (uhr.elapsed() < 60000) {
-        p.waitForFinished(1000);
-        const QByteArray jetzt = stand();
-        if (jetzt == vorher && QFile::exists(daten + "Route.dat") && QFile::exists(daten + "Bildrahmen1.dat"))
-            break;
-        vorher = jetzt;
+    // A bound for a start that never ends; far beyond the import's time.
+    const QDeadlineTimer frist(std::chrono::minutes(2));
+    QByteArray ausgabe;
+    while (!ausgabe.contains("start finished") && p.state() == QProcess::Running && !frist.hasExpired()) {
+        p.waitForReadyRead(int(std::max<qint64>(1, frist.remainingTime())));
+        ausgabe += p.readAll();
     }
+    const bool beendet = ausgabe.contains("start finished");
     p.terminate();
     if (!p.waitForFinished(10000)) {
         p.kill();
         p.waitForFinished(5000);
     }
+    ASSERT_TRUE(beendet) << "the program's start did not end: " << ausgabe.toStdString();
     // the same project imported here gives the same working files
     Einst.Projekt = projekt;
     platform::ordner().Projektordner = testutil::quelle("samples/");
