@@ -389,7 +389,9 @@ bool TEcdisaForm::eventFilter(QObject* o, QEvent* e)
 
 void encanzeige(int32_t index, int32_t& x, int32_t& y)
 {
-    if (!EcdisaForm) EcdisaForm = new TEcdisaForm();
+    // The window is created with the others at start and owned with them;
+    // without it (before the start, after the end) there is nothing to show.
+    if (!EcdisaForm) return;
     EcdisaForm->anzeige(index, x, y);
 }
 
