@@ -21,7 +21,6 @@ void subsystemeAnmelden()
     // before the chart's when a redraw starts).
     navigation::anmelden();
     mapview::ebenenAnmelden();
-    mapview::ansicht::anmelden();
     project::ebenenAnmelden();
     editors::anmelden();
     project::fotodiensteAnmelden();

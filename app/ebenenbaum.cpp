@@ -140,7 +140,7 @@ void TPelagorForm::erzeugeEbenenbaum()
     Dienste.filterload = [](const QString& datei) { project::filterload(datei); };
     // After every redraw the OSM switch and the tree show the switches the
     // picture was drawn with.
-    mapview::abonniere(mapview::Meldung::Neugezeichnet, this, [this] {
+    mapview::abonniere<mapview::Meldung::Neugezeichnet>(this, [this] {
         if (mapview::hauptfenster() == this) {
             // Set while disabled, so that its click handler does not redraw.
             const bool an = OSMCheckBox->isEnabled();
