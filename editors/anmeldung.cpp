@@ -64,7 +64,7 @@ void anmelden()
         else if (p.cursor == crMess && MessForm)
             MessForm->setposition(p.lat, p.lon);
     });
-    mapview::abonniere<Meldung::Kartentaste>("editors: pick cursors", [](const mapview::Kartenkey& k) {
+    mapview::abonniere<Meldung::Kartentaste>("editors: pick cursors", [](const mapview::Tastendruck& k) {
         if (k.taste == Qt::Key_Escape) {
             if (k.cursor == crPunkt && PunkteForm && PunkteForm->isVisible())
                 PunkteForm->NameEdit->setFocus();

@@ -9,7 +9,7 @@
 // here (defined in the header announcer and receivers include).
 //
 // To add a notice: a name in `Meldung`; if it carries a value, a
-// specialisation `template <> struct Inhalt<Meldung::Name> { using Typ = T; };`;
+// specialisation `template <> struct Inhalt<Meldung::Name> : Wert<T> {};`;
 // the announcer calls `melde<Meldung::Name>(wert)` (`melde<Meldung::Name>()`
 // without a value), each receiver `abonniere<Meldung::Name>(besitzer, f)` with
 // `f` taking `const T&` (nothing without a value).
@@ -53,10 +53,12 @@ enum class Meldung {
 };
 
 // The value a notice carries; none unless declared.
-template <Meldung M>
-struct Inhalt {
-    using Typ = void;
+template <class T>
+struct Wert {
+    using Typ = T;
 };
+template <Meldung M>
+struct Inhalt : Wert<void> {};
 
 // A click in a pick mode: the cursor (crZiel, crPunkt, crRoute, crMess) and
 // the position clicked.
@@ -66,39 +68,27 @@ struct Kartenpunkt {
     double lon;
 };
 template <>
-struct Inhalt<Meldung::Kartenwahl> {
-    using Typ = Kartenpunkt;
-};
+struct Inhalt<Meldung::Kartenwahl> : Wert<Kartenpunkt> {};
 
 // A key on the map: the cursor set then and the key (Qt::Key).
-struct Kartenkey {
+struct Tastendruck {
     int cursor;
     int taste;
 };
 template <>
-struct Inhalt<Meldung::Kartentaste> {
-    using Typ = Kartenkey;
-};
+struct Inhalt<Meldung::Kartentaste> : Wert<Tastendruck> {};
 
 template <>
-struct Inhalt<Meldung::ProjektEingerichtet> {
-    using Typ = bool;
-};
+struct Inhalt<Meldung::ProjektEingerichtet> : Wert<bool> {};
 
 // The line as the parser reads it; the variation of an RMC with its letter.
 template <>
-struct Inhalt<Meldung::NmeaZeile> {
-    using Typ = QByteArrayView;
-};
+struct Inhalt<Meldung::NmeaZeile> : Wert<QByteArrayView> {};
 template <>
-struct Inhalt<Meldung::Missweisung> {
-    using Typ = QByteArrayView;
-};
+struct Inhalt<Meldung::Missweisung> : Wert<QByteArrayView> {};
 
 template <>
-struct Inhalt<Meldung::AisDecodiert> {
-    using Typ = ais::Meldung;
-};
+struct Inhalt<Meldung::AisDecodiert> : Wert<ais::Meldung> {};
 
 namespace detail {
 // A subsystem's receiver under its name (one of the same notice and name is

@@ -502,7 +502,7 @@ TEST_F(KartenFormTest, KeysScrollOnlyWithCtrl)
     }
     // Escape and Enter end a measurement: the keys go out with the cursor.
     int linie = 0, flaeche = 0;
-    mapview::abonniere<mapview::Meldung::Kartentaste>("test", [&](const mapview::Kartenkey& t) {
+    mapview::abonniere<mapview::Meldung::Kartentaste>("test", [&](const mapview::Tastendruck& t) {
         if (t.cursor == crMess && t.taste == Qt::Key_Escape)
             ++linie;
         else if (t.cursor == crMess && t.taste == Qt::Key_Return)

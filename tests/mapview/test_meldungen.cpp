@@ -24,7 +24,7 @@ TEST(Meldungen, ValuesReachTheReceiversInTheirOrder)
     mapview::abonniere<Meldung::Kartenwahl>(fenster.get(), [&](const mapview::Kartenpunkt& p) {
         ruf.push_back("fenster " + std::to_string(int(p.lon)));
     });
-    mapview::abonniere<Meldung::Kartentaste>("erster", [&](const mapview::Kartenkey&) { ruf.push_back("taste"); });
+    mapview::abonniere<Meldung::Kartentaste>("erster", [&](const mapview::Tastendruck&) { ruf.push_back("taste"); });
     EXPECT_TRUE(mapview::abonniert(Meldung::Kartenwahl));
 
     mapview::melde<Meldung::Kartenwahl>({99, 54.0, 10.0});
@@ -47,10 +47,10 @@ TEST(Meldungen, ReceiversAddedWhileAnnouncingHearTheNextNotice)
 {
     const mapview::Abonnements abonnements;
     int aussen = 0, spaeter = 0, innen = 0;
-    mapview::abonniere<Meldung::Kartentaste>("aussen", [&](const mapview::Kartenkey&) {
+    mapview::abonniere<Meldung::Kartentaste>("aussen", [&](const mapview::Tastendruck&) {
         ++aussen;
         // registering and announcing from inside a receiver
-        mapview::abonniere<Meldung::Kartentaste>("spaeter", [&](const mapview::Kartenkey&) { ++spaeter; });
+        mapview::abonniere<Meldung::Kartentaste>("spaeter", [&](const mapview::Tastendruck&) { ++spaeter; });
         mapview::melde<Meldung::ProjektEingerichtet>(true);
     });
     mapview::abonniere<Meldung::ProjektEingerichtet>("innen", [&](const bool& ok) { innen += ok ? 1 : 0; });
