@@ -1,12 +1,14 @@
 #include "app/anmeldung.h"
 
+#include "app/legendeform.h"
 #include "editors/anmeldung.h"
 #include "enc/encverbindung.h"
-#include "mapview/ansichtsteuerung.h"
+#include "mapview/dienste.h"
 #include "mapview/ebene_anmeldung.h"
 #include "navigation/anmeldung.h"
 #include "osm/osmform.h"
 #include "project/ebene_anmeldung.h"
+#include "project/filter.h"
 #include "project/importfoto.h"
 #include "weather/anmeldung.h"
 
@@ -27,6 +29,11 @@ void subsystemeAnmelden()
     weather::ebenenAnmelden();
     osm::verbindeDienste();
     enc::verbinden();
+    // The services of app/ that need no window: the layer tree is filled
+    // again (into the main window once it exists), the legend's elevation
+    // bands for the hover text over elevation pictures.
+    Dienste.filterload = [](const QString& datei) { project::filterload(datei); };
+    Dienste.farbhoehentext = [](uint32_t farbe) { return ::farbhoehentext(farbe); };
 }
 
 } // namespace app

@@ -1,5 +1,6 @@
 // The main window's settings boxes and commands, driven through their
 // controls the way a user would.
+#include "app/anmeldung.h"
 #include "app/drucken.h"
 #include "app/einstellboxen.h"
 #include "coords/geostring.h"
@@ -50,10 +51,12 @@ QStringList ordnerzeilen(const QString& ordner);
 
 namespace {
 
-// One main window for the whole program (its services go into the one table).
+// One main window for the whole program (its services go into the one table),
+// made after the subsystems are registered, as at start.
 TPelagorForm* fenster()
 {
     static TPelagorForm* f = [] {
+        app::subsystemeAnmelden();
         auto* w = new TPelagorForm(QStringList{"Pelagor", "/test"});
         PelagorForm = w;
         if (!ProjektForm)
