@@ -1,5 +1,6 @@
 #include "app/anmeldung.h"
 
+#include "app/hilfeform.h"
 #include "app/legendeform.h"
 #include "editors/anmeldung.h"
 #include "enc/encverbindung.h"
@@ -34,6 +35,16 @@ void subsystemeAnmelden()
     // bands for the hover text over elevation pictures.
     Dienste.filterload = [](const QString& datei) { project::filterload(datei); };
     Dienste.farbhoehentext = [](uint32_t farbe) { return ::farbhoehentext(farbe); };
+    // The help of every window goes to the program's one help window, while
+    // there is one.
+    Dienste.showhilfe = [](int32_t thema) {
+        if (HilfeForm)
+            HilfeForm->ShowHilfe(thema);
+    };
+    Dienste.loadhilfetext = [](const QString& datei) {
+        if (HilfeForm)
+            loadhilfetext(datei);
+    };
 }
 
 } // namespace app
