@@ -1,7 +1,6 @@
 #include "app/anmeldung.h"
 
 #include "app/hilfeform.h"
-#include "app/legendeform.h"
 #include "editors/anmeldung.h"
 #include "enc/encverbindung.h"
 #include "mapview/dienste.h"
@@ -30,11 +29,8 @@ void subsystemeAnmelden()
     weather::ebenenAnmelden();
     osm::verbindeDienste();
     enc::verbinden();
-    // The services of app/ that need no window: the layer tree is filled
-    // again (into the main window once it exists), the legend's elevation
-    // bands for the hover text over elevation pictures.
+    // The layer tree is filled again (into the main window once it exists).
     Dienste.filterload = [](const QString& datei) { project::filterload(datei); };
-    Dienste.farbhoehentext = [](uint32_t farbe) { return ::farbhoehentext(farbe); };
     // The help of every window goes to the program's one help window, while
     // there is one.
     Dienste.showhilfe = [](int32_t thema) {

@@ -1,8 +1,5 @@
 // The colour legend of the elevation pictures and the legend window.
-#include "app/anmeldung.h"
 #include "app/legendeform.h"
-#include "mapview/meldungen.h"
-#include "tests/common/ebenenhilfe.h"
 #include "mapview/dienste.h"
 #include "project/hoehenpalette.h"
 
@@ -114,17 +111,8 @@ TEST(Legendefenster, SymbolsLinkCopyAndHelpKey)
     EXPECT_EQ(f.InfoLabel->text(), "Information");
     EXPECT_EQ(f.InfoLabel->toolTip(), "Informationen");
     EXPECT_EQ(f.OKButton->toolTip(), "Fenster schliessen");
-    // The map window's hover text goes through the legend, as the start
-    // registers it.
-    {
-        const TDienste gesichert = Dienste;
-        const testutil::EbenenSicherung ebenen;
-        const testutil::AnzeigenSicherung anzeigen;
-        const mapview::Abonnements abonnements;
-        app::subsystemeAnmelden();
-        EXPECT_EQ(Dienste.farbhoehentext(tcolor(192, 0, 0)), "1000-1050 m");
-        Dienste = gesichert;
-    }
+    // The map window's hover text goes through the legend.
+    EXPECT_EQ(Dienste.farbhoehentext(tcolor(192, 0, 0)), "1000-1050 m");
 
     // Four symbols, one in each 24-pixel row.
     const QImage bild = TLegendeForm::symbolbild();
