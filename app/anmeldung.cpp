@@ -1,12 +1,14 @@
 #include "app/anmeldung.h"
 
+#include "app/hilfeform.h"
 #include "editors/anmeldung.h"
 #include "enc/encverbindung.h"
-#include "mapview/ansichtsteuerung.h"
+#include "mapview/dienste.h"
 #include "mapview/ebene_anmeldung.h"
 #include "navigation/anmeldung.h"
 #include "osm/osmform.h"
 #include "project/ebene_anmeldung.h"
+#include "project/filter.h"
 #include "project/importfoto.h"
 #include "weather/anmeldung.h"
 
@@ -21,13 +23,24 @@ void subsystemeAnmelden()
     // before the chart's when a redraw starts).
     navigation::anmelden();
     mapview::ebenenAnmelden();
-    mapview::ansicht::anmelden();
     project::ebenenAnmelden();
     editors::anmelden();
     project::fotodiensteAnmelden();
     weather::ebenenAnmelden();
     osm::verbindeDienste();
     enc::verbinden();
+    // The layer tree is filled again (into the main window once it exists).
+    Dienste.filterload = [](const QString& datei) { project::filterload(datei); };
+    // The help of every window goes to the program's one help window, while
+    // there is one.
+    Dienste.showhilfe = [](int32_t thema) {
+        if (HilfeForm)
+            HilfeForm->ShowHilfe(thema);
+    };
+    Dienste.loadhilfetext = [](const QString& datei) {
+        if (HilfeForm)
+            loadhilfetext(datei);
+    };
 }
 
 } // namespace app

@@ -7,7 +7,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-#include "mapview/dienste.h"
 #include "mapview/fensterregister.h"
 #include "mapview/meldungen.h"
 #include "mapview/einstellungen.h"
@@ -137,10 +136,9 @@ void TPelagorForm::erzeugeEbenenbaum()
         if (selbst)
             selbst->zeigeFilterbaum(k);
     };
-    Dienste.filterload = [](const QString& datei) { project::filterload(datei); };
     // After every redraw the OSM switch and the tree show the switches the
     // picture was drawn with.
-    mapview::abonniere(mapview::Meldung::Neugezeichnet, this, [this] {
+    mapview::abonniere<mapview::Meldung::Neugezeichnet>(this, [this] {
         if (mapview::hauptfenster() == this) {
             // Set while disabled, so that its click handler does not redraw.
             const bool an = OSMCheckBox->isEnabled();

@@ -182,25 +182,16 @@ THilfeForm::THilfeForm(QWidget* parent, bool startText) : QDialog(parent)
 
 THilfeForm::~THilfeForm()
 {
-    if (HilfeForm == this) {
+    if (HilfeForm == this)
         HilfeForm = nullptr;
-        Dienste.showhilfe = [](int32_t) {};
-        Dienste.loadhilfetext = [](const QString&) {};
-    }
 }
 
 void THilfeForm::FormCreate()
 {
-    // The help services of the other windows lead to the program's one help window.
+    // The help services of the other windows lead to the program's one help
+    // window (app::subsystemeAnmelden).
     if (!HilfeForm)
         HilfeForm = this;
-    if (HilfeForm == this) {
-        Dienste.showhilfe = [](int32_t t) {
-            if (HilfeForm)
-                HilfeForm->ShowHilfe(t);
-        };
-        Dienste.loadhilfetext = [](const QString& d) { loadhilfetext(d); };
-    }
     if (!platform::findeProgrammdatei(QStringLiteral("Help.txt")).isEmpty())
         LoadHilfe(QStringLiteral("Help.txt"));
     else

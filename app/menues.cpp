@@ -16,6 +16,7 @@
 #include "editors/routeeform.h"
 #include "editors/suchform.h"
 #include "editors/zentrform.h"
+#include "mapview/ansicht.h"
 #include "mapview/ansichtsteuerung.h"
 #include "mapview/dienste.h"
 #include "mapview/meldungen.h"
@@ -272,8 +273,8 @@ void TPelagorForm::erzeugeMenues()
 
     // --- Ansicht ---
     QMenu* ansicht = menu("ViewMenu", "&Ansicht", "Ansichtseinstellungen");
-    item(ansicht, "ViewZoomInItem", "Zoom &In", QKeySequence(Qt::Key_F2), [&d] { d.zoomplus(); });
-    item(ansicht, "ViewZoomOutItem", "Zoom &Out", QKeySequence(Qt::Key_F3), [&d] { d.zoomminus(); });
+    item(ansicht, "ViewZoomInItem", "Zoom &In", QKeySequence(Qt::Key_F2), [] { mapview::ansicht::zoomplus(); });
+    item(ansicht, "ViewZoomOutItem", "Zoom &Out", QKeySequence(Qt::Key_F3), [] { mapview::ansicht::zoomminus(); });
     QMenu* masstab = sub(ansicht, "ViewMasstabItem", u8("Maßs&tab"));
     const char* masstabNamen[] = {"ViewMasstab02Item", "ViewMasstab08Item", "ViewMasstab14Item",
                                   "ViewMasstab20Item", "ViewMasstab26Item", "ViewMasstab32Item"};
@@ -281,9 +282,9 @@ void TPelagorForm::erzeugeMenues()
                                   "1: 100 000",     "1: 10 000",     "1: 1 000"};
     for (int i = 0; i < 6; ++i) {
         const int stufe = 2 + 6 * i;
-        item(masstab, masstabNamen[i], masstabTexte[i], {}, [&d, stufe] { d.setmasstab(stufe); });
+        item(masstab, masstabNamen[i], masstabTexte[i], {}, [stufe] { mapview::ansicht::setmasstab(stufe); });
     }
-    item(ansicht, "ViewMitteItem", "Zentrieren Kursor", QKeySequence(Qt::Key_F4), [&d] { d.setmitte(1); });
+    item(ansicht, "ViewMitteItem", "Zentrieren Kursor", QKeySequence(Qt::Key_F4), [] { mapview::ansicht::setmitte(1); });
     item(ansicht, "ViewPointItem", "&Zentrieren Punkt", QKeySequence(Qt::Key_F5), [] {
         if (ZentrForm)
             ZentrForm->show();
@@ -301,10 +302,10 @@ void TPelagorForm::erzeugeMenues()
             f->setFocus();
     });
     QMenu* bewegen = sub(ansicht, "ViewBewegenItem", "&Bewegen");
-    item(bewegen, "ViewNachObenItem", "Nach Oben   Strg+^", {}, [&d] { d.scrollkarte(8); });
-    item(bewegen, "ViewNachLinksItem", "Nach Links    Strg+-->", {}, [&d] { d.scrollkarte(6); });
-    item(bewegen, "ViewNachRechtsItem", "Nach Rechts Strg+<--", {}, [&d] { d.scrollkarte(2); });
-    item(bewegen, "ViewNachUntenItem", "Nach Unten  Strg+v", {}, [&d] { d.scrollkarte(4); });
+    item(bewegen, "ViewNachObenItem", "Nach Oben   Strg+^", {}, [] { mapview::ansicht::scrollkarte(8); });
+    item(bewegen, "ViewNachLinksItem", "Nach Links    Strg+-->", {}, [] { mapview::ansicht::scrollkarte(6); });
+    item(bewegen, "ViewNachRechtsItem", "Nach Rechts Strg+<--", {}, [] { mapview::ansicht::scrollkarte(2); });
+    item(bewegen, "ViewNachUntenItem", "Nach Unten  Strg+v", {}, [] { mapview::ansicht::scrollkarte(4); });
     QMenu* filter = sub(ansicht, "ViewFilterItem", "&Filter");
     item(filter, "FilterAufItem", "Auf", {}, [this] { FilterAufItemClick(); });
     item(filter, "FilterZuItem", "Zu", {}, [this] { FilterZuItemClick(); });
@@ -559,20 +560,18 @@ void TPelagorForm::erzeugeMenues()
             QGuiApplication::clipboard()->setImage(kopie);
     };
     // A screen redraw names its scale.
-    mapview::abonniere(mapview::Meldung::Neugezeichnet, this, [this] {
+    mapview::abonniere<mapview::Meldung::Neugezeichnet>(this, [this] {
         if (Karte.Exportmodus == 0)
             MasstabComboBox->setEditText(
-                Dienste.formatmasstab(Masstabtabelle[klemmeMasstab(Karte.Masstab)].Nenner));
+                mapview::masstabText(Masstabtabelle[klemmeMasstab(Karte.Masstab)].Nenner));
     });
     Dienste.lalopanelSichtbar = [selbst] { return selbst && selbst->LaLoPanel->isVisible(); };
     // The write test of the project folder decides whether the editors can save.
-    Dienste.editorMenues = [selbst](bool ok) {
-        if (!selbst)
-            return;
+    mapview::abonniere<mapview::Meldung::ProjektEingerichtet>(this, [this](const bool& ok) {
         for (const char* n : {"EditPunktItem", "EditRouteItem"})
-            if (QAction* a = selbst->aktion(n))
+            if (QAction* a = aktion(n))
                 a->setEnabled(ok);
-    };
+    });
 }
 
 // --- File commands ------------------------------------------------------------
@@ -824,10 +823,10 @@ void TPelagorForm::MasstabComboBoxCloseUp()
 {
     const int i = MasstabComboBox->findText(MasstabComboBox->currentText(), Qt::MatchExactly);
     if (i >= 0 && i <= 5)
-        Dienste.setmasstab(2 + 6 * i);
+        mapview::ansicht::setmasstab(2 + 6 * i);
 }
 
-void TPelagorForm::LaLoPanelClick() { Dienste.setmitte(2); }
+void TPelagorForm::LaLoPanelClick() { mapview::ansicht::setmitte(2); }
 
 void TPelagorForm::ViewKursItemClick()
 {
@@ -843,8 +842,8 @@ void TPelagorForm::EditMOBItemClick()
 {
     app::insKlemmbrett(app::mobzeile());
     addgpxpunkt();
-    if (Dienste.punkteSichtbar())
-        Dienste.punkteSetposition(Schiff.Hochwertsh, Schiff.Rechtswertsh);
+    if (PunkteForm && PunkteForm->isVisible())
+        PunkteForm->setposition(Schiff.Hochwertsh, Schiff.Rechtswertsh);
 }
 
 void TPelagorForm::EditCopyPositionItemClick()
@@ -852,8 +851,8 @@ void TPelagorForm::EditCopyPositionItemClick()
     const QByteArray text = app::positionskopie();
     app::insKlemmbrett(text);
     app::schreibeKursorposition(text);
-    if (Dienste.punkteSichtbar())
-        Dienste.punkteSetposition(Maus.MausHochwert, Maus.MausRechtswert);
+    if (PunkteForm && PunkteForm->isVisible())
+        PunkteForm->setposition(Maus.MausHochwert, Maus.MausRechtswert);
 }
 
 // --- Status bar and window events -------------------------------------------------

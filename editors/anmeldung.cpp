@@ -10,6 +10,10 @@
 #include "editors/zeitform.h"
 #include "mapview/dienste.h"
 #include "mapview/ebene.h"
+#include "mapview/ebene_video.h"
+#include "mapview/kartenform.h"
+#include "mapview/meldungen.h"
+#include "mapview/objektregister.h"
 #include "project/begleitgpx.h"
 #include "project/ebene_punkte.h"
 
@@ -41,42 +45,38 @@ void anmelden()
         if (MessForm)
             MessForm->anzeigen();
     };
-    d.messSetposition = [](double lat, double lon) {
-        if (MessForm)
-            MessForm->setposition(lat, lon);
-    };
-    d.messSetpolyline = [] {
-        if (MessForm)
-            MessForm->setpolyline();
-    };
-    d.messSetpolygon = [] {
-        if (MessForm)
-            MessForm->setpolygon();
-    };
-    d.messSichtbar = [] { return MessForm && MessForm->isVisible(); };
     // The measured legs, drawn while the measure window is shown.
     mapview::kartenebenen().registriere(std::make_shared<mapview::Ebene>(
-        "Messung", std::vector<mapview::Durchgang>{{"mess", mapview::Platz::Messung, [] { return Dienste.messSichtbar(); },
+        "Messung", std::vector<mapview::Durchgang>{{"mess", mapview::Platz::Messung,
+                                                    [] { return MessForm && MessForm->isVisible(); },
                                                     [](Leinwand& c) {
                                                         if (MessForm)
                                                             MessForm->messeintrag(c);
                                                     }}}));
-    d.punkteSetposition = [](double lat, double lon) {
-        if (PunkteForm)
-            PunkteForm->setposition(lat, lon);
-    };
-    d.routeeSetposition = [](double lat, double lon) {
-        if (RouteeForm)
-            RouteeForm->setposition(lat, lon);
-    };
-    d.zeichnetrack = [](int32_t index, int32_t& x, int32_t& y) {
+    // The pick cursors of the waypoint, route and measure windows: a click
+    // on the map gives them the position, Escape and Enter end an entry.
+    using mapview::Meldung;
+    mapview::abonniere<Meldung::Kartenwahl>("editors: pick cursors", [](const mapview::Kartenpunkt& p) {
+        if (p.cursor == crPunkt && PunkteForm)
+            PunkteForm->setposition(p.lat, p.lon);
+        else if (p.cursor == crRoute && RouteeForm)
+            RouteeForm->setposition(p.lat, p.lon);
+        else if (p.cursor == crMess && MessForm)
+            MessForm->setposition(p.lat, p.lon);
+    });
+    mapview::abonniere<Meldung::Kartentaste>("editors: pick cursors", [](const mapview::Tastendruck& k) {
+        if (k.taste == Qt::Key_Escape) {
+            if (k.cursor == crPunkt && PunkteForm && PunkteForm->isVisible())
+                PunkteForm->NameEdit->setFocus();
+            else if (k.cursor == crMess && MessForm)
+                MessForm->setpolyline();
+        } else if ((k.taste == Qt::Key_Return || k.taste == Qt::Key_Enter) && k.cursor == crMess && MessForm) {
+            MessForm->setpolygon();
+        }
+    });
+    objektanzeigen()['T'] = [](int32_t index, int32_t, int32_t, int32_t& x, int32_t& y) {
         if (TrackForm)
             TrackForm->zeichnetrack(index, x, y);
-    };
-    d.punkteSichtbar = [] { return PunkteForm && PunkteForm->isVisible(); };
-    d.punkteFokusName = [] {
-        if (PunkteForm && PunkteForm->isVisible())
-            PunkteForm->NameEdit->setFocus();
     };
     d.punkteGeopos = [](const QString& text) {
         if (PunkteForm)
@@ -123,7 +123,14 @@ void anmelden()
 
     // Video player: a click on a video of the map plays it; the redraw
     // draws the camera symbol while a video is loaded (Pause enabled).
-    d.videoSpielt = [] { return VideoForm && VideoForm->PauseBitBtn->isEnabled(); };
+    mapview::kartenebenen().registriere(std::make_shared<mapview::Ebene>(
+        "Videosymbol", std::vector<mapview::Durchgang>{
+                           {"vergissvideosymbol", mapview::Platz::Vergessen, nullptr,
+                            [](Leinwand&) { ::vergissVideosymbol(); }},
+                           {"videosymbol", mapview::Platz::Videosymbol,
+                            [] { return VideoForm && VideoForm->PauseBitBtn->isEnabled(); },
+                            [](Leinwand& c) { ::zeichnevideo(c); }},
+                       }));
     mapview::ebenen::playvideofile = [](const QString& datei, double start) {
         if (VideoForm)
             VideoForm->playvideofile(datei, start);

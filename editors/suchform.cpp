@@ -5,6 +5,7 @@
 #include "editors/gemeinsam.h"
 #include "enc/encsaetze.h"
 #include "enc/enczeichnen.h"
+#include "mapview/ansichtsteuerung.h"
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
 #include "mapview/fensterregister.h"
@@ -467,8 +468,8 @@ void TSuchForm::OKBitBtnClick()
         case 'O': stufe = Karte.Masstab < 22 ? 22 : -1; break;
         default: break;
         }
-        if (stufe >= 0 && Dienste.setmasstab)
-            Dienste.setmasstab(stufe);
+        if (stufe >= 0)
+            mapview::ansicht::setmasstab(stufe);
         else
             editors::neuzeichnen();
     } else {
@@ -494,8 +495,7 @@ void TSuchForm::BackBitBtnClick()
         Karte.Rechtswert = platform::val(feld(16, 26).trimmed());
         suchreset();
         const int stufe = platform::valInt(feld(3, 4));
-        if (Dienste.setmasstab)
-            Dienste.setmasstab(std::clamp(stufe, 0, MasstabAnzahl - 1));
+        mapview::ansicht::setmasstab(std::clamp(stufe, 0, MasstabAnzahl - 1));
         break;
     }
     case '3':

@@ -2,6 +2,7 @@
 
 #include "mapview/fensterregister.h"
 #include "editors/gemeinsam.h"
+#include "mapview/ansicht.h"
 #include "mapview/ansichtsteuerung.h"
 #include "mapview/dienste.h"
 #include "mapview/ebene_video.h"
@@ -272,7 +273,7 @@ void TVideoForm::stopvideo()
     if (spielt() || pausiert())
         MediaPlayer->stop();
     ZeitALabel->setText(editors::videozeittext(Startzeit));
-    LaLoLabel->setText(Dienste.makeposition ? Dienste.makeposition(0, 0) : QString());
+    LaLoLabel->setText(mapview::positionText(0, 0));
     const QSignalBlocker sperre(TrackBar);
     TrackBar->setMaximum(3600);
     TrackBar->setValue(0);
@@ -394,8 +395,7 @@ void TVideoForm::VideoTimerTimer()
         }
         double lat = 0, lon = 0;
         if (editors::videoposition(Videotrack, t, lat, lon)) {
-            if (Dienste.makeposition)
-                LaLoLabel->setText(Dienste.makeposition(lat, lon));
+            LaLoLabel->setText(mapview::positionText(lat, lon));
             VideoHochwert = Videosymbol.VideoHochwert = lat;
             VideoRechtswert = Videosymbol.VideoRechtswert = lon;
             if (KartenForm && KartenForm->KartenImage && KartenForm->KartenImage->Canvas) {
@@ -405,8 +405,7 @@ void TVideoForm::VideoTimerTimer()
                 geotopixel(lat, lon, x, y);
                 // far outside the picture on either side the map follows too
                 if (std::abs(int64_t(x) - Karte.KartenMitteX) > 200 || std::abs(int64_t(y) - Karte.KartenMitteY) > 150) {
-                    if (Dienste.setmitte)
-                        Dienste.setmitte(4);
+                    mapview::ansicht::setmitte(4);
                 }
             }
         }

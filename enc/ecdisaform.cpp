@@ -8,6 +8,7 @@
 #include "mapview/fensterregister.h"
 #include "mapview/kartenform.h"
 #include "mapview/kartenzustand.h"
+#include "osm/osmaform.h"
 #include "platform/canvas.h"
 #include "platform/cp1252.h"
 #include "platform/ordner.h"
@@ -242,7 +243,9 @@ void TEcdisaForm::resizeEvent(QResizeEvent* e)
 
 void TEcdisaForm::anzeige(int32_t index, int32_t& x, int32_t& y)
 {
-    Dienste.osmres();
+    // one highlight at a time: the OSM window's goes
+    if (OsmaForm)
+        OsmaForm->osmres();
     res();
     TempListBox->clear();
     InfoListBox->clear();

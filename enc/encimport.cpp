@@ -4,6 +4,7 @@
 
 #include "enc/enckonvert.h"
 #include "enc/encvektordatei.h"
+#include "mapview/meldungen.h"
 #include "platform/cp1252.h"
 #include "platform/dateisperre.h"
 #include "platform/datumzeit.h"
@@ -32,7 +33,6 @@ void encsethinweis(const QString& text) { enc::importzustand().Hinweistext = pla
 namespace enc {
 
 namespace {
-std::function<void()> g_neueKarte;
 
 const char* const Cachedateien[] = {"Flaechen.dat", "Flaechen1.dat", "Flaechen2.dat", "Flaechen3.dat",
                                     "Linien.dat",   "Punkte.dat",    "Punkte3d.dat",  "Katalog.dat"};
@@ -284,7 +284,7 @@ bool encloadIntern(const QString& file)
                 z.zelleKomplett = true;
                 if (z.Sammelimport == 0) katalogErgaenzen(ordner, zelle, z.katalog, false);
                 konvertiert = true;
-                if (g_neueKarte) g_neueKarte();
+                mapview::melde<mapview::Meldung::KarteKonvertiert>();
             }
         }
     } else {
@@ -448,7 +448,6 @@ void setzeAnzeige(EncAnzeige* a) { importzustand().anzeige = a; }
 EncAnzeige* anzeige() { return importzustand().anzeige; }
 const Katalogwerte& letzteKatalogwerte() { return importzustand().katalog; }
 const QStringList& letzteMeldungen() { return importzustand().meldungen; }
-void setzeNeueKarteHook(std::function<void()> f) { g_neueKarte = std::move(f); }
 const Konvertierungsbericht& letzterBericht() { return importzustand().bericht; }
 
 } // namespace enc

@@ -56,8 +56,8 @@ const Katalogwerte& letzteKatalogwerte();
 // caller and the tools; emptied at the start of each top-level import.
 const QStringList& letzteMeldungen();
 
-// Called after a conversion so that the map turns the ENC layer on.
-void setzeNeueKarteHook(std::function<void()> f);
+// After each converted cell the import announces Meldung::KarteKonvertiert
+// (the map turns the chart layer on).
 
 // Figures of the last conversion, for tools and tests.
 struct Konvertierungsbericht {

@@ -10,6 +10,7 @@
 #include "mapview/dienste.h"
 #include "mapview/ebene.h"
 #include "mapview/einstellungen.h"
+#include "mapview/meldungen.h"
 #include "navigation/neuerfix.h"
 #include "project/nachbarn.h"
 
@@ -69,7 +70,7 @@ void verbinden()
     n.encloadall = gezaehlt(encloadall);
     n.encloadliste = gezaehlt(encloadliste);
     Dienste.encdel = [] { encdel(); };
-    setzeNeueKarteHook([] {
+    mapview::abonniere<mapview::Meldung::KarteKonvertiert>("enc: chart layer on", [] {
         if (Einst.S57Cat == 0) Einst.S57Cat = 1;
         ++project::nachbarn().encKonvertiert;
     });

@@ -1,6 +1,9 @@
 #include "mapview/ansicht.h"
 
+#include "coords/geostring.h"
+#include "coords/wertetexte.h"
 #include "mapview/fensterregister.h"
+#include "platform/cp1252.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -46,5 +49,12 @@ QString statusText(int panel)
 {
     return (panel >= 0 && panel <= 3) ? statusTexte[panel] : QString();
 }
+
+QString positionText(double lat, double lon) { return platform::fromCp1252(::makeposition(lat, lon)); }
+QString breiteText(double lat) { return platform::fromCp1252(::makebreite(lat)); }
+QString laengeText(double lon) { return platform::fromCp1252(::makelaenge(lon)); }
+QString kursText(double rad) { return platform::fromCp1252(::formatkurs(rad)); }
+QString distanzText(double nm) { return platform::fromCp1252(::formatdistanz(nm)); }
+QString masstabText(double nenner) { return platform::fromCp1252(::formatmasstab(nenner)); }
 
 } // namespace mapview

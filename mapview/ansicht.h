@@ -6,4 +6,13 @@
 namespace mapview {
 void setzeStatusStandard(int panel, const QString& text);
 QString statusText(int panel);
+
+// The position, latitude, longitude, course, distance and scale texts of the
+// status bar and the windows (coords/ in the program's text form).
+QString positionText(double lat, double lon);
+QString breiteText(double lat);
+QString laengeText(double lon);
+QString kursText(double rad);
+QString distanzText(double nm);
+QString masstabText(double nenner);
 } // namespace mapview

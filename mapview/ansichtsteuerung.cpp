@@ -1,6 +1,7 @@
 #include "mapview/ansichtsteuerung.h"
 
 #include "coords/geostring.h"
+#include "mapview/ansicht.h"
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenform.h"
@@ -28,8 +29,7 @@ void neuzeichnen()
 // Panel 1 of the main window's status bar.
 void setzePositionspanel(const QString& text)
 {
-    if (Dienste.statusText)
-        Dienste.statusText(1, text);
+    setzeStatusStandard(1, text);
 }
 
 void mittePixel(int32_t x, int32_t y)
@@ -198,15 +198,6 @@ QImage kopierekarte(const QImage& bild, bool zoomboxAktiv, const int32_t box[4])
             ziel[x - r.left()] = quelle[x];
     }
     return kopie;
-}
-
-void anmelden()
-{
-    Dienste.zoomplus = [] { zoomplus(); };
-    Dienste.zoomminus = [] { zoomminus(); };
-    Dienste.setmasstab = [](int32_t m) { setmasstab(m); };
-    Dienste.setmitte = [](int32_t modus) { setmitte(modus); };
-    Dienste.scrollkarte = [](int32_t code) { scrollkarte(code); };
 }
 
 } // namespace mapview::ansicht

@@ -1,7 +1,7 @@
 #pragma once
 // View control: zoom, fixed scales, centring by mode (including the
 // look-ahead follow modes of the fix handling) and scrolling. Every routine
-// ends in a full redraw. `anmelden` enters them into the service table.
+// ends in a full redraw.
 #include <QImage>
 #include <QRect>
 #include <cstdint>
@@ -29,8 +29,5 @@ void scrollkarte(int32_t code);
 QRect kopierbereich(const QImage& bild, bool zoomboxAktiv, const int32_t box[4]);
 // The copy of the map picture (null when there is nothing to copy).
 QImage kopierekarte(const QImage& bild, bool zoomboxAktiv, const int32_t box[4]);
-
-// The routines above into the service table.
-void anmelden();
 
 } // namespace mapview::ansicht

@@ -1,13 +1,11 @@
 #include "mapview/ebene_anmeldung.h"
 
-#include "mapview/dienste.h"
 #include "mapview/ebene.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
 #include "mapview/zeichnekarte.h"
 #include "mapview/ebene_gradnetz.h"
 #include "mapview/ebene_utmgitter.h"
-#include "mapview/ebene_video.h"
 #include "mapview/kartenform.h"
 #include "platform/canvas.h"
 
@@ -67,12 +65,6 @@ void ebenenAnmelden()
                                               [](Leinwand& c) { ::zeichneutmgitter(c); }}}));
     l.registriere(std::make_shared<Ebene>(
         "Marke", std::vector<Durchgang>{{"marke", Platz::Marke, [] { return Ebenen.MarkeSichtbar != 0; }, zeichneMarke}}));
-    l.registriere(std::make_shared<Ebene>(
-        "Videosymbol", std::vector<Durchgang>{
-                           {"vergissvideosymbol", Platz::Vergessen, nullptr, [](Leinwand&) { vergissVideosymbol(); }},
-                           {"videosymbol", Platz::Videosymbol, [] { return Dienste.videoSpielt(); },
-                            [](Leinwand& c) { ::zeichnevideo(c); }},
-                       }));
 }
 
 } // namespace mapview

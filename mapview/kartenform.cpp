@@ -1,5 +1,7 @@
 #include "mapview/kartenform.h"
 
+#include "mapview/ansicht.h"
+#include "mapview/ansichtsteuerung.h"
 #include "mapview/dienste.h"
 #include "mapview/ebene.h"
 #include "mapview/meldungen.h"
@@ -351,16 +353,16 @@ TKartenForm::TKartenForm(QWidget* parent) : QWidget(parent)
         return a;
     };
     eintrag("CopyItem", "Copy", [] { Dienste.kopieren(); });
-    eintrag("ZoomInItem", "Zoom In", [] { Dienste.zoomplus(); });
-    eintrag("ZoomOutItem", "Zoom Out", [] { Dienste.zoomminus(); });
-    eintrag("MitteItem", "Center", [] { Dienste.setmitte(1); });
+    eintrag("ZoomInItem", "Zoom In", [] { mapview::ansicht::zoomplus(); });
+    eintrag("ZoomOutItem", "Zoom Out", [] { mapview::ansicht::zoomminus(); });
+    eintrag("MitteItem", "Center", [] { mapview::ansicht::setmitte(1); });
     QAction* suchen = eintrag("SuchenItem", "Search", [] { mapview::zeigeFenster("SuchForm"); });
     suchen->setToolTip("Search object");
     eintrag("MessenItem", "Measure", [] { Dienste.messAnzeigen(); });
 
     // After every redraw: the caption names the project, the hint goes; a
     // screen picture is shown and sets the countdown to the next redraw.
-    mapview::abonniere(mapview::Meldung::Neugezeichnet, this, [this] {
+    mapview::abonniere<mapview::Meldung::Neugezeichnet>(this, [this] {
         if (KartenForm != this)
             return;
         setWindowTitle(Einst.Projekt);
@@ -556,15 +558,14 @@ void TKartenForm::initprojekt()
     Ebenen.OsmVorhanden = Dienste.osmok() ? 1 : 0;
     for (int i = 1; i < 160; ++i)
         Ebenen.OsmKategorieAn[i] = Ebenen.OsmVorhanden;
-    Dienste.settidekal(Einst.Zeitdifferenz);
-    Dienste.editorMenues(mapview::schreibtest(platform::ordner().Projektordner));
+    mapview::melde<mapview::Meldung::ProjektEingerichtet>(mapview::schreibtest(platform::ordner().Projektordner));
     setkartengroesse(true);
 }
 
 // ---------------------------------------------------------------------------
 // Hover and status
 
-void TKartenForm::setzeStatus(int panel, const QString& text) { Dienste.statusText(panel, text); }
+void TKartenForm::setzeStatus(int panel, const QString& text) { mapview::setzeStatusStandard(panel, text); }
 
 void TKartenForm::zeigeVorschau(const QString& datei, int x, int y)
 {
@@ -606,7 +607,7 @@ void TKartenForm::KartenImageMouseMove(Qt::MouseButtons knoepfe, Qt::KeyboardMod
 
     const QString text = mapview::hinweisAn(x, y, KartenImage->Bild);
     zeigeHinweis(text, x, y, links);
-    setzeStatus(1, Dienste.makeposition(Maus.MausHochwert, Maus.MausRechtswert));
+    setzeStatus(1, mapview::positionText(Maus.MausHochwert, Maus.MausRechtswert));
     zeigePeilung();
 
     platform::Canvas& c = canvas();
@@ -614,7 +615,7 @@ void TKartenForm::KartenImageMouseMove(Qt::MouseButtons knoepfe, Qt::KeyboardMod
     const int cur = kartenCursor();
     bool geaendert = false;
     if (cur == crPunkt && (mod & Qt::ControlModifier)) {
-        Dienste.punkteGeopos(Dienste.makeposition(Maus.MausHochwert, Maus.MausRechtswert));
+        Dienste.punkteGeopos(mapview::positionText(Maus.MausHochwert, Maus.MausRechtswert));
     } else if (cur == crRoute) {
         zieheGummiband(x, y);
         geaendert = true;
@@ -690,8 +691,8 @@ void TKartenForm::zeigePeilung()
     }
     double peilung = 0, distanz = 0;
     getpeilung(lat0, lon0, Maus.MausHochwert, Maus.MausRechtswert, peilung, distanz);
-    setzeStatus(2, Dienste.formatkurs(peilung));
-    setzeStatus(3, Dienste.formatdistanz(distanz));
+    setzeStatus(2, mapview::kursText(peilung));
+    setzeStatus(3, mapview::distanzText(distanz));
 }
 
 void TKartenForm::zieheGummiband(int x, int y)
@@ -804,7 +805,7 @@ void TKartenForm::KartenImageMouseUp(Qt::MouseButton, Qt::KeyboardModifiers mod,
     if (Maus.RechtsGedrueckt) {
         Maus.MausHochwert = lat;
         Maus.MausRechtswert = lon;
-        Dienste.setmitte(0);
+        mapview::ansicht::setmitte(0);
     } else if (Maus.LinksGedrueckt) {
         int32_t px, py;
         geotopixel(Maus.ZoomboxHochwert1, Maus.ZoomboxRechtswert1, px, py);
@@ -820,37 +821,37 @@ void TKartenForm::KartenImageMouseUp(Qt::MouseButton, Qt::KeyboardModifiers mod,
                 if (Maus.ZoomZurueckMasstab > 0) {
                     Karte.Hochwert = Maus.ZoomZurueckHochwert;
                     Karte.Rechtswert = Maus.ZoomZurueckRechtswert;
-                    Dienste.setmasstab(Maus.ZoomZurueckMasstab);
+                    mapview::ansicht::setmasstab(Maus.ZoomZurueckMasstab);
                 } else {
-                    Dienste.zoomminus();
+                    mapview::ansicht::zoomminus();
                 }
                 Maus.ZoomZurueckMasstab = -1;
             } else {
                 Maus.ZoomZurueckHochwert = Karte.Hochwert;
                 Maus.ZoomZurueckRechtswert = Karte.Rechtswert;
                 Maus.ZoomZurueckMasstab = Karte.Masstab;
-                Dienste.zoomplus();
+                mapview::ansicht::zoomplus();
             }
         } else {
             switch (kartenCursor()) {
             case crZiel:
                 Einst.Hochwertzi = lat;
                 Einst.Rechtswertzi = lon;
-                Dienste.setKursZiel(Dienste.makebreite(lat), Dienste.makelaenge(lon));
+                mapview::melde<mapview::Meldung::Kartenwahl>({crZiel, lat, lon});
                 setKartenCursor(crCross);
                 neuzeichnen();
                 break;
-            case crPunkt: Dienste.punkteSetposition(lat, lon); break;
-            case crRoute: Dienste.routeeSetposition(lat, lon); break;
-            case crMess: Dienste.messSetposition(lat, lon); break;
-            case crOben: Dienste.scrollkarte(16); break;
-            case crRechtsOben: Dienste.scrollkarte(9); break;
-            case crRechts: Dienste.scrollkarte(10); break;
-            case crRechtsUnten: Dienste.scrollkarte(11); break;
-            case crUnten: Dienste.scrollkarte(12); break;
-            case crLinksUnten: Dienste.scrollkarte(13); break;
-            case crLinks: Dienste.scrollkarte(14); break;
-            case crLinksOben: Dienste.scrollkarte(15); break;
+            case crPunkt:
+            case crRoute:
+            case crMess: mapview::melde<mapview::Meldung::Kartenwahl>({kartenCursor(), lat, lon}); break;
+            case crOben: mapview::ansicht::scrollkarte(16); break;
+            case crRechtsOben: mapview::ansicht::scrollkarte(9); break;
+            case crRechts: mapview::ansicht::scrollkarte(10); break;
+            case crRechtsUnten: mapview::ansicht::scrollkarte(11); break;
+            case crUnten: mapview::ansicht::scrollkarte(12); break;
+            case crLinksUnten: mapview::ansicht::scrollkarte(13); break;
+            case crLinks: mapview::ansicht::scrollkarte(14); break;
+            case crLinksOben: mapview::ansicht::scrollkarte(15); break;
             default: waehleObjekt(x, y); break;
             }
         }
@@ -906,10 +907,8 @@ void TKartenForm::waehleObjekt(int x, int y)
         bool ok = false;
         const int32_t k = zahl(zeile, 2, 8, ok);
         if (ok && k >= 0) {
-            if (buchstabe == 'P')
-                Dienste.zeigepoi(k, x, y);
-            else if (buchstabe == 'I')
-                Dienste.zeigeinfo(k, x, y);
+            if (buchstabe == 'P' || buchstabe == 'I')
+                zeigeObjekt(buchstabe.toLatin1(), k, 0, 0, x, y);
             if (zaehler > 0) {
                 bool kok = false;
                 const int32_t kette = zahl(zeile, 10, 6, kok);
@@ -921,20 +920,20 @@ void TKartenForm::waehleObjekt(int x, int y)
         const int32_t j = zahl(zeile, 16, 6, jok);
         if (!jok)
             continue;
-        switch (buchstabe.toLatin1()) {
-        case 'A': Dienste.zeichneais(j, x, y); break;
-        case 'F': Dienste.zeigefoto(j, x, y); break;
+        switch (const char art = buchstabe.toLatin1()) {
         case 'G': {
             bool a = false, b = false;
             const int32_t spalte = zahl(zeile, 22, 6, a), reihe = zahl(zeile, 28, 6, b);
-            Dienste.zeichnegridpoint(j, spalte, reihe, x, y);
+            zeigeObjekt(art, j, spalte, reihe, x, y);
             break;
         }
-        case 'R': Dienste.zeigeroutenpunkt(j, x, y); break;
-        case 'T': Dienste.zeichnetrack(j, x, y); break;
-        case 'V': Dienste.zeigevideo(j, x, y); break;
-        case 'W': Dienste.showsynop(j, x, y); break;
-        case 'X': Dienste.showmetar(j, x, y); break;
+        case 'A':
+        case 'F':
+        case 'R':
+        case 'T':
+        case 'V':
+        case 'W':
+        case 'X': zeigeObjekt(art, j, 0, 0, x, y); break;
         default: break;
         }
     }
@@ -967,7 +966,7 @@ void TKartenForm::KartenImageDblClick()
         setKartenCursor(crCross);
         neuzeichnen();
     } else {
-        Dienste.setmitte(0);
+        mapview::ansicht::setmitte(0);
     }
 }
 
@@ -1017,7 +1016,7 @@ void TKartenForm::FormKeyDown(int taste, Qt::KeyboardModifiers mod)
         }
     }
     if (code)
-        Dienste.scrollkarte(code);
+        mapview::ansicht::scrollkarte(code);
 }
 
 void TKartenForm::FormKeyUp(int taste, Qt::KeyboardModifiers)
@@ -1030,15 +1029,7 @@ void TKartenForm::FormKeyUp(int taste, Qt::KeyboardModifiers)
 
 void TKartenForm::FormKeyPress(int taste)
 {
-    const int cur = kartenCursor();
-    if (taste == Qt::Key_Escape) {
-        if (cur == crPunkt && Dienste.punkteSichtbar())
-            Dienste.punkteFokusName();
-        else if (cur == crMess)
-            Dienste.messSetpolyline();
-    } else if ((taste == Qt::Key_Return || taste == Qt::Key_Enter) && cur == crMess) {
-        Dienste.messSetpolygon();
-    }
+    mapview::melde<mapview::Meldung::Kartentaste>({kartenCursor(), taste});
 }
 
 void TKartenForm::FormMouseWheelDown()
@@ -1047,7 +1038,7 @@ void TKartenForm::FormMouseWheelDown()
     if (Maus.RadAbGesperrt)
         return;
     RollTimer->stop();
-    Dienste.zoomminus();
+    mapview::ansicht::zoomminus();
     Maus.RadAbGesperrt = 1;
     RollTimer->start();
 }
@@ -1058,14 +1049,14 @@ void TKartenForm::FormMouseWheelUp()
     if (Maus.RadAufGesperrt)
         return;
     RollTimer->stop();
-    Dienste.zoomplus();
+    mapview::ansicht::zoomplus();
     Maus.RadAufGesperrt = 1;
     RollTimer->start();
 }
 
 void TKartenForm::NavTimerTimer()
 {
-    Dienste.navtimer();
+    mapview::melde<mapview::Meldung::Navigationstakt>();
 }
 
 void TKartenForm::RollTimerTimer()

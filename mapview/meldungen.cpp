@@ -1,39 +1,79 @@
 #include "mapview/meldungen.h"
 
-#include <QObject>
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace mapview {
 
 namespace {
-struct Empfaenger {
+struct Eintrag {
     Meldung meldung;
-    bool gebunden; // tied to a QObject's life
-    QPointer<const QObject> besitzer;
-    std::function<void()> f;
+    std::string name;            // a subsystem's receiver; empty for a window's
+    std::function<bool()> lebt;  // null: for the program's life
+    std::function<void(const void*)> f;
+    unsigned long long nummer;   // in the order registered
 };
 
-std::vector<Empfaenger>& empfaenger()
+std::vector<Eintrag>& eintraege()
 {
-    static std::vector<Empfaenger> v;
+    static std::vector<Eintrag> v;
     return v;
 }
+
+unsigned long long naechsteNummer = 0;
+int meldend = 0; // notices being announced (one may announce another)
 } // namespace
 
-void abonniere(Meldung m, const QObject* besitzer, std::function<void()> f)
+namespace detail {
+
+void abonniereRoh(Meldung m, const char* name, std::function<bool()> lebt, std::function<void(const void*)> f)
 {
-    empfaenger().push_back({m, besitzer != nullptr, besitzer, std::move(f)});
+    auto& v = eintraege();
+    // receivers of windows that are gone go now (never while announcing)
+    if (meldend == 0)
+        std::erase_if(v, [](const Eintrag& e) { return e.lebt && !e.lebt(); });
+    if (name && *name)
+        for (Eintrag& e : v)
+            if (e.meldung == m && e.name == name) {
+                e.lebt = std::move(lebt);
+                e.f = std::move(f);
+                return;
+            }
+    v.push_back({m, name ? std::string(name) : std::string(), std::move(lebt), std::move(f), naechsteNummer++});
 }
 
-void melde(Meldung m)
+void meldeRoh(Meldung m, const void* wert)
 {
-    auto& v = empfaenger();
-    std::erase_if(v, [](const Empfaenger& e) { return e.gebunden && !e.besitzer; });
-    // A copy: a receiver may register further receivers.
-    const auto jetzt = v;
-    for (const Empfaenger& e : jetzt)
-        if (e.meldung == m && (!e.gebunden || e.besitzer))
-            e.f();
+    // By index up to the receivers there now: a receiver may register
+    // further ones (they hear the next notice) or announce in turn.
+    auto& v = eintraege();
+    const std::size_t n = v.size();
+    ++meldend;
+    struct Ende {
+        ~Ende() { --meldend; }
+    } ende;
+    for (std::size_t i = 0; i < n && i < v.size(); ++i) {
+        if (v[i].meldung != m || (v[i].lebt && !v[i].lebt()))
+            continue;
+        const auto f = v[i].f; // the list may grow while it runs
+        f(wert);
+    }
+}
+
+} // namespace detail
+
+bool abonniert(Meldung m)
+{
+    return std::any_of(eintraege().begin(), eintraege().end(),
+                       [m](const Eintrag& e) { return e.meldung == m && (!e.lebt || e.lebt()); });
+}
+
+Abonnements::Abonnements() : erster_(naechsteNummer) {}
+
+Abonnements::~Abonnements()
+{
+    std::erase_if(eintraege(), [this](const Eintrag& e) { return e.nummer >= erster_; });
 }
 
 } // namespace mapview

@@ -77,3 +77,16 @@ QString TObjektregister::zeileGitter(int32_t index, int32_t spalte, int32_t zeil
 {
     return zeileObjekt('G', index) + rechts(spalte, 6) + rechts(zeile, 6);
 }
+
+std::map<char, Objektanzeige>& objektanzeigen()
+{
+    static std::map<char, Objektanzeige> m;
+    return m;
+}
+
+void zeigeObjekt(char buchstabe, int32_t index, int32_t spalte, int32_t reihe, int32_t& x, int32_t& y)
+{
+    const auto& m = objektanzeigen();
+    if (const auto it = m.find(buchstabe); it != m.end() && it->second)
+        it->second(index, spalte, reihe, x, y);
+}

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
+#include <map>
 
 constexpr int TrefferrasterBreite = TTrefferraster::Breite;
 constexpr int TrefferrasterHoehe = TTrefferraster::Hoehe;
@@ -49,6 +51,16 @@ struct TObjektregister {
 
 // The one registry of the map window.
 extern TObjektregister Objektregister;
+
+// What a click on an object shows, per letter of its line: the window of
+// that letter gets the display index (the record for P and I), the column
+// and row of a grid cell (0 for the others), and may move the click pixel
+// onto the object. Each subsystem that registers objects of a letter enters
+// its window here once at start.
+using Objektanzeige = std::function<void(int32_t index, int32_t spalte, int32_t reihe, int32_t& x, int32_t& y)>;
+std::map<char, Objektanzeige>& objektanzeigen();
+// Shows a clicked object (nothing for a letter without a window).
+void zeigeObjekt(char buchstabe, int32_t index, int32_t spalte, int32_t reihe, int32_t& x, int32_t& y);
 
 // The route editor's rubber band (written by the route editor).
 struct TGummibandPunkte {

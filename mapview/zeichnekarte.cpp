@@ -188,5 +188,5 @@ void zeichnekarte(Leinwand& c)
     }
     d.setUpdateTimer(updateLief);
     mapview::endeSanduhr();
-    mapview::melde(mapview::Meldung::Neugezeichnet);
+    mapview::melde<mapview::Meldung::Neugezeichnet>();
 }

@@ -15,8 +15,6 @@ TAisZustand Ais;
 
 namespace ais {
 
-std::function<void(const Meldung&)> beobachter;
-std::function<void()> auswahlAbgelaufen;
 
 namespace {
 
@@ -506,7 +504,7 @@ void dekodiere(const char* nutzlast, int laenge, bool eigen)
         default: return;
         }
     }
-    if (beobachter) beobachter(m);
+    mapview::melde<mapview::Meldung::AisDecodiert>(m);
 }
 
 // ---------------------------------------------------------------------------
@@ -734,6 +732,6 @@ void aisaltern()
         z.ShipName.loesche();
         z.CallSign.loesche();
         z.Destination.loesche();
-        if (i == Ais.AisAuswahl && ais::auswahlAbgelaufen) ais::auswahlAbgelaufen();
+        if (i == Ais.AisAuswahl) mapview::melde<mapview::Meldung::AisAuswahlAbgelaufen>();
     }
 }

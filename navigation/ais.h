@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "mapview/meldungen.h" // AisDecodiert carries a Meldung
 #include "platform/farbe.h"
 
 // A length-prefixed 8-bit text of fixed capacity, as the table records hold it.
@@ -123,10 +124,9 @@ struct Meldung {
     bool fix = false;      // "!AIVDO": an own-ship fix was taken
 };
 
-// Called after every message that was decoded (whatever it changed).
-extern std::function<void(const Meldung&)> beobachter;
-// Called when ageing clears the entry that the AIS window shows.
-extern std::function<void()> auswahlAbgelaufen;
+// After every message that was decoded (whatever it changed) the decoder
+// announces it (mapview::Meldung::AisDecodiert); when ageing clears the
+// entry that the AIS window shows, it announces AisAuswahlAbgelaufen.
 
 // Empties the target table and the multi-part buffers (colours stay).
 void leereTabelle();

@@ -1,4 +1,5 @@
 #include "navigation/aisform.h"
+#include "mapview/meldungen.h"
 #include "platform/hinweis.h"
 
 #include <QAction>
@@ -138,8 +139,7 @@ TAisForm::TAisForm(QWidget* parent) : QDialog(parent)
     // Every entry of the colour table starts in the map's background colour.
     for (auto& f : Ais.AisFarben) f = {0, Farben.Hintergrundfarbe};
 
-    Dienste.zeichneais = [this](int32_t i, int32_t& x, int32_t& y) { zeichneais(i, x, y); };
-    ais::auswahlAbgelaufen = [this] { hide(); };
+    mapview::abonniere<mapview::Meldung::AisAuswahlAbgelaufen>(this, [this] { hide(); });
 }
 
 void TAisForm::zeichneais(int x, int32_t& px, int32_t& py)

@@ -260,14 +260,16 @@ TKursForm::TKursForm(QWidget* parent) : QDialog(parent)
     connect(NeuerkursMaskEdit, &QLineEdit::textChanged, this, [](const QString& t) { Einst.NKurs = t; });
     connect(GegenkursCheckBox, &QCheckBox::toggled, this, [](bool b) { Einst.GKurs = b ? 1 : 0; });
 
-    Dienste.setKursZiel = [this](const QString& breite, const QString& laenge) {
-        ZBreiteMaskEdit->setText(breite);
-        ZLaengeMaskEdit->setText(laenge);
-    };
     // The next click on the map with the target cursor picks the target.
     zielAusKarte = [] {
         if (KartenForm && KartenForm->KartenImage) KartenForm->KartenImage->setKartenCursor(crZiel);
     };
+}
+
+void TKursForm::setzeZiel(const QString& breite, const QString& laenge)
+{
+    ZBreiteMaskEdit->setText(breite);
+    ZLaengeMaskEdit->setText(laenge);
 }
 
 void TKursForm::OKButtonClick()

@@ -35,6 +35,8 @@ public:
     void folgeboxGedrueckt(QCheckBox* box);
     void VorausCheckBoxMouseUp();
 
+    // A target picked elsewhere (the map, the fix handling) into both masks.
+    void setzeZiel(const QString& breite, const QString& laenge);
     // The target cursor on the map (the next click there picks the target).
     std::function<void()> zielAusKarte;
 

@@ -1,5 +1,6 @@
 #include "navigation/neuerfix.h"
 
+#include "mapview/ansichtsteuerung.h"
 #include "mapview/dienste.h"
 #include "mapview/kartenform.h"
 #include "mapview/kartenzustand.h"
@@ -9,6 +10,7 @@
 #include "navigation/aisform.h"
 #include "navigation/eigenschiff.h"
 #include "navigation/gpxspur.h"
+#include "navigation/kursform.h"
 #include "navigation/navanzeige.h"
 #include "navigation/naveinstellungen.h"
 #include "navigation/navtexte.h"
@@ -34,8 +36,7 @@ KartenAnbindung standardAnbindung()
             KartenForm->neuzeichnen();
     };
     a.setmitte = [](int code) {
-        if (Dienste.setmitte)
-            Dienste.setmitte(code);
+        mapview::ansicht::setmitte(code);
     };
     a.mausPosition = [](double& lat, double& lon) {
         lat = Maus.MausHochwert;
@@ -306,7 +307,8 @@ QTimer* navTimer()
 void zielInsKursfenster()
 {
     const TEinstellungen& e = navEinstellungen();
-    Dienste.setKursZiel(breiteText(e.Hochwertzi), laengeText(e.Rechtswertzi));
+    if (KursForm)
+        KursForm->setzeZiel(breiteText(e.Hochwertzi), laengeText(e.Rechtswertzi));
 }
 
 void setzeGpsUhrLokal()

@@ -9,12 +9,6 @@
 
 namespace navigation {
 
-Mitleser& mitleser()
-{
-    static Mitleser m;
-    return m;
-}
-
 namespace {
 
 // The parser works on views into the line: no field is copied.
@@ -314,13 +308,12 @@ Zeilenart rmc(Felder& f)
         Schiff.GpsJahr = int16_t(jahr);
     }
     const Text var = f.naechstes();
-    const Mitleser& m = mitleser();
-    if (m.missweisung && m.offen && m.offen()) {
+    if (mapview::abonniert(mapview::Meldung::Missweisung)) {
         Kurztext text;
         text.dazu(var);
         text.dazu(' ');
         text.dazu(f.ersterDesNaechsten());
-        m.missweisung(qv(text.text().substr(0, 15)));
+        mapview::melde<mapview::Meldung::Missweisung>(qv(text.text().substr(0, 15)));
     }
     setzeKursGeschwNmea(kurs, geschw);
     nimmPosition(pos);
@@ -442,9 +435,8 @@ Zeilenart parsezeile(QByteArrayView zeile)
     const Text z(zeile.data(), std::size_t(qMin<qsizetype>(zeile.size(), MaxZeile)));
     if (z.empty())
         return Zeilenart::Nichts;
-    const Mitleser& m = mitleser();
-    if (m.zeile && m.offen && m.offen())
-        m.zeile(qv(z));
+    if (mapview::abonniert(mapview::Meldung::NmeaZeile))
+        mapview::melde<mapview::Meldung::NmeaZeile>(qv(z));
 
     const bool pruef = pruefsummeOk(qv(z));
     if (z[0] == '$' && pruef) {

@@ -10,6 +10,7 @@
 #include "navigation/navtexte.h"
 #include "navigation/neuerfix.h"
 #include "navigation/nmeaparser.h"
+#include "navigation/simulform.h"
 #include "platform/udpbindung.h"
 
 #include <QFile>
@@ -24,18 +25,6 @@
 
 namespace navigation {
 
-namespace {
-void simulatorStandard(bool zeigen)
-{
-    zeige("SimulForm", zeigen);
-}
-} // namespace
-
-SimulatorSchalter& simulatorSchalter()
-{
-    static SimulatorSchalter s = simulatorStandard;
-    return s;
-}
 
 QStringList seriellePorts()
 {
@@ -250,8 +239,7 @@ void stopnavigation()
         zeige(n, false);
     setzeText("NavStringEdit", QString());
     setzeText("MagvarEdit", QString());
-    if (simulatorSchalter())
-        simulatorSchalter()(false);
+    TSimulForm::alsQuelle(false); // source 103 is the simulator window
     zeige("KursForm", false);
     zeige("AisForm", false);
     // The timer runs whether or not a source is on (AIS ageing, redraw countdown).
@@ -284,8 +272,7 @@ void startnavigation()
             return;
         }
     } else if (e.Com == 103) {
-        if (simulatorSchalter())
-            simulatorSchalter()(true);
+        TSimulForm::alsQuelle(true);
     }
 
     if (e.Com > 0) {

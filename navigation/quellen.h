@@ -26,10 +26,6 @@ QStringList seriellePorts();
 // Device of serial port number n (ComGeraet wins when set); empty when none.
 QString comGeraet(int n);
 
-// Hand-over to the simulator window (source 103): shows or hides it.
-// The simulator replaces this once it exists.
-using SimulatorSchalter = void (*)(bool zeigen);
-SimulatorSchalter& simulatorSchalter();
 
 class NavQuellen : public QObject {
     Q_OBJECT

@@ -50,11 +50,6 @@ QString text(const QByteArray& cp1252)
     return platform::fromCp1252(cp1252);
 }
 
-void simulSchalter(bool zeigen)
-{
-    TSimulForm::alsQuelle(zeigen);
-}
-
 } // namespace
 
 TSimulForm::TSimulForm(QWidget* parent) : QDialog(parent)
@@ -173,8 +168,6 @@ TSimulForm::TSimulForm(QWidget* parent) : QDialog(parent)
                                             QFileDialog::ReadOnly);
     };
 
-    // Source 103 is this window from now on.
-    navigation::simulatorSchalter() = simulSchalter;
 }
 
 void TSimulForm::alsQuelle(bool zeigen)

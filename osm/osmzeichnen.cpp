@@ -1558,10 +1558,6 @@ public:
 void verbindeZeichnen()
 {
     mapview::kartenebenen().registriere(std::make_shared<Osmebene>());
-    Dienste.osmres = [] {
-        if (OsmaForm)
-            OsmaForm->osmres();
-    };
 }
 
 } // namespace osm

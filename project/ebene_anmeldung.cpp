@@ -2,6 +2,7 @@
 
 #include "mapview/dienste.h"
 #include "mapview/ebene.h"
+#include "mapview/objektregister.h"
 #include "mapview/ebene_gemeinsam.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
@@ -63,12 +64,13 @@ void ebenenAnmelden()
              [](Leinwand& c) { zeichnevideopunkte(c); }},
             {"editpunkt", Platz::Editpunkt, nullptr, [](Leinwand& c) { zeichneeditpunkt(c); }},
         }));
-    TDienste& d = Dienste;
-    d.zeigepoi = [](int32_t i, int32_t& x, int32_t& y) { ::zeigepoi(i, x, y); };
-    d.zeigeinfo = [](int32_t i, int32_t& x, int32_t& y) { ::zeigeinfo(i, x, y); };
-    d.zeigefoto = [](int32_t i, int32_t& x, int32_t& y) { ::zeigefoto(i, x, y); };
-    d.zeigevideo = [](int32_t i, int32_t& x, int32_t& y) { ::zeigevideo(i, x, y); };
-    d.zeigeroutenpunkt = [](int32_t i, int32_t& x, int32_t& y) { ::zeigeroutenpunkt(i, x, y); };
+    // What a click on a working file's object shows.
+    auto& anzeigen = objektanzeigen();
+    anzeigen['P'] = [](int32_t i, int32_t, int32_t, int32_t& x, int32_t& y) { ::zeigepoi(i, x, y); };
+    anzeigen['I'] = [](int32_t i, int32_t, int32_t, int32_t& x, int32_t& y) { ::zeigeinfo(i, x, y); };
+    anzeigen['F'] = [](int32_t i, int32_t, int32_t, int32_t& x, int32_t& y) { ::zeigefoto(i, x, y); };
+    anzeigen['V'] = [](int32_t i, int32_t, int32_t, int32_t& x, int32_t& y) { ::zeigevideo(i, x, y); };
+    anzeigen['R'] = [](int32_t i, int32_t, int32_t, int32_t& x, int32_t& y) { ::zeigeroutenpunkt(i, x, y); };
 }
 
 } // namespace project

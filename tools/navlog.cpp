@@ -258,7 +258,7 @@ int main(int argc, char** argv)
     }
     Schiff.NeuePosition = false;
     aisVorher = Ais.AisZiele;
-    ais::beobachter = merkeMeldung;
+    mapview::abonniere<mapview::Meldung::AisDecodiert>("navlog", merkeMeldung);
     Leser leser(datagramm);
     std::vector<char> block(1 << 18);
     for (;;) {

@@ -64,11 +64,6 @@ TGridForm::TGridForm(QWidget* parent) : QDialog(parent)
     connect(StopBitBtn, &QPushButton::clicked, this, [this] { StopBitBtnClick(); });
     connect(PlayBitBtn, &QPushButton::clicked, this, [this] { PlayBitBtnClick(); });
     connect(PlayTimer, &QTimer::timeout, this, [this] { PlayTimerTimer(); });
-
-    // The click display goes to the map window.
-    Dienste.zeichnegridpoint = [this](int32_t art, int32_t x, int32_t y, int32_t& xm, int32_t& ym) {
-        zeichnegridpoint(art, x, y, xm, ym);
-    };
 }
 
 void TGridForm::zeichnegridpoint(int32_t art, int32_t x, int32_t y, int32_t& xm, int32_t& ym)
@@ -165,8 +160,3 @@ void TGridForm::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
-TGridForm::~TGridForm()
-{
-    // The services must not call a window that is gone.
-    Dienste.zeichnegridpoint = [](int32_t, int32_t, int32_t, int32_t&, int32_t&) {};
-}

@@ -16,7 +16,6 @@ class TGridForm : public QDialog {
     Q_OBJECT
 public:
     explicit TGridForm(QWidget* parent = nullptr);
-    ~TGridForm() override;
 
     // art = kind + 1000 × grid number, (x, y) = column and row of the cell;
     // (xm, ym): the clicked pixel in, the grid point's pixel out.

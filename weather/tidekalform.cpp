@@ -104,8 +104,6 @@ TTidekalForm::TTidekalForm(QWidget* parent) : QDialog(parent)
     connect(WetterCheckBox, &QCheckBox::toggled, this, [this](bool an) { setzeSchalter(Ebenen.WetterEin, an); });
     connect(CurrentCheckBox, &QCheckBox::toggled, this, [this](bool an) { setzeSchalter(Ebenen.StromEin, an); });
     connect(WindCheckBox, &QCheckBox::toggled, this, [this](bool an) { setzeSchalter(Ebenen.WindEin, an); });
-
-    Dienste.settidekal = [this](int32_t zeitdiff) { settidekal(zeitdiff); };
 }
 
 void TTidekalForm::settidekal(int32_t zeitdiff)
@@ -224,11 +222,6 @@ void TTidekalForm::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
-TTidekalForm::~TTidekalForm()
-{
-    // The services must not call a window that is gone.
-    Dienste.settidekal = [](int32_t) {};
-}
 
 QPushButton* wetterknopf(QWidget* eltern, const char* name, QStyle::StandardPixmap bild, const QString& hinweis)
 {

@@ -16,7 +16,6 @@ class TTidekalForm : public QDialog {
     Q_OBJECT
 public:
     explicit TTidekalForm(QWidget* parent = nullptr);
-    ~TTidekalForm() override;
 
     // The present full UTC hour (zeitdiff: hours local time is ahead of
     // UTC); shows it, does not redraw.

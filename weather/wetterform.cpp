@@ -42,10 +42,6 @@ TWetterForm::TWetterForm(QWidget* parent) : QDialog(parent)
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(ListBox);
-
-    // The click displays go to the map window.
-    Dienste.showsynop = [this](int32_t i, int32_t& x, int32_t& y) { showsynop(i, x, y); };
-    Dienste.showmetar = [this](int32_t i, int32_t& x, int32_t& y) { showmetar(i, x, y); };
 }
 
 namespace {

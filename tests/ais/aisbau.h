@@ -83,8 +83,6 @@ inline void frisch()
 {
     Ais = TAisZustand{};
     ais::leereTabelle();
-    ais::beobachter = nullptr;
-    ais::auswahlAbgelaufen = nullptr;
     Schiff = TSchiffZustand{};
     Schiff.GpsStunde = 12;
     Schiff.GpsMinute = 34;

@@ -347,13 +347,13 @@ TEST_F(AisTabelle, MultiPartMessagesJoinOnlyWhenCompleteAndInOrder)
     for (const auto& g : gestoert) {
         Ais.AisZiele[std::size_t(ais::findeZiel(351759000))].ShipName.loesche();
         int decodiert = 0;
-        ais::beobachter = [&](const ais::Meldung&) { ++decodiert; };
+        const mapview::Abonnements abonnements;
+        mapview::abonniere<mapview::Meldung::AisDecodiert>("test", [&](const ais::Meldung&) { ++decodiert; });
         for (const auto& s : g.saetze) parseais(s);
         EXPECT_EQ(decodiert, 0) << g.fall;
         EXPECT_EQ(name(), "") << g.fall;
         ais::vergissTeile();
     }
-    ais::beobachter = nullptr;
 
     // Two sequences interleaved on the feed are both joined.
     Ais.AisZiele[std::size_t(ais::findeZiel(351759000))].ShipName.loesche();
@@ -392,7 +392,8 @@ TEST_F(AisTabelle, AgeingClearsEntriesButNotColours)
     Ais.AisAuswahl = i;
     Ais.AisAuswahlMmsi = 211000001;
     int versteckt = 0;
-    ais::auswahlAbgelaufen = [&] { ++versteckt; };
+    const mapview::Abonnements abonnements;
+    mapview::abonniere<mapview::Meldung::AisAuswahlAbgelaufen>("test", [&] { ++versteckt; });
 
     for (int s = 0; s < 595; ++s) aisaltern();
     EXPECT_EQ(ais::findeZiel(211000001), i); // 595 s: still there

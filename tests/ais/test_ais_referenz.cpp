@@ -183,7 +183,8 @@ std::pair<int, int> pruefeLog(const QString& log, const QString& json, int grad,
     for (long long m : mmsis) Ais.AisZiele[k++].Mmsi = int32_t(m);
 
     int cursor = 0, getroffen = 0;
-    ais::beobachter = [&](const ais::Meldung& m) {
+    const mapview::Abonnements abonnements;
+    mapview::abonniere<mapview::Meldung::AisDecodiert>("test", [&](const ais::Meldung& m) {
         if (m.eigen) return;
         for (int i = cursor; i < ref.size(); ++i) {
             const QJsonObject& r = ref[i];
@@ -206,10 +207,9 @@ std::pair<int, int> pruefeLog(const QString& log, const QString& json, int grad,
         // gpsd reports a type 24 part only together with its other part.
         if (m.typ == 24) return;
         ADD_FAILURE() << "decoded type " << m.typ << " mmsi " << m.mmsi << " has no reference decode";
-    };
+    });
     for (const QByteArray& l : zeilen(log))
         if (l.startsWith('!')) parseais(l);
-    ais::beobachter = nullptr;
     return {getroffen, gesamt};
 }
 
@@ -280,12 +280,12 @@ TEST(AisReferenz, LibaisTagBlockLines)
 
     aistest::frisch();
     int gemeldet = 0;
-    ais::beobachter = [&](const ais::Meldung&) { ++gemeldet; };
+    const mapview::Abonnements abonnements;
+    mapview::abonniere<mapview::Meldung::AisDecodiert>("test", [&](const ais::Meldung&) { ++gemeldet; });
     for (const QByteArray& l : log) {
         ASSERT_TRUE(l.startsWith('\\'));
         EXPECT_EQ(navigation::parsezeile(l), navigation::Zeilenart::Nichts) << l.constData();
     }
-    ais::beobachter = nullptr;
     EXPECT_EQ(gemeldet, 0);
     for (const TAisZiel& z : Ais.AisZiele)
         ASSERT_EQ(z.Mmsi, 0);

@@ -14,7 +14,9 @@
 
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
+#include "mapview/kartenform.h"
 #include "mapview/kartenzustand.h"
+#include "mapview/meldungen.h"
 #include "navigation/kursform.h"
 #include "navigation/anmeldung.h"
 #include "navigation/navanzeige.h"
@@ -25,6 +27,7 @@
 #include "project/datensaetze.h"
 
 #include <QFile>
+#include "tests/common/ebenenhilfe.h"
 
 namespace {
 
@@ -164,7 +167,7 @@ TEST_F(Kursfenster, SettingsAndMapPick)
     EXPECT_TRUE(form->GegenkursCheckBox->isChecked());
 
     // A position picked on the map is written into both masks.
-    Dienste.setKursZiel(QString::fromUtf8(" 54°05.000 N"), QString::fromUtf8(" 12°10.000 E"));
+    form->setzeZiel(QString::fromUtf8(" 54°05.000 N"), QString::fromUtf8(" 12°10.000 E"));
     EXPECT_EQ(form->ZBreiteMaskEdit->text(), QString::fromUtf8(" 54°05.000 N"));
     EXPECT_EQ(form->ZLaengeMaskEdit->text(), QString::fromUtf8(" 12°10.000 E"));
 
@@ -193,7 +196,7 @@ TEST_F(Kursfenster, MasksTakeWhatThePositionWritersWrite)
                 form->ZBreiteMaskEdit->setProperty("text", breite);
                 form->ZLaengeMaskEdit->setProperty("text", laenge);
             } else if (weg == 1) {
-                Dienste.setKursZiel(breite, laenge);
+                form->setzeZiel(breite, laenge);
             } else {
                 form->ListBox->clear();
                 form->ListBox->addItem(breite + "    " + laenge);
@@ -225,14 +228,21 @@ TEST_F(Kursfenster, MasksTakeWhatThePositionWritersWrite)
 TEST_F(Kursfenster, TargetMarkerWhileTheWindowIsOpen)
 {
     const TDienste gesichert = Dienste;
+    const testutil::EbenenSicherung ebenen;
     navigation::anmelden();
     TKursForm* alt = KursForm;
     KursForm = form;
-    EXPECT_FALSE(Dienste.zielAnzeigen());
+    EXPECT_FALSE(testutil::bedingung("ziel"));
     form->show();
-    EXPECT_TRUE(Dienste.zielAnzeigen());
+    EXPECT_TRUE(testutil::bedingung("ziel"));
+    // a click with the target cursor writes the target into the masks
+    mapview::melde<mapview::Meldung::Kartenwahl>({crZiel, 54.5, -12.25});
+    EXPECT_EQ(form->ZBreiteMaskEdit->text(), QString::fromLatin1(makebreite(54.5)));
+    EXPECT_EQ(form->ZLaengeMaskEdit->text(), QString::fromLatin1(makelaenge(-12.25)));
+    mapview::melde<mapview::Meldung::Kartenwahl>({crPunkt, 10, 10}); // another window's cursor
+    EXPECT_EQ(form->ZBreiteMaskEdit->text(), QString::fromLatin1(makebreite(54.5)));
     form->hide();
-    EXPECT_FALSE(Dienste.zielAnzeigen());
+    EXPECT_FALSE(testutil::bedingung("ziel"));
     KursForm = alt;
     Dienste = gesichert;
 }
@@ -276,7 +286,7 @@ TEST_F(Kursfenster, WpnStepsAlongTheRoute)
 TEST(Navigationsbox, ShowsTheLineAndTheVariationWhileOpen)
 {
     const TDienste gesichert = Dienste;
-    const navigation::Mitleser leserGesichert = navigation::mitleser();
+    const mapview::Abonnements abonnements;
     const TSchiffZustand schiff = Schiff;
     navigation::anmelden();
     QGroupBox box;
@@ -297,7 +307,6 @@ TEST(Navigationsbox, ShowsTheLineAndTheVariationWhileOpen)
     EXPECT_EQ(zeile->text(), QString::fromLatin1(rmc));
 
     navigation::vergissControls();
-    navigation::mitleser() = leserGesichert;
     Schiff = schiff;
     Dienste = gesichert;
 }

@@ -2,6 +2,7 @@
 // The map's layers in tests: keep them and put them back, and stand-in
 // layers of one pass.
 #include "mapview/ebene.h"
+#include "mapview/objektregister.h"
 
 #include <cstring>
 #include <functional>
@@ -15,6 +16,41 @@ struct EbenenSicherung {
     std::vector<std::shared_ptr<mapview::Ebene>> alt = mapview::kartenebenen().alle();
     ~EbenenSicherung() { mapview::kartenebenen().setzeAlle(alt); }
 };
+
+// Keeps the windows that show a clicked object while it lives.
+struct AnzeigenSicherung {
+    std::map<char, Objektanzeige> alt = objektanzeigen();
+    ~AnzeigenSicherung() { objektanzeigen() = alt; }
+};
+
+// The condition of the registered pass of that name (true when it has none
+// or there is no such pass).
+inline bool bedingung(const char* name)
+{
+    for (const auto& e : mapview::kartenebenen().alle())
+        for (const mapview::Durchgang& d : e->durchgaenge())
+            if (std::strcmp(d.name, name) == 0)
+                return !d.bedingung || d.bedingung();
+    return true;
+}
+
+// Registers again the layers that hold passes of these names, with those
+// passes drawing unconditionally (the layers' other passes unchanged).
+inline void ohneBedingung(std::initializer_list<const char*> namen)
+{
+    for (const auto& e : std::vector(mapview::kartenebenen().alle())) {
+        std::vector<mapview::Durchgang> dg = e->durchgaenge();
+        bool geaendert = false;
+        for (mapview::Durchgang& d : dg)
+            for (const char* n : namen)
+                if (std::strcmp(d.name, n) == 0) {
+                    d.bedingung = nullptr;
+                    geaendert = true;
+                }
+        if (geaendert)
+            mapview::kartenebenen().registriere(std::make_shared<mapview::Ebene>(e->name(), std::move(dg)));
+    }
+}
 
 // Registers a layer of one pass that always draws with `maler` (it replaces
 // a layer of the same name).

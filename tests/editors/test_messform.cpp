@@ -3,6 +3,7 @@
 #include "coords/einheiten.h"
 #include "editors/gemeinsam.h"
 #include "editors/messform.h"
+#include "mapview/meldungen.h"
 #include "kartenumgebung.h"
 
 #include <QApplication>
@@ -149,7 +150,7 @@ TEST_F(MessFormTest, PolygonClosesWithTheFirstPointAndKeepsTheArea)
 
     // Finished: clicks and a second polygon add nothing.
     f->setpolygon();
-    Dienste.messSetpolygon();
+    mapview::melde<mapview::Meldung::Kartentaste>({crMess, Qt::Key_Return}); // Enter on the map
     EXPECT_EQ(f->ListBox->count(), 5);
 }
 

@@ -119,7 +119,6 @@ struct Videospieler : KartenUmgebung {
     void SetUp() override
     {
         KartenUmgebung::SetUp();
-        mapview::ebenenAnmelden(); // the camera symbol's painter
         vorher = VideoForm;
         form = new TVideoForm;
         VideoForm = form;
@@ -184,7 +183,7 @@ TEST_F(Videospieler, CameraSymbolFollowsTheTrackWhilePlaying)
     const QImage sauber = KartenForm->KartenImage->Bild.copy();
     form->playvideofile(testutil::fixture("video/fahrt.avi"), t0);
     EXPECT_EQ(form->windowTitle(), QString("fahrt.avi"));
-    EXPECT_TRUE(Dienste.videoSpielt());
+    EXPECT_TRUE(testutil::bedingung("videosymbol")); // the camera symbol is drawn
     if (!bis(1000))
         GTEST_SKIP() << "the media backend does not play MJPEG AVI here: " << meldungen.join(' ').toStdString();
     EXPECT_NEAR((form->endzeit() - t0) * 86400.0, 6.0, 0.3);
@@ -234,7 +233,7 @@ TEST_F(Videospieler, CameraSymbolFollowsTheTrackWhilePlaying)
 
     // Stop: idle, no symbol drawn by the redraw, a jump does nothing
     form->StopBitBtn->click();
-    EXPECT_FALSE(Dienste.videoSpielt());
+    EXPECT_FALSE(testutil::bedingung("videosymbol"));
     EXPECT_FALSE(form->TrackBar->isEnabled());
     form->gotovideo(form->startzeit() + 2.0 / 86400.0);
     EXPECT_FALSE(form->spielt());
@@ -243,8 +242,6 @@ TEST_F(Videospieler, CameraSymbolFollowsTheTrackWhilePlaying)
 
 TEST_F(Videospieler, MapFollowsWhenTheSymbolLeavesTheMiddle)
 {
-    std::vector<int> mitte;
-    Dienste.setmitte = [&mitte](int32_t modus) { mitte.push_back(modus); };
     const int32_t cx = Karte.KartenMitteX, cy = Karte.KartenMitteY;
     struct Fall {
         int dx, dy;
@@ -260,9 +257,12 @@ TEST_F(Videospieler, MapFollowsWhenTheSymbolLeavesTheMiddle)
         if (!bis(300))
             GTEST_SKIP() << "the media backend does not play MJPEG AVI here: " << meldungen.join(' ').toStdString();
         form->VideoTimer->stop();
-        mitte.clear(); // the timer's own ticks so far
+        // the timer's own ticks so far may have centred already: from here
+        const double vorLat = Karte.Hochwert, vorLon = Karte.Rechtswert;
         tick();
-        EXPECT_EQ(mitte, f.folgt ? std::vector<int>{4} : std::vector<int>{}) << f.dx << " " << f.dy;
+        // following centres the map on the camera, else the view stays
+        EXPECT_NEAR(Karte.Hochwert, f.folgt ? lat : vorLat, 1e-9) << f.dx << " " << f.dy;
+        EXPECT_NEAR(Karte.Rechtswert, f.folgt ? lon : vorLon, 1e-9) << f.dx << " " << f.dy;
         EXPECT_NEAR(VideoHochwert, lat, 1e-9);
         EXPECT_NEAR(VideoRechtswert, lon, 1e-9);
     }
@@ -291,7 +291,7 @@ TEST_F(Videospieler, UnplayableFileGivesAMessage)
     EXPECT_TRUE(meldungen[0].startsWith(QString::fromUtf8("Das Video \"kaputt.avi\" kann nicht abgespielt werden.")))
         << meldungen[0].toStdString();
     EXPECT_EQ(meldungen.size(), 1);
-    EXPECT_FALSE(Dienste.videoSpielt());
+    EXPECT_FALSE(testutil::bedingung("videosymbol"));
 }
 
 } // namespace

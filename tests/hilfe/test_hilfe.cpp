@@ -1,8 +1,11 @@
 // The help window: topics, links, back and forth, language files, bad files,
 // the help key of the windows, and the program's own help text.
+#include "app/anmeldung.h"
 #include "app/hilfeform.h"
 #include "mapview/dienste.h"
+#include "mapview/meldungen.h"
 #include "platform/cp1252.h"
+#include "tests/common/ebenenhilfe.h"
 #include "tests/common/testutil.h"
 
 #include <QAction>
@@ -33,6 +36,14 @@ const QColor kSchwarz(0, 0, 0);
 class HilfeTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
+    // The program's registrations as at start (the windows' help services).
+    const TDienste gesichert = Dienste;
+    const testutil::EbenenSicherung ebenen;
+    const testutil::AnzeigenSicherung anzeigen;
+    const mapview::Abonnements abonnements;
+
+    void SetUp() override { app::subsystemeAnmelden(); }
+    void TearDown() override { Dienste = gesichert; }
 
     static void pruefeHilfetext(const QString& datei);
 
@@ -247,8 +258,7 @@ TEST_F(HilfeTest, StartTextFromTheWorkingFolderHelpBeforeHilfe)
     {
         THilfeForm h;
         HilfeForm = &h;
-        h.FormCreate(); // hands out the help services
-        Dienste.loadhilfetext("Sprache.txt");
+        Dienste.loadhilfetext("Sprache.txt"); // the help services as the start registers them
         Dienste.showhilfe(1);
         EXPECT_EQ(h.TopLabel->text(), "Sprache");
     }

@@ -1,5 +1,6 @@
 // The main window's settings boxes and commands, driven through their
 // controls the way a user would.
+#include "app/anmeldung.h"
 #include "app/drucken.h"
 #include "app/einstellboxen.h"
 #include "coords/geostring.h"
@@ -50,10 +51,12 @@ QStringList ordnerzeilen(const QString& ordner);
 
 namespace {
 
-// One main window for the whole program (its services go into the one table).
+// One main window for the whole program (its services go into the one table),
+// made after the subsystems are registered, as at start.
 TPelagorForm* fenster()
 {
     static TPelagorForm* f = [] {
+        app::subsystemeAnmelden();
         auto* w = new TPelagorForm(QStringList{"Pelagor", "/test"});
         PelagorForm = w;
         if (!ProjektForm)
@@ -291,18 +294,17 @@ TEST(Hauptfenster, MenusToolBarAndHiddenShortcuts)
     EXPECT_EQ(f->StatusPanel[4]->text(), "Halvorix");
 
     // The scale box: only one of its six items sets a scale.
-    int gesetzt = -1;
-    const auto alt = Dienste.setmasstab;
-    Dienste.setmasstab = [&](int32_t m) { gesetzt = m; };
+    const int32_t vorher = Karte.Masstab;
+    Karte.Masstab = 13; // no scale of the box
     f->MasstabComboBox->setEditText("1:5 000");
     taste(f->MasstabComboBox->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(gesetzt, -1);
+    EXPECT_EQ(Karte.Masstab, 13);
     f->MasstabComboBox->setEditText("1:10 000");
     taste(f->MasstabComboBox->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(gesetzt, 26);
+    EXPECT_EQ(Karte.Masstab, 26);
     f->aktion("ViewMasstab08Item")->trigger();
-    EXPECT_EQ(gesetzt, 8);
-    Dienste.setmasstab = alt;
+    EXPECT_EQ(Karte.Masstab, 8);
+    Karte.Masstab = vorher;
 
     // Day and night tick each other off.
     f->aktion("FarbNachtItem")->trigger();
@@ -376,8 +378,6 @@ TEST(Hauptfenster, KeysReachNoToolButton)
 {
     TPelagorForm* f = fenster();
     const auto alt = f->dateidialog;
-    const auto altMasstab = Dienste.setmasstab;
-    Dienste.setmasstab = [](int32_t) {};
     int dialoge = 0;
     f->dateidialog = [&dialoge](TPelagorForm::Dialogart) {
         ++dialoge;
@@ -401,7 +401,6 @@ TEST(Hauptfenster, KeysReachNoToolButton)
     warte(50);
     EXPECT_EQ(dialoge, 0);
     f->dateidialog = alt;
-    Dienste.setmasstab = altMasstab;
 }
 
 // The own ship's readouts stay in sight at the first start's window width:

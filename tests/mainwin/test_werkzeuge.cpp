@@ -4,6 +4,7 @@
 #include "editors/punkteform.h"
 #include "editors/routeeform.h"
 #include "mapview/dienste.h"
+#include "mapview/meldungen.h"
 #include "mapview/einstellungen.h"
 #include "platform/ordner.h"
 #include "project/projektform.h"
@@ -56,10 +57,10 @@ TEST(Werkzeuge, PoiUndRouteBeginnenNeueDateien)
     EXPECT_EQ(Einst.Editroute, ordner.path() + "/R_000000.gpx");
 
     // The write test of the project folder enables and disables both commands.
-    Dienste.editorMenues(false);
+    mapview::melde<mapview::Meldung::ProjektEingerichtet>(false);
     EXPECT_FALSE(f->aktion("EditPunktItem")->isEnabled());
     EXPECT_FALSE(f->aktion("EditRouteItem")->isEnabled());
-    Dienste.editorMenues(true);
+    mapview::melde<mapview::Meldung::ProjektEingerichtet>(true);
     EXPECT_TRUE(f->aktion("EditPunktItem")->isEnabled());
     EXPECT_TRUE(f->aktion("EditRouteItem")->isEnabled());
 

@@ -2,6 +2,7 @@
 // pick, zoom box, edge cursors, keys, wheel, dropped files, settings across
 // two starts.
 #include "app/pelagorform.h"
+#include "mapview/meldungen.h"
 #include "mapview/ansicht.h"
 #include "mapview/dienste.h"
 #include "tests/common/ebenenhilfe.h"
@@ -34,6 +35,8 @@ const QStringList kStart{"/S800X600", "/HW54.5", "/RW10.25", "/MS12"};
 struct KartenFormTest : ::testing::Test {
     TDienste gesichert = Dienste;
     testutil::EbenenSicherung ebenen;
+    testutil::AnzeigenSicherung anzeigen;
+    mapview::Abonnements abonnements;
 
     void SetUp() override
     {
@@ -206,7 +209,7 @@ TEST(Befehlszeile, ViewParametersAreReadOneByOne)
 TEST_F(KartenFormTest, StartWritesThePositionFileAndRunsTheWriteTest)
 {
     int test = -1;
-    Dienste.editorMenues = [&](bool ok) { test = ok; };
+    mapview::abonniere<mapview::Meldung::ProjektEingerichtet>("test", [&](const bool& ok) { test = ok; });
     erzeuge();
     QFile f(platform::ordner().Trackordner + "Position.txt");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -353,7 +356,7 @@ TEST_F(KartenFormTest, ClickWalksUpToTenStackedObjects)
 {
     erzeuge();
     std::vector<int> gezeigt;
-    Dienste.zeigepoi = [&](int32_t k, int32_t&, int32_t&) { gezeigt.push_back(k); };
+    objektanzeigen()['P'] = [&](int32_t k, int32_t, int32_t, int32_t&, int32_t&) { gezeigt.push_back(k); };
     for (int i = 0; i < 11; ++i)
         Objektregister.registrierePunkt('P', i, 300, 300, QStringLiteral("POI %1").arg(i));
     const platform::TColor vorher = pixel(300, 300);
@@ -375,13 +378,13 @@ TEST_F(KartenFormTest, HighlightFollowsThePixelTheDisplayReturns)
 {
     erzeuge();
     int index = -1;
-    Dienste.zeigefoto = [&](int32_t k, int32_t& x, int32_t& y) {
+    objektanzeigen()['F'] = [&](int32_t k, int32_t, int32_t, int32_t& x, int32_t& y) {
         index = k;
         x = 410;
         y = 205;
     };
     int gitter[3] = {-1, -1, -1};
-    Dienste.zeichnegridpoint = [&](int32_t j, int32_t s, int32_t r, int32_t&, int32_t&) {
+    objektanzeigen()['G'] = [&](int32_t j, int32_t s, int32_t r, int32_t&, int32_t&) {
         gitter[0] = j;
         gitter[1] = s;
         gitter[2] = r;
@@ -439,7 +442,7 @@ TEST_F(KartenFormTest, LowOrCtrlDragsAreNoZoom)
 {
     erzeuge();
     std::vector<int> gezeigt;
-    Dienste.zeigepoi = [&](int32_t k, int32_t&, int32_t&) { gezeigt.push_back(k); };
+    objektanzeigen()['P'] = [&](int32_t k, int32_t, int32_t, int32_t&, int32_t&) { gezeigt.push_back(k); };
     Objektregister.registrierePunkt('P', 7, 125, 110, "Ziel");
     // 25 × 10: too low for a box; a click at the release point.
     maus(QEvent::MouseButtonPress, 100, 100, Qt::LeftButton);
@@ -497,10 +500,14 @@ TEST_F(KartenFormTest, KeysScrollOnlyWithCtrl)
         EXPECT_NEAR(Karte.Hochwert, 54.5 + f.dh, 1e-9) << f.taste;
         EXPECT_NEAR(Karte.Rechtswert, 10.25 + f.dr, 1e-9) << f.taste;
     }
-    // Escape and Enter end a measurement.
+    // Escape and Enter end a measurement: the keys go out with the cursor.
     int linie = 0, flaeche = 0;
-    Dienste.messSetpolyline = [&] { ++linie; };
-    Dienste.messSetpolygon = [&] { ++flaeche; };
+    mapview::abonniere<mapview::Meldung::Kartentaste>("test", [&](const mapview::Tastendruck& t) {
+        if (t.cursor == crMess && t.taste == Qt::Key_Escape)
+            ++linie;
+        else if (t.cursor == crMess && t.taste == Qt::Key_Return)
+            ++flaeche;
+    });
     k().setKartenCursor(crMess);
     taste(Qt::Key_Escape);
     taste(Qt::Key_Return);

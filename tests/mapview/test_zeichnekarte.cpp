@@ -134,9 +134,8 @@ TEST_F(RedrawTest, LayersInTheirOrderUnderTheirConditions)
              Ebenen.Bild1Ein = Ebenen.Bild2Ein = Ebenen.Bild3Ein = 0;
              Ebenen.RouteEin = Ebenen.StromEin = Ebenen.WindEin = Ebenen.PoiEin = Ebenen.InfoEin = 0;
              Ebenen.FotoEin = Ebenen.VideoEin = Ebenen.WetterEin = Ebenen.AisEin = 0;
-             Dienste.zielAnzeigen = [] { return true; };
-             Dienste.messSichtbar = [] { return true; };
-             Dienste.videoSpielt = [] { return true; };
+             // the course, measure and video windows open
+             testutil::ohneBedingung({"ziel", "mess", "videosymbol"});
              Einst.Com = 101;
              Ebenen.MarkeSichtbar = 1;
          },
@@ -152,9 +151,6 @@ TEST_F(RedrawTest, LayersInTheirOrderUnderTheirConditions)
         for (const auto& r : ruf)
             ist += r + " ";
         EXPECT_EQ(ruf, teile(f.erwartet)) << f.name << "\n got: " << ist;
-        Dienste.zielAnzeigen = [] { return false; };
-        Dienste.messSichtbar = [] { return false; };
-        Dienste.videoSpielt = [] { return false; };
     }
 }
 

@@ -456,24 +456,18 @@ TEST_F(Parser, NothingBeyondTheViewCounts)
     }
 }
 
-// The navigation box sees the line and the variation of an RMC only through
-// what its owner registered, and only while it is open.
-TEST_F(Parser, NavigationBoxSeesLineAndVariationWhileOpen)
+// The parser announces every line and the variation of an RMC to whoever
+// registered for them (the navigation box).
+TEST_F(Parser, AnnouncesLineAndVariation)
 {
-    navigation::Mitleser& m = navigation::mitleser();
-    const navigation::Mitleser gesichert = m;
-    bool offen = false;
+    const mapview::Abonnements abonnements;
     QList<QByteArray> zeilen, missweisungen;
-    m.offen = [&offen] { return offen; };
-    m.zeile = [&zeilen](QByteArrayView z) { zeilen << z.toByteArray(); };
-    m.missweisung = [&missweisungen](QByteArrayView t) { missweisungen << t.toByteArray(); };
+    mapview::abonniere<mapview::Meldung::NmeaZeile>("test",
+                                                    [&](const QByteArrayView& z) { zeilen << z.toByteArray(); });
+    mapview::abonniere<mapview::Meldung::Missweisung>(
+        "test", [&](const QByteArrayView& t) { missweisungen << t.toByteArray(); });
 
     const QByteArray rmc = satz("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230324,003.1,W");
-    parsenmea(rmc);
-    EXPECT_TRUE(zeilen.isEmpty());
-    EXPECT_TRUE(missweisungen.isEmpty());
-
-    offen = true;
     parsenmea(rmc);
     parsenmea(satz("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230324,0123456789.0123456,E,A"));
     const QByteArray lang = "$GPXXX," + QByteArray(200, 'x');
@@ -483,7 +477,6 @@ TEST_F(Parser, NavigationBoxSeesLineAndVariationWhileOpen)
                                          lang.left(127)}));
     // Variation, a blank and the first letter of the next field, 15 characters at most.
     EXPECT_EQ(missweisungen, (QList<QByteArray>{"003.1 W", "0123456789.0123"}));
-    m = gesichert;
 }
 
 } // namespace
