@@ -11,7 +11,6 @@
 #include "mapview/ebene.h"
 #include "mapview/einstellungen.h"
 #include "mapview/meldungen.h"
-#include "navigation/neuerfix.h"
 #include "project/nachbarn.h"
 
 namespace enc {
@@ -51,6 +50,13 @@ public:
     QString hinweis(int32_t x, int32_t y) override { return encgethint(x, y); }
     int32_t treffer(int32_t x, int32_t y) override { return encgetidx(x, y); }
     void zeige(int32_t i, int32_t& x, int32_t& y) override { encanzeige(i, x, y); }
+    // The depth probe beside the own ship.
+    bool wassertiefe(double lat, double lon, double& tiefe) override
+    {
+        encmaketiefe(lat, lon);
+        tiefe = double(encgettiefe());
+        return true;
+    }
 };
 
 } // namespace
@@ -88,10 +94,6 @@ void verbindeZeichnen()
     d.encsetttw = [](bool an) { encsetttw(an); };
     d.encsetzellfilter = [](bool c, bool e, bool l, bool m, bool r, bool s, bool t) {
         encsetzellfilter(c, e, l, m, r, s, t);
-    };
-    navigation::kartenAnbindung().wassertiefe = [](double lat, double lon) {
-        encmaketiefe(lat, lon);
-        return double(encgettiefe());
     };
 }
 

@@ -50,6 +50,15 @@ std::vector<Ebene*> Ebenenliste::vonOben() const
     return v;
 }
 
+double Ebenenliste::wassertiefe(double lat, double lon) const
+{
+    double tiefe = 0;
+    for (const auto& e : liste_)
+        if (e->wassertiefe(lat, lon, tiefe))
+            return tiefe;
+    return 200000.0;
+}
+
 Ebenenliste& kartenebenen()
 {
     static Ebenenliste l;

@@ -93,6 +93,9 @@ public:
     // that shows that index (the click pixel may be moved to the object).
     virtual int32_t treffer(int32_t, int32_t) { return 0; }
     virtual void zeige(int32_t, int32_t&, int32_t&) {}
+    // Depth: the water depth the layer holds at a position in decimetres
+    // (65535 land, above 100000 none); false when it holds no depths.
+    virtual bool wassertiefe(double, double, double&) { return false; }
 
 private:
     const char* name_;
@@ -112,6 +115,9 @@ public:
     // down (by the last place each draws at; at the same place, the later
     // registered first).
     std::vector<Ebene*> vonOben() const;
+    // The water depth at a position from the first layer that holds depths
+    // (decimetres, 65535 land); 200000 (none) when no layer does.
+    double wassertiefe(double lat, double lon) const;
     // The registered layers (tests save and restore them).
     const std::vector<std::shared_ptr<Ebene>>& alle() const { return liste_; }
     void setzeAlle(std::vector<std::shared_ptr<Ebene>> liste) { liste_ = std::move(liste); }

@@ -1,6 +1,8 @@
 #include "navigation/eigenschiff.h"
 
+#include "mapview/ebene.h"
 #include "mapview/einstellungen.h"
+#include "mapview/kartenform.h"
 #include "mapview/kartenzustand.h"
 #include "mapview/schiffzustand.h"
 #include "navigation/navanzeige.h"
@@ -121,8 +123,7 @@ void tiefenpanel(double latV, double lonV)
         zeige("TiefePanel", false);
         return;
     }
-    const auto& a = kartenAnbindung();
-    double d = a.wassertiefe ? a.wassertiefe(latV, lonV) : 200000.0;
+    double d = mapview::kartenebenen().wassertiefe(latV, lonV);
     setzeText("TiefePanel", wassertiefeText(d));
     if (d == 65535 || d > 100000 || !(d >= 0))
         d = -10;
@@ -184,13 +185,11 @@ void vergissSchiff()
 
 void zeichneschiff()
 {
-    const auto& a = navigation::kartenAnbindung();
-    QImage* bild = a.kartenBild ? a.kartenBild() : nullptr;
+    QImage* bild = KartenForm && KartenForm->KartenImage ? &KartenForm->KartenImage->Bild : nullptr;
     if (bild && !bild->isNull()) {
         platform::Canvas c(*bild);
         zeichneschiffAuf(&c);
-        if (a.bildGeaendert)
-            a.bildGeaendert();
+        KartenForm->KartenImage->update(); // the picture changed outside a redraw
     } else {
         zeichneschiffAuf(nullptr);
     }

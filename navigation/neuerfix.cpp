@@ -28,52 +28,24 @@ namespace navigation {
 
 namespace {
 
-KartenAnbindung standardAnbindung()
+void zeichnekarte()
 {
-    KartenAnbindung a;
-    a.zeichnekarte = [] {
-        if (KartenForm)
-            KartenForm->neuzeichnen();
-    };
-    a.setmitte = [](int code) {
-        mapview::ansicht::setmitte(code);
-    };
-    a.mausPosition = [](double& lat, double& lon) {
-        lat = Maus.MausHochwert;
-        lon = Maus.MausRechtswert;
-        return true;
-    };
-    a.linieAktiv = [] {
-        return Maus.ZoomboxAktiv || Maus.MessLinieAktiv || Maus.GummibandPunkte.Gezeichnet1 ||
-               Maus.GummibandPunkte.Gezeichnet2;
-    };
-    a.kartenBild = []() -> QImage* {
-        return KartenForm && KartenForm->KartenImage ? &KartenForm->KartenImage->Bild : nullptr;
-    };
-    a.bildGeaendert = [] {
-        if (KartenForm && KartenForm->KartenImage)
-            KartenForm->KartenImage->update();
-    };
-    a.wassertiefe = [](double, double) { return 200000.0; };
-    a.aisAuswahl = [] {
-        if (!Ais.AisAuswahlNeu || Ais.AisAuswahl < 0 || Ais.AisAuswahl >= AisZielAnzahl)
-            return;
-        if (AisForm)
-            AisForm->zeichneais(Ais.AisAuswahl);
-        if (Ais.AisFolgen) {
-            const TAisZiel& z = Ais.AisZiele[size_t(Ais.AisAuswahl)];
-            Karte.Hochwert = z.Lat / 600000.0;
-            Karte.Rechtswert = z.Lon / 600000.0;
-            if (kartenAnbindung().zeichnekarte)
-                kartenAnbindung().zeichnekarte();
-        }
-        Ais.AisAuswahlNeu = false;
-    };
-    a.statuszeile = [](int panel, const QString& text) {
-        const QByteArray name = "StatusPanel" + QByteArray::number(panel);
-        setzeText(name.constData(), text);
-    };
-    return a;
+    if (KartenForm)
+        KartenForm->neuzeichnen();
+}
+
+// The mouse position on the map is taken unless a zoom box, rubber band or
+// measure line owns the status bar.
+bool linieAktiv()
+{
+    return Maus.ZoomboxAktiv || Maus.MessLinieAktiv || Maus.GummibandPunkte.Gezeichnet1 ||
+           Maus.GummibandPunkte.Gezeichnet2;
+}
+
+void statuszeile(int panel, const QString& text)
+{
+    const QByteArray name = "StatusPanel" + QByteArray::number(panel);
+    setzeText(name.constData(), text);
 }
 
 // A number from the first `n` characters of a mask text; false when it does
@@ -203,8 +175,7 @@ void kursfenster()
                     e.Hochwertzi = maskeZuGrad(eintrag.mid(0, 13));
                     e.Rechtswertzi = maskeZuGrad(eintrag.mid(16, 13));
                     zielInsKursfenster();
-                    if (kartenAnbindung().zeichnekarte)
-                        kartenAnbindung().zeichnekarte();
+                    zeichnekarte();
                     signalton();
                 } else {
                     liste->setCurrentRow(-1);
@@ -248,16 +219,12 @@ void folgen()
     TKartenZustand& k = Karte;
     const TSchiffZustand& s = Schiff;
     const NavEinstellungen& e = navEinstellungen();
-    auto& a = kartenAnbindung();
     int32_t x = 0, y = 0;
     geotopixel(s.Hochwertsh, s.Rechtswertsh, x, y);
     k.KursOben = 0;
     if (!(x > -32000 && x < 32000 && y > -32000 && y < 32000))
         return;
-    auto mitte = [&a](int code) {
-        if (a.setmitte)
-            a.setmitte(code);
-    };
+    auto mitte = [](int code) { mapview::ansicht::setmitte(code); };
     const bool ausMitte = !nahe(x, k.KartenMitteX) || !nahe(y, k.KartenMitteY);
     if (kursBox("SchiffnordCheckBox")) {
         if (ausMitte)
@@ -287,16 +254,19 @@ void folgen()
 
 } // namespace
 
-KartenAnbindung& kartenAnbindung()
+void aisAuswahl()
 {
-    static KartenAnbindung a = standardAnbindung();
-    return a;
-}
-
-std::function<void()>& aisStoppFunktion()
-{
-    static std::function<void()> f;
-    return f;
+    if (!Ais.AisAuswahlNeu || Ais.AisAuswahl < 0 || Ais.AisAuswahl >= AisZielAnzahl)
+        return;
+    if (AisForm)
+        AisForm->zeichneais(Ais.AisAuswahl);
+    if (Ais.AisFolgen) {
+        const TAisZiel& z = Ais.AisZiele[size_t(Ais.AisAuswahl)];
+        Karte.Hochwert = z.Lat / 600000.0;
+        Karte.Rechtswert = z.Lon / 600000.0;
+        zeichnekarte();
+    }
+    Ais.AisAuswahlNeu = false;
 }
 
 QTimer* navTimer()
@@ -342,8 +312,7 @@ void navTick(QTimer* timer)
         s.NeuePosition = false;
     }
 
-    if (kartenAnbindung().aisAuswahl)
-        kartenAnbindung().aisAuswahl();
+    aisAuswahl();
 
     const int sekunde = QTime::currentTime().second();
     if (sekunde != s.LetzteUhrSekunde) {
@@ -351,8 +320,8 @@ void navTick(QTimer* timer)
         // The countdown to the next automatic redraw, set by every screen redraw.
         if (auto* z = qobject_cast<mapview::Zeitgeber*>(timer); z && z->Tag > 0) {
             --z->Tag;
-            if (z->Tag == 1 && kartenAnbindung().zeichnekarte)
-                kartenAnbindung().zeichnekarte();
+            if (z->Tag == 1)
+                zeichnekarte();
         }
         if (s.PositionFrische > 90) {
             for (const char* n : {"LaLoPanel", "KursPanel", "GeschwPanel"})
@@ -373,19 +342,15 @@ void updateposition()
 {
     using namespace navigation;
     TSchiffZustand& s = Schiff;
-    auto& a = kartenAnbindung();
     setzeText("LaLoPanel", positionText(s.Hochwertsh, s.Rechtswertsh));
     setzeText("KursPanel", kursText(s.SchiffKurs));
     setzeText("GeschwPanel", geschwText(s.SchiffGeschw));
 
-    double mlat = 0, mlon = 0;
-    if (a.mausPosition && a.mausPosition(mlat, mlon) && !(a.linieAktiv && a.linieAktiv())) {
+    if (!linieAktiv()) {
         double b = 0, d = 0;
-        getpeilung(s.Hochwertsh, s.Rechtswertsh, mlat, mlon, b, d);
-        if (a.statuszeile) {
-            a.statuszeile(2, kursText(b));
-            a.statuszeile(3, distanzText(d));
-        }
+        getpeilung(s.Hochwertsh, s.Rechtswertsh, Maus.MausHochwert, Maus.MausRechtswert, b, d);
+        statuszeile(2, kursText(b));
+        statuszeile(3, distanzText(d));
     }
     if (istSichtbar("KursForm"))
         kursfenster();

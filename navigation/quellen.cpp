@@ -219,8 +219,6 @@ void stopnavigation()
     Ais.AisAuswahlNeu = false;
     Ais.AisAuswahl = -1;
     Ais.AisAuswahlMmsi = -1;
-    if (aisStoppFunktion())
-        aisStoppFunktion()();
 
     QTimer* timer = navTimer();
     if (timer)

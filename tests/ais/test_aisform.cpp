@@ -220,7 +220,7 @@ TEST_F(AisFenster, SelectionFollowingAndReset)
     // A new report of the followed target recentres the map.
     parseais(satz(klasseA(211000001, 0, 100, 33000000, 7800000).nutzlast()));
     EXPECT_TRUE(Ais.AisAuswahlNeu);
-    navigation::kartenAnbindung().aisAuswahl(); // the map window's timer
+    navigation::aisAuswahl(); // the map window's timer
     EXPECT_FALSE(Ais.AisAuswahlNeu);
     EXPECT_DOUBLE_EQ(Karte.Hochwert, 55.0);
     EXPECT_DOUBLE_EQ(Karte.Rechtswert, 13.0);

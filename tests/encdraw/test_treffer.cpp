@@ -253,7 +253,6 @@ TEST_F(Tiefenprobe, NoCoveringCellLeavesTheProbeWhite)
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
 #include "tests/common/ebenenhilfe.h"
-#include "navigation/neuerfix.h"
 
 namespace {
 
@@ -261,7 +260,6 @@ TEST_F(Tiefenprobe, MapServicesReachTheChart)
 {
     const TDienste gesichert = Dienste;
     const testutil::EbenenSicherung ebenen;
-    const auto tiefeVorher = navigation::kartenAnbindung().wassertiefe;
     enc::verbindeZeichnen();
     QByteArray f;
     flaeche(f, 42, 15, kasten(0.5), 52);
@@ -269,7 +267,7 @@ TEST_F(Tiefenprobe, MapServicesReachTheChart)
     schreibe("XX3GROB1/Punkte.dat", punkte({objekt(17, bei(0, 0))}));
     schreibe("Catalog.dat", katalogsatz("XX3GROB1", -1, -1, 1, 1));
     // the depth beside the own ship
-    EXPECT_EQ(navigation::kartenAnbindung().wassertiefe(0, 0), 52.0);
+    EXPECT_EQ(mapview::kartenebenen().wassertiefe(0, 0), 52.0);
     // the chart's passes through its layer, then hover and click
     mapview::Ebene* karte = testutil::ebene("Seekarte");
     ASSERT_NE(karte, nullptr);
@@ -281,7 +279,6 @@ TEST_F(Tiefenprobe, MapServicesReachTheChart)
     Dienste.encsetfarben(false);
     EXPECT_EQ(enc::darstellung().Nachtmodus, 1);
     Dienste = gesichert;
-    navigation::kartenAnbindung().wassertiefe = tiefeVorher;
 }
 
 } // namespace

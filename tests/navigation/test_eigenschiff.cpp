@@ -3,11 +3,12 @@
 #include "navtest.h"
 
 #include "mapview/einstellungen.h"
+#include "mapview/kartenform.h"
 #include "mapview/kartenzustand.h"
 #include "navigation/eigenschiff.h"
 #include "navigation/navanzeige.h"
-#include "navigation/neuerfix.h"
 #include "platform/canvas.h"
+#include "tests/common/ebenenhilfe.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -55,11 +56,9 @@ protected:
         spurLeeren();
         vergissSchiff();
         bild = muster();
-        alteAnbindung = navigation::kartenAnbindung();
-        navigation::kartenAnbindung().kartenBild = [this] { return &bild; };
-        navigation::kartenAnbindung().bildGeaendert = [] {};
+        KartenForm = &karte; // the ship is drawn onto the map window's picture
     }
-    void TearDown() override { navigation::kartenAnbindung() = alteAnbindung; }
+    void TearDown() override { KartenForm = nullptr; }
 
     static void schiff(double lat, double lon, double kursGrad, double kn)
     {
@@ -68,8 +67,22 @@ protected:
         Schiff.SchiffKurs = kursGrad * Grad;
         Schiff.SchiffGeschw = kn;
     }
-    QImage bild;
-    navigation::KartenAnbindung alteAnbindung;
+    TKartenForm karte;
+    QImage& bild = karte.KartenImage->Bild;
+};
+
+// A layer that holds one depth everywhere.
+class Tiefenebene : public mapview::Ebene {
+public:
+    explicit Tiefenebene(double dm) : Ebene("Tiefentest", {}), dm_(dm) {}
+    bool wassertiefe(double, double, double& tiefe) override
+    {
+        tiefe = dm_;
+        return true;
+    }
+
+private:
+    double dm_;
 };
 
 TEST_F(EigenSchiff, FormsBySpeedAndScale)
@@ -243,8 +256,14 @@ TEST_F(EigenSchiff, DepthPanel)
         QString text;
         bool rot;
     } faelle[] = {{200000, "--", true}, {65535, "Land", true}, {123, "12.3m", false}, {50, "5.0m", true}};
+    const testutil::EbenenSicherung ebenen;
+    mapview::kartenebenen().setzeAlle({});
+    // No layer holds depths: none.
+    schiff(54, 10, 0, 0);
+    zeichneschiff();
+    EXPECT_EQ(panel.text().trimmed(), "--");
     for (const auto& f : faelle) {
-        navigation::kartenAnbindung().wassertiefe = [&f](double, double) { return f.dm; };
+        mapview::kartenebenen().registriere(std::make_shared<Tiefenebene>(f.dm));
         schiff(54, 10, 0, 0);
         zeichneschiff();
         EXPECT_EQ(panel.text().trimmed(), f.text);

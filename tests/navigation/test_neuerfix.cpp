@@ -7,6 +7,7 @@
 #include "mapview/einstellungen.h"
 #include "mapview/kartenform.h"
 #include "mapview/kartenzustand.h"
+#include "mapview/meldungen.h"
 #include "mapview/objektregister.h"
 #include "navigation/ais.h"
 #include "navigation/eigenschiff.h"
@@ -28,6 +29,7 @@
 #include <QSlider>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -54,10 +56,6 @@ protected:
         spurLeeren();
         beeps = 0;
         navigation::signaltonfunktion() = [this] { ++beeps; };
-        mitten.clear();
-        alteAnbindung = navigation::kartenAnbindung();
-        navigation::kartenAnbindung().setmitte = [this](int code) { mitten << code; };
-        navigation::kartenAnbindung().zeichnekarte = [] {};
         gesichert = Dienste; // the course window enters itself into the service table
         form = new TKursForm;
         form->show();
@@ -68,7 +66,6 @@ protected:
         delete form;
         Dienste = gesichert;
         navigation::vergissControls();
-        navigation::kartenAnbindung() = alteAnbindung;
         navigation::signaltonfunktion() = nullptr;
     }
     template <class T>
@@ -93,11 +90,48 @@ protected:
         Einst.Rechtswertzi = lon;
     }
 
+    // Handles the fix and tells where the follow mode put the map: nothing
+    // when its centre stayed, else the new centre as a pixel of the map
+    // before the move, counted from the ship.
+    std::optional<QPoint> folge()
+    {
+        const double h = Karte.Hochwert, r = Karte.Rechtswert;
+        int32_t sx = 0, sy = 0;
+        geotopixel(Schiff.Hochwertsh, Schiff.Rechtswertsh, sx, sy);
+        updateposition();
+        if (Karte.Hochwert == h && Karte.Rechtswert == r)
+            return std::nullopt;
+        const TKartenZustand nachher = Karte;
+        Karte.Hochwert = h;
+        Karte.Rechtswert = r;
+        setprojektion();
+        int32_t mx = 0, my = 0;
+        geotopixel(nachher.Hochwert, nachher.Rechtswert, mx, my);
+        Karte = nachher;
+        setprojektion();
+        return QPoint(mx - sx, my - sy);
+    }
+
     TKursForm* form = nullptr;
     int beeps = 0;
-    QList<int> mitten;
-    navigation::KartenAnbindung alteAnbindung;
     TDienste gesichert;
+};
+
+// Where the follow modes put the centre of the 800 x 600 map, from the ship:
+// on it, so that the ship lies 50 px above the bottom edge, or 50 px right
+// of the left edge.
+const QPoint ImMittelpunkt(0, 0), UntenMitte(0, -250), LinksMitte(350, 0);
+
+// A map window that counts its full redraws.
+struct Kartenfenster {
+    TKartenForm form;
+    int neuZeichnen = 0;
+    Kartenfenster()
+    {
+        KartenForm = &form;
+        mapview::abonniere<mapview::Meldung::Neugezeichnet>(&form, [this] { ++neuZeichnen; });
+    }
+    ~Kartenfenster() { KartenForm = nullptr; }
 };
 
 TEST_F(NeuerFix, AtMostOneFixPerGpsSecond)
@@ -184,16 +218,21 @@ TEST_F(NeuerFix, TimeToTargetDeviationAndAlarm)
 
 TEST_F(NeuerFix, BearingAndDistanceToTheMouse)
 {
-    QMap<int, QString> panels;
-    navigation::kartenAnbindung().statuszeile = [&](int p, const QString& t) { panels[p] = t; };
+    // The status bar panels the bearing and distance go to.
+    QLabel peilung, distanz;
+    peilung.setObjectName("StatusPanel2");
+    distanz.setObjectName("StatusPanel3");
+    peilung.show();
+    distanz.show();
+    navigation::vergissControls();
+    auto panels = [&] { return QStringList{peilung.text(), distanz.text()}; };
     Maus = TMausZustand{};
     Maus.MausHochwert = 55;
     Maus.MausRechtswert = 10;
     fix(54, 10, 0, 0, 1);
     updateposition();
     // due north, one degree: 60 nm
-    EXPECT_EQ(panels.value(2), QString("360") + QChar(0xB0));
-    EXPECT_EQ(panels.value(3), navigation::distanzText(60));
+    EXPECT_EQ(panels(), (QStringList{QString("360") + QChar(0xB0), navigation::distanzText(60)}));
 
     // Bearing and distance from the ship to the mouse by the chart rule:
     // minutes of latitude and of longitude shortened by the cosine of the
@@ -204,7 +243,8 @@ TEST_F(NeuerFix, BearingAndDistanceToTheMouse)
     for (const auto& m : maus) {
         Maus.MausHochwert = m.lat;
         Maus.MausRechtswert = m.lon;
-        panels.clear();
+        peilung.clear();
+        distanz.clear();
         updateposition();
         const double c = std::cos((54 + m.lat) * M_PI / 360);
         const double dn = m.lat - 54, de = (m.lon - 10) * c;
@@ -212,22 +252,24 @@ TEST_F(NeuerFix, BearingAndDistanceToTheMouse)
         if (b <= 0)
             b += 2 * M_PI;
         const double d = std::sqrt(dn * dn + de * de) * 60;
-        EXPECT_EQ(panels.value(2), navigation::kursText(b)) << m.lat << " " << m.lon;
-        EXPECT_EQ(panels.value(3), navigation::distanzText(d)) << m.lat << " " << m.lon;
+        EXPECT_EQ(panels(), (QStringList{navigation::kursText(b), navigation::distanzText(d)}))
+            << m.lat << " " << m.lon;
     }
 
     // While a zoom box is drawn the panels belong to it.
-    panels.clear();
+    peilung.clear();
+    distanz.clear();
     Maus.ZoomboxAktiv = 1;
     updateposition();
-    EXPECT_TRUE(panels.isEmpty());
+    EXPECT_EQ(panels(), (QStringList{"", ""}));
     Maus = TMausZustand{};
+    navigation::vergissControls();
 }
 
 TEST_F(NeuerFix, FollowedAisTargetAndStop)
 {
-    int neuZeichnen = 0;
-    navigation::kartenAnbindung().zeichnekarte = [&] { ++neuZeichnen; };
+    Kartenfenster karte;
+    const int& neuZeichnen = karte.neuZeichnen;
     Ais.AisAuswahl = 3;
     Ais.AisAuswahlMmsi = 211000000;
     Ais.AisZiele[3].Lat = 54 * 600000 + 30000;
@@ -253,8 +295,8 @@ TEST_F(NeuerFix, FollowedAisTargetAndStop)
 
 TEST_F(NeuerFix, PeriodicRedrawCountdownAndFreshness)
 {
-    int neuZeichnen = 0;
-    navigation::kartenAnbindung().zeichnekarte = [&] { ++neuZeichnen; };
+    Kartenfenster karte;
+    const int& neuZeichnen = karte.neuZeichnen;
     mapview::Zeitgeber timer;
     timer.setInterval(125);
     timer.Tag = 3; // set by the last redraw
@@ -319,49 +361,43 @@ TEST_F(NeuerFix, WaypointStepping)
 
 TEST_F(NeuerFix, FollowModes)
 {
-    // North: recentre when the ship is more than 50 px from the centre.
+    // North: recentre on the ship when it is more than 50 px from the centre.
     ctl<QCheckBox>("SchiffnordCheckBox")->setChecked(true);
     fix(54, 10, 0, 5, 1);
-    updateposition();
-    EXPECT_TRUE(mitten.isEmpty());
+    EXPECT_EQ(folge(), std::nullopt);
     int32_t x, y;
     double lat, lon;
     pixeltogeo(400, 300 - 60, lat, lon);
     fix(lat, lon, 0, 5, 2);
-    updateposition();
-    EXPECT_EQ(mitten, QList<int>{2});
+    EXPECT_EQ(folge(), ImMittelpunkt);
+    EXPECT_DOUBLE_EQ(Karte.Hochwert, lat);
+    EXPECT_DOUBLE_EQ(Karte.Rechtswert, lon);
+    EXPECT_EQ(Schiff.LetzterDrehwinkel, 999);
 
     // Ahead on a north-up Mercator map at 340°: the ship belongs near the bottom edge.
     ctl<QCheckBox>("SchiffnordCheckBox")->setChecked(false);
     ctl<QCheckBox>("VorausCheckBox")->setChecked(true);
-    mitten.clear();
-    fix(54, 10, 340, 5, 3);
-    updateposition();
-    EXPECT_EQ(mitten, QList<int>{101});
-    mitten.clear();
+    pixeltogeo(400, 360, lat, lon);
+    fix(lat, lon, 340, 5, 3);
+    EXPECT_EQ(folge(), UntenMitte);
     pixeltogeo(400, 600 - 50, lat, lon); // inside its box: no recentring
     fix(lat, lon, 340, 5, 4);
-    updateposition();
-    EXPECT_TRUE(mitten.isEmpty());
-    fix(54, 10, 90, 5, 5); // east: left edge
-    updateposition();
-    EXPECT_EQ(mitten, QList<int>{103});
+    EXPECT_EQ(folge(), std::nullopt);
+    fix(lat, lon, 90, 5, 5); // east: left edge
+    EXPECT_EQ(folge(), LinksMitte);
 
     // Ahead, course-up: scale step above 19 and a cosine projection.
     Karte.Masstab = 20;
     Karte.Projektion = 1;
     setprojektion();
-    mitten.clear();
     Schiff.LetzterDrehwinkel = 2;
-    pixeltogeo(400, 600 - 50, lat, lon);
+    pixeltogeo(400, 600 - 60, lat, lon); // inside the box at the bottom
     fix(lat, lon, 2, 5, 6);
-    updateposition();
+    EXPECT_EQ(folge(), std::nullopt);
     EXPECT_EQ(Karte.KursOben, 0); // below 4°
-    EXPECT_TRUE(mitten.isEmpty());
     fix(lat, lon, 5, 5, 7); // the course changed by more than 1°
-    updateposition();
+    EXPECT_EQ(folge(), UntenMitte);
     EXPECT_EQ(Karte.KursOben, 1);
-    EXPECT_EQ(mitten, QList<int>{3});
     EXPECT_EQ(Schiff.LetzterDrehwinkel, 5);
 
     // True motion: only near the edges; far outside the map nothing follows.
@@ -370,23 +406,18 @@ TEST_F(NeuerFix, FollowModes)
     Karte.Masstab = 12;
     Karte.Projektion = 0;
     setprojektion();
-    mitten.clear();
     pixeltogeo(150, 300, lat, lon);
     fix(lat, lon, 0, 5, 8);
-    updateposition();
-    EXPECT_TRUE(mitten.isEmpty());
+    EXPECT_EQ(folge(), std::nullopt);
     pixeltogeo(90, 300, lat, lon);
     fix(lat, lon, 0, 5, 9);
-    updateposition();
-    EXPECT_EQ(mitten, QList<int>{2});
-    mitten.clear();
+    EXPECT_EQ(folge(), ImMittelpunkt);
     Karte.Masstab = 25;
     setprojektion();
     fix(-60, -170, 0, 5, 10);
     geotopixel(-60, -170, x, y);
     ASSERT_TRUE(std::abs(x) >= 32000 || std::abs(y) >= 32000);
-    updateposition();
-    EXPECT_TRUE(mitten.isEmpty());
+    EXPECT_EQ(folge(), std::nullopt);
 }
 
 TEST_F(NeuerFix, GpxPointPerTenSecondSlot)
