@@ -212,20 +212,6 @@ std::unique_ptr<Formulare> erzeugeFormulare()
     f->erzeuge(EcdisaForm);
     f->erzeuge(OsmForm);
     f->erzeuge(OsmaForm);
-    // The video player follows the track window's clicks and the start time
-    // of the time-offset dialog; the dialog's OK refreshes the project.
-    TrackForm->gotovideo = [](double t) {
-        if (VideoForm)
-            VideoForm->gotovideo(t);
-    };
-    ZeitForm->setstartzeit = [](double t) {
-        if (VideoForm)
-            VideoForm->setstartzeit(t);
-    };
-    ZeitForm->aktualisieren = [] {
-        if (ProjektForm)
-            ProjektForm->aktualisieren();
-    };
     // The map window fills the main window (its one, maximised child). It is
     // the main window's child, but goes with the others, the first of them.
     f->erzeuge(KartenForm);

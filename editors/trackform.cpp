@@ -7,6 +7,7 @@
 #include "mapview/einstellungen.h"
 #include "mapview/kartenform.h"
 #include "mapview/kartenzustand.h"
+#include "mapview/meldungen.h"
 #include "platform/canvas.h"
 #include "platform/cp1252.h"
 #include "platform/datumzeit.h"
@@ -355,8 +356,8 @@ void TTrackForm::zeichnetrack(int32_t index, int32_t& x, int32_t& y)
     if (ListBox->count() > 0)
         zeileOben(gewaehlt);
     geotopixel(wahlBreite, wahlLaenge, x, y);
-    if (VideoForm && VideoForm->isVisible() && wahlZeit > 1 && gotovideo)
-        gotovideo(wahlZeit);
+    if (VideoForm && VideoForm->isVisible() && wahlZeit > 1)
+        mapview::melde<mapview::Meldung::Videozeit>(wahlZeit);
 }
 
 int32_t TTrackForm::suchetrackzeile(const QByteArray& zeile)

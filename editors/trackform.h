@@ -77,10 +77,6 @@ public:
     void berechnetrack();
     void zeichneprofil();
 
-    // Moves the open video player to a time (set by the video player; a
-    // click on a track point calls it while the player is visible).
-    std::function<void(double)> gotovideo;
-
     // Reports an input/output error (a message box; replaceable).
     std::function<void(const QString&)> Meldung;
 

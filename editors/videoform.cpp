@@ -8,6 +8,7 @@
 #include "mapview/ebene_video.h"
 #include "mapview/kartenform.h"
 #include "mapview/kartenzustand.h"
+#include "mapview/meldungen.h"
 #include "platform/datumzeit.h"
 #include "platform/hinweis.h"
 #include "project/datensaetze.h"
@@ -112,6 +113,8 @@ QString videozeittext(double t)
 TVideoForm::TVideoForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName("VideoForm");
+    // A track point chosen on the map moves the playing video to its time.
+    mapview::abonniere<mapview::Meldung::Videozeit>(this, [this](const double& t) { gotovideo(t); });
     // The player's position is read but never written back.
     mapview::meldeFensterAn("VideoForm", [] { return static_cast<QWidget*>(VideoForm); })
         .position("Vi")

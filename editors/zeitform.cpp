@@ -1,9 +1,11 @@
 #include "editors/zeitform.h"
 
 #include "editors/gemeinsam.h"
+#include "editors/videoform.h"
 #include "platform/datumzeit.h"
 #include "platform/hinweis.h"
 #include "project/begleitgpx.h"
+#include "project/projektform.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -231,8 +233,9 @@ void TZeitForm::feinabstimmen()
 
 void TZeitForm::StartzeitMaskEditChange()
 {
-    if (feinabstimmung() && setstartzeit)
-        setstartzeit(getzeit());
+    // While fine-tuning the playing video takes the new start time.
+    if (feinabstimmung() && VideoForm)
+        VideoForm->setstartzeit(getzeit());
 }
 
 void TZeitForm::OKBitBtnClick()
@@ -241,8 +244,8 @@ void TZeitForm::OKBitBtnClick()
         accept();
         return;
     }
-    if (savevideogpx(LetzterVideopfad) && aktualisieren)
-        aktualisieren();
+    if (savevideogpx(LetzterVideopfad) && ProjektForm)
+        ProjektForm->aktualisieren();
     Originalname.clear();
     hide();
 }

@@ -63,11 +63,6 @@ public:
     void MinMButtonClick(int sekunden);
     void GPSRadioGroupClick(int index);
 
-    // The video player's new start time while fine-tuning, and the project
-    // refresh after OK (wired by the program start).
-    std::function<void(double)> setstartzeit;
-    std::function<void()> aktualisieren;
-
 private:
     QString LetzterVideopfad;
     QString Originalname;

@@ -50,6 +50,9 @@ enum class Meldung {
     AisDecodiert,
     // Ageing cleared the AIS target the AIS window shows.
     AisAuswahlAbgelaufen,
+    // A track point was chosen on the map while the video player is open:
+    // its time (the player jumps there).
+    Videozeit,
 };
 
 // The value a notice carries; none unless declared.
@@ -89,6 +92,9 @@ struct Inhalt<Meldung::Missweisung> : Wert<QByteArrayView> {};
 
 template <>
 struct Inhalt<Meldung::AisDecodiert> : Wert<ais::Meldung> {};
+
+template <>
+struct Inhalt<Meldung::Videozeit> : Wert<double> {};
 
 namespace detail {
 // A subsystem's receiver under its name (one of the same notice and name is

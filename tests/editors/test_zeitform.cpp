@@ -1,8 +1,10 @@
 // The time-offset dialog: reading its fields by character positions, the
 // presets, the step buttons that move the playing video's start time.
+#include "editors/videoform.h"
 #include "editors/zeitform.h"
 #include "platform/datumzeit.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -54,12 +56,13 @@ TEST(Zeitform, GpsTimePresetsAndSteps)
     f.ZeitdiffMaskEdit->setText("-00:30:00");
     EXPECT_NEAR(f.getzeit(), encodeDateTime(2021, 6, 30, 10, 30, 0), 1e-9);
 
-    // modal mode: the steps are hidden and a changed start reaches nobody
-    std::vector<double> video;
-    f.setstartzeit = [&video](double t) { video.push_back(t); };
+    // modal mode: the steps are hidden and a changed start leaves the video player alone
+    TVideoForm video;
+    VideoForm = &video;
+    video.setstartzeit(0);
     EXPECT_TRUE(f.MinMButton->isHidden());
     f.setzeit(encodeDateTime(2021, 6, 30, 10, 0, 0));
-    EXPECT_TRUE(video.empty());
+    EXPECT_EQ(video.startzeit(), 0);
 
     // fine-tuning: "+1 Sek" moves the field and the video's start time
     f.findChild<QRadioButton*>("GPSRadioGroupItem1")->click();
@@ -67,8 +70,8 @@ TEST(Zeitform, GpsTimePresetsAndSteps)
     EXPECT_FALSE(f.SekPButton->isHidden());
     f.SekPButton->click();
     EXPECT_EQ(f.StartzeitMaskEdit->displayText(), QString("30.06.2021 10:00:01"));
-    ASSERT_EQ(video.size(), 1u);
-    EXPECT_NEAR(video[0], encodeDateTime(2021, 6, 30, 9, 0, 1), 1e-9);
+    EXPECT_NEAR(video.startzeit(), encodeDateTime(2021, 6, 30, 9, 0, 1), 1e-9);
+    EXPECT_EQ(video.ZeitSLabel->text(), QString("09:00:01"));
     f.MinMButton->click();
     f.Sek10MButton->click();
     EXPECT_EQ(f.StartzeitMaskEdit->displayText(), QString("30.06.2021 09:58:51"));
@@ -80,6 +83,7 @@ TEST(Zeitform, GpsTimePresetsAndSteps)
     // Abbr. in fine-tuning only hides
     f.AbbrBitBtn->click();
     EXPECT_FALSE(f.isVisible());
+    VideoForm = nullptr;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "coords/wertetexte.h"
 #include "mapview/kartenzustand.h"
 #include "mapview/einstellungen.h"
+#include "mapview/meldungen.h"
 #include "platform/datumzeit.h"
 #include "platform/ordner.h"
 #include "project/datensaetze.h"
@@ -225,9 +226,9 @@ TEST(TrackFenster, VisibleVideoFollowsOnlyTheMapClick)
 {
     schreibeSpur(dreiPunkte());
     Fenster f;
-    QList<double> zeiten;
-    f.form.gotovideo = [&zeiten](double t) { zeiten << t; };
     TVideoForm video;
+    QList<double> zeiten; // the times the player was sent to
+    mapview::abonniere<mapview::Meldung::Videozeit>(&video, [&zeiten](const double& t) { zeiten << t; });
     TVideoForm* vorher = VideoForm;
     VideoForm = &video;
 
