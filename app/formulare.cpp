@@ -128,9 +128,11 @@ bool warteAufCache(const QString& ordner, const std::function<bool()>& versuche)
 
 } // namespace
 
-bool erzeugeFormulare()
+bool erzeugeFormulare() { return erzeugeFormulare(QCoreApplication::arguments()); }
+
+bool erzeugeFormulare(const QStringList& argumente)
 {
-    PelagorForm = new TPelagorForm;
+    PelagorForm = new TPelagorForm(argumente);
     if (PelagorForm->andereInstanzGefunden()) return false;
     // A further instance works on working files of its own.
     platform::sperreDatenordner();
@@ -186,6 +188,8 @@ bool erzeugeFormulare()
     // The map window fills the main window (its one, maximised child).
     KartenForm = new TKartenForm;
     PelagorForm->setzeKarte(KartenForm);
+    KartenForm->Parameter = argumente.mid(1);
+    KartenForm->ParameterGesetzt = true;
     KartenForm->FormCreate();
     // The keyboard starts on the map.
     KartenForm->setFocus();

@@ -9,9 +9,12 @@ namespace app {
 // Objectnames of the forms in the order of their creation.
 QStringList formularReihenfolge();
 
-// Creates the 31 forms. False when the main window's creation found a
-// running instance and this start is to end with status 0.
+// Creates the 31 forms for the program's command line (the program name
+// first, as QCoreApplication::arguments() gives it; that list when none is
+// given). False when the main window's creation found a running instance and
+// this start is to end with status 0.
 bool erzeugeFormulare();
+bool erzeugeFormulare(const QStringList& argumente);
 
 // Makes every top-level window shown from now on a window of the main window
 // (kept above it by the window manager). Done by erzeugeFormulare.
