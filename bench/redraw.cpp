@@ -179,6 +179,8 @@ void BM_RedrawChartDay(benchmark::State& s) { neuzeichnen(s, karteBereit, 38.97,
 void BM_RedrawChartNight(benchmark::State& s) { neuzeichnen(s, karteBereit, 38.97, -76.48, 24, false); }
 void BM_RedrawMonacoDay(benchmark::State& s) { neuzeichnen(s, monacoBereit, 43.7384, 7.4246, 23, true); }
 void BM_RedrawMonacoNight(benchmark::State& s) { neuzeichnen(s, monacoBereit, 43.7384, 7.4246, 23, false); }
+// Monaco from 1:30,000 (step 23) in to 1:2,000 (step 30).
+void BM_RedrawMonacoZoom(benchmark::State& s) { neuzeichnen(s, monacoBereit, 43.7384, 7.4246, int(s.range(0)), true); }
 void BM_RedrawSampleDay(benchmark::State& s) { neuzeichnen(s, beispielBereit, 45.54, 14.05, 16, true); }
 void BM_RedrawSampleNight(benchmark::State& s) { neuzeichnen(s, beispielBereit, 45.54, 14.05, 16, false); }
 
@@ -200,7 +202,7 @@ TKartenForm* beispielprojekt()
     static QTemporaryDir tmp(QDir::tempPath() + "/pelagor-bench-projekt-XXXXXX");
     const QString quelle = QStringLiteral(PELAGOR_SOURCE_DIR) + "/samples/";
     const QString kopie = tmp.path() + "/Beispiel/";
-    for (const QString& f : {"PelagorBeispiel.txt", "enc/US4MD81M.000", "osm/monaco-port-hercule.osmzip",
+    for (const char* f : {"PelagorBeispiel.txt", "enc/US4MD81M.000", "osm/monaco-port-hercule.osmzip",
                              "chesapeake.gpx", "korita-zbevnica.gpx", "cerknicko-jezero.gpx", "route.gpx"}) {
         QDir().mkpath(QFileInfo(kopie + f).absolutePath());
         if (!QFile::copy(quelle + f, kopie + f)) return nullptr;
@@ -289,6 +291,7 @@ BENCHMARK(BM_RedrawChartDay)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RedrawChartNight)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RedrawMonacoDay)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RedrawMonacoNight)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RedrawMonacoZoom)->DenseRange(23, 30)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RedrawSampleDay)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RedrawSampleNight)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RedrawSampleProjectView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
