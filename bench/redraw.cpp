@@ -223,13 +223,19 @@ TKartenForm* beispielprojekt()
     return KartenForm;
 }
 
-void BM_RedrawSampleProjectView(benchmark::State& state)
+// The map window of the sample project; null, with the benchmark skipped,
+// when the project could not be opened.
+TKartenForm* beispielkarte(benchmark::State& state)
 {
     TKartenForm* karte = beispielprojekt();
-    if (!karte) {
-        state.SkipWithError("the sample project could not be copied or opened");
-        return;
-    }
+    if (!karte) state.SkipWithError("the sample project could not be copied or opened");
+    return karte;
+}
+
+void BM_RedrawSampleProjectView(benchmark::State& state)
+{
+    TKartenForm* karte = beispielkarte(state);
+    if (!karte) return;
     karte->neuzeichnen();
     for (auto _ : state) {
         karte->neuzeichnen();
@@ -239,11 +245,8 @@ void BM_RedrawSampleProjectView(benchmark::State& state)
 
 void BM_FirstRedrawSampleProjectView(benchmark::State& state)
 {
-    TKartenForm* karte = beispielprojekt();
-    if (!karte) {
-        state.SkipWithError("the sample project could not be copied or opened");
-        return;
-    }
+    TKartenForm* karte = beispielkarte(state);
+    if (!karte) return;
     for (auto _ : state) {
         state.PauseTiming();
         enc::vektordateienVergessen();
@@ -256,11 +259,8 @@ void BM_FirstRedrawSampleProjectView(benchmark::State& state)
 
 void BM_PanStepSampleProjectView(benchmark::State& state)
 {
-    TKartenForm* karte = beispielprojekt();
-    if (!karte) {
-        state.SkipWithError("the sample project could not be copied or opened");
-        return;
-    }
+    TKartenForm* karte = beispielkarte(state);
+    if (!karte) return;
     QWidget* bild = karte->KartenImage;
     const int y = Karte.KartenMitteY;
     auto maus = [bild](QEvent::Type art, int x, int y, Qt::MouseButton knopf) {
