@@ -10,8 +10,7 @@
 // of MAPW x MAPH, e.g. the sample project started as
 //   Pelagor /S1920X1080 .../PelagorBeispiel.txt
 // on a 2000x1250 screen: eingabebild 300 150 1550 950 key 15
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "bildzeit.h"
 #include <X11/keysym.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -23,29 +22,6 @@ extern int XTestFakeMotionEvent(Display*, int, int, int, unsigned long);
 extern int XTestFakeButtonEvent(Display*, unsigned int, int, unsigned long);
 extern int XTestFakeKeyEvent(Display*, unsigned int, int, unsigned long);
 
-static double jetzt(void)
-{
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-static int cmp(const void* a, const void* b)
-{
-    double x = *(const double*)a, y = *(const double*)b;
-    return x < y ? -1 : x > y;
-}
-
-static void probe(Display* d, Window w, int x, int y, int b, int h, char* zeile, char* spalte)
-{
-    XImage* r = XGetImage(d, w, x, y + h / 2, b, 1, AllPlanes, ZPixmap);
-    XImage* s = XGetImage(d, w, x + b / 2, y, 1, h, AllPlanes, ZPixmap);
-    for (int i = 0; i < b; ++i) ((unsigned*)zeile)[i] = XGetPixel(r, i, 0);
-    for (int i = 0; i < h; ++i) ((unsigned*)spalte)[i] = XGetPixel(s, 0, i);
-    XDestroyImage(r);
-    XDestroyImage(s);
-}
-
 int main(int argc, char** argv)
 {
     if (argc < 7) return 2;
@@ -55,7 +31,8 @@ int main(int argc, char** argv)
     Display* d = XOpenDisplay(NULL);
     if (!d) return 1;
     Window root = DefaultRootWindow(d);
-    char *z0 = malloc(mb * 4), *s0 = malloc(mh * 4), *z1 = malloc(mb * 4), *s1 = malloc(mh * 4);
+    size_t groesse = (size_t)(mb + mh) * sizeof(unsigned);
+    unsigned *vorher = malloc(groesse), *jetzt1 = malloc(groesse);
     double* t = calloc(n, sizeof(double));
     unsigned strg = XKeysymToKeycode(d, XK_Control_L), ende = XKeysymToKeycode(d, XK_End), anfang = XKeysymToKeycode(d, XK_Home);
     for (int i = 0; i < n; ++i) {
@@ -64,7 +41,7 @@ int main(int argc, char** argv)
         XTestFakeMotionEvent(d, -1, x, y, 0);
         XSync(d, False);
         usleep(400000);
-        probe(d, root, mx, my, mb, mh, z0, s0);
+        probe(d, root, mx, my, mb, mh, vorher);
         double t0 = jetzt();
         if (!strcmp(art, "edge")) {
             XTestFakeButtonEvent(d, 1, True, 0);
@@ -81,8 +58,8 @@ int main(int argc, char** argv)
         XFlush(d);
         double t1 = -1;
         while (jetzt() - t0 < 3000) {
-            probe(d, root, mx, my, mb, mh, z1, s1);
-            if (memcmp(z0, z1, mb * 4) || memcmp(s0, s1, mh * 4)) {
+            probe(d, root, mx, my, mb, mh, jetzt1);
+            if (memcmp(vorher, jetzt1, groesse)) {
                 t1 = jetzt();
                 break;
             }

@@ -9,8 +9,7 @@
 // e.g. with a project that lists the Monaco OSM, on a 2000x1250 Xvfb screen:
 //   startbild 300 150 1550 950 /tmp/ref 1 -- Pelagor /S1920X1080 PelagorMonaco.txt   (reference, converts)
 //   startbild 300 150 1550 950 /tmp/ref 7 -- Pelagor /S1920X1080 PelagorMonaco.txt   (the timed starts)
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "bildzeit.h"
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -19,26 +18,6 @@
 #include <time.h>
 #include <unistd.h>
 
-static double jetzt(void)
-{
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-static int cmp(const void* a, const void* b)
-{
-    double x = *(const double*)a, y = *(const double*)b;
-    return x < y ? -1 : x > y;
-}
-static void probe(Display* d, Window w, int x, int y, int b, int h, unsigned* buf)
-{
-    XImage* r = XGetImage(d, w, x, y + h / 2, b, 1, AllPlanes, ZPixmap);
-    XImage* s = XGetImage(d, w, x + b / 2, y, 1, h, AllPlanes, ZPixmap);
-    for (int i = 0; i < b; ++i) buf[i] = r ? XGetPixel(r, i, 0) : 0;
-    for (int i = 0; i < h; ++i) buf[b + i] = s ? XGetPixel(s, 0, i) : 0;
-    if (r) XDestroyImage(r);
-    if (s) XDestroyImage(s);
-}
 static pid_t starte(char** argv)
 {
     pid_t p = fork();
