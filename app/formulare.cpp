@@ -1,5 +1,7 @@
 #include "app/formulare.h"
 
+#include <QCoreApplication>
+
 #include "app/aboutbox.h"
 #include "app/hilfeform.h"
 #include "app/hqform.h"
@@ -137,7 +139,11 @@ namespace {
 
 template <class T>
 struct FensterVon final : Formulare::Fenster {
-    FensterVon(T*& z) : zeiger(z), form(new T) { zeiger = form.get(); }
+    template <class... A>
+    FensterVon(T*& z, A&&... argumente) : zeiger(z), form(new T(std::forward<A>(argumente)...))
+    {
+        zeiger = form.get();
+    }
     // The window goes, then its pointer is cleared when it still led to it
     // (some windows clear it themselves, or decide by it what to undo).
     ~FensterVon() override
@@ -164,16 +170,18 @@ Formulare::~Formulare()
         fenster_.pop_back();
 }
 
-template <class T>
-void Formulare::erzeuge(T*& zeiger)
+template <class T, class... A>
+void Formulare::erzeuge(T*& zeiger, A&&... argumente)
 {
-    fenster_.push_back(std::make_unique<FensterVon<T>>(zeiger));
+    fenster_.push_back(std::make_unique<FensterVon<T>>(zeiger, std::forward<A>(argumente)...));
 }
 
-std::unique_ptr<Formulare> erzeugeFormulare()
+std::unique_ptr<Formulare> erzeugeFormulare() { return erzeugeFormulare(QCoreApplication::arguments()); }
+
+std::unique_ptr<Formulare> erzeugeFormulare(const QStringList& argumente)
 {
     std::unique_ptr<Formulare> f(new Formulare);
-    f->erzeuge(PelagorForm);
+    f->erzeuge(PelagorForm, argumente);
     if (PelagorForm->andereInstanzGefunden()) return nullptr;
     // A further instance works on working files of its own.
     platform::sperreDatenordner();
@@ -216,6 +224,8 @@ std::unique_ptr<Formulare> erzeugeFormulare()
     // the main window's child, but goes with the others, the first of them.
     f->erzeuge(KartenForm);
     PelagorForm->setzeKarte(KartenForm);
+    KartenForm->Parameter = argumente.mid(1);
+    KartenForm->ParameterGesetzt = true;
     KartenForm->FormCreate();
     // The keyboard starts on the map.
     KartenForm->setFocus();

@@ -26,17 +26,20 @@ public:
     struct Fenster; // one owned window with its pointer
 
 private:
-    friend std::unique_ptr<Formulare> erzeugeFormulare();
+    friend std::unique_ptr<Formulare> erzeugeFormulare(const QStringList& argumente);
     Formulare();
-    template <class T>
-    void erzeuge(T*& zeiger);
+    template <class T, class... A>
+    void erzeuge(T*& zeiger, A&&... argumente);
 
     std::vector<std::unique_ptr<Fenster>> fenster_;
 };
 
-// Creates the 31 forms. Null when the main window's creation found a running
-// instance and this start is to end with status 0 (that window is gone again).
+// Creates the 31 forms for the program's command line (the program name
+// first, as QCoreApplication::arguments() gives it; that list when none is
+// given). Null when the main window's creation found a running instance and
+// this start is to end with status 0 (that window is gone again).
 std::unique_ptr<Formulare> erzeugeFormulare();
+std::unique_ptr<Formulare> erzeugeFormulare(const QStringList& argumente);
 
 // Makes every top-level window shown from now on a window of the main window
 // (kept above it by the window manager). Done by erzeugeFormulare.

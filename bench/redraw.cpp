@@ -4,17 +4,35 @@
 //   - the whole of Monaco from OpenStreetMap at 1:30,000 (the XML of the
 //     shared monaco.osm.pbf: PELAGOR_MONACO_OSM names it, else it is made
 //     with osmium when that is installed);
-//   - the tracks, route and waypoints of the sample project at its own view.
+//   - the tracks, route and waypoints of the sample project's GPX files in
+//     Slovenia at 1:500,000.
 // Each view is converted or imported once into a fresh data folder.
+//
+// Then the sample project as the program opens it: a copy of samples/ given
+// on the command line of the program's own start (every window, the map
+// window last, the project's chart, OSM extract and GPX files imported into
+// a data folder of its own, the view the project file names: 38.75 N
+// 76.42 W, scale step 20), at 1920 x 1080:
+//   - a warm full redraw of the map window;
+//   - the first redraw after the caches were loaded: every in-memory copy
+//     of a cache file is dropped before each one;
+//   - one pan step: a left click at the right or left edge of the map picture
+//     (the edge cursors), alternately, through the map window's own mouse
+//     events, up to the repainted window.
 #include <benchmark/benchmark.h>
 
 #include "enc/encimport.h"
+#include "enc/encvektordatei.h"
 #include "app/anmeldung.h"
+#include "app/formulare.h"
+#include "app/pelagorform.h"
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
+#include "mapview/kartenform.h"
 #include "mapview/kartenzustand.h"
 #include "mapview/zeichnekarte.h"
 #include "osm/osmkonverter.h"
+#include "osm/osmzeichnen.h"
 #include "platform/canvas.h"
 #include "platform/ordner.h"
 #include "project/importgpx.h"
@@ -23,6 +41,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -48,12 +67,21 @@ void programm()
     static char name[] = "bench_redraw";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
+    QCoreApplication::setOrganizationName("Halvorix");
+    QCoreApplication::setApplicationName("Pelagor");
     platform::initOrdner();
     QDir().mkpath(platform::ordner().Datenordner);
     QDir().mkpath(platform::ordner().EncOrdner);
     QDir().mkpath(platform::ordner().OsmOrdner);
     setzestandardeinstellungen();
     app::subsystemeAnmelden();
+}
+
+// The data folders of the first views; the sample project has its own.
+platform::Ordner& ersteOrdner()
+{
+    static platform::Ordner o = platform::ordner();
+    return o;
 }
 
 // What each view needs in the data folder, prepared once.
@@ -132,6 +160,7 @@ void ansicht(double lat, double lon, int masstab, bool tag)
 void neuzeichnen(benchmark::State& state, bool (*bereit)(), double lat, double lon, int masstab, bool tag)
 {
     programm();
+    platform::ordner() = ersteOrdner();
     if (!bereit()) {
         state.SkipWithError("test data of this view not present");
         return;
@@ -150,8 +179,114 @@ void BM_RedrawChartDay(benchmark::State& s) { neuzeichnen(s, karteBereit, 38.97,
 void BM_RedrawChartNight(benchmark::State& s) { neuzeichnen(s, karteBereit, 38.97, -76.48, 24, false); }
 void BM_RedrawMonacoDay(benchmark::State& s) { neuzeichnen(s, monacoBereit, 43.7384, 7.4246, 23, true); }
 void BM_RedrawMonacoNight(benchmark::State& s) { neuzeichnen(s, monacoBereit, 43.7384, 7.4246, 23, false); }
+// Monaco from 1:30,000 (step 23) in to 1:2,000 (step 30).
+void BM_RedrawMonacoZoom(benchmark::State& s) { neuzeichnen(s, monacoBereit, 43.7384, 7.4246, int(s.range(0)), true); }
 void BM_RedrawSampleDay(benchmark::State& s) { neuzeichnen(s, beispielBereit, 45.54, 14.05, 16, true); }
 void BM_RedrawSampleNight(benchmark::State& s) { neuzeichnen(s, beispielBereit, 45.54, 14.05, 16, false); }
+
+// The program started with the sample project (a copy of samples/) on its
+// command line: XDG_DATA_HOME moves to a folder of its own first, so the
+// project's caches and working files stay apart from those of the views
+// above. Null when the copy could not be made.
+TKartenForm* beispielprojekt()
+{
+    static int zustand = 0;
+    static platform::Ordner ordner;
+    if (zustand != 0) {
+        if (zustand > 0) platform::ordner() = ordner;
+        return zustand > 0 ? KartenForm : nullptr;
+    }
+    zustand = -1;
+    programm();
+    ersteOrdner();
+    static QTemporaryDir tmp(QDir::tempPath() + "/pelagor-bench-projekt-XXXXXX");
+    const QString quelle = QStringLiteral(PELAGOR_SOURCE_DIR) + "/samples/";
+    const QString kopie = tmp.path() + "/Beispiel/";
+    for (const char* f : {"PelagorBeispiel.txt", "enc/US4MD81M.000", "osm/monaco-port-hercule.osmzip",
+                             "chesapeake.gpx", "korita-zbevnica.gpx", "cerknicko-jezero.gpx", "route.gpx"}) {
+        QDir().mkpath(QFileInfo(kopie + f).absolutePath());
+        if (!QFile::copy(quelle + f, kopie + f)) return nullptr;
+    }
+    qputenv("XDG_DATA_HOME", (tmp.path() + "/share").toUtf8());
+    platform::initOrdner();
+    setzestandardeinstellungen();
+    // The windows stay for the benchmark's whole run.
+    static const std::unique_ptr<app::Formulare> fenster =
+        app::erzeugeFormulare({"Pelagor", "/S1920X1080", kopie + "PelagorBeispiel.txt"});
+    if (!fenster) return nullptr;
+    PelagorForm->resize(1922, 1132);
+    PelagorForm->show();
+    // the first picture, as the start asks for it
+    QCoreApplication::processEvents();
+    // The map is drawn long after an opening, when the drawing keeps the
+    // files it reads; a file changed just now is read again each time.
+    QThread::msleep(3100);
+    ordner = platform::ordner();
+    zustand = 1;
+    return KartenForm;
+}
+
+// The map window of the sample project; null, with the benchmark skipped,
+// when the project could not be opened.
+TKartenForm* beispielkarte(benchmark::State& state)
+{
+    TKartenForm* karte = beispielprojekt();
+    if (!karte) state.SkipWithError("the sample project could not be copied or opened");
+    return karte;
+}
+
+void BM_RedrawSampleProjectView(benchmark::State& state)
+{
+    TKartenForm* karte = beispielkarte(state);
+    if (!karte) return;
+    karte->neuzeichnen();
+    for (auto _ : state) {
+        karte->neuzeichnen();
+        benchmark::DoNotOptimize(karte->KartenImage->Bild.constBits());
+    }
+}
+
+void BM_FirstRedrawSampleProjectView(benchmark::State& state)
+{
+    TKartenForm* karte = beispielkarte(state);
+    if (!karte) return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        enc::vektordateienVergessen();
+        osm::osmdateienVergessen();
+        state.ResumeTiming();
+        karte->neuzeichnen();
+        benchmark::DoNotOptimize(karte->KartenImage->Bild.constBits());
+    }
+}
+
+void BM_PanStepSampleProjectView(benchmark::State& state)
+{
+    TKartenForm* karte = beispielkarte(state);
+    if (!karte) return;
+    QWidget* bild = karte->KartenImage;
+    const int y = Karte.KartenMitteY;
+    auto maus = [bild](QEvent::Type art, int x, int y, Qt::MouseButton knopf) {
+        QMouseEvent e(art, QPointF(x, y), bild->mapToGlobal(QPointF(x, y)), knopf,
+                      art == QEvent::MouseButtonPress ? Qt::MouseButtons(knopf) : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(bild, &e);
+    };
+    karte->neuzeichnen();
+    QCoreApplication::processEvents();
+    bool rechts = true;
+    for (auto _ : state) {
+        // the edge cursor comes with the mouse move before the click
+        state.PauseTiming();
+        const int x = rechts ? Karte.KartenXMax - 3 : 3;
+        maus(QEvent::MouseMove, x, y, Qt::NoButton);
+        state.ResumeTiming();
+        maus(QEvent::MouseButtonPress, x, y, Qt::LeftButton);
+        maus(QEvent::MouseButtonRelease, x, y, Qt::LeftButton);
+        bild->repaint();
+        benchmark::DoNotOptimize(karte->KartenImage->Bild.constBits());
+        rechts = !rechts;
+    }
+}
 
 } // namespace
 
@@ -159,5 +294,9 @@ BENCHMARK(BM_RedrawChartDay)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RedrawChartNight)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RedrawMonacoDay)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RedrawMonacoNight)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RedrawMonacoZoom)->DenseRange(23, 30)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RedrawSampleDay)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RedrawSampleNight)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RedrawSampleProjectView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FirstRedrawSampleProjectView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PanStepSampleProjectView)->Unit(benchmark::kMillisecond)->MinTime(2.0);

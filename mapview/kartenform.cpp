@@ -129,14 +129,34 @@ void KartenBild::setBildgroesse(int breite, int hoehe)
         setFixedSize(breite, hoehe);
         return;
     }
-    // Keep what fits of the old picture; the next redraw fills the rest.
-    QImage neu(breite, hoehe, QImage::Format_RGB32);
-    neu.fill(Qt::white);
-    {
-        QPainter p(&neu);
-        p.drawImage(0, 0, Bild);
+    // Keep what fits of the old picture; the rest is white until the next
+    // redraw fills it.
+    const int altB = Bild.width(), altH = Bild.height();
+    auto ansichtVon = [](const std::shared_ptr<QImage>& s, int b, int h) {
+        return QImage(s->bits(), b, h, s->bytesPerLine(), QImage::Format_RGB32,
+                      [](void* p) { delete static_cast<std::shared_ptr<QImage>*>(p); },
+                      new std::shared_ptr<QImage>(s));
+    };
+    // Only a picture that nothing else holds may change in place.
+    const bool frei = speicher_ && Bild.isDetached() && Bild.constBits() == speicher_->constBits();
+    if (frei && breite <= speicher_->width() && hoehe <= speicher_->height()) {
+        Bild = ansichtVon(speicher_, breite, hoehe);
+        const QRgb weiss = 0xFFFFFFFFu;
+        for (int y = 0; y < hoehe; ++y) {
+            QRgb* const z = reinterpret_cast<QRgb*>(Bild.scanLine(y));
+            std::fill(z + (y < altH ? std::min(altB, breite) : 0), z + breite, weiss);
+        }
+    } else {
+        auto neu = std::make_shared<QImage>(breite, hoehe, QImage::Format_RGB32);
+        neu->fill(Qt::white);
+        {
+            QPainter p(neu.get());
+            p.drawImage(0, 0, Bild);
+        }
+        speicher_ = std::move(neu);
+        Bild = ansichtVon(speicher_, breite, hoehe);
     }
-    Bild = neu; // the canvas keeps drawing on Bild
+    // the canvas keeps drawing on Bild
     setFixedSize(breite, hoehe);
 }
 

@@ -53,6 +53,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
     void mouseDoubleClickEvent(QMouseEvent*) override;
     void enterEvent(QEnterEvent*) override;
+
+private:
+    // The pixels of the largest picture so far: a smaller picture is a view
+    // of its top-left part, so a change of size moves no pixel and asks for
+    // no new memory while nothing holds a copy of Bild. Every view shares the
+    // ownership, so a copy of it held elsewhere stays valid.
+    std::shared_ptr<QImage> speicher_;
 };
 
 // The hover hint at a pixel of the map picture `bild`: what the object

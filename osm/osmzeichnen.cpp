@@ -1375,6 +1375,8 @@ void osmsetzedateiuhr(std::function<int64_t()> uhr)
     dateiuhr() = uhr ? std::move(uhr) : std::function<int64_t()>(platform::jetztNanosekunden);
 }
 
+void osmdateienVergessen() { geodateien().clear(); }
+
 void osmsetzeuhr(std::function<QTime()> uhr)
 {
     uhrquelle() = uhr ? std::move(uhr) : [] { return QTime::currentTime(); };

@@ -89,6 +89,9 @@ void osmsetzeuhr(std::function<QTime()> uhr);
 // memory; tests move it on. An empty function restores the real clock.
 void osmsetzedateiuhr(std::function<int64_t()> uhr);
 
+// Drops every geometry file held in memory; the next redraw reads them again.
+void osmdateienVergessen();
+
 // Registers the painters and the hit-buffer readers in the map's service table.
 void verbindeZeichnen();
 

@@ -106,53 +106,66 @@ inline void setzeLauf(QRgb* z, std::ptrdiff_t n, QRgb farbe)
 
 // Sutherland-Hodgman clipping of a polygon against an axis-parallel box.
 // Inside the box the odd-even filling of the result equals the original's.
-QPolygonF clipPolygon(const QPolygonF& in, const QRectF& box)
+// The result is the polygon itself when it lies wholly inside, else points
+// in a buffer of the thread that the next call overwrites.
+struct Geschnitten {
+    const QPointF* p;
+    int n;
+};
+Geschnitten clipPolygon(const QPolygonF& in, const QRectF& box)
 {
-    // Wholly inside: every edge keeps every point in its order, and the
-    // polygon is shared rather than copied four times.
+    const double links = box.left(), rechts = box.right(), oben = box.top(), unten = box.bottom();
+    // Wholly inside: every edge keeps every point in its order.
     bool innen = true;
     for (const QPointF& p : in) {
-        if (!(p.x() >= box.left() && p.x() <= box.right() && p.y() >= box.top() && p.y() <= box.bottom())) {
+        if (!(p.x() >= links && p.x() <= rechts && p.y() >= oben && p.y() <= unten)) {
             innen = false;
             break;
         }
     }
-    if (innen) return in;
-    QPolygonF poly = in;
-    for (int edge = 0; edge < 4 && !poly.isEmpty(); ++edge) {
+    if (innen) return {in.constData(), int(in.size())};
+    static thread_local std::vector<QPointF> puffer[2];
+    const QPointF* poly = in.constData();
+    qsizetype n = in.size();
+    for (int edge = 0; edge < 4 && n > 0; ++edge) {
         auto inside = [&](const QPointF& p) {
             switch (edge) {
-            case 0: return p.x() >= box.left();
-            case 1: return p.x() <= box.right();
-            case 2: return p.y() >= box.top();
-            default: return p.y() <= box.bottom();
+            case 0: return p.x() >= links;
+            case 1: return p.x() <= rechts;
+            case 2: return p.y() >= oben;
+            default: return p.y() <= unten;
             }
         };
         auto cross = [&](const QPointF& a, const QPointF& b) {
             double t;
             switch (edge) {
-            case 0: t = (box.left() - a.x()) / (b.x() - a.x()); return QPointF(box.left(), a.y() + t * (b.y() - a.y()));
-            case 1: t = (box.right() - a.x()) / (b.x() - a.x()); return QPointF(box.right(), a.y() + t * (b.y() - a.y()));
-            case 2: t = (box.top() - a.y()) / (b.y() - a.y()); return QPointF(a.x() + t * (b.x() - a.x()), box.top());
-            default: t = (box.bottom() - a.y()) / (b.y() - a.y()); return QPointF(a.x() + t * (b.x() - a.x()), box.bottom());
+            case 0: t = (links - a.x()) / (b.x() - a.x()); return QPointF(links, a.y() + t * (b.y() - a.y()));
+            case 1: t = (rechts - a.x()) / (b.x() - a.x()); return QPointF(rechts, a.y() + t * (b.y() - a.y()));
+            case 2: t = (oben - a.y()) / (b.y() - a.y()); return QPointF(a.x() + t * (b.x() - a.x()), oben);
+            default: t = (unten - a.y()) / (b.y() - a.y()); return QPointF(a.x() + t * (b.x() - a.x()), unten);
             }
         };
-        QPolygonF out;
-        out.reserve(poly.size() + 4);
-        for (int i = 0; i < poly.size(); ++i) {
+        std::vector<QPointF>& out = puffer[edge % 2];
+        out.clear();
+        out.reserve(size_t(n) + 4);
+        const QPointF* prev = &poly[n - 1];
+        bool pi = inside(*prev);
+        for (qsizetype i = 0; i < n; ++i) {
             const QPointF& cur = poly[i];
-            const QPointF& prev = poly[(i + poly.size() - 1) % poly.size()];
-            const bool ci = inside(cur), pi = inside(prev);
+            const bool ci = inside(cur);
             if (ci) {
-                if (!pi) out << cross(prev, cur);
-                out << cur;
+                if (!pi) out.push_back(cross(*prev, cur));
+                out.push_back(cur);
             } else if (pi) {
-                out << cross(prev, cur);
+                out.push_back(cross(*prev, cur));
             }
+            prev = &cur;
+            pi = ci;
         }
-        poly = out;
+        poly = out.data();
+        n = qsizetype(out.size());
     }
-    return poly;
+    return {poly, int(n)};
 }
 
 // Liang-Barsky clipping of a segment; false when nothing of it is in the box.
@@ -457,6 +470,58 @@ void Canvas::drawLineRaw(int x0, int y0, int x1, int y1, bool lastPixel, Mask* m
     });
 }
 
+void Canvas::lineChain(const QPoint* pts, int n, bool closed, const QRect& clip)
+{
+    const bool solide = pen_.style == PenStyle::Solid || pen_.style == PenStyle::InsideFrame;
+    if (!solide || pen_.mode != PenMode::Copy || clip.isEmpty()) {
+        const int segs = closed ? n : n - 1;
+        for (int i = 0; i < segs; ++i) {
+            const QPoint& a = pts[i];
+            const QPoint& b = pts[i + 1 == n ? 0 : i + 1];
+            drawLineRaw(a.x(), a.y(), b.x(), b.y(), false, nullptr, clip);
+        }
+        return;
+    }
+    // A solid pen in copy mode: most segments of a map's outlines are a few
+    // pixels long and lie inside the clip, where the walk needs neither the
+    // clip nor the first step's division.
+    uchar* const bild = img_->bits();
+    const qsizetype zeile = img_->bytesPerLine();
+    const QRgb farbe = toQRgb(pen_.color) | 0xFF000000u;
+    const int l = clip.left(), r = clip.right(), o = clip.top(), u = clip.bottom();
+    const int segs = closed ? n : n - 1;
+    for (int i = 0; i < segs; ++i) {
+        const int x0 = pts[i].x(), y0 = pts[i].y();
+        const QPoint& b = pts[i + 1 == n ? 0 : i + 1];
+        const int x1 = b.x(), y1 = b.y();
+        if (!(x0 >= l && x0 <= r && x1 >= l && x1 <= r && y0 >= o && y0 <= u && y1 >= o && y1 <= u)) {
+            drawLineRaw(x0, y0, x1, y1, false, nullptr, clip);
+            continue;
+        }
+        const int dx = x1 - x0, dy = y1 - y0;
+        const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+        const bool xMajor = adx >= ady;
+        const int major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+        phase_ = (phase_ + major) % 1440;
+        if (major == 0) continue;
+        // the steps along the major axis and the one across it, in bytes
+        const qsizetype schrittX = dx < 0 ? -4 : 4, schrittY = dy < 0 ? -zeile : zeile;
+        const qsizetype haupt = xMajor ? schrittX : schrittY, neben = xMajor ? schrittY : schrittX;
+        uchar* z = bild + qsizetype(y0) * zeile + qsizetype(x0) * 4;
+        const int nenner = 2 * major, schritt = 2 * minor;
+        int rest = major;
+        for (int k = 0; k < major; ++k) {
+            *reinterpret_cast<QRgb*>(z) = farbe;
+            z += haupt;
+            rest += schritt;
+            if (rest >= nenner) {
+                rest -= nenner;
+                z += neben;
+            }
+        }
+    }
+}
+
 // Lines of a pen wider than one pixel: solid, round ends and joins.
 void Canvas::wideLines(const QVector<QPoint>& pts, bool closed, Mask* mask)
 {
@@ -652,9 +717,7 @@ void Canvas::polyline(const QVector<QPoint>& points)
         return;
     }
     phase_ = 0;
-    const QRect clip = effectiveClip();
-    for (int i = 1; i < points.size(); ++i)
-        drawLineRaw(points[i - 1].x(), points[i - 1].y(), points[i].x(), points[i].y(), false, nullptr, clip);
+    if (points.size() >= 2) lineChain(points.constData(), int(points.size()), false, effectiveClip());
     pos_ = points.last();
 }
 
@@ -733,6 +796,10 @@ void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& o
             drawLineRaw(outline[0].x(), outline[0].y(), outline[0].x(), outline[0].y(), true, m, clip);
             return;
         }
+        if (!m) {
+            lineChain(outline.constData(), n, closed, clip);
+            return;
+        }
         const int segs = closed ? n : n - 1;
         for (int i = 0; i < segs; ++i) {
             const QPoint& a = outline[i];
@@ -742,8 +809,8 @@ void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& o
     };
     auto fillInto = [&](QPainter& p) {
         for (const QPolygonF& poly : fill) {
-            const QPolygonF c = clipPolygon(poly, fillBox);
-            if (c.size() >= 3) p.drawPolygon(c, Qt::OddEvenFill);
+            const Geschnitten c = clipPolygon(poly, fillBox);
+            if (c.n >= 3) p.drawPolygon(c.p, c.n, Qt::OddEvenFill);
         }
     };
     // The painter for what the canvas does not scan itself: the picture
@@ -800,12 +867,12 @@ void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& o
                 }
             };
             for (const QPolygonF& poly : fill) {
-                const QPolygonF c = clipPolygon(poly, fillBox);
-                if (c.size() >= 3 && !fuellraster().fuelle(c.constData(), int(c.size()), 0, 0, clip, lauf)) {
+                const Geschnitten c = clipPolygon(poly, fillBox);
+                if (c.n >= 3 && !fuellraster().fuelle(c.p, c.n, 0, 0, clip, lauf)) {
                     const NachQtZeichnen frei;
                     QPainter p(img_);
                     bildMaler(p);
-                    p.drawPolygon(c, Qt::OddEvenFill);
+                    p.drawPolygon(c.p, c.n, Qt::OddEvenFill);
                 }
             }
         } else if (hasFill) {
@@ -836,13 +903,12 @@ void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& o
         const QRect innen(0, 0, m.box.width(), m.box.height());
         auto lauf = [&](int y, int a, int b) { std::memset(maske + y * zeile + a, kBrush, size_t(b - a + 1)); };
         for (const QPolygonF& poly : fill) {
-            const QPolygonF c = clipPolygon(poly, fillBox);
-            if (c.size() >= 3 &&
-                !fuellraster().fuelle(c.constData(), int(c.size()), -m.box.left(), -m.box.top(), innen, lauf)) {
+            const Geschnitten c = clipPolygon(poly, fillBox);
+            if (c.n >= 3 && !fuellraster().fuelle(c.p, c.n, -m.box.left(), -m.box.top(), innen, lauf)) {
                 const NachQtZeichnen frei;
                 QPainter p(&m.img);
                 maskenMaler(p, m);
-                p.drawPolygon(c, Qt::OddEvenFill);
+                p.drawPolygon(c.p, c.n, Qt::OddEvenFill);
             }
         }
     } else if (hasFill) {

@@ -181,6 +181,10 @@ private:
     void drawLineRaw(int x0, int y0, int x1, int y1, bool lastPixel, Mask* mask);
     // The same within `clip` (the effective clip, found once for a figure).
     void drawLineRaw(int x0, int y0, int x1, int y1, bool lastPixel, Mask* mask, const QRect& clip);
+    // The one-pixel lines from point to point (and back to the first when
+    // `closed`), each without its end pixel, drawn as drawLineRaw draws them
+    // one by one; n >= 2.
+    void lineChain(const QPoint* pts, int n, bool closed, const QRect& clip);
     void wideLines(const QVector<QPoint>& pts, bool closed, Mask* mask);
     // A figure: `fill` polygons (odd-even) with the brush, `outline` with the pen.
     void drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& outline, bool closed);

@@ -79,7 +79,19 @@ public:
             kanten_.push_back(k);
         }
         if (zeileMin > zeileMax) return true;
-        std::sort(kanten_.begin(), kanten_.end(), [](const Kante& a, const Kante& b) { return a.erste < b.erste; });
+        // By first row; the order of edges that start on one row does not
+        // matter, the crossings of a row are put in x order below.
+        if (kanten_.size() > 64) {
+            const size_t zeilen = size_t(zeileMax - zeileMin + 1);
+            ab_.assign(zeilen + 1, 0);
+            for (const Kante& k : kanten_) ++ab_[size_t(k.erste - zeileMin) + 1];
+            for (size_t z = 1; z <= zeilen; ++z) ab_[z] += ab_[z - 1];
+            sortiert_.resize(kanten_.size());
+            for (const Kante& k : kanten_) sortiert_[ab_[size_t(k.erste - zeileMin)]++] = k;
+            kanten_.swap(sortiert_);
+        } else {
+            std::sort(kanten_.begin(), kanten_.end(), [](const Kante& a, const Kante& b) { return a.erste < b.erste; });
+        }
         aktiv_.clear();
         size_t naechste = 0;
         bool linksOffen = false; // parity of the crossings left of the clip
@@ -115,11 +127,16 @@ public:
                 const std::int64_t a = std::max<std::int64_t>(von, links);
                 if (a <= rechts) span(y, int(a), rechts);
             }
+            // On to the next row; each edge is read and written once (an
+            // update in place followed by a copy of the whole edge would
+            // read back a value just stored).
             size_t bleibt = 0;
-            for (size_t i = 0; i < aktiv_.size(); ++i) {
-                if (aktiv_[i].letzte == y) continue;
-                aktiv_[i].x += aktiv_[i].schritt;
-                aktiv_[bleibt++] = aktiv_[i];
+            Kante* const a = aktiv_.data();
+            for (size_t i = 0, n = aktiv_.size(); i < n; ++i) {
+                Kante k = a[i];
+                if (k.letzte == y) continue;
+                k.x += k.schritt;
+                a[bleibt++] = k;
             }
             aktiv_.resize(bleibt);
         }
@@ -133,7 +150,8 @@ private:
         std::int64_t x;        // crossing of the current row, 1/65536 pixel, plus half a pixel
         std::int64_t schritt;  // per row
     };
-    std::vector<Kante> kanten_, aktiv_;
+    std::vector<Kante> kanten_, aktiv_, sortiert_;
+    std::vector<std::uint32_t> ab_; // counting sort: where the edges of a row begin
     std::vector<std::uint8_t> paritaet_; // per row of the clip: the parity turns here; all 0 between calls
 };
 

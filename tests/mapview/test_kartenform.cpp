@@ -206,6 +206,50 @@ TEST(Befehlszeile, ViewParametersAreReadOneByOne)
     EXPECT_FALSE(mapview::leseGroessenParameter("/HW54", b, h));
 }
 
+// A change of the picture's size keeps what fits of the old picture and
+// makes the rest white; the picture's canvas draws on the new picture. The
+// same when something holds a copy of the picture (the canvas then draws on
+// a picture of its own).
+TEST(KartenBild, ChangeOfSizeKeepsWhatFitsAndWhitensTheRest)
+{
+    for (const bool kopieGehalten : {false, true}) {
+        mapview::KartenBild bild(nullptr);
+        QImage kopie, kopieTief;
+        // the colour a picture of `breite` x `hoehe` drawn in step `schritt` has at (x, y)
+        auto muster = [](int x, int y, int schritt) { return platform::TColor((x * 7 + y * 13 + schritt * 101) & 0xFFFFFF); };
+        auto zeichne = [&](int schritt) {
+            for (int y = 0; y < bild.Bild.height(); ++y)
+                for (int x = 0; x < bild.Bild.width(); ++x) bild.Canvas->setPixel(x, y, muster(x, y, schritt));
+        };
+        struct Schritt {
+            int breite, hoehe;
+        } const schritte[] = {{120, 90}, {70, 60}, {100, 40}, {120, 90}, {50, 95}, {130, 100}};
+        bild.Canvas->setPixel(0, 0, platform::clWhite); // the 1 x 1 picture of the start
+        int altB = 1, altH = 1;
+        for (int i = 0; i < int(std::size(schritte)); ++i) {
+            const auto [breite, hoehe] = schritte[i];
+            bild.setBildgroesse(breite, hoehe);
+            ASSERT_EQ(bild.Bild.size(), QSize(breite, hoehe));
+            for (int y = 0; y < hoehe; ++y)
+                for (int x = 0; x < breite; ++x) {
+                    const platform::TColor soll = i > 0 && x < altB && y < altH ? muster(x, y, i - 1) : platform::clWhite;
+                    ASSERT_EQ(platform::fromQRgb(bild.Bild.pixel(x, y)), soll)
+                        << "step " << i << " at " << x << "," << y << (kopieGehalten ? " (copy held)" : "");
+                }
+            // a copy taken before stays as it was
+            if (kopieGehalten && i > 0) EXPECT_TRUE(kopie == kopieTief) << "step " << i;
+            zeichne(i);
+            if (kopieGehalten && i > 0) EXPECT_TRUE(kopie == kopieTief) << "step " << i;
+            if (kopieGehalten) {
+                kopie = bild.Bild;
+                kopieTief = kopie.copy();
+            }
+            altB = breite;
+            altH = hoehe;
+        }
+    }
+}
+
 TEST_F(KartenFormTest, StartWritesThePositionFileAndRunsTheWriteTest)
 {
     int test = -1;

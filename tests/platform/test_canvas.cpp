@@ -721,3 +721,45 @@ TEST(Canvas, LinePixelsFollowTheRoundedSlopeWhereverTheyStart)
         EXPECT_TRUE(img == soll) << f.x0 << "," << f.y0 << " to " << f.x1 << "," << f.y1;
     }
 }
+
+// A chain of lines (polyline, polygon outline) sets the pixels its segments
+// set one by one, each without its end pixel, the dash pattern running on
+// from segment to segment; inside the clip, across its edges and far out.
+TEST(Canvas, ChainsOfLinesAreTheirSegments)
+{
+    QRandomGenerator g(23);
+    const PenStyle stile[] = {PenStyle::Solid, PenStyle::Dash, PenStyle::Solid};
+    for (int round = 0; round < 120; ++round) {
+        const int weit = round % 4 == 0 ? 200000 : round % 4 == 1 ? 90 : 40;
+        QVector<QPoint> kette;
+        const int n = 2 + int(g.bounded(12));
+        for (int i = 0; i < n; ++i)
+            kette << QPoint(int(g.bounded(2 * weit)) - weit + 30, int(g.bounded(2 * weit)) - weit + 20);
+        if (round % 5 == 0) kette << kette.last(); // a segment of no length
+        const bool geschlossen = round % 2 == 1;
+        const PenStyle stil = stile[round % 3];
+        const bool beschnitten = round % 3 == 2;
+        auto einrichten = [&](Canvas& c) {
+            c.pen().style = stil;
+            c.pen().color = clRed;
+            c.brush().style = BrushStyle::Clear;
+            if (beschnitten) c.setClipRect(Rect(7, 5, 50, 33));
+        };
+        QImage ist = blank(60, 40);
+        {
+            Canvas c(ist);
+            einrichten(c);
+            if (geschlossen) c.polygon(kette);
+            else c.polyline(kette);
+        }
+        QImage soll = blank(60, 40);
+        {
+            Canvas c(soll);
+            einrichten(c);
+            c.moveTo(kette[0].x(), kette[0].y());
+            for (int i = 1; i < kette.size(); ++i) c.lineTo(kette[i].x(), kette[i].y());
+            if (geschlossen) c.lineTo(kette[0].x(), kette[0].y());
+        }
+        EXPECT_TRUE(ist == soll) << "round " << round;
+    }
+}
