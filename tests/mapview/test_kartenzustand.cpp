@@ -1,7 +1,9 @@
 #include "mapview/kartenzustand.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -190,9 +192,9 @@ TEST(Peilung, WorkedValues)
     EXPECT_LT(p, 1.5 * Pi);
 }
 
-// Chart vertices are projected with the ordinates of the latitudes met
-// before: every latitude, also two that share a slot of that table, gets
-// exactly the pixel of the direct projection.
+// A chart vertex stored in units gets the pixel of the same position in
+// degrees, near the view and far from it, up to and beyond the 85 degrees
+// where the Mercator ordinate stops.
 TEST_F(Projektion, StoredLatitudesGiveTheSamePixels)
 {
     Karte.Masstab = 24;
@@ -273,10 +275,9 @@ TEST_F(Projektion, PixelsRoundHalvesToEvenAndRunsMatchSingleCalls)
     }
 }
 
-// Near the centre the rows of a run come from a series around it: over
-// latitudes from the centre to well beyond its reach, at scales from the
-// world to a harbour and at latitudes up to the polar limit, every pixel is
-// the one the single call gives.
+// Over latitudes from the centre out to 1.5 degrees, at scales from the
+// world to a harbour and at latitudes up to the polar limit, every row of a
+// run is the one the single call gives.
 TEST_F(Projektion, RowsOfARunNearTheCentreAreThoseOfSingleCalls)
 {
     std::vector<TGeoInt> punkte;
@@ -310,4 +311,98 @@ TEST_F(Projektion, RowsOfARunNearTheCentreAreThoseOfSingleCalls)
             }
         }
     }
+}
+
+namespace {
+// The row of the Mercator projection computed the direct way, with a sine
+// and a logarithm, rounded as the program rounds.
+int32_t direkteZeile(double lat)
+{
+    const TKartenZustand& k = Karte;
+    const double la = std::clamp(lat, -85.0, 85.0);
+    const double s = std::sin(la * Pi / 180);
+    const double m = 0.5 * std::log((1 + s) / (1 - s)) * 180 / Pi;
+    const double v = std::clamp(k.KartenMitteY - (m - k.ProjektionsUrsprung) * k.PixelProGrad, -1000000.0, 1000000.0);
+    return int32_t(std::nearbyint(v));
+}
+} // namespace
+
+// The rows come from polynomials, not from the sine and logarithm of every
+// latitude, and must still be exactly the rows of the direct formula. The
+// places where a slightly wrong ordinate shows are the latitudes whose row
+// lies within a hair of a half pixel: for each view the latitude of every
+// half-pixel boundary of the picture (and of some far outside it) is found
+// by bisection, and the units around it are projected one by one, as
+// vertices in units, as positions in degrees and as a run; among them the
+// rows flip. Views from the equator to the 85 degree limit, at the world's
+// scale and at the harbour's, and latitudes spread over every span of the
+// whole range.
+TEST_F(Projektion, RowsEqualTheDirectFormulaAtEveryHalfPixel)
+{
+    struct Blick {
+        double lat;
+        int masstab;
+    };
+    const Blick blicke[] = {{0.0, 38},      {0.00001, 30}, {38.97, 24},  {43.7384, 23}, {43.7384, 38}, {-33.9, 34},
+                            {60.2, 20},     {75.5, 36},    {79.9, 38},   {79.9, 9},     {54.08, 5},    {-12.3, 14},
+                            {0.4, 0},       {-79.99, 27},  {45.54, 16}};
+    std::vector<TGeoInt> punkte;
+    std::vector<TPixelPunkt> pixel;
+    int flips = 0;
+    for (const Blick& b : blicke) {
+        Karte = TKartenZustand();
+        Karte.Hochwert = b.lat;
+        Karte.Rechtswert = 7.4;
+        Karte.Masstab = b.masstab;
+        Karte.KartenMitteX = 960;
+        Karte.KartenMitteY = 540;
+        setprojektion();
+        SCOPED_TRACE("view " + std::to_string(b.lat) + " step " + std::to_string(b.masstab));
+        punkte.clear();
+        std::vector<double> grenzen;
+        for (int zeile = -20; zeile <= 1100; zeile += (zeile < 0 || zeile > 1080) ? 7 : 1)
+            grenzen.push_back(zeile + 0.5);
+        for (double weit : {-3e5, -4e4, 2e4, 6e5, 999999.5, -999999.5})
+            grenzen.push_back(std::floor(weit) + 0.5);
+        for (double g : grenzen) {
+            // the latitude in units whose row crosses g, by bisection over
+            // the direct formula's unrounded value
+            auto wert = [](int64_t lat) {
+                const double la = std::clamp(double(lat) / 1e7, -85.0, 85.0);
+                const double s = std::sin(la * Pi / 180);
+                return Karte.KartenMitteY -
+                       (0.5 * std::log((1 + s) / (1 - s)) * 180 / Pi - Karte.ProjektionsUrsprung) * Karte.PixelProGrad;
+            };
+            int64_t lo = -850000000, hi = 850000000; // wert falls as lat grows
+            if (!(wert(lo) > g && wert(hi) < g))
+                continue;
+            while (hi - lo > 1) {
+                const int64_t mid = (lo + hi) / 2;
+                (wert(mid) > g ? lo : hi) = mid;
+            }
+            for (int64_t d = -3; d <= 3; ++d)
+                punkte.push_back({int32_t(std::clamp<int64_t>(lo + d, -900000000, 900000000)), 74000000});
+        }
+        // every span of the range, and beyond the limits
+        for (int64_t lat = -900000000; lat <= 900000000; lat += 65537 * 3)
+            punkte.push_back({int32_t(lat), 74000000});
+        pixel.resize(punkte.size());
+        geointtopixel(punkte.data(), punkte.size(), pixel.data());
+        int32_t vorher = INT32_MIN;
+        for (std::size_t i = 0; i < punkte.size(); ++i) {
+            const int32_t lat = punkte[i].lat;
+            const int32_t soll = direkteZeile(double(lat) / 10000000.0);
+            int32_t x, y;
+            geointtopixel(lat, punkte[i].lon, x, y);
+            ASSERT_EQ(y, soll) << "units " << lat;
+            ASSERT_EQ(pixel[i].y, soll) << "run, units " << lat;
+            geotopixel(double(lat) / 10000000.0, 7.4, x, y);
+            ASSERT_EQ(y, soll) << "degrees " << lat;
+            if (i > 0 && punkte[i - 1].lat + 1 == lat && soll != vorher)
+                ++flips;
+            vorher = soll;
+        }
+    }
+    // the neighbourhoods did straddle the boundaries
+    EXPECT_GT(flips, 10000);
 }
