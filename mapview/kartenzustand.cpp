@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 #include <cmath>
 
 TKartenZustand Karte;
@@ -72,6 +73,22 @@ int32_t pixelwert(double v)
 {
     v = std::clamp(v, -1000000.0, 1000000.0);
     return int32_t((v + Runden) - Runden);
+}
+
+// The pixel of a value `v` known within `marge` of the one the direct
+// formula computes, false where the two could round apart. The rounded
+// value jumps only at the halves inside the clamp, so a value beyond the
+// clamp is as far from the nearest jump as the clamp's end. (The final
+// products and sums of a pixel value round by less than 1e-6 pixel while
+// the value stays below 4e9.)
+bool sicherGerundet(double v, double marge, int32_t& pixel)
+{
+    const double vc = std::clamp(v, -1000000.0, 1000000.0);
+    const double r = (vc + Runden) - Runden;
+    if (!(0.5 - std::fabs(vc - r) > marge))
+        return false;
+    pixel = int32_t(r);
+    return true;
 }
 
 // The Mercator ordinate without a sine and a logarithm per position: the
@@ -151,17 +168,7 @@ struct Zeilenrechner {
     {
         const double m = e.m + d * (e.c1 + d * (e.c2 + d * (e.c3 + d * e.c4)));
         const double v = my - (m - u) * P;
-        // The final products and sums round by less than 1e-6 pixel while
-        // the value stays below 4e9. The rounded value jumps only at the
-        // halves inside the clamp, so a value beyond the clamp is as far
-        // from the nearest jump as the clamp's end.
-        const double marge = e.marge * P + 1e-6;
-        const double vc = std::clamp(v, -1000000.0, 1000000.0);
-        const double r = (vc + Runden) - Runden;
-        if (!(0.5 - std::fabs(vc - r) > marge))
-            return false;
-        y = int32_t(r);
-        return true;
+        return sicherGerundet(v, e.marge * P + 1e-6, y);
     }
     int32_t zeile(int32_t lat) const
     {
@@ -190,6 +197,79 @@ struct Zeilenrechner {
         return direkt(lat);
     }
 };
+} // namespace
+
+namespace {
+// The turn of the course-up view as a cosine and sine of the angle, for a
+// turn without an arc tangent, sine and cosine per position. Both ways the
+// turned offsets lie within r * `fehler` of the true ones (r the distance
+// from the centre): the arc tangent, the sine and the cosine are off by an
+// ulp, the angle less the turn by half an ulp of its size, the root and
+// the products by a few.
+struct Drehung {
+    double winkel = NAN, c = 1, s = 0, fehler = 0;
+};
+
+const Drehung& drehung(double winkel)
+{
+    static Drehung d;
+    if (!(d.winkel == winkel)) {
+        d = {winkel, std::cos(winkel), std::sin(winkel), 1e-14 + 5e-16 * std::fabs(winkel)};
+    }
+    return d;
+}
+
+// Sine and cosine of an angle in radians of at most two turns, from a table
+// of steps of 1/128 and the series of the remaining part (its terms beyond
+// the last one left out are below 1e-20); within 1e-15 of the true values,
+// the library's within an ulp.
+struct Winkeltafel {
+    static constexpr int Schritte = 1 << 7; // per radian
+    static constexpr int Weite = 13 * Schritte; // beyond two turns
+    std::vector<double> sinus, kosinus;
+    Winkeltafel() : sinus(2 * Weite + 1), kosinus(2 * Weite + 1)
+    {
+        for (int i = -Weite; i <= Weite; ++i) {
+            sinus[std::size_t(i + Weite)] = std::sin(double(i) / Schritte);
+            kosinus[std::size_t(i + Weite)] = std::cos(double(i) / Schritte);
+        }
+    }
+    bool sincos(double l, double& s, double& c) const
+    {
+        if (!(std::fabs(l) < double(Weite - 1) / Schritte))
+            return false;
+        const int i = int(std::lround(l * Schritte));
+        const double d = l - double(i) / Schritte, d2 = d * d;
+        const double sd = d * (1 - d2 / 6 * (1 - d2 / 20)), cd = 1 - d2 / 2 * (1 - d2 / 12 * (1 - d2 / 30));
+        const double si = sinus[std::size_t(i + Weite)], ci = kosinus[std::size_t(i + Weite)];
+        s = si * cd + ci * sd;
+        c = ci * cd - si * sd;
+        return true;
+    }
+};
+
+const Winkeltafel& winkeltafel()
+{
+    static const Winkeltafel t;
+    return t;
+}
+
+// The polar views: the meridian of `lon` as a ray from the pole, `r` pixels
+// out; `unten` for the south pole, where north points down.
+void polpixel(double lon, double r, bool unten, int32_t& x, int32_t& y)
+{
+    const TKartenZustand& k = Karte;
+    const double cx = k.KartenMitteX, cy = k.KartenMitteY;
+    const double l = lon * Pi / 180;
+    double s, c;
+    if (winkeltafel().sincos(l, s, c)) {
+        const double marge = std::fabs(r) * 4e-15 + 1e-6;
+        if (sicherGerundet(cx + s * r, marge, x) && sicherGerundet(unten ? cy - c * r : cy + c * r, marge, y))
+            return;
+    }
+    x = pixelwert(cx + std::sin(l) * r);
+    y = pixelwert(unten ? cy - std::cos(l) * r : cy + std::cos(l) * r);
+}
 } // namespace
 
 int32_t klemmeMasstab(long long m) { return int32_t(std::clamp<long long>(m, 0, MasstabAnzahl - 1)); }
@@ -268,13 +348,11 @@ void geotopixel(double lat, double lon, int32_t& x, int32_t& y)
         return;
     }
     if (k.Hochwert > 80) {
-        double l = lon * Pi / 180, r = (90 - lat) * P * 2;
-        fx = cx + std::sin(l) * r;
-        fy = cy + std::cos(l) * r;
+        polpixel(lon, (90 - lat) * P * 2, false, x, y);
+        return;
     } else if (k.Hochwert < -80) {
-        double l = lon * Pi / 180, r = (lat + 90) * P * 2;
-        fx = cx + std::sin(l) * r;
-        fy = cy - std::cos(l) * r;
+        polpixel(lon, (lat + 90) * P * 2, true, x, y);
+        return;
     } else if (k.Projektion == 0) {
         k.Drehwinkel = 0;
         x = pixelwert(cx + (lon - k.Rechtswert) * k.CosFaktor * P);
@@ -286,6 +364,11 @@ void geotopixel(double lat, double lon, int32_t& x, int32_t& y)
         if (k.KursOben) {
             double r = std::sqrt(dx * dx + dy * dy);
             if (r > 0.01) {
+                const Drehung& d = drehung(k.Drehwinkel);
+                const double marge = r * d.fehler + 1e-6;
+                if (sicherGerundet(cx + (dx * d.c - dy * d.s), marge, x) &&
+                    sicherGerundet(cy - (dy * d.c + dx * d.s), marge, y))
+                    return;
                 double a = std::atan2(dx, dy) - k.Drehwinkel;
                 dx = r * std::sin(a);
                 dy = r * std::cos(a);

@@ -406,3 +406,124 @@ TEST_F(Projektion, RowsEqualTheDirectFormulaAtEveryHalfPixel)
     // the neighbourhoods did straddle the boundaries
     EXPECT_GT(flips, 10000);
 }
+
+namespace {
+// The course-up and polar pixels computed the direct way, with the arc
+// tangent, sine and cosine, rounded as the program rounds.
+int32_t gerundet(double v) { return int32_t(std::nearbyint(std::clamp(v, -1000000.0, 1000000.0))); }
+
+void direktePixel(double lat, double lon, int32_t& x, int32_t& y)
+{
+    const TKartenZustand& k = Karte;
+    const double cx = k.KartenMitteX, cy = k.KartenMitteY, P = k.PixelProGrad;
+    if (std::fabs(k.Hochwert) > 80) {
+        const double l = lon * Pi / 180, r = (k.Hochwert > 0 ? 90 - lat : lat + 90) * P * 2;
+        x = gerundet(cx + std::sin(l) * r);
+        y = gerundet(k.Hochwert > 0 ? cy + std::cos(l) * r : cy - std::cos(l) * r);
+        return;
+    }
+    double dx = (lon - k.Rechtswert) * k.CosFaktor * P, dy = (lat - k.ProjektionsUrsprung) * P;
+    const double r = std::sqrt(dx * dx + dy * dy);
+    if (r > 0.01) {
+        const double a = std::atan2(dx, dy) - k.Drehwinkel;
+        dx = r * std::sin(a);
+        dy = r * std::cos(a);
+    } else {
+        dx = dy = 0;
+    }
+    x = gerundet(cx + dx);
+    y = gerundet(cy - dy);
+}
+} // namespace
+
+// The turned course-up view and the polar views take their sines and
+// cosines from the turn's angle and from a table, and must still give the
+// pixels of the direct formula. Along lines through the picture the
+// positions where a column or a row flips are found by bisection over the
+// direct formula; the positions right beside each flip, a few ulps apart,
+// get the direct pixels. Turns of any size, both poles, scales from the
+// world to a harbour.
+TEST_F(Projektion, TurnedAndPolarViewsEqualTheDirectFormulaAtEveryFlip)
+{
+    struct Blick {
+        double lat, lon;
+        int masstab, projektion;
+        double dreh;
+    };
+    const Blick blicke[] = {{54.1, 12.1, 20, 1, 0.7},  {54.1, 12.1, 34, 2, 4.0},  {-33.9, 151.2, 27, 1, -2.5},
+                            {10.0, 100.0, 38, 1, 31.4}, {45.0, -3.0, 12, 2, 1e-9}, {60.0, 5.0, 24, 1, 3.14159},
+                            {85.0, 0.0, 8, 0, 0},       {-88.0, 0.0, 5, 0, 0},     {82.0, 0.0, 2, 1, 0}};
+    int geprueft = 0;
+    for (const Blick& b : blicke) {
+        Karte = TKartenZustand();
+        Karte.Hochwert = b.lat;
+        Karte.Rechtswert = b.lon;
+        Karte.Masstab = b.masstab;
+        Karte.Projektion = b.projektion;
+        Karte.FesteBreite = 0.8;
+        Karte.KartenMitteX = 960;
+        Karte.KartenMitteY = 540;
+        setprojektion();
+        Karte.KursOben = b.dreh != 0;
+        Karte.Drehwinkel = b.dreh;
+        SCOPED_TRACE("view " + std::to_string(b.lat) + " step " + std::to_string(b.masstab));
+        const bool polar = std::fabs(Karte.Hochwert) > 80;
+        // lines of positions: east-west and north-south through points of
+        // the picture (for the poles: circles of longitude)
+        for (int linie = 0; linie < 12; ++linie) {
+            double lat0, lon0;
+            pixeltogeo(100 + linie * 150, 80 + linie * 80, lat0, lon0);
+            const double spanne = polar ? 0.0 : 1200 / Karte.PixelProGrad;
+            auto ort = [&](double t, double& lat, double& lon) {
+                if (polar) {
+                    lat = lat0;
+                    lon = -170 + 340 * t;
+                } else if (linie % 2) {
+                    lat = lat0 + spanne * (t - 0.5);
+                    lon = lon0;
+                } else {
+                    lat = lat0;
+                    lon = lon0 + spanne * (t - 0.5);
+                }
+            };
+            int32_t vx = 0, vy = 0;
+            double tv = 0;
+            for (int schritt = 0; schritt <= 4000; ++schritt) {
+                const double t = schritt / 4000.0;
+                double lat, lon;
+                ort(t, lat, lon);
+                int32_t x, y;
+                direktePixel(lat, lon, x, y);
+                if (schritt > 0 && (x != vx || y != vy)) {
+                    // bisect to the flip between tv and t
+                    double lo = tv, hi = t;
+                    for (int i = 0; i < 80 && lo < hi; ++i) {
+                        const double mid = lo + (hi - lo) / 2;
+                        if (mid <= lo || mid >= hi)
+                            break;
+                        double la, lo2;
+                        ort(mid, la, lo2);
+                        int32_t mx, my;
+                        direktePixel(la, lo2, mx, my);
+                        (mx == vx && my == vy ? lo : hi) = mid;
+                    }
+                    double s = lo;
+                    for (int k = 0; k < 6; ++k, s = std::nextafter(s, 2.0)) {
+                        double la, lo2;
+                        ort(s, la, lo2);
+                        int32_t ex, ey, gx, gy;
+                        direktePixel(la, lo2, ex, ey);
+                        geotopixel(la, lo2, gx, gy);
+                        ASSERT_EQ(gx, ex) << "line " << linie << " t " << s;
+                        ASSERT_EQ(gy, ey) << "line " << linie << " t " << s;
+                        ++geprueft;
+                    }
+                }
+                vx = x;
+                vy = y;
+                tv = t;
+            }
+        }
+    }
+    EXPECT_GT(geprueft, 20000);
+}
