@@ -9,6 +9,21 @@
 namespace {
 constexpr double Pi = 3.141592653589793;
 
+// A view of 1920 x 1080 pixels around the position, at the scale step and
+// in the projection given.
+void ansicht(double lat, double lon, int masstab, int projektion = 0)
+{
+    Karte = TKartenZustand();
+    Karte.Hochwert = lat;
+    Karte.Rechtswert = lon;
+    Karte.Masstab = masstab;
+    Karte.Projektion = projektion;
+    Karte.FesteBreite = 0.8;
+    Karte.KartenMitteX = 960;
+    Karte.KartenMitteY = 540;
+    setprojektion();
+}
+
 class Projektion : public ::testing::Test {
 protected:
     void SetUp() override
@@ -255,15 +270,7 @@ TEST_F(Projektion, PixelsRoundHalvesToEvenAndRunsMatchSingleCalls)
     punkte.push_back({899999999, 1799999999});
     punkte.push_back({-900000000, -1800000000});
     for (const Blick& b : blicke) {
-        Karte = TKartenZustand();
-        Karte.Hochwert = b.lat;
-        Karte.Rechtswert = b.lon;
-        Karte.Masstab = b.masstab;
-        Karte.Projektion = b.projektion;
-        Karte.FesteBreite = 0.8;
-        Karte.KartenMitteX = 960;
-        Karte.KartenMitteY = 540;
-        setprojektion();
+        ansicht(b.lat, b.lon, b.masstab, b.projektion);
         std::vector<TPixelPunkt> pixel(punkte.size());
         geointtopixel(punkte.data(), punkte.size(), pixel.data());
         for (std::size_t i = 0; i < punkte.size(); ++i) {
@@ -285,13 +292,7 @@ TEST_F(Projektion, RowsOfARunNearTheCentreAreThoseOfSingleCalls)
     uint32_t zufall = 12345;
     for (double mitte : {0.0, 0.00001, 43.7384, -33.9, 60.2, 75.5, 79.9}) {
         for (int masstab : {10, 18, 23, 26, 30, 34, 38}) {
-            Karte = TKartenZustand();
-            Karte.Hochwert = mitte;
-            Karte.Rechtswert = 7.4;
-            Karte.Masstab = masstab;
-            Karte.KartenMitteX = 960;
-            Karte.KartenMitteY = 540;
-            setprojektion();
+            ansicht(mitte, 7.4, masstab);
             punkte.clear();
             const int32_t lat0 = int32_t(std::lround(mitte * 1e7));
             // dense near the centre, then wider and wider steps out to 1.5 degrees
@@ -350,13 +351,7 @@ TEST_F(Projektion, RowsEqualTheDirectFormulaAtEveryHalfPixel)
     std::vector<TPixelPunkt> pixel;
     int flips = 0;
     for (const Blick& b : blicke) {
-        Karte = TKartenZustand();
-        Karte.Hochwert = b.lat;
-        Karte.Rechtswert = 7.4;
-        Karte.Masstab = b.masstab;
-        Karte.KartenMitteX = 960;
-        Karte.KartenMitteY = 540;
-        setprojektion();
+        ansicht(b.lat, 7.4, b.masstab);
         SCOPED_TRACE("view " + std::to_string(b.lat) + " step " + std::to_string(b.masstab));
         punkte.clear();
         std::vector<double> grenzen;
@@ -455,15 +450,7 @@ TEST_F(Projektion, TurnedAndPolarViewsEqualTheDirectFormulaAtEveryFlip)
                             {85.0, 0.0, 8, 0, 0},       {-88.0, 0.0, 5, 0, 0},     {82.0, 0.0, 2, 1, 0}};
     int geprueft = 0;
     for (const Blick& b : blicke) {
-        Karte = TKartenZustand();
-        Karte.Hochwert = b.lat;
-        Karte.Rechtswert = b.lon;
-        Karte.Masstab = b.masstab;
-        Karte.Projektion = b.projektion;
-        Karte.FesteBreite = 0.8;
-        Karte.KartenMitteX = 960;
-        Karte.KartenMitteY = 540;
-        setprojektion();
+        ansicht(b.lat, b.lon, b.masstab, b.projektion);
         Karte.KursOben = b.dreh != 0;
         Karte.Drehwinkel = b.dreh;
         SCOPED_TRACE("view " + std::to_string(b.lat) + " step " + std::to_string(b.masstab));
