@@ -107,19 +107,17 @@ struct Sichtbarkeit {
 // closing vertex of an area) act on the stored vertices in the same order,
 // so an object that is drawn gets exactly the pixels it got before.
 struct Objektpunkte {
-    struct Roh {
-        int32_t lat, lon;
-    };
-    std::vector<Roh> alle;   // every vertex since the header, for Sichtbarkeit
-    std::vector<Roh> puffer; // the drawing buffer, unprojected
-    std::size_t projiziert = 0; // vertices of `alle` already given to Sichtbarkeit
-    std::vector<QPoint> pixel;  // their pixels
+    std::vector<TGeoInt> alle;   // every vertex since the header, for Sichtbarkeit
+    std::vector<TGeoInt> puffer; // the drawing buffer, unprojected
+    std::size_t projiziert = 0;  // vertices of `alle` already given to Sichtbarkeit
+    std::size_t berechnet = 0;   // vertices of `alle` whose pixels are known
+    std::vector<TPixelPunkt> pixel; // their pixels
     int64_t latMin = 0, latMax = 0, lonMin = 0, lonMax = 0;
     void beginne()
     {
         alle.clear();
         puffer.clear();
-        projiziert = 0;
+        projiziert = berechnet = 0;
         latMin = lonMin = INT64_MAX;
         latMax = lonMax = INT64_MIN;
     }
@@ -135,31 +133,36 @@ struct Objektpunkte {
         lonMax = std::max<int64_t>(lonMax, lon);
     }
     // Whether the object touches the picture, by the same test as when every
-    // vertex was projected as it was read.
+    // vertex was projected as it was read. The vertices are projected a few
+    // at a time, those beyond the one that decides are kept for the drawing.
     bool sichtbar(const TGeoFenster& fenster, Sichtbarkeit& sicht)
     {
         if (alle.empty() || !fenster.ueberlappt(latMin, latMax, lonMin, lonMax)) return false;
         pixel.resize(alle.size());
-        for (; projiziert < alle.size() && !sicht.sichtbar; ++projiziert) {
-            int32_t x = 0, y = 0;
-            geointtopixel(alle[projiziert].lat, alle[projiziert].lon, x, y);
-            pixel[projiziert] = QPoint(x, y);
-            sicht.punkt(x, y);
+        constexpr std::size_t Schub = 32;
+        while (projiziert < alle.size() && !sicht.sichtbar) {
+            if (projiziert == berechnet) {
+                const std::size_t n = std::min(Schub, alle.size() - berechnet);
+                geointtopixel(alle.data() + berechnet, n, pixel.data() + berechnet);
+                berechnet += n;
+            }
+            sicht.punkt(pixel[projiziert].x, pixel[projiziert].y);
+            ++projiziert;
         }
         return sicht.sichtbar;
     }
-    void projiziere(QVector<QPoint>& p) const
+    void projiziere(QVector<QPoint>& p)
     {
-        p.resize(qsizetype(puffer.size()));
+        const std::size_t n = puffer.size();
+        p.resize(qsizetype(n));
         // While the buffer never filled up it is the front of `alle`: the
         // vertices projected for the test above are not projected again.
-        const std::size_t schon = alle.size() < std::size_t(PufferGroesse - 1) ? std::min(projiziert, puffer.size()) : 0;
-        std::copy(pixel.begin(), pixel.begin() + std::ptrdiff_t(schon), p.begin());
-        for (std::size_t i = schon; i < puffer.size(); ++i) {
-            int32_t x = 0, y = 0;
-            geointtopixel(puffer[i].lat, puffer[i].lon, x, y);
-            p[qsizetype(i)] = QPoint(x, y);
-        }
+        const std::size_t schon = alle.size() < std::size_t(PufferGroesse - 1) ? std::min(berechnet, n) : 0;
+        if (pixel.size() < n) pixel.resize(n);
+        geointtopixel(puffer.data() + schon, n - schon, pixel.data() + schon);
+        static_assert(sizeof(QPoint) == sizeof(TPixelPunkt));
+        QPoint* ziel = p.data();
+        for (std::size_t i = 0; i < n; ++i) ziel[i] = QPoint(pixel[i].x, pixel[i].y);
     }
 };
 

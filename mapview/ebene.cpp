@@ -1,5 +1,7 @@
 #include "mapview/ebene.h"
 
+#include "platform/vektorzustand.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -36,8 +38,12 @@ void Ebenenliste::zeichneAn(platform::Canvas& c, Platz platz) const
     const auto liste = liste_;
     for (const auto& e : liste)
         for (const Durchgang& d : e->durchgaenge())
-            if (d.platz == platz && (!d.bedingung || d.bedingung()))
+            if (d.platz == platz && (!d.bedingung || d.bedingung())) {
                 d.maler(c);
+                // Whatever library code the layer called may have left the
+                // upper vector state in use; the next layer starts clean.
+                platform::vektorzustandFreigeben();
+            }
 }
 
 std::vector<Ebene*> Ebenenliste::vonOben() const

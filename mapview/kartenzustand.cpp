@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 #include <cmath>
 
 TKartenZustand Karte;
@@ -63,41 +64,211 @@ double mercatorordinate(double lat)
     return artanh(std::sin(la * Pi / 180)) * 180 / Pi;
 }
 
-// The same for a latitude in 1/10,000,000 degree, through a table of the
-// latitudes met last: the vertices of a chart repeat their latitudes (edges
-// shared by areas and lines, a shape tested and then drawn), and the
-// ordinate costs a sine and a logarithm. Each slot starts out holding
-// latitude 0.
-struct Ordinate {
-    int32_t lat;
-    double m;
-};
-constexpr int OrdinatenBits = 14;
-std::array<Ordinate, 1u << OrdinatenBits> ordinatentabelle = [] {
-    std::array<Ordinate, 1u << OrdinatenBits> t{};
-    const double m0 = mercatorordinate(0.0);
-    for (Ordinate& e : t) e = {0, m0};
-    return t;
-}();
-
-inline uint32_t ordinatenplatz(int32_t lat) { return (uint32_t(lat) * 2654435761u) >> (32 - OrdinatenBits); }
-
-double mercatorordinate(int32_t lat)
-{
-    Ordinate& e = ordinatentabelle[ordinatenplatz(lat)];
-    if (e.lat != lat) e = {lat, mercatorordinate(double(lat) / 10000000.0)};
-    return e.m;
-}
-
 // Rounds to the nearest integer, halves to the even neighbour, as
 // nearbyint does in the default rounding mode: adding and taking away
 // 1.5 * 2^52 leaves a double of at most 2^51 rounded to an integer (the
 // sum has no bits below the units), without a call into the maths library.
+constexpr double Runden = 6755399441055744.0;
 int32_t pixelwert(double v)
 {
     v = std::clamp(v, -1000000.0, 1000000.0);
-    constexpr double Runden = 6755399441055744.0;
     return int32_t((v + Runden) - Runden);
+}
+
+// The pixel of a value `v` known within `marge` of the one the direct
+// formula computes, false where the two could round apart. The rounded
+// value jumps only at the halves inside the clamp, so a value beyond the
+// clamp is as far from the nearest jump as the clamp's end. (The final
+// products and sums of a pixel value round by less than 1e-6 pixel while
+// the value stays below 4e9.)
+bool sicherGerundet(double v, double marge, int32_t& pixel)
+{
+    const double vc = std::clamp(v, -1000000.0, 1000000.0);
+    const double r = (vc + Runden) - Runden;
+    if (!(0.5 - std::fabs(vc - r) > marge))
+        return false;
+    pixel = int32_t(r);
+    return true;
+}
+
+// The Mercator ordinate without a sine and a logarithm per position: the
+// latitudes -85..85 degrees are cut into spans of 2^18 units of
+// 1/10,000,000 degree (about 0.026 degree), and each span holds the Taylor
+// polynomial of degree four of the ordinate around its middle. A value from
+// the polynomial lies within `marge` degree of the one the direct formula
+// computes; it is used only where that cannot change the rounded pixel, so
+// every pixel equals the one of the direct formula.
+//
+// Bounds, in degrees of ordinate at the span's farthest latitude phi:
+// - the remainder of the series, m5(phi) / 120 * h^5 with the fifth
+//   derivative sec(phi) (5 + 28 tan^2 + 24 tan^4) and the half width h;
+// - the computed ordinate of the direct formula, and the span's computed
+//   middle value, each within 1e-12 (1 + sec^2) of the true one: the sine
+//   is off by about an ulp, which the logarithm multiplies by sec^2; the
+//   remaining roundings (the radian conversion, the quotient, the
+//   logarithm, the scaling to degrees, the position converted from units or
+//   degrees) stay below 1e-13 (1 + sec^2), ten times less;
+// - the evaluation of the polynomial in doubles, below 1e-13.
+constexpr int SpannenBits = 18;
+constexpr int32_t Grenze = 850000000; // 85 degrees in units
+constexpr int SpannenAnzahl = int((2 * int64_t(Grenze) + (1 << SpannenBits) - 1) >> SpannenBits);
+
+struct Spanne {
+    double m, c1, c2, c3, c4; // middle value and coefficients per unit
+    double marge;             // degree
+    int32_t mitte;            // latitude of the middle, units
+};
+
+struct Ordinatentafel {
+    std::array<Spanne, SpannenAnzahl> spannen;
+    double mSued, mNord; // the ordinates of -85 and 85 degrees
+    Ordinatentafel()
+    {
+        mSued = mercatorordinate(-85.0);
+        mNord = mercatorordinate(85.0);
+        constexpr double s = 1e-7 * Pi / 180; // radians per unit
+        for (int i = 0; i < SpannenAnzahl; ++i) {
+            Spanne& e = spannen[std::size_t(i)];
+            const int64_t anfang = (int64_t(i) << SpannenBits) - Grenze;
+            const int64_t ende = std::min<int64_t>(anfang + (1 << SpannenBits), Grenze);
+            e.mitte = int32_t(anfang + (1 << (SpannenBits - 1)));
+            const double phi = double(e.mitte) * s;
+            const double sec = 1 / std::cos(phi), tan = std::tan(phi), t2 = tan * tan;
+            e.m = mercatorordinate(double(e.mitte) / 10000000.0);
+            e.c1 = 1e-7 * sec;
+            e.c2 = 1e-7 * sec * tan / 2 * s;
+            e.c3 = 1e-7 * sec * (1 + 2 * t2) / 6 * s * s;
+            e.c4 = 1e-7 * sec * tan * (5 + 6 * t2) / 24 * s * s * s;
+            const double phim = std::max(std::fabs(double(anfang)), std::fabs(double(ende))) * s;
+            const double h = double(1 << (SpannenBits - 1)) * s;
+            const double secm = 1 / std::cos(phim), tm2 = std::tan(phim) * std::tan(phim);
+            const double rest = secm * (5 + 28 * tm2 + 24 * tm2 * tm2) / 120 * std::pow(h, 5) * 180 / Pi;
+            e.marge = 2 * rest + 2 * 1e-12 * (1 + secm * secm) + 1e-13;
+        }
+    }
+};
+
+const Ordinatentafel& ordinatentafel()
+{
+    static const Ordinatentafel t;
+    return t;
+}
+
+// The pixel row of a latitude in units, as pixelwert(my - (mercatorordinate
+// - u) * P) gives it.
+struct Zeilenrechner {
+    const Ordinatentafel& t = ordinatentafel();
+    double my, u, P;
+    explicit Zeilenrechner(const TKartenZustand& k) : my(k.KartenMitteY), u(k.ProjektionsUrsprung), P(k.PixelProGrad) {}
+
+    int32_t direkt(double lat) const { return pixelwert(my - (mercatorordinate(lat) - u) * P); }
+    // The row from the polynomial of span `e` at distance `d` (units) from
+    // its middle, false where it could differ from the direct one.
+    bool ausSpanne(const Spanne& e, double d, int32_t& y) const
+    {
+        const double m = e.m + d * (e.c1 + d * (e.c2 + d * (e.c3 + d * e.c4)));
+        const double v = my - (m - u) * P;
+        return sicherGerundet(v, e.marge * P + 1e-6, y);
+    }
+    int32_t zeile(int32_t lat) const
+    {
+        if (lat <= -Grenze)
+            return pixelwert(my - (t.mSued - u) * P);
+        if (lat >= Grenze)
+            return pixelwert(my - (t.mNord - u) * P);
+        const Spanne& e = t.spannen[std::size_t(uint32_t(lat + Grenze) >> SpannenBits)];
+        int32_t y;
+        if (ausSpanne(e, double(lat - e.mitte), y))
+            return y;
+        return direkt(double(lat) / 10000000.0);
+    }
+    int32_t zeile(double lat) const
+    {
+        if (!(lat > -85.0))
+            return pixelwert(my - (t.mSued - u) * P);
+        if (!(lat < 85.0))
+            return pixelwert(my - (t.mNord - u) * P);
+        const double einheiten = lat * 10000000.0;
+        const int64_t i = std::clamp<int64_t>(int64_t(einheiten + double(Grenze)) >> SpannenBits, 0, SpannenAnzahl - 1);
+        const Spanne& e = t.spannen[std::size_t(i)];
+        int32_t y;
+        if (ausSpanne(e, einheiten - double(e.mitte), y))
+            return y;
+        return direkt(lat);
+    }
+};
+} // namespace
+
+namespace {
+// The turn of the course-up view as a cosine and sine of the angle, for a
+// turn without an arc tangent, sine and cosine per position. Both ways the
+// turned offsets lie within r * `fehler` of the true ones (r the distance
+// from the centre): the arc tangent, the sine and the cosine are off by an
+// ulp, the angle less the turn by half an ulp of its size, the root and
+// the products by a few.
+struct Drehung {
+    double winkel = NAN, c = 1, s = 0, fehler = 0;
+};
+
+const Drehung& drehung(double winkel)
+{
+    static Drehung d;
+    if (!(d.winkel == winkel)) {
+        d = {winkel, std::cos(winkel), std::sin(winkel), 1e-14 + 5e-16 * std::fabs(winkel)};
+    }
+    return d;
+}
+
+// Sine and cosine of an angle in radians of at most two turns, from a table
+// of steps of 1/128 and the series of the remaining part (its terms beyond
+// the last one left out are below 1e-20); within 1e-15 of the true values,
+// the library's within an ulp.
+struct Winkeltafel {
+    static constexpr int Schritte = 1 << 7; // per radian
+    static constexpr int Weite = 13 * Schritte; // beyond two turns
+    std::vector<double> sinus, kosinus;
+    Winkeltafel() : sinus(2 * Weite + 1), kosinus(2 * Weite + 1)
+    {
+        for (int i = -Weite; i <= Weite; ++i) {
+            sinus[std::size_t(i + Weite)] = std::sin(double(i) / Schritte);
+            kosinus[std::size_t(i + Weite)] = std::cos(double(i) / Schritte);
+        }
+    }
+    bool sincos(double l, double& s, double& c) const
+    {
+        if (!(std::fabs(l) < double(Weite - 1) / Schritte))
+            return false;
+        const int i = int(std::lround(l * Schritte));
+        const double d = l - double(i) / Schritte, d2 = d * d;
+        const double sd = d * (1 - d2 / 6 * (1 - d2 / 20)), cd = 1 - d2 / 2 * (1 - d2 / 12 * (1 - d2 / 30));
+        const double si = sinus[std::size_t(i + Weite)], ci = kosinus[std::size_t(i + Weite)];
+        s = si * cd + ci * sd;
+        c = ci * cd - si * sd;
+        return true;
+    }
+};
+
+const Winkeltafel& winkeltafel()
+{
+    static const Winkeltafel t;
+    return t;
+}
+
+// The polar views: the meridian of `lon` as a ray from the pole, `r` pixels
+// out; `unten` for the south pole, where north points down.
+void polpixel(double lon, double r, bool unten, int32_t& x, int32_t& y)
+{
+    const TKartenZustand& k = Karte;
+    const double cx = k.KartenMitteX, cy = k.KartenMitteY;
+    const double l = lon * Pi / 180;
+    double s, c;
+    if (winkeltafel().sincos(l, s, c)) {
+        const double marge = std::fabs(r) * 4e-15 + 1e-6;
+        if (sicherGerundet(cx + s * r, marge, x) && sicherGerundet(unten ? cy - c * r : cy + c * r, marge, y))
+            return;
+    }
+    x = pixelwert(cx + std::sin(l) * r);
+    y = pixelwert(unten ? cy - std::cos(l) * r : cy + std::cos(l) * r);
 }
 } // namespace
 
@@ -177,24 +348,27 @@ void geotopixel(double lat, double lon, int32_t& x, int32_t& y)
         return;
     }
     if (k.Hochwert > 80) {
-        double l = lon * Pi / 180, r = (90 - lat) * P * 2;
-        fx = cx + std::sin(l) * r;
-        fy = cy + std::cos(l) * r;
+        polpixel(lon, (90 - lat) * P * 2, false, x, y);
+        return;
     } else if (k.Hochwert < -80) {
-        double l = lon * Pi / 180, r = (lat + 90) * P * 2;
-        fx = cx + std::sin(l) * r;
-        fy = cy - std::cos(l) * r;
+        polpixel(lon, (lat + 90) * P * 2, true, x, y);
+        return;
     } else if (k.Projektion == 0) {
         k.Drehwinkel = 0;
-        const double m = mercatorordinate(lat);
-        fx = cx + (lon - k.Rechtswert) * k.CosFaktor * P;
-        fy = cy - (m - k.ProjektionsUrsprung) * P;
+        x = pixelwert(cx + (lon - k.Rechtswert) * k.CosFaktor * P);
+        y = Zeilenrechner(k).zeile(lat);
+        return;
     } else {
         double dx = (lon - k.Rechtswert) * k.CosFaktor * P;
         double dy = (lat - k.ProjektionsUrsprung) * P;
         if (k.KursOben) {
             double r = std::sqrt(dx * dx + dy * dy);
             if (r > 0.01) {
+                const Drehung& d = drehung(k.Drehwinkel);
+                const double marge = r * d.fehler + 1e-6;
+                if (sicherGerundet(cx + (dx * d.c - dy * d.s), marge, x) &&
+                    sicherGerundet(cy - (dy * d.c + dx * d.s), marge, y))
+                    return;
                 double a = std::atan2(dx, dy) - k.Drehwinkel;
                 dx = r * std::sin(a);
                 dy = r * std::cos(a);
@@ -216,98 +390,11 @@ void geointtopixel(int32_t lat, int32_t lon, int32_t& x, int32_t& y)
         geotopixel(double(lat) / 10000000.0, double(lon) / 10000000.0, x, y);
         return;
     }
-    // Mercator, as geotopixel computes it, with the ordinate of the
-    // latitude taken from the table of those met before.
+    // Mercator, as geotopixel computes it.
     k.Drehwinkel = 0;
-    const double P = k.PixelProGrad;
-    const double fx = k.KartenMitteX + (double(lon) / 10000000.0 - k.Rechtswert) * k.CosFaktor * P;
-    const double fy = k.KartenMitteY - (mercatorordinate(lat) - k.ProjektionsUrsprung) * P;
-    x = pixelwert(fx);
-    y = pixelwert(fy);
+    x = pixelwert(k.KartenMitteX + (double(lon) / 10000000.0 - k.Rechtswert) * k.CosFaktor * k.PixelProGrad);
+    y = Zeilenrechner(k).zeile(lat);
 }
-
-namespace {
-
-// The pixel row of a latitude near the view's centre without the sine and
-// logarithm: a polynomial of degree four around the centre gives a value
-// within `marge` of the one the direct projection computes (the remainder
-// of the series and the rounding errors of both computations, each bounded
-// generously). Only where that value lies farther than `marge` from the
-// middle between two rows is its row taken; else, and beyond `dmax` from the
-// centre, the row is computed directly.
-struct Breitenreihe {
-    double hochwert = NAN, ursprung = NAN, pixelProGrad = NAN;
-    int32_t mitteY = 0;
-    int32_t lat0 = 0;
-    int64_t dmax = -1;
-    double a = 0, c1 = 0, c2 = 0, c3 = 0, c4 = 0, marge = 1;
-
-    void einstellen(const TKartenZustand& k)
-    {
-        hochwert = k.Hochwert;
-        ursprung = k.ProjektionsUrsprung;
-        pixelProGrad = k.PixelProGrad;
-        mitteY = k.KartenMitteY;
-        dmax = -1;
-        const double P = k.PixelProGrad;
-        if (!(std::fabs(k.Hochwert) < 80) || !(P > 0) || !std::isfinite(P))
-            return;
-        lat0 = int32_t(std::lround(k.Hochwert * 1e7));
-        const double phi0 = double(lat0) / 10000000.0 * Pi / 180;
-        const double sec = 1 / std::cos(phi0), tan = std::tan(phi0), t2 = tan * tan;
-        constexpr double s = 1e-7 * Pi / 180; // radians per unit of latitude
-        const double f = P * 180 / Pi;
-        c1 = f * sec * s;
-        c2 = f * sec * tan / 2 * s * s;
-        c3 = f * sec * (1 + 2 * t2) / 6 * s * s * s;
-        c4 = f * sec * tan * (5 + 6 * t2) / 24 * s * s * s * s;
-        a = double(k.KartenMitteY) - (mercatorordinate(double(lat0) / 10000000.0) - k.ProjektionsUrsprung) * P;
-        // The widest reach (at most one degree) whose remainder stays below
-        // 1e-7 pixel, bounded with the largest latitude of the reach.
-        double h = 1.0 * Pi / 180;
-        for (int i = 0; i < 60; ++i, h *= 0.8) {
-            const double phim = std::fabs(phi0) + h;
-            if (phim > 84.0 * Pi / 180)
-                continue;
-            const double secm = 1 / std::cos(phim), tm2 = std::tan(phim) * std::tan(phim);
-            const double rest = f * secm * (5 + 28 * tm2 + 24 * tm2 * tm2) / 120 * std::pow(h, 5);
-            if (rest > 1e-7)
-                continue;
-            // The computed ordinates are within 1e-12 * (1 + sec^2) degree of
-            // the true ones (ten times what their chain of roundings can lose).
-            const double fehler = 1e-12 * (1 + secm * secm) * P;
-            marge = rest + 2 * fehler + 1e-6;
-            dmax = int64_t(h / s);
-            return;
-        }
-    }
-    bool passt(const TKartenZustand& k) const
-    {
-        return k.Hochwert == hochwert && k.ProjektionsUrsprung == ursprung && k.PixelProGrad == pixelProGrad &&
-               k.KartenMitteY == mitteY;
-    }
-    // The row of `lat`, false when it is to be computed directly.
-    bool zeile(int32_t lat, int32_t& y) const
-    {
-        const int64_t d = int64_t(lat) - lat0;
-        if (d > dmax || d < -dmax)
-            return false;
-        const double dd = double(d);
-        const double v = a - dd * (c1 + dd * (c2 + dd * (c3 + dd * c4)));
-        if (!(std::fabs(v) < 999000.0))
-            return false;
-        constexpr double Runden = 6755399441055744.0;
-        const double r = (v + Runden) - Runden;
-        if (0.5 - std::fabs(v - r) <= marge)
-            return false;
-        y = int32_t(r);
-        return true;
-    }
-};
-
-Breitenreihe breitenreihe;
-
-} // namespace
 
 void geointtopixel(const TGeoInt* punkte, std::size_t zahl, TPixelPunkt* pixel)
 {
@@ -320,26 +407,12 @@ void geointtopixel(const TGeoInt* punkte, std::size_t zahl, TPixelPunkt* pixel)
         }
         return;
     }
-    // As above, point by point, the rows near the centre from the series;
-    // for the others the table slot of a latitude a few points on is
-    // fetched ahead, as the slots lie far apart.
+    // As above, point by point.
     k.Drehwinkel = 0;
-    if (!breitenreihe.passt(k))
-        breitenreihe.einstellen(k);
-    const Breitenreihe& reihe = breitenreihe;
-    const double P = k.PixelProGrad, mx = k.KartenMitteX, my = k.KartenMitteY, r = k.Rechtswert,
-                 c = k.CosFaktor, u = k.ProjektionsUrsprung;
-    constexpr std::size_t Voraus = 8;
-    for (std::size_t i = 0; i < zahl; ++i) {
-        const double fx = mx + (double(punkte[i].lon) / 10000000.0 - r) * c * P;
-        int32_t y;
-        if (!reihe.zeile(punkte[i].lat, y)) {
-            if (i + Voraus < zahl)
-                __builtin_prefetch(&ordinatentabelle[ordinatenplatz(punkte[i + Voraus].lat)]);
-            y = pixelwert(my - (mercatorordinate(punkte[i].lat) - u) * P);
-        }
-        pixel[i] = {pixelwert(fx), y};
-    }
+    const Zeilenrechner zeilen(k);
+    const double P = k.PixelProGrad, mx = k.KartenMitteX, r = k.Rechtswert, c = k.CosFaktor;
+    for (std::size_t i = 0; i < zahl; ++i)
+        pixel[i] = {pixelwert(mx + (double(punkte[i].lon) / 10000000.0 - r) * c * P), zeilen.zeile(punkte[i].lat)};
 }
 
 namespace {

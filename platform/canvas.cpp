@@ -1081,6 +1081,9 @@ struct Schriftmasse {
 
     int breite(const QString& t)
     {
+        // Qt hashes strings with wide vector instructions and returns with
+        // the upper halves of the registers in use, like its painters.
+        const NachQtZeichnen frei;
         const auto it = breiten.constFind(t);
         if (it != breiten.constEnd()) return *it;
         if (breiten.size() >= 20000) breiten.clear();

@@ -11,6 +11,10 @@ namespace platform {
 // nothing elsewhere.
 void vektorzustandFreigeben();
 
+// Whether the upper halves are in use now: 1 yes, 0 no, -1 when the
+// processor does not report it.
+int vektorzustandBelegt();
+
 // Clears it when the scope ends: declare it before a QPainter, so that it
 // runs after the painter has finished.
 struct NachQtZeichnen {

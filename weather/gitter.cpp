@@ -7,11 +7,14 @@
 #include "platform/bytecursor.h"
 #include "platform/canvas.h"
 #include "platform/cp1252.h"
+#include "platform/dateistempel.h"
 #include "platform/ordner.h"
 #include "weather/kalender.h"
 
 #include <QDir>
+#include <QSet>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 
 namespace weather {
@@ -150,15 +153,43 @@ void zeichnewindzelle(Leinwand& c, const TGridZellePixel& z, const QByteArray& t
 
 namespace {
 
+// The names in the weather folder. Each redraw asks for every grid number
+// of both kinds, nearly all missing, and opening a missing file costs more
+// than the drawing of a grid: the folder is listed again only when its
+// times changed (a file added, removed or renamed in it changes them) or
+// while they are too recent to tell a later change.
+QSet<QString> wetterdateien(const QString& ordner)
+{
+    static std::mutex sperre;
+    static QString gelistet;
+    static platform::Dateistempel stempel;
+    static QSet<QString> namen;
+    const std::lock_guard<std::mutex> halt(sperre);
+    const platform::Dateistempel jetzt = platform::dateistempel(ordner); // before the listing
+    if (!jetzt.vorhanden)
+        return {};
+    if (ordner != gelistet || !(jetzt == stempel) ||
+        !platform::dateistempelRuhig(jetzt, platform::jetztNanosekunden())) {
+        const QStringList liste = QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        namen = QSet<QString>(liste.begin(), liste.end());
+        gelistet = ordner;
+        stempel = jetzt;
+    }
+    return namen;
+}
+
 // Draws every grid file of one kind for the weather time.
 template <typename Zelle>
 void zeichneGitter(Leinwand& c, int art, Zelle zeichneZelle)
 {
     const QByteArray tagStunde = gridTagStunde(KalenderDatum, KalenderZeit);
     std::vector<TGridZelle> zeile;
+    const QString ordner = platform::ordner().Wetterordner;
+    const QSet<QString> vorhanden = wetterdateien(ordner);
     for (int nn = 0; nn < GridAnzahl; ++nn) {
+        const QString name = gridDateiname(art, nn, KalenderDatum, KalenderZeit);
         TGridDatei datei;
-        if (!datei.oeffne(platform::ordner().Wetterordner + gridDateiname(art, nn, KalenderDatum, KalenderZeit)))
+        if (!vorhanden.contains(name) || !datei.oeffne(ordner + name))
             continue;
         const TGridKopf& k = datei.kopf();
         int32_t x0, y0, x1, y1;

@@ -1,11 +1,28 @@
 #include "mapview/kartenzustand.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
 constexpr double Pi = 3.141592653589793;
+
+// A view of 1920 x 1080 pixels around the position, at the scale step and
+// in the projection given.
+void ansicht(double lat, double lon, int masstab, int projektion = 0)
+{
+    Karte = TKartenZustand();
+    Karte.Hochwert = lat;
+    Karte.Rechtswert = lon;
+    Karte.Masstab = masstab;
+    Karte.Projektion = projektion;
+    Karte.FesteBreite = 0.8;
+    Karte.KartenMitteX = 960;
+    Karte.KartenMitteY = 540;
+    setprojektion();
+}
 
 class Projektion : public ::testing::Test {
 protected:
@@ -190,9 +207,9 @@ TEST(Peilung, WorkedValues)
     EXPECT_LT(p, 1.5 * Pi);
 }
 
-// Chart vertices are projected with the ordinates of the latitudes met
-// before: every latitude, also two that share a slot of that table, gets
-// exactly the pixel of the direct projection.
+// A chart vertex stored in units gets the pixel of the same position in
+// degrees, near the view and far from it, up to and beyond the 85 degrees
+// where the Mercator ordinate stops.
 TEST_F(Projektion, StoredLatitudesGiveTheSamePixels)
 {
     Karte.Masstab = 24;
@@ -253,15 +270,7 @@ TEST_F(Projektion, PixelsRoundHalvesToEvenAndRunsMatchSingleCalls)
     punkte.push_back({899999999, 1799999999});
     punkte.push_back({-900000000, -1800000000});
     for (const Blick& b : blicke) {
-        Karte = TKartenZustand();
-        Karte.Hochwert = b.lat;
-        Karte.Rechtswert = b.lon;
-        Karte.Masstab = b.masstab;
-        Karte.Projektion = b.projektion;
-        Karte.FesteBreite = 0.8;
-        Karte.KartenMitteX = 960;
-        Karte.KartenMitteY = 540;
-        setprojektion();
+        ansicht(b.lat, b.lon, b.masstab, b.projektion);
         std::vector<TPixelPunkt> pixel(punkte.size());
         geointtopixel(punkte.data(), punkte.size(), pixel.data());
         for (std::size_t i = 0; i < punkte.size(); ++i) {
@@ -273,10 +282,9 @@ TEST_F(Projektion, PixelsRoundHalvesToEvenAndRunsMatchSingleCalls)
     }
 }
 
-// Near the centre the rows of a run come from a series around it: over
-// latitudes from the centre to well beyond its reach, at scales from the
-// world to a harbour and at latitudes up to the polar limit, every pixel is
-// the one the single call gives.
+// Over latitudes from the centre out to 1.5 degrees, at scales from the
+// world to a harbour and at latitudes up to the polar limit, every row of a
+// run is the one the single call gives.
 TEST_F(Projektion, RowsOfARunNearTheCentreAreThoseOfSingleCalls)
 {
     std::vector<TGeoInt> punkte;
@@ -284,13 +292,7 @@ TEST_F(Projektion, RowsOfARunNearTheCentreAreThoseOfSingleCalls)
     uint32_t zufall = 12345;
     for (double mitte : {0.0, 0.00001, 43.7384, -33.9, 60.2, 75.5, 79.9}) {
         for (int masstab : {10, 18, 23, 26, 30, 34, 38}) {
-            Karte = TKartenZustand();
-            Karte.Hochwert = mitte;
-            Karte.Rechtswert = 7.4;
-            Karte.Masstab = masstab;
-            Karte.KartenMitteX = 960;
-            Karte.KartenMitteY = 540;
-            setprojektion();
+            ansicht(mitte, 7.4, masstab);
             punkte.clear();
             const int32_t lat0 = int32_t(std::lround(mitte * 1e7));
             // dense near the centre, then wider and wider steps out to 1.5 degrees
@@ -310,4 +312,205 @@ TEST_F(Projektion, RowsOfARunNearTheCentreAreThoseOfSingleCalls)
             }
         }
     }
+}
+
+namespace {
+// The row of the Mercator projection computed the direct way, with a sine
+// and a logarithm, rounded as the program rounds.
+int32_t direkteZeile(double lat)
+{
+    const TKartenZustand& k = Karte;
+    const double la = std::clamp(lat, -85.0, 85.0);
+    const double s = std::sin(la * Pi / 180);
+    const double m = 0.5 * std::log((1 + s) / (1 - s)) * 180 / Pi;
+    const double v = std::clamp(k.KartenMitteY - (m - k.ProjektionsUrsprung) * k.PixelProGrad, -1000000.0, 1000000.0);
+    return int32_t(std::nearbyint(v));
+}
+} // namespace
+
+// The rows come from polynomials, not from the sine and logarithm of every
+// latitude, and must still be exactly the rows of the direct formula. The
+// places where a slightly wrong ordinate shows are the latitudes whose row
+// lies within a hair of a half pixel: for each view the latitude of every
+// half-pixel boundary of the picture (and of some far outside it) is found
+// by bisection, and the units around it are projected one by one, as
+// vertices in units, as positions in degrees and as a run; among them the
+// rows flip. Views from the equator to the 85 degree limit, at the world's
+// scale and at the harbour's, and latitudes spread over every span of the
+// whole range.
+TEST_F(Projektion, RowsEqualTheDirectFormulaAtEveryHalfPixel)
+{
+    struct Blick {
+        double lat;
+        int masstab;
+    };
+    const Blick blicke[] = {{0.0, 38},      {0.00001, 30}, {38.97, 24},  {43.7384, 23}, {43.7384, 38}, {-33.9, 34},
+                            {60.2, 20},     {75.5, 36},    {79.9, 38},   {79.9, 9},     {54.08, 5},    {-12.3, 14},
+                            {0.4, 0},       {-79.99, 27},  {45.54, 16}};
+    std::vector<TGeoInt> punkte;
+    std::vector<TPixelPunkt> pixel;
+    int flips = 0;
+    for (const Blick& b : blicke) {
+        ansicht(b.lat, 7.4, b.masstab);
+        SCOPED_TRACE("view " + std::to_string(b.lat) + " step " + std::to_string(b.masstab));
+        punkte.clear();
+        std::vector<double> grenzen;
+        for (int zeile = -20; zeile <= 1100; zeile += (zeile < 0 || zeile > 1080) ? 7 : 1)
+            grenzen.push_back(zeile + 0.5);
+        for (double weit : {-3e5, -4e4, 2e4, 6e5, 999999.5, -999999.5})
+            grenzen.push_back(std::floor(weit) + 0.5);
+        for (double g : grenzen) {
+            // the latitude in units whose row crosses g, by bisection over
+            // the direct formula's unrounded value
+            auto wert = [](int64_t lat) {
+                const double la = std::clamp(double(lat) / 1e7, -85.0, 85.0);
+                const double s = std::sin(la * Pi / 180);
+                return Karte.KartenMitteY -
+                       (0.5 * std::log((1 + s) / (1 - s)) * 180 / Pi - Karte.ProjektionsUrsprung) * Karte.PixelProGrad;
+            };
+            int64_t lo = -850000000, hi = 850000000; // wert falls as lat grows
+            if (!(wert(lo) > g && wert(hi) < g))
+                continue;
+            while (hi - lo > 1) {
+                const int64_t mid = (lo + hi) / 2;
+                (wert(mid) > g ? lo : hi) = mid;
+            }
+            for (int64_t d = -3; d <= 3; ++d)
+                punkte.push_back({int32_t(std::clamp<int64_t>(lo + d, -900000000, 900000000)), 74000000});
+        }
+        // every span of the range, and beyond the limits
+        for (int64_t lat = -900000000; lat <= 900000000; lat += 65537 * 3)
+            punkte.push_back({int32_t(lat), 74000000});
+        pixel.resize(punkte.size());
+        geointtopixel(punkte.data(), punkte.size(), pixel.data());
+        int32_t vorher = INT32_MIN;
+        for (std::size_t i = 0; i < punkte.size(); ++i) {
+            const int32_t lat = punkte[i].lat;
+            const int32_t soll = direkteZeile(double(lat) / 10000000.0);
+            int32_t x, y;
+            geointtopixel(lat, punkte[i].lon, x, y);
+            ASSERT_EQ(y, soll) << "units " << lat;
+            ASSERT_EQ(pixel[i].y, soll) << "run, units " << lat;
+            geotopixel(double(lat) / 10000000.0, 7.4, x, y);
+            ASSERT_EQ(y, soll) << "degrees " << lat;
+            if (i > 0 && punkte[i - 1].lat + 1 == lat && soll != vorher)
+                ++flips;
+            vorher = soll;
+        }
+    }
+    // the neighbourhoods did straddle the boundaries
+    EXPECT_GT(flips, 10000);
+}
+
+namespace {
+// The course-up and polar pixels computed the direct way, with the arc
+// tangent, sine and cosine, rounded as the program rounds.
+int32_t gerundet(double v) { return int32_t(std::nearbyint(std::clamp(v, -1000000.0, 1000000.0))); }
+
+void direktePixel(double lat, double lon, int32_t& x, int32_t& y)
+{
+    const TKartenZustand& k = Karte;
+    const double cx = k.KartenMitteX, cy = k.KartenMitteY, P = k.PixelProGrad;
+    if (std::fabs(k.Hochwert) > 80) {
+        const double l = lon * Pi / 180, r = (k.Hochwert > 0 ? 90 - lat : lat + 90) * P * 2;
+        x = gerundet(cx + std::sin(l) * r);
+        y = gerundet(k.Hochwert > 0 ? cy + std::cos(l) * r : cy - std::cos(l) * r);
+        return;
+    }
+    double dx = (lon - k.Rechtswert) * k.CosFaktor * P, dy = (lat - k.ProjektionsUrsprung) * P;
+    const double r = std::sqrt(dx * dx + dy * dy);
+    if (r > 0.01) {
+        const double a = std::atan2(dx, dy) - k.Drehwinkel;
+        dx = r * std::sin(a);
+        dy = r * std::cos(a);
+    } else {
+        dx = dy = 0;
+    }
+    x = gerundet(cx + dx);
+    y = gerundet(cy - dy);
+}
+} // namespace
+
+// The turned course-up view and the polar views take their sines and
+// cosines from the turn's angle and from a table, and must still give the
+// pixels of the direct formula. Along lines through the picture the
+// positions where a column or a row flips are found by bisection over the
+// direct formula; the positions right beside each flip, a few ulps apart,
+// get the direct pixels. Turns of any size, both poles, scales from the
+// world to a harbour.
+TEST_F(Projektion, TurnedAndPolarViewsEqualTheDirectFormulaAtEveryFlip)
+{
+    struct Blick {
+        double lat, lon;
+        int masstab, projektion;
+        double dreh;
+    };
+    const Blick blicke[] = {{54.1, 12.1, 20, 1, 0.7},  {54.1, 12.1, 34, 2, 4.0},  {-33.9, 151.2, 27, 1, -2.5},
+                            {10.0, 100.0, 38, 1, 31.4}, {45.0, -3.0, 12, 2, 1e-9}, {60.0, 5.0, 24, 1, 3.14159},
+                            {85.0, 0.0, 8, 0, 0},       {-88.0, 0.0, 5, 0, 0},     {82.0, 0.0, 2, 1, 0}};
+    int geprueft = 0;
+    for (const Blick& b : blicke) {
+        ansicht(b.lat, b.lon, b.masstab, b.projektion);
+        Karte.KursOben = b.dreh != 0;
+        Karte.Drehwinkel = b.dreh;
+        SCOPED_TRACE("view " + std::to_string(b.lat) + " step " + std::to_string(b.masstab));
+        const bool polar = std::fabs(Karte.Hochwert) > 80;
+        // lines of positions: east-west and north-south through points of
+        // the picture (for the poles: circles of longitude)
+        for (int linie = 0; linie < 12; ++linie) {
+            double lat0, lon0;
+            pixeltogeo(100 + linie * 150, 80 + linie * 80, lat0, lon0);
+            const double spanne = polar ? 0.0 : 1200 / Karte.PixelProGrad;
+            auto ort = [&](double t, double& lat, double& lon) {
+                if (polar) {
+                    lat = lat0;
+                    lon = -170 + 340 * t;
+                } else if (linie % 2) {
+                    lat = lat0 + spanne * (t - 0.5);
+                    lon = lon0;
+                } else {
+                    lat = lat0;
+                    lon = lon0 + spanne * (t - 0.5);
+                }
+            };
+            int32_t vx = 0, vy = 0;
+            double tv = 0;
+            for (int schritt = 0; schritt <= 4000; ++schritt) {
+                const double t = schritt / 4000.0;
+                double lat, lon;
+                ort(t, lat, lon);
+                int32_t x, y;
+                direktePixel(lat, lon, x, y);
+                if (schritt > 0 && (x != vx || y != vy)) {
+                    // bisect to the flip between tv and t
+                    double lo = tv, hi = t;
+                    for (int i = 0; i < 80 && lo < hi; ++i) {
+                        const double mid = lo + (hi - lo) / 2;
+                        if (mid <= lo || mid >= hi)
+                            break;
+                        double la, lo2;
+                        ort(mid, la, lo2);
+                        int32_t mx, my;
+                        direktePixel(la, lo2, mx, my);
+                        (mx == vx && my == vy ? lo : hi) = mid;
+                    }
+                    double s = lo;
+                    for (int k = 0; k < 6; ++k, s = std::nextafter(s, 2.0)) {
+                        double la, lo2;
+                        ort(s, la, lo2);
+                        int32_t ex, ey, gx, gy;
+                        direktePixel(la, lo2, ex, ey);
+                        geotopixel(la, lo2, gx, gy);
+                        ASSERT_EQ(gx, ex) << "line " << linie << " t " << s;
+                        ASSERT_EQ(gy, ey) << "line " << linie << " t " << s;
+                        ++geprueft;
+                    }
+                }
+                vx = x;
+                vy = y;
+                tv = t;
+            }
+        }
+    }
+    EXPECT_GT(geprueft, 20000);
 }

@@ -10,6 +10,7 @@
 #include "mapview/zeichnekarte.h"
 #include "platform/canvas.h"
 #include "platform/ordner.h"
+#include "platform/vektorzustand.h"
 
 #include <QApplication>
 #include <QImage>
@@ -309,6 +310,33 @@ TEST_F(RedrawTest, SearchMarkIsDrawnAtItsPosition)
     EXPECT_EQ(c.pixel(x + 21, y), platform::clWhite);  // the line leaves out its end pixel
     EXPECT_EQ(c.pixel(x + 5, y + 5), platform::clWhite);
 }
+
+#if defined(__x86_64__)
+namespace {
+// Leaves ones in all of YMM0, as some library code leaves its values
+// (written as plain instructions, so the compiler adds no clearing).
+void obereHaelftenBelegen() { asm volatile("vcmpps $15, %%ymm0, %%ymm0, %%ymm0" : : : "xmm0"); }
+} // namespace
+
+// A layer whose painter leaves the upper vector state in use (a library
+// call that returns without clearing it) does not hand that state to the
+// next layer, whose scalar code would otherwise run slowly on processors
+// that merge the halves.
+TEST_F(RedrawTest, ALayerStartsWithTheUpperVectorStateClean)
+{
+    if (platform::vektorzustandBelegt() < 0) GTEST_SKIP() << "the processor does not report the vector state";
+    int beimZweiten = -2, nachDemErsten = -2;
+    mapview::kartenebenen().setzeAlle({});
+    testutil::ersatzebene("erste", mapview::Platz::Linien, [&](Leinwand&) {
+        obereHaelftenBelegen();
+        nachDemErsten = platform::vektorzustandBelegt();
+    });
+    testutil::ersatzebene("zweite", mapview::Platz::Tracks, [&](Leinwand&) { beimZweiten = platform::vektorzustandBelegt(); });
+    zeichnekarte(c);
+    ASSERT_EQ(nachDemErsten, 1) << "the stand-in did not leave the state in use";
+    EXPECT_EQ(beimZweiten, 0);
+}
+#endif
 
 TEST(Neuzeichnenabstand, CountdownByAisWeatherAndScale)
 {

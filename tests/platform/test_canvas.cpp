@@ -1,5 +1,6 @@
 // Pixel probes of the drawing surface's rules.
 #include "platform/canvas.h"
+#include "platform/vektorzustand.h"
 
 #include <gtest/gtest.h>
 
@@ -761,5 +762,33 @@ TEST(Canvas, ChainsOfLinesAreTheirSegments)
             if (geschlossen) c.lineTo(kette[0].x(), kette[0].y());
         }
         EXPECT_TRUE(ist == soll) << "round " << round;
+    }
+}
+
+// Parts of Qt (its painters' fills and wide lines, its hash of short
+// strings) return with the upper halves of the vector registers in use; on
+// many processors every SSE instruction that runs next then waits for a
+// merge with them, which made a chart redraw about twice as slow. Each
+// drawing call, text measuring included, leaves that state clean. Checked
+// where the processor reports the state (XGETBV 1).
+TEST(Canvas, DrawingCallsLeaveTheUpperVectorStateClean)
+{
+    if (vektorzustandBelegt() < 0) GTEST_SKIP() << "the processor does not report the vector state";
+    QImage img = blank(400, 300);
+    Canvas c(img);
+    c.font().name = "Arial";
+    c.font().size = 8;
+    const std::pair<const char*, std::function<void()>> schritte[] = {
+        {"filled polygon", [&] { c.brush().style = BrushStyle::Solid; c.polygon({{5, 5}, {300, 40}, {120, 250}}); }},
+        {"filled box", [&] { c.rectangle(0, 0, 400, 300); }},
+        {"wide line", [&] { c.pen().width = 3; c.polyline({{0, 0}, {350, 280}, {10, 200}}); c.pen().width = 1; }},
+        {"text", [&] { c.textOut(20, 20, "12"); }},
+        {"short text measured again", [&] { (void)c.textWidth("7"); (void)c.textWidth("7"); (void)c.textWidth("12"); }},
+        {"text extent", [&] { (void)c.textExtent("5"); }},
+    };
+    for (const auto& [name, schritt] : schritte) {
+        vektorzustandFreigeben();
+        schritt();
+        EXPECT_EQ(vektorzustandBelegt(), 0) << name;
     }
 }

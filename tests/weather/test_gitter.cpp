@@ -8,6 +8,7 @@
 #include "weather/gitter.h"
 
 #include <QBuffer>
+#include <QThread>
 #include <cmath>
 #include <numbers>
 
@@ -332,6 +333,35 @@ TEST_F(Gitterkarte, WeatherTimeChoosesTheFiles)
     KalenderZeit = 1200; // no file
     zeichnestrom(*c);
     EXPECT_FALSE(nahe(aus(p, 15, 270), platform::clBlue));
+}
+
+// The drawing keeps the list of the weather folder while the folder stays
+// as it was. A grid file renamed into it or removed from it is drawn or
+// left out at the next redraw, also when that comes after the folder has
+// been quiet for longer than its times can hide a change.
+TEST_F(Gitterkarte, FilesAddedOrRemovedAreSeenAfterTheFolderWasListed)
+{
+    kopiere("Curr00202403071245.dat");
+    const QPoint p = zelle(0, 2); // 090 degrees in grid 00
+    zeichnestrom(*c);
+    EXPECT_TRUE(nahe(aus(p, 15, 90), platform::clBlue));
+
+    // Grid 31 (270 degrees on the same cell) comes in by a rename, the
+    // way downloads arrive; it is drawn last, over grid 00.
+    kopiere("Curr00202403071300.dat", "Zwischen.tmp");
+    ASSERT_TRUE(QFile::rename(weather::wetterdatei("Zwischen.tmp"), weather::wetterdatei("Curr31202403071245.dat")));
+    QThread::msleep(3100);
+    bild.fill(Qt::white);
+    zeichnestrom(*c);
+    EXPECT_TRUE(nahe(aus(p, 15, 270), platform::clBlue));
+
+    ASSERT_TRUE(QFile::remove(weather::wetterdatei("Curr31202403071245.dat")));
+    ASSERT_TRUE(QFile::remove(weather::wetterdatei("Curr00202403071245.dat")));
+    QThread::msleep(3100);
+    bild.fill(Qt::white);
+    zeichnestrom(*c);
+    EXPECT_FALSE(nahe(aus(p, 15, 270), platform::clBlue));
+    EXPECT_FALSE(nahe(aus(p, 15, 90), platform::clBlue));
 }
 
 TEST_F(Gitterkarte, GridPointSeries)
