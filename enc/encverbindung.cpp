@@ -11,7 +11,7 @@
 #include "mapview/ebene.h"
 #include "mapview/einstellungen.h"
 #include "mapview/meldungen.h"
-#include "project/nachbarn.h"
+#include "project/importtabelle.h"
 
 namespace enc {
 
@@ -63,22 +63,23 @@ public:
 
 void verbinden()
 {
-    project::Nachbarn& n = project::nachbarn();
-    // an import that had something to say is counted (a project opened
+    using project::Quellart;
+    // an import that had something to say is announced (a project opened
     // again must then convert again, to say it again)
-    auto gezaehlt = [](void (*f)(const QString&)) {
-        return [f](const QString& p) {
+    auto gemeldet = [](void (*f)(const QString&)) {
+        return [f](QString& p) {
             f(p);
-            if (!letzteMeldungen().isEmpty()) ++project::nachbarn().importMeldungen;
+            if (!letzteMeldungen().isEmpty())
+                mapview::melde<mapview::Meldung::ImportGemeldet>();
+            return true;
         };
     };
-    n.encload = gezaehlt([](const QString& p) { encload(p); });
-    n.encloadall = gezaehlt(encloadall);
-    n.encloadliste = gezaehlt(encloadliste);
+    project::registriereImporter(Quellart::Enc, gemeldet([](const QString& p) { encload(p); }));
+    project::registriereImporter(Quellart::EncAlle, gemeldet(encloadall));
+    project::registriereImporter(Quellart::EncListe, gemeldet(encloadliste));
     Dienste.encdel = [] { encdel(); };
     mapview::abonniere<mapview::Meldung::KarteKonvertiert>("enc: chart layer on", [] {
         if (Einst.S57Cat == 0) Einst.S57Cat = 1;
-        ++project::nachbarn().encKonvertiert;
     });
     verbindeZeichnen();
 }

@@ -42,6 +42,9 @@ enum class Meldung {
     Kartentaste,
     // The chart import converted a new cell.
     KarteKonvertiert,
+    // A chart or OSM import ended with a notice to the user, or did not run
+    // (the cache was locked by another process).
+    ImportGemeldet,
     // A sentence of the position source as it is parsed (navigation/nmeaparser.h).
     NmeaZeile,
     // The magnetic variation of a sentence, with its letter (navigation/nmeaparser.h).

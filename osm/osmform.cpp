@@ -8,7 +8,9 @@
 #include "mapview/einstellungen.h"
 #include "platform/dateisperre.h"
 #include "platform/ordner.h"
-#include "project/nachbarn.h"
+#include "mapview/meldungen.h"
+#include "project/importtabelle.h"
+#include "project/meldung.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -41,9 +43,14 @@ void osmstartpruefung()
 
 void verbindeDienste()
 {
-    project::Nachbarn& n = project::nachbarn();
-    n.osmload = [](const QString& p) { osm::osmload(p); };
-    n.osmloadall = [](const QString& p) { osm::osmloadall(p); };
+    project::registriereImporter(project::Quellart::Osm, [](QString& p) {
+        osm::osmload(p);
+        return true;
+    });
+    project::registriereImporter(project::Quellart::OsmAlle, [](QString& p) {
+        osm::osmloadall(p);
+        return true;
+    });
     Dienste.osmok = [] { return osm::osmok(); };
     Dienste.osmdel = [] { osm::osmdel(); };
     verbindeZeichnen();
@@ -62,7 +69,7 @@ bool laden(const QString& pfad, QString* fehler)
     // the user gives up the wait, this file stays out.
     const platform::Dateisperre sperre(platform::ordner().OsmOrdner);
     if (!sperre.gesperrt()) {
-        ++project::nachbarn().importMeldungen;
+        mapview::melde<mapview::Meldung::ImportGemeldet>();
         return false;
     }
     if (osmkonvertiert(pfad)) {
@@ -72,13 +79,13 @@ bool laden(const QString& pfad, QString* fehler)
     const OsmKonvertErgebnis e = osmconvert(pfad);
     if (!e.ok) {
         qWarning("OSM: %s", qPrintable(e.fehler));
-        ++project::nachbarn().importMeldungen;
+        mapview::melde<mapview::Meldung::ImportGemeldet>();
         // A caller that asks for the reason shows it itself; otherwise (a
         // project line, a folder) the user is told here what was refused.
         if (fehler)
             *fehler = e.fehler;
-        else if (project::nachbarn().meldung)
-            project::nachbarn().meldung(QString::fromUtf8("OSM-Datei nicht übernommen:\n") + e.fehler);
+        else
+            project::meldung(QString::fromUtf8("OSM-Datei nicht übernommen:\n") + e.fehler);
     }
     return e.ok;
 }

@@ -1,6 +1,7 @@
 #include "project/hinweisform.h"
 #include "platform/hinweisstil.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -33,3 +34,35 @@ THinweisForm::THinweisForm(QWidget* parent)
     l->addWidget(WartenLabel, 0, Qt::AlignHCenter);
     resize(192, 73);
 }
+
+namespace project {
+
+void hinweisZeigen(const QString& text)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (HinweisForm) {
+        HinweisForm->DateinamenLabel->setText(text);
+        HinweisForm->show();
+        HinweisForm->repaint();
+    }
+    QCoreApplication::processEvents();
+}
+
+void hinweisText(const QString& text)
+{
+    if (HinweisForm) {
+        HinweisForm->DateinamenLabel->setText(text);
+        HinweisForm->repaint();
+    }
+}
+
+void hinweisVerbergen()
+{
+    if (HinweisForm)
+        HinweisForm->hide();
+    QCoreApplication::processEvents();
+    if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+} // namespace project

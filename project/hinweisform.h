@@ -16,3 +16,14 @@ public:
 };
 
 extern THinweisForm* HinweisForm;
+
+namespace project {
+
+// The notice window while an importer runs: shown with `text` under the
+// wait cursor (window messages pass once, so it is drawn), a new text
+// (the file being converted), hidden again.
+void hinweisZeigen(const QString& text);
+void hinweisText(const QString& text);
+void hinweisVerbergen();
+
+} // namespace project

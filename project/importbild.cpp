@@ -3,7 +3,7 @@
 #include "platform/ordner.h"
 #include "platform/zahlen.h"
 #include "project/datensaetze.h"
-#include "project/nachbarn.h"
+#include "project/hinweisform.h"
 #include "project/weltdatei.h"
 
 #include <QDir>
@@ -137,7 +137,7 @@ bool bildEinlesen(const QString& bild)
     QString gezeichnet = fi.absoluteFilePath();
     QSize groesse;
     if (code == 2 || code == 3) {
-        nachbarn().hinweisText(fi.fileName());
+        hinweisText(fi.fileName());
         gezeichnet = platform::ordner().Datenordner + fi.completeBaseName() + QStringLiteral(".bmp");
         groesse = alsBitmap(fi.absoluteFilePath(), gezeichnet);
     } else {
@@ -168,10 +168,9 @@ bool hatFotoposition(const QString& f)
 
 bool importbild(const QString& path)
 {
-    project::Nachbarn& n = project::nachbarn();
-    n.hinweisZeigen(QStringLiteral("Image"));
+    project::hinweisZeigen(QStringLiteral("Image"));
     const bool ok = project::bildEinlesen(platform::normalisierePfad(path));
-    n.hinweisVerbergen();
+    project::hinweisVerbergen();
     return ok;
 }
 

@@ -3,7 +3,8 @@
 #include "platform/ordner.h"
 #include "project/datensaetze.h"
 #include "project/gpxleser.h"
-#include "project/nachbarn.h"
+#include "project/hinweisform.h"
+#include "project/meldung.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,10 +18,10 @@ bool project::importGroesseErlaubt(const QString& path)
     const QFileInfo fi(path);
     if (!fi.isFile() || fi.size() <= ImportMaxGroesse)
         return true;
-    nachbarn().meldung(QString::fromUtf8("Die Datei ist zu groß für den Import (%1 MB, höchstens %2 MB):\n%3")
-                           .arg(fi.size() >> 20)
-                           .arg(ImportMaxGroesse >> 20)
-                           .arg(QDir::toNativeSeparators(fi.absoluteFilePath())));
+    meldung(QString::fromUtf8("Die Datei ist zu groß für den Import (%1 MB, höchstens %2 MB):\n%3")
+                .arg(fi.size() >> 20)
+                .arg(ImportMaxGroesse >> 20)
+                .arg(QDir::toNativeSeparators(fi.absoluteFilePath())));
     return false;
 }
 
@@ -28,8 +29,7 @@ void importgpx(const QString& path)
 {
     if (!project::importGroesseErlaubt(platform::normalisierePfad(path)))
         return;
-    project::Nachbarn& n = project::nachbarn();
-    n.hinweisZeigen(QStringLiteral("GPX"));
+    project::hinweisZeigen(QStringLiteral("GPX"));
     {
         SatzAnhaenger route(project::arbeitsdatei(project::RouteDat), TTrackSatz::Groesse);
         SatzAnhaenger track(project::arbeitsdatei(project::TrackDat), TTrackSatz::Groesse);
@@ -43,7 +43,7 @@ void importgpx(const QString& path)
         track.schliesse(true);
         route.schliesse(true);
     }
-    n.hinweisVerbergen();
+    project::hinweisVerbergen();
 }
 
 bool importgpxordner(const QString& path)

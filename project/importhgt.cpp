@@ -2,7 +2,8 @@
 
 #include "platform/ordner.h"
 #include "project/datensaetze.h"
-#include "project/nachbarn.h"
+#include "project/hinweisform.h"
+#include "project/meldung.h"
 #include "project/zipdatei.h"
 
 #include <QDir>
@@ -24,7 +25,7 @@ bool readzipfile(const QString& zip, const QString& ziel)
     QByteArray inhalt;
     const ZipErgebnis e = zipErsterEintrag(archiv, inhalt);
     if (e == ZipErgebnis::ZuGross) {
-        nachbarn().meldung(QStringLiteral("Die Datei ist zu gross"));
+        meldung(QStringLiteral("Die Datei ist zu gross"));
         return false;
     }
     if (e != ZipErgebnis::Ok)
@@ -37,8 +38,7 @@ bool readzipfile(const QString& zip, const QString& ziel)
 void importhgt(const QString& path)
 {
     using namespace project;
-    Nachbarn& n = nachbarn();
-    n.hinweisZeigen(QFileInfo(path).fileName());
+    project::hinweisZeigen(QFileInfo(path).fileName());
     QString ext = platform::endungGross(path);
     QString quelle = path;
     if (ext == ".ZIP") {
@@ -76,7 +76,7 @@ void importhgt(const QString& path)
             rahmen.schreibe(r);
         }
     }
-    n.hinweisVerbergen();
+    project::hinweisVerbergen();
 }
 
 void importhgtordner(const QString& path)

@@ -4,7 +4,7 @@
 #include "project/datensaetze.h"
 #include "project/importgpx.h"
 #include "project/kmlleser.h"
-#include "project/nachbarn.h"
+#include "project/hinweisform.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,8 +14,7 @@ void importkml(const QString& path)
     using project::SatzAnhaenger;
     if (!project::importGroesseErlaubt(platform::normalisierePfad(path)))
         return;
-    project::Nachbarn& n = project::nachbarn();
-    n.hinweisZeigen(QStringLiteral("KML"));
+    project::hinweisZeigen(QStringLiteral("KML"));
     {
         SatzAnhaenger poi(project::arbeitsdatei(project::PoiDat), TObjektSatz::Groesse);
         SatzAnhaenger route(project::arbeitsdatei(project::RouteDat), TTrackSatz::Groesse);
@@ -29,5 +28,5 @@ void importkml(const QString& path)
         route.schliesse(true);
         poi.schliesse(true);
     }
-    n.hinweisVerbergen();
+    project::hinweisVerbergen();
 }

@@ -5,7 +5,7 @@
 #include "platform/ordner.h"
 #include "project/begleitgpx.h"
 #include "project/datensaetze.h"
-#include "project/nachbarn.h"
+#include "project/hinweisform.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -56,9 +56,8 @@ double videostartzeit(const QString& path)
 
 bool importvideo(QString& path)
 {
-    project::Nachbarn& n = project::nachbarn();
     project::Zeitdialog& z = project::zeitdialog();
-    n.hinweisZeigen(QStringLiteral("Video"));
+    project::hinweisZeigen(QStringLiteral("Video"));
     const QString video = QFileInfo(platform::normalisierePfad(path)).absoluteFilePath();
     bool gefunden = false, dialog = false;
     double start = 0, lat = 0, lon = 0;
@@ -102,7 +101,7 @@ bool importvideo(QString& path)
         s.Datei = QFile::encodeName(video);
         gefunden = datei.offen() && datei.schreibe(s);
     }
-    n.hinweisVerbergen();
+    project::hinweisVerbergen();
     if (dialog && z.feinabstimmen)
         z.feinabstimmen();
     path = video;

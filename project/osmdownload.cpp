@@ -5,7 +5,8 @@
 #include "platform/httpholen.h"
 #include "platform/ordner.h"
 #include "platform/zahlen.h"
-#include "project/nachbarn.h"
+#include "project/hinweisform.h"
+#include "project/meldung.h"
 #include "project/projektform.h"
 
 #include <QCoreApplication>
@@ -168,16 +169,15 @@ int getosmdaten(double breite, double laenge, double d, QString* ergebnisdatei)
 
 void TProjektForm::downloadosm()
 {
-    project::Nachbarn& n = project::nachbarn();
-    n.hinweisZeigen(QStringLiteral("OSM-Download"));
+    project::hinweisZeigen(QStringLiteral("OSM-Download"));
     QString datei;
     const int code = project::getosmdaten(Karte.Hochwert, Karte.Rechtswert, 0.1, &datei);
     if (code != 200) {
-        n.meldung(QStringLiteral("Dowmloadfehler"));
+        project::meldung(QStringLiteral("Dowmloadfehler"));
     } else {
         adddaten(datei);
         saveproj();
     }
-    n.zeichnekarte();
-    n.hinweisVerbergen();
+    karteNeuzeichnen();
+    project::hinweisVerbergen();
 }

@@ -11,7 +11,11 @@
 #include "project/filter.h"
 #include "project/importgpx.h"
 #include "project/cachestempel.h"
-#include "project/nachbarn.h"
+#include "project/hinweisform.h"
+#include "project/importtabelle.h"
+#include "project/meldung.h"
+#include "mapview/kartenform.h"
+#include "mapview/meldungen.h"
 #include "platform/dateisperre.h"
 
 #include "platform/canvas.h"
@@ -263,6 +267,8 @@ TProjektForm::TProjektForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName("ProjektForm");
     setWindowTitle(QString::fromUtf8("Projekt"));
+    mapview::abonniere<mapview::Meldung::ImportGemeldet>(this, [this] { ++importMeldungen_; });
+    mapview::abonniere<mapview::Meldung::KarteKonvertiert>(this, [this] { ++encKonvertiert_; });
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     resize(460, 349);
     QFont fett(platform::systemFontFamily(QStringLiteral("MS Sans Serif")));
@@ -394,6 +400,18 @@ QStringList TProjektForm::projektliste() const
     return l;
 }
 
+void TProjektForm::karteEinrichten()
+{
+    if (KartenForm)
+        KartenForm->initprojekt();
+}
+
+void TProjektForm::karteNeuzeichnen()
+{
+    if (KartenForm)
+        KartenForm->neuzeichnen();
+}
+
 void TProjektForm::timerNeu()
 {
     Einst.Updatecount = getdateizeit();
@@ -425,7 +443,7 @@ void TProjektForm::schreibfehlerMelden()
     });
     if (arbeitsdatei == fehler.end())
         return;
-    project::nachbarn().meldung(
+    project::meldung(
         QString::fromUtf8("Die Projektdaten konnten nicht vollständig eingelesen werden: eine Arbeitsdatei "
                           "konnte nicht geschrieben werden (Datenträger voll oder nicht beschreibbar).\n%1\n"
                           "Nach dem Freigeben von Platz bitte Aktualisieren (Alt+A) wählen.")
@@ -500,31 +518,31 @@ void TProjektForm::adddatenJetzt(QString zeile)
 {
     const bool warAn = UpdateTimer->isActive();
     UpdateTimer->stop();
-    project::Nachbarn& n = project::nachbarn();
+    using project::Quellart;
     int art = getzeilenart(zeile);
     bool ok = true;
     // an opening of the project that keeps a cache imports nothing into it
     if (((art == 1 || art == 2) && osmBleibt_) || ((art == 9 || art == 10) && encBleibt_))
         art = -1;
     switch (art) {
-    case 1: n.osmload(zeile); break;
-    case 2: n.osmloadall(zeile); break;
+    case 1: project::importiere(Quellart::Osm, zeile); break;
+    case 2: project::importiere(Quellart::OsmAlle, zeile); break;
     case 3: importgpx(zeile); break;
     case 4: importgpxordner(zeile); break;
-    case 5: ok = n.importbild(zeile); break;
-    case 6: ok = n.importbildordner(zeile); break;
+    case 5: ok = project::importiere(Quellart::Bild, zeile); break;
+    case 6: ok = project::importiere(Quellart::Bildordner, zeile); break;
     case 7: {
         QString pfad = zeile;
-        ok = n.importvideo(pfad);
+        ok = project::importiere(Quellart::Video, pfad);
         if (ok && ListBox->count() > 0)
             ListBox->item(ListBox->count() - 1)->setText(pfad);
         break;
     }
-    case 9: n.encload(zeile); break;
-    case 10: n.encloadall(zeile); break;
-    case 11: n.importkml(zeile); break;
-    case 13: n.importhgt(zeile); break;
-    case 14: n.importhgtordner(zeile); break;
+    case 9: project::importiere(Quellart::Enc, zeile); break;
+    case 10: project::importiere(Quellart::EncAlle, zeile); break;
+    case 11: project::importiere(Quellart::Kml, zeile); break;
+    case 13: project::importiere(Quellart::Hgt, zeile); break;
+    case 14: project::importiere(Quellart::Hgtordner, zeile); break;
     default: break;
     }
     if (!ok && ListBox->count() > 0)
@@ -591,7 +609,8 @@ void TProjektForm::setzeKartenwert(const QString& zeile)
     } else if (key == "TRANSPARENT") {
         Einst.Transparent = wahr;
     } else if (key == "ENC" && (wert.contains(".039") || wert.contains(".040")) && !encBleibt_) {
-        project::nachbarn().encloadliste(platform::loesePfad(platform::ordner().Projektordner, wert));
+        project::importiereDatei(project::Quellart::EncListe,
+                                 platform::loesePfad(platform::ordner().Projektordner, wert));
     }
 }
 
@@ -606,7 +625,6 @@ void TProjektForm::loaddaten()
 void TProjektForm::loaddatenJetzt()
 {
     UpdateTimer->stop();
-    project::Nachbarn& n = project::nachbarn();
     setstandardfarben();
     setzeImportMarke();
     datdel();
@@ -631,7 +649,7 @@ void TProjektForm::loaddatenJetzt()
         Dienste.encdel();
     if (!osmBleibt_)
         Dienste.osmdel();
-    const int meldungen = n.importMeldungen, konvertiert = n.encKonvertiert;
+    const int meldungen = importMeldungen_, konvertiert = encKonvertiert_;
     if (gelesen) {
         for (const QString& z : zeilen) {
             adddatenJetzt(z);
@@ -641,17 +659,17 @@ void TProjektForm::loaddatenJetzt()
         if (encBleibt_ && encNotiz == "1" && Einst.S57Cat == 0)
             Einst.S57Cat = 1;
     }
-    const bool encNeu = !encBleibt_ && n.encKonvertiert != konvertiert;
+    const bool encNeu = !encBleibt_ && encKonvertiert_ != konvertiert;
     encBleibt_ = osmBleibt_ = false;
     // Only an opening whose imports all went through quietly is kept.
-    const bool sauber = stempeln && n.importMeldungen == meldungen;
+    const bool sauber = stempeln && importMeldungen_ == meldungen;
     project::stempelSchreiben(encOrdner, EncStempel,
                               sauber ? project::cachestempel(encOrdner, EncStempel, encQuellen) : QByteArray(),
                               encNeu || encNotiz == "1" ? "1" : "0");
     project::stempelSchreiben(osmOrdner, OsmStempel,
                               sauber ? project::cachestempel(osmOrdner, OsmStempel, osmQuellen) : QByteArray());
     if (gelesen) {
-        n.initprojekt();
+        karteEinrichten();
         Dienste.filterload(QString());
     }
     loescheImportMarke();
@@ -708,10 +726,10 @@ void TProjektForm::saveprojJetzt()
         zeile("Hafenwasser=" + b(Einst.Hafenwassertiefe));
         zeile("Transparent=" + b(Einst.Transparent));
         if (platform::schreibeSicher(Einst.Projekt, out)) {
-            project::nachbarn().initprojekt();
+            karteEinrichten();
             Dienste.filterload(QString());
         } else {
-            project::nachbarn().meldung(QStringLiteral("Error write data"));
+            project::meldung(QStringLiteral("Error write data"));
             schreibfehlerVorher_ = platform::schreibfehlerZahl(); // told already
         }
     }
@@ -768,7 +786,7 @@ void TProjektForm::aktualisierenJetzt()
     // imported is drawn and listed.
     if (project::datenartenGeaendert())
         Dienste.filterload(QString());
-    project::nachbarn().zeichnekarte();
+    karteNeuzeichnen();
     hide();
     timerNeu();
 }
@@ -808,7 +826,7 @@ void TProjektForm::loaddefault()
     const QString ordner = platform::findeProgrammdatei("Default");
     if (ordner.isEmpty() || !QFileInfo(ordner).isDir())
         return;
-    project::nachbarn().importbildordner(ordner + "/Welt.jpg");
+    project::importiereDatei(project::Quellart::Bildordner, ordner + "/Welt.jpg");
 }
 
 // --- The window -------------------------------------------------------------
@@ -845,7 +863,7 @@ void TProjektForm::JaBitBtnClick()
     ListBox->addItems(bleiben);
     saveproj();
     loaddaten();
-    project::nachbarn().zeichnekarte();
+    karteNeuzeichnen();
     Panel->hide();
     if (isModal() && isVisible())
         accept();
@@ -922,9 +940,9 @@ void TProjektForm::adddateien()
         Einst.Projekt = fi.absoluteFilePath();
         platform::ordner().Projektordner = platform::mitSchraegstrich(fi.absolutePath());
         loaddaten();
-        project::nachbarn().initprojekt();
+        karteEinrichten();
         Dienste.filterload(QString());
-        project::nachbarn().zeichnekarte();
+        karteNeuzeichnen();
     } else {
         saveproj();
     }

@@ -111,6 +111,9 @@ private:
     void saveprojJetzt();
     void aktualisierenJetzt();
     void setzeKartenwert(const QString& zeile);
+    // The map window sets its layers up for the project again; redraws.
+    static void karteEinrichten();
+    static void karteNeuzeichnen();
 
     class Sperre;
     // While a project is opened: its chart or OSM cache is kept as it is.
@@ -118,6 +121,11 @@ private:
     bool osmBleibt_ = false;
     int tiefe_ = 0;
     int schreibfehlerVorher_ = 0;
+    // Imports that ended with a notice (or did not run), and chart cells
+    // converted, since the window was made: an opening with a notice keeps
+    // no cache stamp.
+    int importMeldungen_ = 0;
+    int encKonvertiert_ = 0;
     bool abarbeitend_ = false;
     QList<Auftrag> warteschlange_;
 };

@@ -311,7 +311,7 @@ TEST_F(EncTest, ImportWindow)
 #include "enc/encverbindung.h"
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
-#include "project/nachbarn.h"
+#include "project/importtabelle.h"
 
 namespace {
 
@@ -321,10 +321,10 @@ TEST_F(EncTest, ProjectLinesReachTheKernel)
     enc::verbinden(); // the start installs the kernel in the project's and the map's seams
     Einst.S57Cat = 0;
     const QString p = zelle("DE4PROJ.000", beispielzelle().daten);
-    project::nachbarn().encload(p);
+    project::importiereDatei(project::Quellart::Enc, p);
     EXPECT_TRUE(QFileInfo::exists(cache + "DE4PROJ/Punkte.dat"));
     EXPECT_EQ(Einst.S57Cat, 1); // freshly converted charts are shown
-    project::nachbarn().encloadall(quelle);
+    project::importiereDatei(project::Quellart::EncAlle, quelle);
     EXPECT_EQ(katalog().size(), 1u);
     Dienste.encdel();
     EXPECT_FALSE(QFileInfo::exists(cache + "Catalog.dat"));

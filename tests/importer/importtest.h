@@ -1,11 +1,9 @@
 #pragma once
 // Shared set-up of the importer tests: an empty data folder, a temporary
-// folder for the source files, the neighbours and photo services at their
-// defaults.
+// folder for the source files, the photo services at their defaults.
 #include "platform/ordner.h"
 #include "project/datensaetze.h"
 #include "project/importbild.h"
-#include "project/nachbarn.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,12 +18,10 @@ struct ImportTest : ::testing::Test {
     {
         platform::initOrdner();
         leereDatenordner();
-        project::nachbarnZuruecksetzen();
         project::fotodienste() = {};
     }
     void TearDown() override
     {
-        project::nachbarnZuruecksetzen();
         project::fotodienste() = {};
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor was left on";
     }

@@ -2,9 +2,12 @@
 // services, folders coarsest first.
 #include "importtest.h"
 
+#include "project/hinweisform.h"
 #include "project/weltdatei.h"
 
+#include <QEvent>
 #include <QImage>
+#include <QLabel>
 #include <cmath>
 
 namespace {
@@ -206,6 +209,26 @@ TEST_F(Bild, PictureWithoutWorldFileGoesThePhotoWay)
     EXPECT_EQ(gefragt, (QStringList{"foto.jpg", "komma.jpg", "fehlt.jpg"}));
 }
 
+// The program's notice window while it lives; it notes each file name its
+// label shows (the kind of file "Image" left out).
+struct Hinweisfenster : QObject {
+    THinweisForm form;
+    QStringList& folge;
+    explicit Hinweisfenster(QStringList& f) : folge(f)
+    {
+        HinweisForm = &form;
+        form.DateinamenLabel->installEventFilter(this);
+    }
+    ~Hinweisfenster() override { HinweisForm = nullptr; }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        const QString t = form.DateinamenLabel->text();
+        if (e->type() == QEvent::Paint && t != "Image" && (folge.isEmpty() || folge.last() != t))
+            folge << t;
+        return false;
+    }
+};
+
 TEST_F(Bild, FolderImportsCoarsestFirstAndPhotosBeforeDegreePictures)
 {
     const auto welt = [](const char* groesse) {
@@ -226,7 +249,7 @@ TEST_F(Bild, FolderImportsCoarsestFirstAndPhotosBeforeDegreePictures)
         QImage(40, 20, QImage::Format_RGB32).save(tmp.filePath(QString("ordner/") + n), "JPEG");
 
     QStringList folge;
-    project::nachbarn().hinweisText = [&](const QString& t) { folge << t; };
+    Hinweisfenster hinweis(folge);
     project::Fotodienste& d = project::fotodienste();
     d.readexif = [](const QString& p, double& zeit) {
         zeit = 45000.5;

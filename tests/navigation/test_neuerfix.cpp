@@ -2,6 +2,7 @@
 // GPS second, the course window, the distance alarm, waypoint stepping,
 // follow modes and the GPX points.
 #include "navtest.h"
+#include "tests/common/kartenfenster.h"
 
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
@@ -121,18 +122,6 @@ protected:
 // on it, so that the ship lies 50 px above the bottom edge, or 50 px right
 // of the left edge.
 const QPoint ImMittelpunkt(0, 0), UntenMitte(0, -250), LinksMitte(350, 0);
-
-// A map window that counts its full redraws.
-struct Kartenfenster {
-    TKartenForm form;
-    int neuZeichnen = 0;
-    Kartenfenster()
-    {
-        KartenForm = &form;
-        mapview::abonniere<mapview::Meldung::Neugezeichnet>(&form, [this] { ++neuZeichnen; });
-    }
-    ~Kartenfenster() { KartenForm = nullptr; }
-};
 
 TEST_F(NeuerFix, AtMostOneFixPerGpsSecond)
 {

@@ -5,7 +5,8 @@
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
 #include "osm/osmform.h"
-#include "project/nachbarn.h"
+#include "project/importtabelle.h"
+#include "project/meldung.h"
 #include "platform/ordner.h"
 
 #include <QDirIterator>
@@ -67,7 +68,7 @@ TEST_F(OsmFormTest, MitFensterUndFehlermeldung)
     osm::verbindeDienste();
     const QString ueberProjekt = quellen.path() + "/projekt.osm";
     schreibe(ueberProjekt, bank(53));
-    project::nachbarn().osmload(ueberProjekt);
+    project::importiereDatei(project::Quellart::Osm, ueberProjekt);
     EXPECT_TRUE(osm::osmkonvertiert(ueberProjekt));
     EXPECT_TRUE(Dienste.osmok());
     Dienste.osmdel();
@@ -89,8 +90,8 @@ TEST_F(OsmFormTest, RefusedProjectFileIsToldInTheWindow)
     // A file the converter cannot read (a bzip2 file named in a project line)
     // is refused with a message the user sees, not only on standard error.
     QStringList meldungen;
-    const auto alt = project::nachbarn().meldung;
-    project::nachbarn().meldung = [&](const QString& t) { meldungen << t; };
+    const auto alt = project::meldungsfunktion();
+    project::meldungsfunktion() = [&](const QString& t) { meldungen << t; };
     const QString q = quellen.path() + "/monaco.osm.bz2";
     schreibe(q, QByteArray("BZh91AY&SY") + QByteArray(64, '\x17'));
     osm::osmload(q); // as the project line's import calls it
@@ -102,7 +103,7 @@ TEST_F(OsmFormTest, RefusedProjectFileIsToldInTheWindow)
     EXPECT_FALSE(osm::osmload(q, &fehler));
     EXPECT_FALSE(fehler.isEmpty());
     EXPECT_EQ(meldungen.size(), 1);
-    project::nachbarn().meldung = alt;
+    project::meldungsfunktion() = alt;
 }
 
 TEST_F(OsmFormTest, OrdnerLadenOsmVorOsmzip)

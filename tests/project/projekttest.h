@@ -1,12 +1,13 @@
 #pragma once
 // Shared set-up of the project tests: fresh folders, one project window,
-// neighbours back at their defaults.
+// the importers and the message box back at their defaults.
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
 #include "platform/ordner.h"
 #include "project/datensaetze.h"
-#include "project/nachbarn.h"
+#include "project/importtabelle.h"
+#include "project/meldung.h"
 #include "project/projektform.h"
 
 #include <QDir>
@@ -24,7 +25,8 @@ struct ProjektTest : ::testing::Test {
         platform::initOrdner();
         leereDatenordner();
         setzestandardeinstellungen();
-        project::nachbarnZuruecksetzen();
+        project::importerZuruecksetzen();
+        project::meldungsfunktion() = project::meldungsfenster;
         form = std::make_unique<TProjektForm>();
         ProjektForm = form.get();
         platform::ordner().Projektordner = platform::mitSchraegstrich(tmp.path());
@@ -33,7 +35,8 @@ struct ProjektTest : ::testing::Test {
     void TearDown() override
     {
         form.reset();
-        project::nachbarnZuruecksetzen();
+        project::importerZuruecksetzen();
+        project::meldungsfunktion() = project::meldungsfenster;
         Dienste.filterload = [](const QString&) {};
         Dienste.encdel = [] {};
         Dienste.osmdel = [] {};

@@ -116,7 +116,7 @@ TEST_F(Beispiel, WorldFilePicturesBecomeFrames)
         img.fill(Qt::red);
         ASSERT_TRUE(img.save(tmp.filePath(f.name)));
         datei(f.welt, f.inhalt);
-        EXPECT_TRUE(project::nachbarn().importbild(tmp.filePath(f.name)));
+        EXPECT_TRUE(project::importiereDatei(project::Quellart::Bild, tmp.filePath(f.name)));
         const auto r = project::leseObjektDatei(dat(qPrintable(project::bildrahmenDat(f.ebene))));
         ASSERT_EQ(r.size(), 1u) << f.name;
         EXPECT_EQ(r[0].Art, f.ebene);

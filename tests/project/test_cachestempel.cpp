@@ -123,4 +123,20 @@ TEST_F(CacheProjekt, AChangedSourceOrCacheConvertsAgainAsAFreshOpeningWould)
     EXPECT_FALSE(QFileInfo::exists(encOrdner() + "Catalog.dat"));
 }
 
+// An opening in which an import had something to say keeps no stamp: the
+// next one imports again, and says it again.
+TEST_F(CacheProjekt, AnOpeningWithANoticeIsNotKept)
+{
+    const QString kaputt = datei("karten/kaputt.osm.bz2", QByteArray("BZh91AY&SY") + QByteArray(64, '\x17'));
+    Einst.Projekt = datei("r.txt", ("Osm1=" + osm + "\r\nOsm1=" + kaputt + "\r\n").toUtf8());
+    QStringList meldungen;
+    project::meldungsfunktion() = [&meldungen](const QString& m) { meldungen << m; };
+    form->loaddaten();
+    ASSERT_EQ(meldungen.size(), 1);
+    const Abbild vorher = abbild(osmOrdner());
+    form->loaddaten();
+    EXPECT_EQ(meldungen.size(), 2) << "the refused file is told again";
+    EXPECT_FALSE(abbild(osmOrdner()).stempel == vorher.stempel) << "the cache was converted again";
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/datumzeit.h"
 #include "project/importgpx.h"
+#include "tests/common/kartenfenster.h"
 #include "tests/common/testutil.h"
 
 #include <QDirIterator>
@@ -204,8 +205,8 @@ TEST_F(GpxTestdaten, UpdateTimerReimportsAChangedFile)
     form->loaddaten();
     const std::size_t vorher = project::leseTrackDatei(dat(project::RouteDat)).size();
     ASSERT_GT(vorher, 10u);
-    int gezeichnet = 0;
-    project::nachbarn().zeichnekarte = [&gezeichnet] { ++gezeichnet; };
+    Kartenfenster karte;
+    const int& gezeichnet = karte.neuZeichnen;
 
     form->UpdateTimerTimer(); // nothing changed
     EXPECT_EQ(gezeichnet, 0);

@@ -20,7 +20,7 @@ struct HoehenTest : ProjektTest {
     void SetUp() override
     {
         ProjektTest::SetUp();
-        project::nachbarn().meldung = [this](const QString& t) { meldungen << t; };
+        project::meldungsfunktion() = [this](const QString& t) { meldungen << t; };
     }
     static QByteArray leseDatei(const QString& p)
     {

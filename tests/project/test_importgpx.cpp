@@ -273,7 +273,7 @@ TEST_F(GpxTest, FilesBeyondTheImportLimitAreRefusedWithAMessage)
                      "</trkseg></trk></gpx>");
     Einst.Projekt = datei("p.txt", "Gpx1=gross.gpx\r\nKml1=gross.kml\r\nGpx1=gross.txt\r\nGpx1=klein.gpx\r\n");
     QStringList meldungen;
-    project::nachbarn().meldung = [&meldungen](const QString& m) { meldungen << m; };
+    project::meldungsfunktion() = [&meldungen](const QString& m) { meldungen << m; };
     form->loaddaten();
     ASSERT_EQ(meldungen.size(), 3) << meldungen.join('|').toStdString();
     for (const QString& p : {g, k, l})

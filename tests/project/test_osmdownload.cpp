@@ -35,8 +35,11 @@ struct DownloadTest : ProjektTest {
     {
         ProjektTest::SetUp();
         platform::Einstellungen().writeString("OsmServer", server.basis());
-        project::nachbarn().meldung = [this](const QString& t) { meldungen << t; };
-        project::nachbarn().osmload = [this](const QString& p) { osm << p; };
+        project::meldungsfunktion() = [this](const QString& t) { meldungen << t; };
+        project::registriereImporter(project::Quellart::Osm, [this](QString& p) {
+            osm << p;
+            return true;
+        });
         QDir().mkpath(platform::ordner().Benutzerordner);
     }
     void TearDown() override

@@ -1,5 +1,6 @@
 // Project list, project file, loading, saving, deleting and refreshing.
 #include "projekttest.h"
+#include "tests/common/kartenfenster.h"
 #include "tests/common/testutil.h"
 
 #include "platform/datumzeit.h"
@@ -18,22 +19,23 @@ namespace {
 
 using Aufrufe = std::vector<std::pair<QString, QString>>;
 
-// Every import hook records its name and path.
+// Every importer records its name and path.
 void beobachteImporte(Aufrufe& a)
 {
-    project::Nachbarn& n = project::nachbarn();
-    auto rec = [&a](const char* name) { return [&a, name](const QString& p) { a.emplace_back(name, p); }; };
-    n.osmload = rec("osmload");
-    n.osmloadall = rec("osmloadall");
-    n.encload = rec("encload");
-    n.encloadall = rec("encloadall");
-    n.encloadliste = rec("encloadliste");
-    n.importkml = rec("importkml");
-    n.importhgt = rec("importhgt");
-    n.importhgtordner = rec("importhgtordner");
-    n.importbild = [&a](const QString& p) { a.emplace_back("importbild", p); return true; };
-    n.importbildordner = [&a](const QString& p) { a.emplace_back("importbildordner", p); return true; };
-    n.importvideo = [&a](QString& p) { a.emplace_back("importvideo", p); return true; };
+    using project::Quellart;
+    const std::pair<Quellart, const char*> arten[] = {
+        {Quellart::Osm, "osmload"},           {Quellart::OsmAlle, "osmloadall"},
+        {Quellart::Enc, "encload"},           {Quellart::EncAlle, "encloadall"},
+        {Quellart::EncListe, "encloadliste"}, {Quellart::Kml, "importkml"},
+        {Quellart::Hgt, "importhgt"},         {Quellart::Hgtordner, "importhgtordner"},
+        {Quellart::Bild, "importbild"},       {Quellart::Bildordner, "importbildordner"},
+        {Quellart::Video, "importvideo"},
+    };
+    for (const auto& [art, name] : arten)
+        project::registriereImporter(art, [&a, name](QString& p) {
+            a.emplace_back(name, p);
+            return true;
+        });
 }
 
 TEST_F(ProjektTest, ClassifiesDataLines)
@@ -113,12 +115,12 @@ TEST_F(ProjektTest, AddRunsTheImportOfItsKind)
 
 TEST_F(ProjektTest, FailedPictureDropsLineAndVideoRenameReplacesIt)
 {
-    project::nachbarn().importbild = [](const QString&) { return false; };
+    project::registriereImporter(project::Quellart::Bild, [](QString&) { return false; });
     const QString vid = datei("v.mp4");
-    project::nachbarn().importvideo = [](QString& p) {
+    project::registriereImporter(project::Quellart::Video, [](QString& p) {
         p = p.left(p.size() - 4) + ".mpg";
         return true;
-    };
+    });
     datei("b.png");
     form->adddaten("Gpx1=" + datei("a.gpx", "<gpx></gpx>"));
     form->adddaten("Image1=b.png");
@@ -178,7 +180,7 @@ TEST_F(ProjektTest, SaveWritesTheProjectFile)
 
     // no project: nothing written, no message
     QString meldung;
-    project::nachbarn().meldung = [&meldung](const QString& m) { meldung = m; };
+    project::meldungsfunktion() = [&meldung](const QString& m) { meldung = m; };
     Einst.Projekt.clear();
     form->saveproj();
     EXPECT_TRUE(meldung.isEmpty());
@@ -228,11 +230,12 @@ TEST_F(ProjektTest, LoadAppliesMapSettingsWithinTheirRanges)
 
 TEST_F(ProjektTest, LoadClearsDataAndCachesAndImportsListedFiles)
 {
-    int enc = 0, osm = 0, init = 0, filter = 0;
+    int enc = 0, osm = 0, filter = 0;
     Dienste.encdel = [&enc] { ++enc; };
     Dienste.osmdel = [&osm] { ++osm; };
     Dienste.filterload = [&filter](const QString&) { ++filter; };
-    project::nachbarn().initprojekt = [&init] { ++init; };
+    Kartenfenster karte;
+    const int& init = karte.eingerichtet;
     Aufrufe a;
     beobachteImporte(a);
     datei(project::PoiDat); // an old working file from another project
@@ -350,24 +353,29 @@ TEST_F(ProjektTest, RequestsDuringAnOperationRunOnceAfterIt)
     const QString a = datei("a.gpx", "<gpx><wpt lat=\"1\" lon=\"2\"></wpt></gpx>");
     datei("b.gpx", "<gpx><wpt lat=\"3\" lon=\"4\"></wpt></gpx>");
     Einst.Projekt = datei("p.txt", "Gpx1=a.gpx\r\n");
-    int tiefe = 0, tiefste = 0, zeichnen = 0, hinweise = 0;
-    project::nachbarn().zeichnekarte = [&] { ++zeichnen; };
-    project::nachbarn().hinweisZeigen = [&](const QString&) {
-        ++tiefe;
-        tiefste = std::max(tiefste, tiefe);
-        if (++hinweise == 1) {
-            // what a refresh message, a timer or a dropped file could ask for
-            // while the import lets window messages through
-            form->aktualisieren();
-            form->aktualisieren();
-            form->adddaten("Gpx1=b.gpx");
-            form->saveproj();
-        }
-    };
-    project::nachbarn().hinweisVerbergen = [&] { --tiefe; };
+    Kartenfenster karte;
+    // what a refresh message, a timer or a dropped file could ask for while
+    // the import lets window messages through (its notice window does)
+    bool gefragt = false, beschaeftigt = false;
+    int gezeichnetDabei = -1;
+    std::size_t punkteDabei = 99;
+    QTimer::singleShot(0, form.get(), [&] {
+        gefragt = true;
+        beschaeftigt = form->beschaeftigt();
+        form->aktualisieren();
+        form->aktualisieren();
+        form->adddaten("Gpx1=b.gpx");
+        form->saveproj();
+        // none of them ran inside the running import
+        gezeichnetDabei = karte.neuZeichnen;
+        punkteDabei = project::leseObjektDatei(dat("Poi.dat")).size();
+    });
     form->loaddaten();
-    EXPECT_EQ(tiefste, 1) << "imports never nest";
-    EXPECT_EQ(zeichnen, 1) << "two refresh requests merged into one run";
+    ASSERT_TRUE(gefragt);
+    EXPECT_TRUE(beschaeftigt);
+    EXPECT_EQ(gezeichnetDabei, 0) << "imports never nest";
+    EXPECT_EQ(punkteDabei, 0u) << "imports never nest";
+    EXPECT_EQ(karte.neuZeichnen, 1) << "two refresh requests merged into one run";
     // the refresh imported the project again, then b.gpx was added and saved
     EXPECT_EQ(form->projektliste(), QStringList({"Gpx1=" + a, "Gpx1=" + tmp.filePath("b.gpx")}));
     EXPECT_TRUE(lies(Einst.Projekt).contains("b.gpx"));
@@ -431,9 +439,10 @@ TEST_F(ProjektTest, RefreshCutShortIsRedoneAtTheNextStart)
     datei("b.kml", "<kml/>");
     Einst.Projekt = datei("p.txt", "Gpx1=a.gpx\r\nKml1=b.kml\r\n");
     bool markiertWaehrendImport = false;
-    project::nachbarn().importkml = [&](const QString&) {
+    project::registriereImporter(project::Quellart::Kml, [&](QString&) {
         markiertWaehrendImport = TProjektForm::importUnterbrochen();
-    };
+        return true;
+    });
     form->aktualisieren();
     EXPECT_TRUE(markiertWaehrendImport);
     EXPECT_FALSE(TProjektForm::importUnterbrochen());
@@ -472,7 +481,7 @@ TEST_F(ProjektTest, RefreshOnAFullDiskIsToldOnce)
     datei("b.gpx", gpx);
     Einst.Projekt = datei("p.txt", "Gpx1=a.gpx\r\nGpx1=b.gpx\r\n");
     QStringList meldungen;
-    project::nachbarn().meldung = [&meldungen](const QString& m) { meldungen << m; };
+    project::meldungsfunktion() = [&meldungen](const QString& m) { meldungen << m; };
     form->aktualisieren();
     ASSERT_TRUE(meldungen.isEmpty()) << meldungen.join('|').toStdString();
     const QByteArray ganz = lies(dat("Track.dat"));

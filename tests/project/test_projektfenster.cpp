@@ -17,14 +17,16 @@ struct FensterTest : ProjektTest {
     void SetUp() override
     {
         ProjektTest::SetUp();
-        project::Nachbarn& n = project::nachbarn();
-        auto rec = [this](const char* name) { return [this, name](const QString& p) { importe << name + (":" + p); }; };
-        n.osmload = rec("osm");
-        n.importkml = rec("kml");
-        n.importhgt = rec("hgt");
-        n.encload = rec("enc");
-        n.importbild = [this](const QString& p) { importe << "bild:" + p; return true; };
-        n.importbildordner = [this](const QString& p) { importe << "bildordner:" + p; return true; };
+        using project::Quellart;
+        const std::pair<Quellart, const char*> arten[] = {
+            {Quellart::Osm, "osm"}, {Quellart::Kml, "kml"},   {Quellart::Hgt, "hgt"},
+            {Quellart::Enc, "enc"}, {Quellart::Bild, "bild"}, {Quellart::Bildordner, "bildordner"},
+        };
+        for (const auto& [art, name] : arten)
+            project::registriereImporter(art, [this, name](QString& p) {
+                importe << name + (":" + p);
+                return true;
+            });
         Dienste.loadhilfetext = [this](const QString& p) { hilfetexte << p; };
     }
     void TearDown() override
