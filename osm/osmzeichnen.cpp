@@ -158,12 +158,6 @@ std::list<Geodatei>& geodateien()
     return l;
 }
 
-std::function<int64_t()>& dateiuhr()
-{
-    static std::function<int64_t()> u = platform::jetztNanosekunden;
-    return u;
-}
-
 // The kept contents of `pfad`, read now when it may be kept; null when the
 // file is to be read in blocks.
 std::shared_ptr<const GeoInhalt> geodatei(const QString& pfad)
@@ -180,7 +174,7 @@ std::shared_ptr<const GeoInhalt> geodatei(const QString& pfad)
         l.erase(it);
         break;
     }
-    if (!st.regulaer || st.groesse > GeoHoechstmenge / 2 || !platform::dateistempelRuhig(st, dateiuhr()()))
+    if (!st.regulaer || st.groesse > GeoHoechstmenge / 2 || !platform::dateistempelRuhig(st, platform::dateiuhr()))
         return nullptr;
     QFile f(pfad);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
@@ -1369,11 +1363,6 @@ void symbolZeichnen(Canvas& c, const QString& name, int32_t x, int32_t y)
 }
 
 } // namespace
-
-void osmsetzedateiuhr(std::function<int64_t()> uhr)
-{
-    dateiuhr() = uhr ? std::move(uhr) : std::function<int64_t()>(platform::jetztNanosekunden);
-}
 
 void osmdateienVergessen() { geodateien().clear(); }
 

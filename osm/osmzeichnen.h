@@ -84,11 +84,6 @@ TOsmFlaechenStil osmflaechenstil(int kategorie, int subtyp);
 // test sets another source).
 void osmsetzeuhr(std::function<QTime()> uhr);
 
-// The wall clock (nanoseconds since 1970) against which the drawing tells
-// whether a geometry file has been left alone long enough to be kept in
-// memory; tests move it on. An empty function restores the real clock.
-void osmsetzedateiuhr(std::function<int64_t()> uhr);
-
 // Drops every geometry file held in memory; the next redraw reads them again.
 void osmdateienVergessen();
 

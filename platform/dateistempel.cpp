@@ -33,4 +33,19 @@ int64_t jetztNanosekunden()
     return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
+namespace {
+std::function<int64_t()>& uhr()
+{
+    static std::function<int64_t()> u = jetztNanosekunden;
+    return u;
+}
+} // namespace
+
+int64_t dateiuhr() { return uhr()(); }
+
+void setzeDateiuhr(std::function<int64_t()> u)
+{
+    uhr() = u ? std::move(u) : std::function<int64_t()>(jetztNanosekunden);
+}
+
 } // namespace platform

@@ -4,6 +4,7 @@
 // file is renamed over it), size and the change times to the nanosecond.
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 
@@ -30,5 +31,11 @@ constexpr int64_t Ruhezeit = 3'000'000'000;
 bool dateistempelRuhig(const Dateistempel& d, int64_t jetzt);
 // The wall clock in nanoseconds since 1970.
 int64_t jetztNanosekunden();
+
+// The clock against which what keeps files or listings in memory asks
+// whether their stamps are quiet: the wall clock, unless a test moves it
+// on (an empty function gives the wall clock back).
+int64_t dateiuhr();
+void setzeDateiuhr(std::function<int64_t()> uhr);
 
 } // namespace platform

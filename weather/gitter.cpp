@@ -155,26 +155,29 @@ namespace {
 
 // The names in the weather folder. Each redraw asks for every grid number
 // of both kinds, nearly all missing, and opening a missing file costs more
-// than the drawing of a grid: the folder is listed again only when its
-// times changed (a file added, removed or renamed in it changes them) or
-// while they are too recent to tell a later change.
+// than the drawing of a grid: a listing is used again while the folder's
+// times are those it was made at (a file added, removed or renamed in it
+// changes them), and only when those times were already quiet then: a
+// change within the clock tick of the one before leaves the times as they
+// were, so a listing of a folder changed just now is made again next time.
 QSet<QString> wetterdateien(const QString& ordner)
 {
     static std::mutex sperre;
     static QString gelistet;
     static platform::Dateistempel stempel;
+    static bool ruhig = false;
     static QSet<QString> namen;
     const std::lock_guard<std::mutex> halt(sperre);
     const platform::Dateistempel jetzt = platform::dateistempel(ordner); // before the listing
     if (!jetzt.vorhanden)
         return {};
-    if (ordner != gelistet || !(jetzt == stempel) ||
-        !platform::dateistempelRuhig(jetzt, platform::jetztNanosekunden())) {
-        const QStringList liste = QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System);
-        namen = QSet<QString>(liste.begin(), liste.end());
-        gelistet = ordner;
-        stempel = jetzt;
-    }
+    if (ordner == gelistet && jetzt == stempel && ruhig)
+        return namen;
+    const QStringList liste = QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    namen = QSet<QString>(liste.begin(), liste.end());
+    gelistet = ordner;
+    stempel = jetzt;
+    ruhig = platform::dateistempelRuhig(jetzt, platform::dateiuhr());
     return namen;
 }
 

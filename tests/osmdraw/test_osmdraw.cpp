@@ -1013,7 +1013,7 @@ protected:
     }
     void TearDown() override
     {
-        osm::osmsetzedateiuhr({});
+        platform::setzeDateiuhr({});
         osm::osmclean();
         platform::ordner().OsmOrdner = vorher;
     }
@@ -1129,11 +1129,11 @@ TEST_F(OsmHafenMonaco, KeptFilesDrawAsReadOnesAndFollowEveryRewrite)
     const int64_t spaeter = platform::jetztNanosekunden() + 3600LL * 1000000000;
     for (const Blick& b : blicke()) {
         blick(b);
-        osm::osmsetzedateiuhr({}); // just converted: read each time
+        platform::setzeDateiuhr({}); // just converted: read each time
         zeichne();
         const QImage gelesen = bild.copy();
         const uint64_t trefferGelesen = trefferabdruck();
-        osm::osmsetzedateiuhr([=] { return spaeter; });
+        platform::setzeDateiuhr([=] { return spaeter; });
         for (int mal = 0; mal < 2; ++mal) { // kept at the first, drawn from memory at the second
             zeichne();
             EXPECT_TRUE(bild == gelesen) << "view " << b.lat << " " << b.lon << " step " << b.masstab;
@@ -1161,7 +1161,7 @@ TEST_F(OsmHafenMonaco, KeptFilesDrawAsReadOnesAndFollowEveryRewrite)
     schreibe(platform::ordner().OsmOrdner + osm::OsmCatalogDatei, osm::schreibeCatalogSatz(k));
     blick({43.735, 7.422, 26, 0});
     const int64_t jetzt = platform::jetztNanosekunden();
-    osm::osmsetzedateiuhr([=] { return jetzt + 3600LL * 1000000000; });
+    platform::setzeDateiuhr([=] { return jetzt + 3600LL * 1000000000; });
     auto roteZeile = [&](double lat) {
         int32_t x, y;
         geotopixel(lat, 7.422, x, y);
@@ -1251,7 +1251,7 @@ TEST_F(OsmSynthetisch, ObjectsLeftOutOfKeptFilesDrawAsFromTheFile)
     schreibe(osmOrdner() + "auslassen.osl", osl);
     katalog("auslassen.osx");
 
-    osm::osmsetzedateiuhr({}); // just written: read from the file
+    platform::setzeDateiuhr({}); // just written: read from the file
     zeichneAlles();
     const QImage gelesen = bild.copy();
     const uint64_t treffer = trefferabdruck();
@@ -1259,7 +1259,7 @@ TEST_F(OsmSynthetisch, ObjectsLeftOutOfKeptFilesDrawAsFromTheFile)
     EXPECT_EQ(farbe(innen.x(), innen.y()), 0xDFDFE0u);
     EXPECT_EQ(farbe(aussen.x(), aussen.y()), platform::clWhite);
     const int64_t spaeter = platform::jetztNanosekunden() + 3600LL * 1000000000;
-    osm::osmsetzedateiuhr([=] { return spaeter; });
+    platform::setzeDateiuhr([=] { return spaeter; });
     for (int mal = 0; mal < 2; ++mal) {
         bild.fill(Qt::white);
         zeichneAlles();
@@ -1267,7 +1267,7 @@ TEST_F(OsmSynthetisch, ObjectsLeftOutOfKeptFilesDrawAsFromTheFile)
         EXPECT_EQ(trefferabdruck(), treffer);
         EXPECT_EQ(osm::osmgethint(mole.x(), mole.y()), "Mole");
     }
-    osm::osmsetzedateiuhr({});
+    platform::setzeDateiuhr({});
 }
 
 } // namespace

@@ -4,11 +4,14 @@
 // window.
 #include "coords/einheiten.h"
 #include "tests/common/testutil.h"
+#include "platform/dateistempel.h"
+#include "platform/ordner.h"
 #include "tests/weather/wettertest.h"
 #include "weather/gitter.h"
 
 #include <QBuffer>
-#include <QThread>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <cmath>
 #include <numbers>
 
@@ -341,7 +344,21 @@ TEST_F(Gitterkarte, WeatherTimeChoosesTheFiles)
 // been quiet for longer than its times can hide a change.
 TEST_F(Gitterkarte, FilesAddedOrRemovedAreSeenAfterTheFolderWasListed)
 {
+    // The folder's times are long past (the file clock an hour on), so its
+    // listing is kept; each change below gives the folder a time of its own,
+    // as the clock moving on between two changes does.
+    platform::setzeDateiuhr([] { return platform::jetztNanosekunden() + 3600LL * 1000000000; });
+    struct Uhrzurueck {
+        ~Uhrzurueck() { platform::setzeDateiuhr({}); }
+    } zurueck;
+    int64_t ordnerzeit = 1000;
+    auto geaendert = [&] {
+        const struct timespec t[2] = {{ordnerzeit, 0}, {ordnerzeit, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(platform::ordner().Wetterordner).constData(), t, 0), 0);
+        ++ordnerzeit;
+    };
     kopiere("Curr00202403071245.dat");
+    geaendert();
     const QPoint p = zelle(0, 2); // 090 degrees in grid 00
     zeichnestrom(*c);
     EXPECT_TRUE(nahe(aus(p, 15, 90), platform::clBlue));
@@ -350,14 +367,14 @@ TEST_F(Gitterkarte, FilesAddedOrRemovedAreSeenAfterTheFolderWasListed)
     // way downloads arrive; it is drawn last, over grid 00.
     kopiere("Curr00202403071300.dat", "Zwischen.tmp");
     ASSERT_TRUE(QFile::rename(weather::wetterdatei("Zwischen.tmp"), weather::wetterdatei("Curr31202403071245.dat")));
-    QThread::msleep(3100);
+    geaendert();
     bild.fill(Qt::white);
     zeichnestrom(*c);
     EXPECT_TRUE(nahe(aus(p, 15, 270), platform::clBlue));
 
     ASSERT_TRUE(QFile::remove(weather::wetterdatei("Curr31202403071245.dat")));
     ASSERT_TRUE(QFile::remove(weather::wetterdatei("Curr00202403071245.dat")));
-    QThread::msleep(3100);
+    geaendert();
     bild.fill(Qt::white);
     zeichnestrom(*c);
     EXPECT_FALSE(nahe(aus(p, 15, 270), platform::clBlue));
