@@ -2,14 +2,12 @@
 // reads the catalogue, converts its cells and writes the catalogue again.
 // They take turns through the cache's lock, so no cell of either is lost.
 #include "tests/common/testutil.h"
-
-#include "platform/dateisperre.h"
+#include "tests/common/zweiprozesse.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 TEST(EncZweiProzesse, TwoFolderImportsIntoOneCacheKeepEveryCell)
 {
@@ -27,23 +25,8 @@ TEST(EncZweiProzesse, TwoFolderImportsIntoOneCacheKeepEveryCell)
             zellen[o] << name;
         }
     }
-    QProcess p[2];
-    {
-        // Both start while the cache is locked, so that both are at work at once.
-        const platform::Dateisperre halten(cache);
-        ASSERT_TRUE(halten.gesperrt());
-        for (int o = 0; o < 2; ++o)
-            p[o].start(testutil::tool("encconvert"), {tmp.path() + QString("/set%1/").arg(o), cache});
-        for (auto& q : p)
-            ASSERT_TRUE(q.waitForStarted(10000));
-        QThread::msleep(300);
-        for (auto& q : p)
-            EXPECT_EQ(q.state(), QProcess::Running) << "waits for the lock";
-    }
-    for (auto& q : p) {
-        ASSERT_TRUE(q.waitForFinished(120000));
-        EXPECT_EQ(q.exitCode(), 0) << q.readAllStandardError().constData();
-    }
+    ASSERT_NO_FATAL_FAILURE(testutil::zweiZugleich(
+        "encconvert", {{tmp.path() + "/set0/", cache}, {tmp.path() + "/set1/", cache}}, cache));
     QProcess dump;
     dump.start(testutil::tool("encdump"), {cache});
     ASSERT_TRUE(dump.waitForFinished(60000));

@@ -3,11 +3,9 @@
 // lock), so the cache equals the two conversions made one after the other.
 #include "osmtesthilfe.h"
 #include "tests/common/testutil.h"
-
-#include "platform/dateisperre.h"
+#include "tests/common/zweiprozesse.h"
 
 #include <QProcess>
-#include <QThread>
 
 using namespace osm;
 using namespace osmtest;
@@ -41,22 +39,8 @@ TEST(OsmZweiProzesse, TwoConversionsIntoOneCacheTakeTurns)
     for (int i = 0; i < 2; ++i)
         schreibe(q[i], grosseQuelle(i));
     QDir().mkpath(cache);
-    QProcess p[2];
-    {
-        const platform::Dateisperre halten(cache);
-        ASSERT_TRUE(halten.gesperrt());
-        for (int i = 0; i < 2; ++i)
-            p[i].start(testutil::tool("osmconvert"), {"--cache", cache, q[i]});
-        for (auto& pr : p)
-            ASSERT_TRUE(pr.waitForStarted(10000));
-        QThread::msleep(300);
-        for (auto& pr : p)
-            EXPECT_EQ(pr.state(), QProcess::Running) << "waits for the lock";
-    }
-    for (auto& pr : p) {
-        ASSERT_TRUE(pr.waitForFinished(120000));
-        EXPECT_EQ(pr.exitCode(), 0) << pr.readAllStandardOutput().constData();
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        testutil::zweiZugleich("osmconvert", {{"--cache", cache, q[0]}, {"--cache", cache, q[1]}}, cache));
 
     const auto k = leseCatalog(lies(cache + OsmCatalogDatei));
     ASSERT_EQ(k.size(), 2u);
