@@ -63,14 +63,6 @@ TColor schichtfarbe(int i)
 // The shared vertex buffer of all chart drawing holds at most this many.
 constexpr int PufferGroesse = 120000;
 
-void puffern(QVector<QPoint>& p, int32_t x, int32_t y)
-{
-    if (p.size() < PufferGroesse - 1)
-        p.append(QPoint(x, y));
-    else
-        p.last() = QPoint(x, y);
-}
-
 // Tracks whether a shape touches the picture.
 struct Sichtbarkeit {
     int32_t minX = 0, maxX = 0, minY = 0, maxY = 0, xMax = 0, yMax = 0;

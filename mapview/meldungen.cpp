@@ -1,6 +1,7 @@
 #include "mapview/meldungen.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,9 @@ struct Eintrag {
     Meldung meldung;
     std::string name;            // a subsystem's receiver; empty for a window's
     std::function<bool()> lebt;  // null: for the program's life
-    std::function<void(const void*)> f;
+    // shared, so that announcing holds a receiver that runs (it may be
+    // replaced or the list grow meanwhile) without copying it
+    std::shared_ptr<const std::function<void(const void*)>> f;
     unsigned long long nummer;   // in the order registered
 };
 
@@ -37,10 +40,11 @@ void abonniereRoh(Meldung m, const char* name, std::function<bool()> lebt, std::
         for (Eintrag& e : v)
             if (e.meldung == m && e.name == name) {
                 e.lebt = std::move(lebt);
-                e.f = std::move(f);
+                e.f = std::make_shared<const std::function<void(const void*)>>(std::move(f));
                 return;
             }
-    v.push_back({m, name ? std::string(name) : std::string(), std::move(lebt), std::move(f), naechsteNummer++});
+    v.push_back({m, name ? std::string(name) : std::string(), std::move(lebt),
+                 std::make_shared<const std::function<void(const void*)>>(std::move(f)), naechsteNummer++});
 }
 
 void meldeRoh(Meldung m, const void* wert)
@@ -57,7 +61,7 @@ void meldeRoh(Meldung m, const void* wert)
         if (v[i].meldung != m || (v[i].lebt && !v[i].lebt()))
             continue;
         const auto f = v[i].f; // the list may grow while it runs
-        f(wert);
+        (*f)(wert);
     }
 }
 

@@ -81,8 +81,6 @@ void stift(Leinwand& c)
     c.pen().width = 1;
 }
 
-bool encKategorie() { return Einst.S57Cat > 0 && Einst.S57Cat < 4; }
-
 // The set-up before the graticule and again before the line layers.
 void linienEinrichtung(Leinwand& c)
 {

@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QSet>
 #include <cmath>
-#include <mutex>
 #include <numbers>
 
 namespace weather {
@@ -162,12 +161,10 @@ namespace {
 // were, so a listing of a folder changed just now is made again next time.
 QSet<QString> wetterdateien(const QString& ordner)
 {
-    static std::mutex sperre;
     static QString gelistet;
     static platform::Dateistempel stempel;
     static bool ruhig = false;
     static QSet<QString> namen;
-    const std::lock_guard<std::mutex> halt(sperre);
     const platform::Dateistempel jetzt = platform::dateistempel(ordner); // before the listing
     if (!jetzt.vorhanden)
         return {};
