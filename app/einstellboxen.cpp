@@ -217,13 +217,12 @@ void TPelagorForm::erzeugeEinstellboxen()
         ComComboBox = new QComboBox(NavGroupBox);
         ComComboBox->setObjectName("ComComboBox");
         ComComboBox->addItem("-");
-        const QStringList geraete = navigation::seriellePorts();
-        for (int i = 1; i <= 99; ++i) {
-            QString t = QString::number(i);
-            if (i <= geraete.size())
-                t += "  " + geraete.at(i - 1);
-            ComComboBox->addItem(t);
-        }
+        for (int i = 1; i <= 99; ++i)
+            ComComboBox->addItem(QString::number(i));
+        // The scan of the system for serial devices takes some tens of
+        // milliseconds: it runs beside the rest of the start, and the names
+        // join the numbers when the windows are up (comGeraeteEintragen).
+        comGeraete_ = std::async(std::launch::async, navigation::seriellePorts);
         g->addWidget(comLabel, 0, 1);
         g->addWidget(ComComboBox, 0, 2);
         BaudRadioGroup = radio("BaudRadioGroup", "Baud", {"4800", "9600", "19200", "38400", "57600", "115200"}, 2,
@@ -535,8 +534,18 @@ void TPelagorForm::ComRadioGroupClick()
     navAuswahlGeaendert();
 }
 
+void TPelagorForm::comGeraeteEintragen()
+{
+    if (!comGeraete_.valid())
+        return;
+    const QStringList geraete = comGeraete_.get();
+    for (int i = 1; i <= 99 && i <= geraete.size(); ++i)
+        ComComboBox->setItemText(i, QString::number(i) + "  " + geraete.at(i - 1));
+}
+
 void TPelagorForm::EditNavItemClick()
 {
+    comGeraeteEintragen();
     const int com = Einst.Com;
     int item = 0, port = 0;
     if (com >= 1 && com <= 99) {

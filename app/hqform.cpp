@@ -2,6 +2,7 @@
 
 #include "app/einstellboxen.h"
 #include "mapview/hqexport.h"
+#include "platform/standardsymbol.h"
 #include "platform/ordner.h"
 
 #include <QFileDialog>
@@ -107,10 +108,10 @@ THQForm::THQForm(QWidget* parent) : QDialog(parent)
     connect(DNameBitBtn, &QPushButton::clicked, this, [this] { DNameBitBtnClick(); });
 
 
-    OKBitBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
+    OKBitBtn = new QPushButton(platform::standardSymbol(this, QStyle::SP_DialogOkButton), "OK", this);
     OKBitBtn->setObjectName("OKBitBtn");
     connect(OKBitBtn, &QPushButton::clicked, this, &QDialog::accept);
-    AbbrBitBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Abbr.", this);
+    AbbrBitBtn = new QPushButton(platform::standardSymbol(this, QStyle::SP_DialogCancelButton), "Abbr.", this);
     AbbrBitBtn->setObjectName("AbbrBitBtn");
     connect(AbbrBitBtn, &QPushButton::clicked, this, &QDialog::reject);
 

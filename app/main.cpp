@@ -6,17 +6,50 @@
 #include "platform/uebersetzung.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QLoggingCategory>
 #include <QTimer>
 
 namespace {
-// Silent unless asked for (QT_LOGGING_RULES="pelagor.start.info=true").
+// Silent unless asked for (QT_LOGGING_RULES="pelagor.start.info=true"):
+// then the steps of the start with the milliseconds since main() began.
 Q_LOGGING_CATEGORY(lcStart, "pelagor.start", QtWarningMsg)
+
+QElapsedTimer& startUhr()
+{
+    static QElapsedTimer uhr;
+    return uhr;
+}
+
+void startSchritt(const char* was) { qCInfo(lcStart, "%6.1f ms %s", startUhr().nsecsElapsed() / 1e6, was); }
+
+// Notes the first paint of the map picture, then goes.
+class ErstesBild : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && o->objectName() == QLatin1String("KartenImage")) {
+            startSchritt("first map painted");
+            deleteLater();
+            qApp->removeEventFilter(this);
+        }
+        return false;
+    }
+};
 } // namespace
 
 int main(int argc, char** argv)
 {
+    startUhr().start();
     QApplication app(argc, argv);
+    if (lcStart().isInfoEnabled()) {
+        startSchritt("application");
+        app.installEventFilter(new ErstesBild(&app));
+    }
     QCoreApplication::setOrganizationName("Halvorix");
     QCoreApplication::setApplicationName("Pelagor");
     platform::ladeQtUebersetzung(app);
@@ -27,13 +60,15 @@ int main(int argc, char** argv)
     // The windows go when the event loop has ended, before the application.
     const std::unique_ptr<app::Formulare> fenster = app::erzeugeFormulare();
     if (!fenster) return 0; // a running instance came to the front
+    startSchritt("windows created");
     // The message window's socket goes with the program.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
         if (AboutBox) AboutBox->infoServer().stoppe();
     });
     PelagorForm->show();
+    startSchritt("main window shown");
     // The start is over, the project of the command line imported, when the
     // event loop takes its first turn.
-    QTimer::singleShot(0, &app, [] { qCInfo(lcStart, "start finished"); });
+    QTimer::singleShot(0, &app, [] { startSchritt("start finished"); });
     return app.exec();
 }

@@ -1,5 +1,6 @@
 // The main window's menus, tool bar and status bar, and the commands they run.
 #include "app/pelagorform.h"
+#include "platform/standardsymbol.h"
 #include "platform/hinweis.h"
 
 #include "app/aboutbox.h"
@@ -360,7 +361,7 @@ void TPelagorForm::erzeugeMenues()
         // a command button ("&Projekt" would open the project dialog).
         b->setFocusPolicy(Qt::NoFocus);
         if (bild != QStyle::SP_CustomBase) {
-            b->setIcon(style()->standardIcon(bild));
+            b->setIcon(platform::standardSymbol(this, bild));
             b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         }
         b->setToolTip(a->text().remove(u'&'));

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QStringList>
 #include <functional>
+#include <future>
 #include <vector>
 
 #include "platform/farbe.h"
@@ -159,6 +160,9 @@ public:
     std::function<QString()> navdateidialog;
 
     void EditNavItemClick();
+    // Adds the names of the serial devices to the port list once their scan
+    // (begun with the window) is over; waits for it when it is not.
+    void comGeraeteEintragen();
     void ComRadioGroupClick();
     void navAuswahlGeaendert();
     void NavDateiButtonClick();
@@ -191,6 +195,7 @@ private:
     void zeigeBox(QGroupBox* box);
     QStringList argumente_;
     bool andereInstanz_ = false;
+    std::future<QStringList> comGeraete_;
 };
 
 extern TPelagorForm* PelagorForm;

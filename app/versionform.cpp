@@ -1,5 +1,6 @@
 #include "app/versionform.h"
 
+#include "platform/standardsymbol.h"
 #include "platform/canvas.h"
 #include "platform/einstellungen.h"
 #include "platform/hinweis.h"
@@ -49,7 +50,7 @@ TVersionForm::TVersionForm(QWidget* parent) : QDialog(parent)
     DownloadBitBtn->setToolTip(QStringLiteral("Zum Download"));
     DownloadBitBtn->setAutoDefault(false);
     DownloadBitBtn->setEnabled(false);
-    OKBitBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+    OKBitBtn = new QPushButton(platform::standardSymbol(this, QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
     OKBitBtn->setObjectName("OKBitBtn");
     OKBitBtn->setToolTip(QStringLiteral("OK"));
     OKBitBtn->setDefault(true);

@@ -11,6 +11,7 @@
 #include "mapview/fensterregister.h"
 #include "mapview/kartenzustand.h"
 #include "osm/osmtext.h"
+#include "platform/standardsymbol.h"
 #include "platform/cp1252.h"
 #include "platform/hinweis.h"
 #include "platform/ordner.h"
@@ -181,14 +182,14 @@ TSuchForm::TSuchForm(QWidget* parent) : QDialog(parent)
     ENCCheckBox->setObjectName("ENCCheckBox");
     ENCCheckBox->setChecked(true);
     platform::setzeHinweis(ENCCheckBox, QStringLiteral("In ENC-Dateien suchen"));
-    AbbrBitBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Abbr."), this);
+    AbbrBitBtn = new QPushButton(platform::standardSymbol(this, QStyle::SP_DialogCancelButton), QStringLiteral("Abbr."), this);
     AbbrBitBtn->setObjectName("AbbrBitBtn");
     AbbrBitBtn->setAutoDefault(false);
-    BackBitBtn = new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), QString::fromUtf8("Zurück"), this);
+    BackBitBtn = new QPushButton(platform::standardSymbol(this, QStyle::SP_ArrowBack), QString::fromUtf8("Zurück"), this);
     BackBitBtn->setObjectName("BackBitBtn");
     BackBitBtn->setAutoDefault(false);
     BackBitBtn->setEnabled(false);
-    OKBitBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&OK"), this);
+    OKBitBtn = new QPushButton(platform::standardSymbol(this, QStyle::SP_DialogOkButton), QStringLiteral("&OK"), this);
     OKBitBtn->setObjectName("OKBitBtn");
     OKBitBtn->setDefault(true);
 

@@ -1,3 +1,4 @@
+#include "platform/standardsymbol.h"
 #include "platform/hinweis.h"
 #include "navigation/simulform.h"
 
@@ -122,7 +123,7 @@ TSimulForm::TSimulForm(QWidget* parent) : QDialog(parent)
     auto knopf = [&](const char* name, QStyle::StandardPixmap bild, const QString& hint) {
         auto* b = new QToolButton(ToolBar);
         b->setObjectName(name);
-        b->setIcon(style()->standardIcon(bild));
+        b->setIcon(platform::standardSymbol(this, bild));
         platform::setzeHinweis(b, hint);
         return b;
     };

@@ -3,6 +3,7 @@
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
+#include "platform/standardsymbol.h"
 #include "platform/cp1252.h"
 #include "platform/datumzeit.h"
 #include "platform/ordner.h"
@@ -310,7 +311,7 @@ TProjektForm::TProjektForm(QWidget* parent) : QDialog(parent)
     NoneButton = knopf(BottomPanel, "NoneButton", "Keine", QString::fromUtf8("Keine Dateien auswählen"));
     EntfernenBitBtn = knopf(BottomPanel, "EntfernenBitBtn", "Entf.",
                             QStringLiteral("Entfernen|Ausgewählte Dateien aus dem Projekt entfernen"));
-    EntfernenBitBtn->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    EntfernenBitBtn->setIcon(platform::standardSymbol(this, QStyle::SP_TrashIcon));
     EntfernenBitBtn->setDefault(true);
     for (QPushButton* b : {IedButton, OsmButton, AllButton, NoneButton})
         unten->addWidget(b);
@@ -340,9 +341,9 @@ TProjektForm::TProjektForm(QWidget* parent) : QDialog(parent)
     EntfernenLabel->setObjectName("EntfernenLabel");
     EntfernenLabel->setAlignment(Qt::AlignCenter);
     NeinBitBtn = knopf(Panel, "NeinBitBtn", "&Nein", QStringLiteral("nicht entfernen"));
-    NeinBitBtn->setIcon(style()->standardIcon(QStyle::SP_DialogNoButton));
+    NeinBitBtn->setIcon(platform::standardSymbol(this, QStyle::SP_DialogNoButton));
     JaBitBtn = knopf(Panel, "JaBitBtn", "&Ja", QStringLiteral("entfernen"));
-    JaBitBtn->setIcon(style()->standardIcon(QStyle::SP_DialogYesButton));
+    JaBitBtn->setIcon(platform::standardSymbol(this, QStyle::SP_DialogYesButton));
     pl->addWidget(EntfernenLabel, 0, 0, 1, 2);
     pl->addWidget(NeinBitBtn, 1, 0);
     pl->addWidget(JaBitBtn, 1, 1);

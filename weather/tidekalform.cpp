@@ -4,6 +4,7 @@
 #include "mapview/einstellungen.h"
 #include "mapview/fensterregister.h"
 #include "mapview/kartenform.h"
+#include "platform/standardsymbol.h"
 #include "platform/canvas.h"
 #include "weather/kalender.h"
 
@@ -227,7 +228,7 @@ QPushButton* wetterknopf(QWidget* eltern, const char* name, QStyle::StandardPixm
 {
     auto* b = new QPushButton(eltern);
     b->setObjectName(name);
-    b->setIcon(eltern->style()->standardIcon(bild));
+    b->setIcon(platform::standardSymbol(eltern, bild));
     b->setToolTip(hinweis);
     b->setAutoDefault(false);
     return b;
