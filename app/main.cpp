@@ -11,6 +11,8 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include <sys/resource.h>
+
 namespace {
 // Silent unless asked for (QT_LOGGING_RULES="pelagor.start.info=true"):
 // then the steps of the start with the milliseconds since main() began.
@@ -22,7 +24,16 @@ QElapsedTimer& startUhr()
     return uhr;
 }
 
-void startSchritt(const char* was) { qCInfo(lcStart, "%6.1f ms %s", startUhr().nsecsElapsed() / 1e6, was); }
+// wall time, the process's processor time (its threads included) and its
+// page faults so far
+void startSchritt(const char* was)
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    const double cpu = (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
+    qCInfo(lcStart, "%6.1f ms %s (processor %.1f ms, %ld page faults)", startUhr().nsecsElapsed() / 1e6, was, cpu,
+           r.ru_minflt + r.ru_majflt);
+}
 
 // Notes the first paint of the map picture, then goes.
 class ErstesBild : public QObject {

@@ -13,6 +13,7 @@
 #include "mapview/zeichnekarte.h"
 #include "platform/canvas.h"
 #include "platform/einstellungen.h"
+#include "platform/grossspeicher.h"
 #include "platform/ordner.h"
 #include "platform/ressourcen.h"
 #include "platform/sicheroeffnen.h"
@@ -147,7 +148,7 @@ void KartenBild::setBildgroesse(int breite, int hoehe)
             std::fill(z + (y < altH ? std::min(altB, breite) : 0), z + breite, weiss);
         }
     } else {
-        auto neu = std::make_shared<QImage>(breite, hoehe, QImage::Format_RGB32);
+        auto neu = std::make_shared<QImage>(platform::grossesBild(breite, hoehe, QImage::Format_RGB32));
         neu->fill(Qt::white);
         {
             QPainter p(neu.get());

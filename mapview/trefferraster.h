@@ -9,6 +9,8 @@
 // stamped column, the rows from the least to the greatest one stamped. A
 // redraw that stamps a few hundred squares thus clears a few hundred short
 // runs instead of four megabytes.
+#include "platform/grossspeicher.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -22,9 +24,9 @@ public:
     // The number at (x, y); 0 outside the raster and before the first stamp.
     uint16_t zelle(int x, int y) const
     {
-        if (x < 0 || y < 0 || x >= Breite || y >= Hoehe || zellen_.empty())
+        if (x < 0 || y < 0 || x >= Breite || y >= Hoehe || !zellen_)
             return 0;
-        return zellen_[std::size_t(x) * Hoehe + std::size_t(y)];
+        return zellen()[std::size_t(x) * Hoehe + std::size_t(y)];
     }
 
     // Sets every cell of the box x0..x1, y0..y1 (edges included) to `wert`;
@@ -37,10 +39,10 @@ public:
         y1 = std::min(y1, Hoehe - 1);
         if (x0 > x1 || y0 > y1)
             return;
-        if (zellen_.empty())
+        if (!zellen_)
             anlegen();
         for (int i = x0; i <= x1; ++i) {
-            uint16_t* const spalte = zellen_.data() + std::size_t(i) * Hoehe;
+            uint16_t* const spalte = zellen() + std::size_t(i) * Hoehe;
             std::fill(spalte + y0, spalte + y1 + 1, wert);
             zeileMin_[std::size_t(i)] = std::min(zeileMin_[std::size_t(i)], int16_t(y0));
             zeileMax_[std::size_t(i)] = std::max(zeileMax_[std::size_t(i)], int16_t(y1));
@@ -59,15 +61,18 @@ public:
     // outside the raster or before the first stamp.
     const uint16_t* adresse(int x, int y) const
     {
-        if (x < 0 || y < 0 || x >= Breite || y >= Hoehe || zellen_.empty())
+        if (x < 0 || y < 0 || x >= Breite || y >= Hoehe || !zellen_)
             return nullptr;
-        return zellen_.data() + std::size_t(x) * Hoehe + std::size_t(y);
+        return zellen() + std::size_t(x) * Hoehe + std::size_t(y);
     }
 
 private:
     void anlegen();
+    uint16_t* zellen() const { return static_cast<uint16_t*>(zellen_.get()); }
 
-    std::vector<uint16_t> zellen_; // cell (x, y) at x * Hoehe + y; made at the first stamp
+    // cell (x, y) at x * Hoehe + y; made at the first stamp, zero as it comes
+    // from the system (the pages no stamp reaches are never touched)
+    platform::Grossspeicher zellen_;
     // The columns stamped since the last emptying, and in each the rows.
     int spalteMin_ = Breite, spalteMax_ = -1;
     std::vector<int16_t> zeileMin_, zeileMax_;

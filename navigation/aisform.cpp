@@ -90,9 +90,6 @@ TAisForm::TAisForm(QWidget* parent) : QDialog(parent)
     unten->addStretch(1);
     unten->addWidget(WWWBitBtn, 0, Qt::AlignTop | Qt::AlignRight);
 
-    ColorDialog = new QColorDialog(this);
-    ColorDialog->setObjectName("ColorDialog");
-
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName("PopupMenu");
     auto eintrag = [this](const char* name, const QString& text, const QString& hint) {
@@ -129,6 +126,11 @@ TAisForm::TAisForm(QWidget* parent) : QDialog(parent)
     connect(ResetallItem, &QAction::triggered, this, [this] { ResetallItemClick(); });
 
     farbwahl = [this](platform::TColor& c) {
+        // made when first asked for: few ever open it, and it is costly to make
+        if (!ColorDialog) {
+            ColorDialog = new QColorDialog(this);
+            ColorDialog->setObjectName("ColorDialog");
+        }
         ColorDialog->setCurrentColor(platform::toQColor(c));
         if (ColorDialog->exec() != QDialog::Accepted) return false;
         c = platform::fromQColor(ColorDialog->selectedColor());

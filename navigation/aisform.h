@@ -47,7 +47,7 @@ public:
     QPushButton* ColBitBtn;
     QPushButton* WWWBitBtn;
     QCheckBox* CentreCheckBox;
-    QColorDialog* ColorDialog;
+    QColorDialog* ColorDialog = nullptr; // made at the first colour choice
     QMenu* PopupMenu;
     QAction *CopyItem, *NameItem, *ColorItem, *wwwItem, *N1, *ColorresetItem, *ResetallItem;
 

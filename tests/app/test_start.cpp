@@ -25,6 +25,7 @@
 #include "mapview/kartenform.h"
 #include "navigation/aisform.h"
 #include "navigation/kursform.h"
+#include "navigation/quellen.h"
 #include "navigation/simulform.h"
 #include "osm/osmaform.h"
 #include "osm/osmform.h"
@@ -41,6 +42,7 @@
 #include <functional>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -215,6 +217,22 @@ TEST(Start, WindowsGoWithTheirOwnerAndNoPointerIsLeft)
     fenster = app::erzeugeFormulare();
     ASSERT_TRUE(fenster) << "the first windows left their instance running";
     EXPECT_TRUE(PelagorForm->centralWidget()->isAncestorOf(KartenForm));
+}
+
+// The scan for serial devices runs beside the window creation; once the
+// windows are up, the port list names each device after its number, as a
+// scan at the list's creation would have.
+TEST(Start, PortListNamesTheSerialDevicesOnceTheWindowsAreUp)
+{
+    const auto fenster = app::erzeugeFormulare();
+    ASSERT_TRUE(fenster);
+    const QStringList geraete = navigation::seriellePorts();
+    QComboBox* liste = PelagorForm->ComComboBox;
+    ASSERT_EQ(liste->count(), 100);
+    EXPECT_EQ(liste->itemText(0), "-");
+    for (int i = 1; i <= 99; ++i)
+        EXPECT_EQ(liste->itemText(i), i <= geraete.size() ? QString::number(i) + "  " + geraete[i - 1]
+                                                           : QString::number(i));
 }
 
 // The keyboard starts on the map: a key typed right after the start (a

@@ -1,0 +1,54 @@
+#include "platform/grossspeicher.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+
+namespace platform {
+
+namespace {
+constexpr std::size_t Grossseite = std::size_t(2) << 20;
+
+std::size_t aufgerundet(std::size_t n) { return (n + Grossseite - 1) & ~(Grossseite - 1); }
+} // namespace
+
+void Grossspeicherfreigabe::operator()(void* p) const
+{
+    if (p)
+        munmap(p, aufgerundet(laenge));
+}
+
+Grossspeicher nimmGrossspeicher(std::size_t laenge)
+{
+    const std::size_t n = aufgerundet(std::max<std::size_t>(laenge, 1));
+    // One large page more than asked, to start on a large page's border; the
+    // ends that lie outside go back at once.
+    void* roh = mmap(nullptr, n + Grossseite, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (roh == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto a = reinterpret_cast<std::uintptr_t>(roh);
+    const std::uintptr_t b = (a + Grossseite - 1) & ~std::uintptr_t(Grossseite - 1);
+    if (b > a)
+        munmap(roh, b - a);
+    if (const std::size_t rest = Grossseite - (b - a))
+        munmap(reinterpret_cast<void*>(b + n), rest);
+    void* p = reinterpret_cast<void*>(b);
+#ifdef MADV_HUGEPAGE
+    madvise(p, n, MADV_HUGEPAGE); // a hint: without it the pages are small
+#endif
+    return Grossspeicher(p, Grossspeicherfreigabe{laenge});
+}
+
+QImage grossesBild(int breite, int hoehe, QImage::Format format)
+{
+    Q_ASSERT(QImage::toPixelFormat(format).bitsPerPixel() == 32);
+    const qsizetype zeile = qsizetype(breite) * 4;
+    Grossspeicher s = nimmGrossspeicher(std::size_t(zeile) * std::size_t(hoehe));
+    auto* daten = static_cast<uchar*>(s.get());
+    auto* halter = new Grossspeicher(std::move(s));
+    return QImage(daten, breite, hoehe, zeile, format, [](void* h) { delete static_cast<Grossspeicher*>(h); }, halter);
+}
+
+} // namespace platform
