@@ -220,9 +220,13 @@ void TPelagorForm::erzeugeEinstellboxen()
         for (int i = 1; i <= 99; ++i)
             ComComboBox->addItem(QString::number(i));
         // The scan of the system for serial devices takes some tens of
-        // milliseconds: it runs beside the rest of the start, and the names
-        // join the numbers when the windows are up (comGeraeteEintragen).
-        comGeraete_ = std::async(std::launch::async, navigation::seriellePorts);
+        // milliseconds, at times far more: it runs beside the start, and the
+        // names join the numbers when it is over (or when the box opens).
+        comGeraete_ = std::async(std::launch::async, [this] {
+            QStringList geraete = navigation::seriellePorts();
+            QMetaObject::invokeMethod(this, [this] { comGeraeteEintragen(); }, Qt::QueuedConnection);
+            return geraete;
+        });
         g->addWidget(comLabel, 0, 1);
         g->addWidget(ComComboBox, 0, 2);
         BaudRadioGroup = radio("BaudRadioGroup", "Baud", {"4800", "9600", "19200", "38400", "57600", "115200"}, 2,

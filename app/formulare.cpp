@@ -229,7 +229,6 @@ std::unique_ptr<Formulare> erzeugeFormulare(const QStringList& argumente)
     KartenForm->FormCreate();
     // The keyboard starts on the map.
     KartenForm->setFocus();
-    PelagorForm->comGeraeteEintragen();
     return f;
 }
 

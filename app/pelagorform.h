@@ -161,7 +161,8 @@ public:
 
     void EditNavItemClick();
     // Adds the names of the serial devices to the port list once their scan
-    // (begun with the window) is over; waits for it when it is not.
+    // (begun with the window) is over; waits for it when it is not. Called
+    // when the scan ends and when the navigation box opens.
     void comGeraeteEintragen();
     void ComRadioGroupClick();
     void navAuswahlGeaendert();

@@ -43,6 +43,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -219,20 +220,29 @@ TEST(Start, WindowsGoWithTheirOwnerAndNoPointerIsLeft)
     EXPECT_TRUE(PelagorForm->centralWidget()->isAncestorOf(KartenForm));
 }
 
-// The scan for serial devices runs beside the window creation; once the
-// windows are up, the port list names each device after its number, as a
-// scan at the list's creation would have.
-TEST(Start, PortListNamesTheSerialDevicesOnceTheWindowsAreUp)
+// The scan for serial devices runs beside the start; when it is over (and at
+// the latest when the navigation box opens) the port list names each device
+// after its number, as a scan at the list's creation would have.
+TEST(Start, PortListNamesTheSerialDevicesOnceTheirScanIsOver)
 {
-    const auto fenster = app::erzeugeFormulare();
-    ASSERT_TRUE(fenster);
     const QStringList geraete = navigation::seriellePorts();
-    QComboBox* liste = PelagorForm->ComComboBox;
-    ASSERT_EQ(liste->count(), 100);
-    EXPECT_EQ(liste->itemText(0), "-");
-    for (int i = 1; i <= 99; ++i)
-        EXPECT_EQ(liste->itemText(i), i <= geraete.size() ? QString::number(i) + "  " + geraete[i - 1]
-                                                           : QString::number(i));
+    auto erwartet = [&geraete](int i) {
+        return i <= geraete.size() ? QString::number(i) + "  " + geraete[i - 1] : QString::number(i);
+    };
+    for (const bool boxGeoeffnet : {false, true}) {
+        const auto fenster = app::erzeugeFormulare();
+        ASSERT_TRUE(fenster);
+        QComboBox* liste = PelagorForm->ComComboBox;
+        if (boxGeoeffnet)
+            PelagorForm->EditNavItemClick();
+        else if (!geraete.isEmpty())
+            EXPECT_TRUE(warteBis([&] { return liste->itemText(1) == erwartet(1); }));
+        ASSERT_EQ(liste->count(), 100);
+        EXPECT_EQ(liste->itemText(0), "-");
+        for (int i = 1; i <= 99; ++i)
+            EXPECT_EQ(liste->itemText(i), erwartet(i)) << boxGeoeffnet;
+        PelagorForm->NavGroupBox->hide();
+    }
 }
 
 // The keyboard starts on the map: a key typed right after the start (a
