@@ -3,6 +3,8 @@
 #include "app/anmeldung.h"
 #include "app/formulare.h"
 #include "app/pelagorform.h"
+#include "mapview/objektregister.h"
+#include "platform/grossspeicher.h"
 #include "platform/uebersetzung.h"
 
 #include <QApplication>
@@ -56,6 +58,11 @@ protected:
 int main(int argc, char** argv)
 {
     startUhr().start();
+    // The map picture at its largest size and a hit raster are the first
+    // large buffers the start fills: their memory is made ready beside the
+    // creation of the windows.
+    platform::grossspeicherVorbereiten({std::size_t(TrefferrasterBreite) * 4 * TrefferrasterHoehe,
+                                        std::size_t(TrefferrasterBreite) * TrefferrasterHoehe * sizeof(uint16_t)});
     QApplication app(argc, argv);
     if (lcStart().isInfoEnabled()) {
         startSchritt("application");

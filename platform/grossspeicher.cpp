@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <future>
+#include <mutex>
 #include <new>
+#include <vector>
 
 namespace platform {
 
@@ -20,7 +23,9 @@ void Grossspeicherfreigabe::operator()(void* p) const
         munmap(p, aufgerundet(laenge));
 }
 
-Grossspeicher nimmGrossspeicher(std::size_t laenge)
+namespace {
+
+Grossspeicher neuerGrossspeicher(std::size_t laenge)
 {
     const std::size_t n = aufgerundet(std::max<std::size_t>(laenge, 1));
     // One large page more than asked, to start on a large page's border; the
@@ -38,7 +43,61 @@ Grossspeicher nimmGrossspeicher(std::size_t laenge)
 #ifdef MADV_HUGEPAGE
     madvise(p, n, MADV_HUGEPAGE); // a hint: without it the pages are small
 #endif
-    return Grossspeicher(p, Grossspeicherfreigabe{laenge});
+    return Grossspeicher(p, Grossspeicherfreigabe{n});
+}
+
+// The blocks made ready beside the start, and those still being made.
+struct Vorrat {
+    std::mutex sperre;
+    std::future<std::vector<Grossspeicher>> kommend;
+    std::vector<Grossspeicher> bereit;
+};
+
+Vorrat& vorrat()
+{
+    static Vorrat v;
+    return v;
+}
+
+} // namespace
+
+void grossspeicherVorbereiten(std::vector<std::size_t> laengen)
+{
+    Vorrat& v = vorrat();
+    const std::lock_guard halten(v.sperre);
+    if (v.kommend.valid())
+        return;
+    v.kommend = std::async(std::launch::async, [laengen = std::move(laengen)] {
+        std::vector<Grossspeicher> bloecke;
+        for (const std::size_t n : laengen) {
+            bloecke.push_back(neuerGrossspeicher(n));
+            // a write to each page has the system provide it (zero-filled)
+            volatile auto* b = static_cast<unsigned char*>(bloecke.back().get());
+            for (std::size_t i = 0; i < n; i += 4096)
+                b[i] = 0;
+        }
+        return bloecke;
+    });
+}
+
+Grossspeicher nimmGrossspeicher(std::size_t laenge)
+{
+    {
+        Vorrat& v = vorrat();
+        const std::lock_guard halten(v.sperre);
+        if (v.kommend.valid())
+            for (Grossspeicher& b : v.kommend.get())
+                v.bereit.push_back(std::move(b));
+        const auto b = std::find_if(v.bereit.begin(), v.bereit.end(), [laenge](const Grossspeicher& g) {
+            return g.get_deleter().laenge == aufgerundet(std::max<std::size_t>(laenge, 1));
+        });
+        if (b != v.bereit.end()) {
+            Grossspeicher s = std::move(*b);
+            v.bereit.erase(b);
+            return s;
+        }
+    }
+    return neuerGrossspeicher(laenge);
 }
 
 QImage grossesBild(int breite, int hoehe, QImage::Format format)

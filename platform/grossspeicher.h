@@ -9,17 +9,25 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace platform {
 
 struct Grossspeicherfreigabe {
-    std::size_t laenge = 0;
+    std::size_t laenge = 0; // as taken: whole large pages
     void operator()(void* p) const;
 };
 using Grossspeicher = std::unique_ptr<void, Grossspeicherfreigabe>;
 
 // `laenge` bytes, all zero; throws std::bad_alloc when the system has none.
+// A block made ready by grossspeicherVorbereiten of the same size (in large
+// pages) is handed out first, once.
 Grossspeicher nimmGrossspeicher(std::size_t laenge);
+
+// Takes a block for each of `laengen` and has the system provide its pages,
+// beside the caller (a thread of its own), for the start to find them ready
+// instead of waiting for the pages itself. Does nothing when called before.
+void grossspeicherVorbereiten(std::vector<std::size_t> laengen);
 
 // A picture of `breite` × `hoehe` (> 0) in a 32-bit `format` in such memory,
 // laid out as QImage lays out its own; its pixels are zero.

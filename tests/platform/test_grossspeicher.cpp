@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 TEST(Grossspeicher, ZeroAndWritableToTheLastByte)
 {
@@ -48,4 +49,23 @@ TEST(Grossspeicher, PictureIsLaidOutAndDrawnLikeQImagesOwn)
             }
             EXPECT_EQ(kopie, erwartet) << breite << "x" << hoehe;
         }
+}
+
+// Blocks made ready beside the caller are handed out once each, to a request
+// of their size, zero; other sizes and later requests get blocks of their own.
+TEST(Grossspeicher, PreparedBlocksGoOnceToRequestsOfTheirSize)
+{
+    const std::size_t gross = std::size_t(1921) * 1081 * 4 + 5, klein = 4096 * 3;
+    platform::grossspeicherVorbereiten({gross, klein});
+    platform::grossspeicherVorbereiten({gross}); // a second call adds nothing
+    std::vector<platform::Grossspeicher> bloecke;
+    for (const std::size_t n : {std::size_t(1000) << 10, gross, gross, klein, klein}) {
+        bloecke.push_back(platform::nimmGrossspeicher(n));
+        auto* b = static_cast<unsigned char*>(bloecke.back().get());
+        EXPECT_EQ(b[0] | b[n / 2] | b[n - 1], 0) << n;
+        std::memset(b, 0x5A, n);
+    }
+    for (std::size_t i = 0; i < bloecke.size(); ++i)
+        for (std::size_t j = i + 1; j < bloecke.size(); ++j)
+            EXPECT_NE(bloecke[i].get(), bloecke[j].get());
 }
