@@ -137,20 +137,17 @@ void TPelagorForm::erzeugeEbenenbaum()
             selbst->zeigeFilterbaum(k);
     };
     // After every redraw the OSM switch and the tree show the switches the
-    // picture was drawn with.
+    // picture was drawn with; where they show them already, nothing is set
+    // (and nothing painted again).
     mapview::abonniere<mapview::Meldung::Neugezeichnet>(this, [this] {
-        if (mapview::hauptfenster() == this) {
+        if (mapview::hauptfenster() == this && OSMCheckBox->isChecked() != (Ebenen.OsmVorhanden != 0)) {
             // Set while disabled, so that its click handler does not redraw.
             const bool an = OSMCheckBox->isEnabled();
             OSMCheckBox->setEnabled(false);
             OSMCheckBox->setChecked(Ebenen.OsmVorhanden != 0);
             OSMCheckBox->setEnabled(an);
         }
-        if (FilterTreeView)
-            FilterTreeView->setEnabled(false);
         filterset();
-        if (FilterTreeView)
-            FilterTreeView->setEnabled(true);
     });
 }
 
@@ -257,10 +254,18 @@ void TPelagorForm::filterget()
 
 void TPelagorForm::filterset()
 {
-    std::vector<int> bilder = bilderVon(Filterknoten);
+    const std::vector<int> vorher = bilderVon(Filterknoten);
+    std::vector<int> bilder = vorher;
     project::filterset(bilder, zeilenVon(FilterListBox));
+    if (bilder == vorher)
+        return;
+    // The tree takes no click while its switches change.
+    if (FilterTreeView)
+        FilterTreeView->setEnabled(false);
     for (size_t i = 0; i < bilder.size() && i < Filterknoten.size(); ++i)
         setzeBild(Filterknoten[i], bilder[i]);
+    if (FilterTreeView)
+        FilterTreeView->setEnabled(true);
 }
 
 void TPelagorForm::FilterTreeViewMouseUp()

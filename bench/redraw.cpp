@@ -239,9 +239,11 @@ void BM_RedrawSampleProjectView(benchmark::State& state)
 {
     TKartenForm* karte = beispielkarte(state);
     if (!karte) return;
+    // the redraw alone: neuzeichnen() also puts the picture on the window
+    // (the pan step below counts that)
     karte->neuzeichnen();
     for (auto _ : state) {
-        karte->neuzeichnen();
+        zeichnekarte(karte->canvas());
         benchmark::DoNotOptimize(karte->KartenImage->Bild.constBits());
     }
 }
@@ -255,7 +257,7 @@ void BM_FirstRedrawSampleProjectView(benchmark::State& state)
         enc::vektordateienVergessen();
         osm::osmdateienVergessen();
         state.ResumeTiming();
-        karte->neuzeichnen();
+        zeichnekarte(karte->canvas());
         benchmark::DoNotOptimize(karte->KartenImage->Bild.constBits());
     }
 }
@@ -282,7 +284,8 @@ void BM_PanStepSampleProjectView(benchmark::State& state)
         state.ResumeTiming();
         maus(QEvent::MouseButtonPress, x, y, Qt::LeftButton);
         maus(QEvent::MouseButtonRelease, x, y, Qt::LeftButton);
-        bild->repaint();
+        // and whatever the input left for the event loop (a paint it asked for)
+        QCoreApplication::sendPostedEvents();
         benchmark::DoNotOptimize(karte->KartenImage->Bild.constBits());
         rechts = !rechts;
     }

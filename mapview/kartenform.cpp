@@ -382,16 +382,14 @@ TKartenForm::TKartenForm(QWidget* parent) : QWidget(parent)
     eintrag("MessenItem", "Measure", [] { Dienste.messAnzeigen(); });
 
     // After every redraw: the caption names the project, the hint goes; a
-    // screen picture is shown and sets the countdown to the next redraw.
+    // screen picture sets the countdown to the next redraw.
     mapview::abonniere<mapview::Meldung::Neugezeichnet>(this, [this] {
         if (KartenForm != this)
             return;
         setWindowTitle(Einst.Projekt);
         versteckeHinweis();
-        if (Karte.Exportmodus == 0) {
-            KartenImage->update();
+        if (Karte.Exportmodus == 0)
             NavTimer->Tag = mapview::naechsterNeuzeichnenAbstand(Ebenen.AisEin, Ebenen.WetterEin, Karte.Masstab);
-        }
     });
 }
 
@@ -414,7 +412,13 @@ void TKartenForm::versteckeHinweis()
 void TKartenForm::neuzeichnen()
 {
     zeichnekarte(canvas());
-    KartenImage->update();
+    // The new picture goes on the screen at once: before whatever else the
+    // input that asked for it still does, and before the events waiting
+    // behind that input.
+    if (Karte.Exportmodus == 0)
+        KartenImage->repaint();
+    else
+        KartenImage->update();
 }
 
 void TKartenForm::FormCreate()

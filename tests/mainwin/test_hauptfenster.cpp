@@ -9,6 +9,7 @@
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
+#include "mapview/meldungen.h"
 #include "mapview/schiffzustand.h"
 #include "navigation/nmeaparser.h"
 #include "platform/cp1252.h"
@@ -593,6 +594,60 @@ TEST(Ebenenbaum, TreeFromTheLoaderAndAClickOnANode)
     f->FilterAufItemClick();
     EXPECT_TRUE(f->FilterTreeView->isVisible());
     EXPECT_FALSE(f->FilterAufBitBtn->isVisible());
+}
+
+// After a redraw the tree and the OSM box follow the switches the picture was
+// drawn with; where they show them already, neither is painted again (a pan
+// or zoom would wait for that paint).
+TEST(Ebenenbaum, RedrawTouchesTreeAndOsmBoxOnlyWhenASwitchChanged)
+{
+    TPelagorForm* f = fenster();
+    ProgrammBereit = 1;
+    project::Filterdaten daten;
+    daten.foto = true;
+    f->zeigeFilterbaum(project::baueFilterbaum(project::standardFilterzeilen(), daten));
+    int fotos = -1;
+    for (size_t i = 0; i < f->Filterknoten.size(); ++i)
+        if (f->Filterknoten[i]->text(0) == "Fotos")
+            fotos = int(i);
+    ASSERT_GT(fotos, 0);
+    f->FilterTreeView->expandAll();
+    const uint8_t fotoVorher = Ebenen.FotoEin, osmVorher = Ebenen.OsmVorhanden;
+    Ebenen.FotoEin = 1;
+    Ebenen.OsmVorhanden = f->OSMCheckBox->isChecked() ? 1 : 0;
+    mapview::melde<mapview::Meldung::Neugezeichnet>();
+    warte(20);
+    ASSERT_EQ(f->filterbild(fotos), 4);
+    struct Zaehler : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            n += e->type() == QEvent::Paint;
+            return false;
+        }
+    } baum, osm;
+    f->FilterTreeView->viewport()->installEventFilter(&baum);
+    f->OSMCheckBox->installEventFilter(&osm);
+
+    mapview::melde<mapview::Meldung::Neugezeichnet>();
+    warte(20);
+    EXPECT_EQ(baum.n, 0);
+    EXPECT_EQ(osm.n, 0);
+
+    Ebenen.FotoEin = 0;
+    Ebenen.OsmVorhanden = !Ebenen.OsmVorhanden;
+    mapview::melde<mapview::Meldung::Neugezeichnet>();
+    warte(20);
+    EXPECT_EQ(f->filterbild(fotos), 3);
+    EXPECT_EQ(f->OSMCheckBox->isChecked(), Ebenen.OsmVorhanden != 0);
+    EXPECT_TRUE(f->FilterTreeView->isEnabled());
+    EXPECT_GT(baum.n, 0);
+    EXPECT_GT(osm.n, 0);
+
+    f->FilterTreeView->viewport()->removeEventFilter(&baum);
+    f->OSMCheckBox->removeEventFilter(&osm);
+    Ebenen.FotoEin = fotoVorher;
+    Ebenen.OsmVorhanden = osmVorher;
 }
 
 // With the sample project the tree shows the layers whose data are there.

@@ -25,6 +25,11 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWheelEvent>
+#include <QMenu>
+#include <QPixmap>
+#include <QScreen>
+#include <QWindow>
+#include <functional>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -579,6 +584,77 @@ TEST_F(KartenFormTest, WheelZoomsOneStepPerDirectionUntilTheLockEnds)
     maus(QEvent::MouseMove, 300, 300);
     rad(-120);
     EXPECT_EQ(Karte.Masstab, 10);
+}
+
+// A pan or zoom shows its picture before the input's handler returns: one
+// redraw, one paint of the map, and what the window shows of the map then is
+// that redraw, pixel for pixel. Nothing paints the map again afterwards.
+TEST_F(KartenFormTest, PanAndZoomShowTheirFullRedrawAtOnceWithOnePaint)
+{
+    // Each redraw gives a picture of its own: a block of its own colour
+    // where the start's centre is now.
+    int nummer = 0;
+    testutil::ersatzebene("Seekarte", mapview::Platz::Grundflaechen, [&](Leinwand& c) {
+        ++nummer;
+        int32_t x, y;
+        geotopixel(54.5, 10.25, x, y);
+        c.brush().style = platform::BrushStyle::Solid;
+        c.brush().color = platform::TColor(0x3A1F07u * nummer) & 0xFFFFFFu;
+        c.rectangle(0, 0, 60, 60);
+        c.rectangle(x - 30, y - 30, x + 30, y + 30);
+    });
+    erzeuge();
+    PelagorForm->show();
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    QWidget* bild = k().KartenImage;
+    ASSERT_TRUE(bild->isVisible());
+    struct Zaehler : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            n += e->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    bild->installEventFilter(&paints);
+    int redraws = 0;
+    mapview::abonniere<mapview::Meldung::Neugezeichnet>("test", [&] { ++redraws; });
+    auto gezeigt = [&] {
+        const QPoint ecke = bild->mapTo(PelagorForm, QPoint(0, 0));
+        const QRect sichtbar = bild->visibleRegion().boundingRect();
+        const QImage fenster = PelagorForm->windowHandle()->screen()->grabWindow(PelagorForm->winId()).toImage();
+        return fenster.copy(sichtbar.translated(ecke)).convertToFormat(QImage::Format_RGB32);
+    };
+    auto karte = [&] { return k().KartenImage->Bild.copy(bild->visibleRegion().boundingRect()); };
+
+    struct {
+        const char* was;
+        std::function<void()> eingabe;
+    } const faelle[] = {
+        {"Ctrl+End", [&] { taste(Qt::Key_End, Qt::ControlModifier); }},
+        {"Ctrl+Home", [&] { taste(Qt::Key_Home, Qt::ControlModifier); }},
+        {"wheel up", [&] { rad(120); }},
+        {"wheel down", [&] { k().RollTimerTimer(); rad(-120); }},
+        {"edge click", [&] { maus(QEvent::MouseMove, 796, 300); klick(796, 300); }},
+        {"right click", [&] { klick(200, 150, Qt::RightButton); }},
+    };
+    for (const auto& f : faelle) {
+        const QImage vorher = gezeigt();
+        paints.n = redraws = 0;
+        f.eingabe();
+        EXPECT_EQ(redraws, 1) << f.was;
+        EXPECT_EQ(paints.n, 1) << f.was;
+        const QImage jetzt = gezeigt();
+        EXPECT_NE(jetzt, vorher) << f.was;
+        EXPECT_EQ(jetzt, karte()) << f.was;
+        k().PopupMenu->hide();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(paints.n, 1) << f.was;
+        EXPECT_EQ(redraws, 1) << f.was;
+    }
+    bild->removeEventFilter(&paints);
 }
 
 TEST_F(KartenFormTest, DroppedFilesKeepTheirWholePath)
