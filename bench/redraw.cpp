@@ -289,6 +289,14 @@ void BM_PanStepSampleProjectView(benchmark::State& state)
         benchmark::DoNotOptimize(karte->KartenImage->Bild.constBits());
         rechts = !rechts;
     }
+    // back to the start view after an odd number of steps, so that every
+    // run (and every repetition) pans from the view the program opens with
+    if (!rechts) {
+        maus(QEvent::MouseMove, 3, y, Qt::NoButton);
+        maus(QEvent::MouseButtonPress, 3, y, Qt::LeftButton);
+        maus(QEvent::MouseButtonRelease, 3, y, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
 }
 
 } // namespace
