@@ -10,6 +10,7 @@
 #include "mapview/kartenzustand.h"
 #include "platform/canvas.h"
 #include "platform/cp1252.h"
+#include "platform/figurkuerzung.h"
 #include "platform/ordner.h"
 #include "platform/zahlen.h"
 
@@ -555,6 +556,7 @@ void encdrawflaechen(const QByteArray& zelle, Canvas& c, int32_t datei, int32_t 
         c.pen().color = L;
         c.brush().style = stil;
         if (stil != BrushStyle::Clear) c.brush().color = F != Weiss ? F : L;
+        platform::kuerzeFigur(p, c, true);
         c.polygon(p);
     }
 }
@@ -670,6 +672,7 @@ void encdrawlinien(const QByteArray& zelle, Canvas& c, int32_t kat)
         c.pen().color = st.farbe;
         c.pen().width = st.breite;
         c.pen().style = st.stil;
+        if (klasse != 106) platform::kuerzeFigur(p, c, false);
         c.polyline(p);
         if (klasse == 106) {
             c.pen().width = 1;
