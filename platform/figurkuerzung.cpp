@@ -3,6 +3,7 @@
 #include "platform/canvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 
@@ -103,16 +104,31 @@ void kuerzeFigur(QVector<QPoint>& punkte, const Canvas& c, bool flaeche)
 
     QPoint* const a = punkte.data();
     qsizetype w = 0; // vertices kept, written over the front of the list
+    uint64_t letzte = ~std::bit_cast<uint64_t>(a[0]); // the last kept vertex, as one number
     auto behalte = [&](QPoint q) {
-        if (w == 0 || a[w - 1] != q) a[w++] = q;
+        const uint64_t z = std::bit_cast<uint64_t>(q);
+        if (z != letzte) {
+            a[w++] = q;
+            letzte = z;
+        }
     };
+    Seite s = rahmen.seite(a[0]); // the side of a[i]
     for (qsizetype i = 0; i < n;) {
-        const Seite s = rahmen.seite(a[i]);
+        if (s == Keine) {
+            behalte(a[i]);
+            if (++i < n) s = rahmen.seite(a[i]);
+            continue;
+        }
         qsizetype j = i;
-        if (s != Keine)
-            while (j + 1 < n && rahmen.seite(a[j + 1]) == s) ++j;
+        Seite danach = Keine; // the side of a[j + 1]
+        while (j + 1 < n) {
+            danach = rahmen.seite(a[j + 1]);
+            if (danach != s) break;
+            ++j;
+        }
         // At least three inner vertices: the detour of up to three never
         // makes the list longer, nor overtakes the vertices still to read.
+        bool gekuerzt = false;
         if (j - i >= 4) {
             const QPoint f = a[i], e = a[j];
             int64_t strecke = 0;
@@ -124,11 +140,13 @@ void kuerzeFigur(QVector<QPoint>& punkte, const Canvas& c, bool flaeche)
                 behalte(f);
                 for (int k = 0; k < zahl; ++k) behalte(weg[k]);
                 behalte(e);
-                i = j + 1;
-                continue;
+                gekuerzt = true;
             }
         }
-        for (; i <= j; ++i) behalte(a[i]);
+        if (!gekuerzt)
+            for (qsizetype k = i; k <= j; ++k) behalte(a[k]);
+        i = j + 1;
+        s = danach;
     }
     if (w < 2) a[w++] = a[0]; // a figure of one repeated vertex stays two
     punkte.resize(w);
