@@ -106,16 +106,21 @@ struct Objektpunkte {
     std::size_t berechnet = 0;   // vertices of `alle` whose pixels are known
     std::vector<TPixelPunkt> pixel; // their pixels
     int64_t latMin = 0, latMax = 0, lonMin = 0, lonMax = 0;
+    // The drawing buffer is the front of `alle` until an area's closing
+    // vertex left it and a further ring of the same object follows.
+    bool gekappt = false, abweichend = false;
     void beginne()
     {
         alle.clear();
         puffer.clear();
         projiziert = berechnet = 0;
+        gekappt = abweichend = false;
         latMin = lonMin = INT64_MAX;
         latMax = lonMax = INT64_MIN;
     }
     void punkt(int32_t lat, int32_t lon)
     {
+        abweichend = abweichend || gekappt;
         alle.push_back({lat, lon});
         // as puffern: the last place is overwritten once the buffer is full
         if (puffer.size() < std::size_t(PufferGroesse - 1)) puffer.push_back({lat, lon});
@@ -148,9 +153,11 @@ struct Objektpunkte {
     {
         const std::size_t n = puffer.size();
         p.resize(qsizetype(n));
-        // While the buffer never filled up it is the front of `alle`: the
-        // vertices projected for the test above are not projected again.
-        const std::size_t schon = alle.size() < std::size_t(PufferGroesse - 1) ? std::min(berechnet, n) : 0;
+        // While the buffer is the front of `alle` (it never filled up, no
+        // closing vertex left it before more followed) the vertices
+        // projected for the test above are not projected again.
+        const std::size_t schon =
+            !abweichend && alle.size() < std::size_t(PufferGroesse - 1) ? std::min(berechnet, n) : 0;
         if (pixel.size() < n) pixel.resize(n);
         geointtopixel(puffer.data() + schon, n - schon, pixel.data() + schon);
         static_assert(sizeof(QPoint) == sizeof(TPixelPunkt));
@@ -493,7 +500,10 @@ void encdrawflaechen(const QByteArray& zelle, Canvas& c, int32_t datei, int32_t 
             continue;
         }
         if (s.art != EncEnde || !obj.sichtbar(fenster, sicht)) continue;
-        if (!obj.puffer.empty()) obj.puffer.pop_back();
+        if (!obj.puffer.empty()) {
+            obj.puffer.pop_back(); // the closing vertex
+            obj.gekappt = true;
+        }
         obj.projiziere(p);
         TColor L = Weiss, F = Weiss;
         BrushStyle stil = BrushStyle::Solid;

@@ -378,3 +378,39 @@ TEST_F(Flaechen, BrokenCacheFilesDrawNothingOutsideTheirShapes)
 }
 
 } // namespace
+
+namespace {
+
+// An object of two rings under one header: at its second end the drawing
+// buffer holds the first ring without its closing vertex and then the
+// second; drawn as that buffer says, as a file with the same two shapes
+// under headers of their own draws them.
+TEST_F(Flaechen, SecondRingOfAnObjectDrawsTheBufferItFills)
+{
+    const std::vector<Punkt> a = rechteck(40, 30), b = rechteck(60, 20, 200, -150);
+    auto ring = [](QByteArray& d, const std::vector<Punkt>& pkt) {
+        for (const Punkt& p : pkt) TEncVektorSatz{EncEckpunkt, g7(p.lat), g7(p.lon), 0}.anhaengen(d);
+        TEncVektorSatz{EncEckpunkt, g7(pkt.front().lat), g7(pkt.front().lon), 0}.anhaengen(d);
+        TEncVektorSatz{EncEnde, 0, 0, 65535}.anhaengen(d);
+    };
+    QByteArray zwei;
+    TEncVektorSatz::kopf(71, 1, 0, 1, EncImmer).anhaengen(zwei);
+    ring(zwei, a);
+    ring(zwei, b);
+    std::vector<Punkt> beide(a); // what the buffer holds at the second end
+    beide.insert(beide.end(), b.begin(), b.end());
+    QByteArray getrennt;
+    flaeche(getrennt, 71, 1, a);
+    flaeche(getrennt, 71, 1, beide);
+    schreibe(Zelle + "/Flaechen.dat", getrennt);
+    encdrawflaechen(Zelle, c, 0, 3);
+    const QImage erwartet = bild.copy();
+    schreibe(Zelle + "/Flaechen.dat", zwei);
+    bild.fill(Qt::white);
+    encdrawflaechen(Zelle, c, 0, 3);
+    EXPECT_EQ(bild, erwartet);
+    // the second ring is there (its box lies at pixels 540..660 x 130..170)
+    EXPECT_LT(zaehle(540, 130, 660, 170, rgb(0xFFFFFF)), 121 * 41 / 2);
+}
+
+} // namespace
