@@ -15,10 +15,13 @@
 #include "platform/zahlen.h"
 
 #include <QFile>
+#include <QHash>
 #include <vector>
 #include <QPoint>
 #include <QVector>
 #include <algorithm>
+#include <memory>
+#include <tuple>
 
 using platform::BrushStyle;
 using platform::Canvas;
@@ -168,10 +171,55 @@ struct Objektpunkte {
 
 } // namespace
 
+// What decides which areas of a file are drawn and at which pixels: the
+// view and its box, and the display category.
+struct Flaechenblick {
+    TKartenZustand k;
+    TGeoFenster fenster;
+    int32_t kat = 0;
+    bool operator==(const Flaechenblick& o) const
+    {
+        auto felder = [](const Flaechenblick& b) {
+            const TKartenZustand& k = b.k;
+            return std::tie(k.Hochwert, k.Rechtswert, k.Masstab, k.Masstabnenner, k.TabellenPixelProGrad, k.PixelProGrad,
+                            k.Projektion, k.ProjektionsUrsprung, k.CosFaktor, k.FesteBreite, k.Drehwinkel, k.KursOben,
+                            k.KartenXMax, k.KartenYMax, k.KartenMitteX, k.KartenMitteY, k.Exportmodus, b.fenster.aktiv,
+                            b.fenster.latMin, b.fenster.latMax, b.fenster.lonMin, b.fenster.lonMax, b.kat);
+        };
+        return felder(*this) == felder(o);
+    }
+};
+
+// The areas of one file drawn at its last pass, for the next pass over the
+// same file in the same view: the same polygons in the same order, without
+// reading and projecting the file again. A redraw of an unchanged view
+// (the own ship moved, a target came in) draws them from here.
+struct Flaechenliste {
+    struct Flaeche {
+        int32_t klasse = 0, schluessel = 0, flag = 0;
+        bool neuerKopf = false; // a header came before it (the pen and brush start over)
+        QVector<QPoint> punkte; // as projected
+        // the vertices shortened for the pen, brush and clip they were drawn with
+        QVector<QPoint> gekuerzt;
+        int kuerzBreite = -1;
+        platform::PenMode kuerzModus = platform::PenMode::Copy;
+        BrushStyle kuerzPinsel = BrushStyle::Solid;
+        QRect kuerzRahmen;
+        QSize kuerzGroesse;
+    };
+    std::weak_ptr<const enc::Vektordatei> datei;
+    Flaechenblick blick;
+    std::vector<Flaeche> flaechen;
+    bool aufgenommen = false; // the list holds the areas of that view
+    bool schlussKopf = false; // a header after the last area listed
+    double drehwinkel = 0;    // the view's turn as the projection left it
+};
+
 // The buffers the drawing reuses from one shape and one cell to the next.
 struct enc::TEncDarstellung::Puffer {
     QVector<QPoint> punkte; // the shared vertex buffer of all chart drawing
     Objektpunkte flaechen, linien;
+    QHash<QString, Flaechenliste> flaechenlisten; // by file
     Puffer() { punkte.reserve(PufferGroesse); }
 };
 
@@ -457,15 +505,146 @@ void schichtflaeche(Canvas& c, const QVector<QPoint>& p, int i, int32_t kat)
 
 } // namespace
 
+namespace {
+
+// The pen and brush every area of a header starts with.
+void kopfstift(Canvas& c, const enc::TEncDarstellung& ds)
+{
+    c.brush().style = BrushStyle::Solid;
+    c.brush().color = Weiss;
+    c.pen().width = 1;
+    c.pen().style = PenStyle::Solid;
+    c.pen().color = ds.Farbe1;
+}
+
+enum class Flaechenart { Nicht, Schicht, Vieleck };
+
+// Sets the pen and brush of an area's class on `c`; Nicht where the class
+// is not drawn (nothing set), Schicht for the geological layers, which
+// schichtflaeche draws.
+Flaechenart flaechenstift(Canvas& c, enc::TEncDarstellung& ds, int32_t klasse, int32_t schluessel, int32_t flag,
+                          int32_t kat)
+{
+    TColor L = Weiss, F = Weiss;
+    BrushStyle stil = BrushStyle::Solid;
+    switch (klasse) {
+    case 2: stil = BrushStyle::DiagCross; L = ds.Farbe2; break;
+    case 11:
+        stil = kat == 1 ? BrushStyle::DiagCross : BrushStyle::Solid;
+        L = Grau;
+        F = ds.Farbe2;
+        break;
+    case 12: case 13: case 35: case 38: case 59: case 87: case 125:
+        stil = BrushStyle::DiagCross;
+        L = ds.Farbe2;
+        F = ds.Farbe3;
+        break;
+    case 23: case 69: case 79: case 114: L = enctiefenfarbe(10); break;
+    case 42:
+        stil = flag > 0 ? BrushStyle::Cross : BrushStyle::Solid;
+        L = enctiefenfarbe(schluessel);
+        break;
+    case 45: L = ds.Farbe1; F = enctiefenfarbe(10); break;
+    case 46: L = Grau; F = enctiefenfarbe(schluessel); break;
+    case 57: case 65: case 95: L = Grau; F = ds.Farbe2; break;
+    case 61: case 122:
+        stil = BrushStyle::DiagCross;
+        c.pen().width = 2;
+        L = Grau;
+        F = ds.Farbe2;
+        break;
+    case 64: stil = BrushStyle::BDiagonal; L = rgb(0x00E0FF); break;
+    case 71: case 73: L = enctiefenfarbe(1); break;
+    case 86: stil = BrushStyle::DiagCross; L = enctiefenfarbe(9); break;
+    case 127: case 128: stil = BrushStyle::DiagCross; L = Grau; F = Grau; break;
+    case 135:
+        if (ds.TtwAn) {
+            stil = BrushStyle::BDiagonal;
+            L = F = rgb(0x0000FF);
+        } else if (kat == 3) {
+            stil = BrushStyle::Clear;
+            L = ds.Farbe4;
+        } else {
+            return Flaechenart::Nicht;
+        }
+        break;
+    case 147:
+        stil = BrushStyle::BDiagonal;
+        c.pen().style = PenStyle::Dash;
+        L = ds.Farbe4;
+        break;
+    case 150: stil = BrushStyle::DiagCross; L = ds.Farbe4; break;
+    case 151: stil = BrushStyle::DiagCross; L = Grau; break;
+    case 154: L = Grau; F = enctiefenfarbe(8); break;
+    case 155: stil = BrushStyle::DiagCross; L = rgb(0x00FF00); break;
+    case 20517:
+        return Flaechenart::Schicht;
+    case 20542: L = Silber; F = rgb(0x404040); break;
+    default: break;
+    }
+    c.pen().color = L;
+    c.brush().style = stil;
+    if (stil != BrushStyle::Clear) c.brush().color = F != Weiss ? F : L;
+    return Flaechenart::Vieleck;
+}
+
+// Draws an area of the list as a polygon, shortened for the pen, brush and
+// clip it is drawn with (kept for the next time they are the same).
+void zeichneVieleck(Canvas& c, Flaechenliste::Flaeche& e)
+{
+    const QRect rahmen = c.clipRect().toQRect();
+    if (e.kuerzBreite != c.pen().width || e.kuerzModus != c.pen().mode || e.kuerzPinsel != c.brush().style ||
+        e.kuerzRahmen != rahmen || e.kuerzGroesse != c.image().size()) {
+        e.gekuerzt = e.punkte;
+        platform::kuerzeFigur(e.gekuerzt, c, true);
+        e.kuerzBreite = c.pen().width;
+        e.kuerzModus = c.pen().mode;
+        e.kuerzPinsel = c.brush().style;
+        e.kuerzRahmen = rahmen;
+        e.kuerzGroesse = c.image().size();
+    }
+    c.polygon(e.gekuerzt);
+}
+
+} // namespace
+
 void encdrawflaechen(const QByteArray& zelle, Canvas& c, int32_t datei, int32_t kat)
 {
     enc::TEncDarstellung& ds = enc::darstellung();
     if (!enc::zellfilterErlaubt(zelle)) return;
     const char* name = datei == 1 ? "/Flaechen1.dat" : datei == 2 ? "/Flaechen2.dat" : datei == 3 ? "/Flaechen3.dat" : "/Flaechen.dat";
-    const auto f = enc::vektordatei(zellpfad(zelle, name));
+    const QString pfad = zellpfad(zelle, name);
+    const auto f = enc::vektordatei(pfad);
     if (!f) return;
     const double nenner = Karte.Masstabnenner;
     const TGeoFenster fenster = geofenster(FensterRand);
+
+    // The same file in the same view as at its last pass: the areas drawn
+    // then, from the list. A view is listed at its second pass, so that
+    // moving the view costs nothing for lists never drawn from.
+    Flaechenblick blick{Karte, fenster, kat};
+    auto& listen = ds.puffer->flaechenlisten;
+    if (!listen.contains(pfad) && listen.size() >= 64) listen.clear();
+    Flaechenliste& liste = listen[pfad];
+    const bool gleich = liste.datei.lock() == f && liste.blick == blick;
+    if (gleich && liste.aufgenommen) {
+        for (Flaechenliste::Flaeche& e : liste.flaechen) {
+            if (e.neuerKopf) kopfstift(c, ds);
+            const Flaechenart art = flaechenstift(c, ds, e.klasse, e.schluessel, e.flag, kat);
+            if (art == Flaechenart::Schicht) schichtflaeche(c, e.punkte, e.flag, kat);
+            else if (art == Flaechenart::Vieleck) zeichneVieleck(c, e);
+        }
+        if (liste.schlussKopf) kopfstift(c, ds);
+        Karte.Drehwinkel = liste.drehwinkel;
+        return;
+    }
+    const bool aufnehmen = gleich;
+    liste.datei = f;
+    liste.blick = blick;
+    liste.aufgenommen = false;
+    liste.flaechen.clear();
+    bool kopfOffen = false;
+
     QVector<QPoint>& p = ds.puffer->punkte;
     p.clear();
     Objektpunkte& obj = ds.puffer->flaechen;
@@ -480,11 +659,8 @@ void encdrawflaechen(const QByteArray& zelle, Canvas& c, int32_t datei, int32_t 
         const TEncVektorSatz s = TEncVektorSatz::lesen(f->satz(i));
         letzteArt = s.art;
         if (s.art == EncKopf) {
-            c.brush().style = BrushStyle::Solid;
-            c.brush().color = Weiss;
-            c.pen().width = 1;
-            c.pen().style = PenStyle::Solid;
-            c.pen().color = ds.Farbe1;
+            kopfstift(c, ds);
+            kopfOffen = true;
             klasse = s.klasse();
             schluessel = s.wert();
             flag = s.flag();
@@ -505,69 +681,32 @@ void encdrawflaechen(const QByteArray& zelle, Canvas& c, int32_t datei, int32_t 
             obj.gekappt = true;
         }
         obj.projiziere(p);
-        TColor L = Weiss, F = Weiss;
-        BrushStyle stil = BrushStyle::Solid;
-        switch (klasse) {
-        case 2: stil = BrushStyle::DiagCross; L = ds.Farbe2; break;
-        case 11:
-            stil = kat == 1 ? BrushStyle::DiagCross : BrushStyle::Solid;
-            L = Grau;
-            F = ds.Farbe2;
-            break;
-        case 12: case 13: case 35: case 38: case 59: case 87: case 125:
-            stil = BrushStyle::DiagCross;
-            L = ds.Farbe2;
-            F = ds.Farbe3;
-            break;
-        case 23: case 69: case 79: case 114: L = enctiefenfarbe(10); break;
-        case 42:
-            stil = flag > 0 ? BrushStyle::Cross : BrushStyle::Solid;
-            L = enctiefenfarbe(schluessel);
-            break;
-        case 45: L = ds.Farbe1; F = enctiefenfarbe(10); break;
-        case 46: L = Grau; F = enctiefenfarbe(schluessel); break;
-        case 57: case 65: case 95: L = Grau; F = ds.Farbe2; break;
-        case 61: case 122:
-            stil = BrushStyle::DiagCross;
-            c.pen().width = 2;
-            L = Grau;
-            F = ds.Farbe2;
-            break;
-        case 64: stil = BrushStyle::BDiagonal; L = rgb(0x00E0FF); break;
-        case 71: case 73: L = enctiefenfarbe(1); break;
-        case 86: stil = BrushStyle::DiagCross; L = enctiefenfarbe(9); break;
-        case 127: case 128: stil = BrushStyle::DiagCross; L = Grau; F = Grau; break;
-        case 135:
-            if (ds.TtwAn) {
-                stil = BrushStyle::BDiagonal;
-                L = F = rgb(0x0000FF);
-            } else if (kat == 3) {
-                stil = BrushStyle::Clear;
-                L = ds.Farbe4;
-            } else {
-                continue; // not drawn
+        const Flaechenart art = flaechenstift(c, ds, klasse, schluessel, flag, kat);
+        if (aufnehmen) {
+            Flaechenliste::Flaeche e;
+            e.klasse = klasse;
+            e.schluessel = schluessel;
+            e.flag = flag;
+            e.neuerKopf = kopfOffen;
+            e.punkte = p;
+            liste.flaechen.push_back(std::move(e));
+            kopfOffen = false;
+            if (art == Flaechenart::Vieleck) {
+                zeichneVieleck(c, liste.flaechen.back());
+                continue;
             }
-            break;
-        case 147:
-            stil = BrushStyle::BDiagonal;
-            c.pen().style = PenStyle::Dash;
-            L = ds.Farbe4;
-            break;
-        case 150: stil = BrushStyle::DiagCross; L = ds.Farbe4; break;
-        case 151: stil = BrushStyle::DiagCross; L = Grau; break;
-        case 154: L = Grau; F = enctiefenfarbe(8); break;
-        case 155: stil = BrushStyle::DiagCross; L = rgb(0x00FF00); break;
-        case 20517:
-            schichtflaeche(c, p, flag, kat);
-            continue;
-        case 20542: L = Silber; F = rgb(0x404040); break;
-        default: break;
         }
-        c.pen().color = L;
-        c.brush().style = stil;
-        if (stil != BrushStyle::Clear) c.brush().color = F != Weiss ? F : L;
-        platform::kuerzeFigur(p, c, true);
-        c.polygon(p);
+        if (art == Flaechenart::Schicht) {
+            schichtflaeche(c, p, flag, kat);
+        } else if (art == Flaechenart::Vieleck) {
+            platform::kuerzeFigur(p, c, true);
+            c.polygon(p);
+        }
+    }
+    if (aufnehmen) {
+        liste.aufgenommen = true;
+        liste.schlussKopf = kopfOffen;
+        liste.drehwinkel = Karte.Drehwinkel;
     }
 }
 

@@ -5,6 +5,9 @@
 
 #include <QRandomGenerator>
 
+#include <functional>
+#include <tuple>
+
 using namespace encbild;
 
 namespace {
@@ -411,6 +414,86 @@ TEST_F(Flaechen, SecondRingOfAnObjectDrawsTheBufferItFills)
     EXPECT_EQ(bild, erwartet);
     // the second ring is there (its box lies at pixels 540..660 x 130..170)
     EXPECT_LT(zaehle(540, 130, 660, 170, rgb(0xFFFFFF)), 121 * 41 / 2);
+}
+
+} // namespace
+
+namespace {
+
+// A redraw of an unchanged view draws the areas from the list of the pass
+// before; any change of what the areas depend on must draw them anew. Each
+// change comes after a view whose list is made, and is drawn three times
+// (seen, listed, drawn from the list): each must equal a pass over the file
+// read afresh, with the same pen and brush left on the canvas.
+TEST_F(Flaechen, RedrawsFromTheListEqualFreshPassesAfterEveryChange)
+{
+    QByteArray d;
+    flaeche(d, 42, 19, rechteck(300, 200));
+    flaeche(d, 42, 3, rechteck(120, 90, -150, 60));
+    flaeche(d, 135, 0, rechteck(80, 50, 150, -80));    // drawn by category and traffic switch
+    flaeche(d, 20517, 0, rechteck(60, 60, 200, 120), 65535, 2); // a geological layer
+    flaeche(d, 61, 0, rechteck(40, 30, -250, -150));  // wide pen
+    flaeche(d, 147, 0, rechteck(70, 40, 0, 180));     // dashed pen
+    // a long shape whose stretches run far beyond the picture
+    std::vector<Punkt> lang;
+    for (int i = 0; i < 400; ++i) lang.push_back(bei(-900 + (i % 40) * 45, (i / 40) * 120 - 600 + (i % 2) * 5));
+    flaeche(d, 46, 20, lang);
+    flaeche(d, 95, 0, rechteck(500, 20, 0, 0));
+    flaeche(d, 57, 0, rechteck(20, 20, 0, 250)); // in the picture's lowest rows
+    flaeche(d, 71, 1, rechteck(30, 30, 100, 100), 65535, 0, 50000); // hidden beyond 1:50 000, the last header
+    trenner(d, EncTrennerBasis);
+    trenner(d, EncTrenner1);
+    flaeche(d, 73, 1, rechteck(50, 50, -100, 100)); // from category 2 on
+    trenner(d, EncTrenner2);
+    schreibe(Zelle + "/Flaechen.dat", d);
+
+    auto zeichne = [&](int32_t kat) {
+        bild.fill(Qt::white);
+        c.pen() = platform::Pen();
+        c.brush() = platform::Brush();
+        encdrawflaechen(Zelle, c, 0, kat);
+        return std::make_tuple(bild.copy(), c.pen().color, c.pen().width, int(c.pen().style), c.brush().color,
+                               int(c.brush().style), Karte.Drehwinkel);
+    };
+    struct Aenderung {
+        const char* name;
+        std::function<void()> tue;
+        int32_t kat = 3;
+    };
+    const Aenderung aenderungen[] = {
+        {"start", [] {}},
+        {"one pixel east", [&] { ansicht(0, 1 / Karte.PixelProGrad, 20); }},
+        {"scale step", [&] { ansicht(0, 0, 23); }},
+        {"larger picture", [&] { ansicht(0, 0, 20, 810, 600); }},
+        {"category", [] {}, 1},
+        {"traffic separation", [] { encsetttw(true); }},
+        {"night", [] { encsetfarben(false); }},
+        {"safety depth", [] { Einst.Savedepth = 10; encsetfarben(true); }},
+        {"picture of fewer rows", [&] { Karte.KartenYMax = 499; }},
+        {"clip", [&] { c.setClipRect(platform::Rect(50, 40, 700, 500)); }},
+        {"no clip", [&] { c.clearClip(); }},
+        {"turned view left over", [&] { Karte.Drehwinkel = 0.25; }},
+        {"back to the start", [&] {
+             c.clearClip();
+             encsetttw(false);
+             ansicht(0, 0, 20);
+         }},
+    };
+    for (const Aenderung& a : aenderungen) {
+        a.tue();
+        const double dreh = Karte.Drehwinkel;
+        const auto erst = zeichne(a.kat);
+        for (int mal = 0; mal < 2; ++mal) {
+            Karte.Drehwinkel = dreh;
+            EXPECT_TRUE(zeichne(a.kat) == erst) << a.name << ", pass " << mal + 2;
+        }
+        Karte.Drehwinkel = dreh;
+        enc::vektordateienVergessen(); // the file read afresh, no list
+        EXPECT_TRUE(zeichne(a.kat) == erst) << a.name << ", fresh";
+        // listed again in this view, for the next change to leave behind
+        zeichne(a.kat);
+        zeichne(a.kat);
+    }
 }
 
 } // namespace
