@@ -171,15 +171,15 @@ struct Objektpunkte {
 
 } // namespace
 
-// What decides which areas of a file are drawn and at which pixels: the
+// What decides which shapes of a file are drawn and at which pixels: the
 // view and its box, and the display category.
-struct Flaechenblick {
+struct Dateiblick {
     TKartenZustand k;
     TGeoFenster fenster;
     int32_t kat = 0;
-    bool operator==(const Flaechenblick& o) const
+    bool operator==(const Dateiblick& o) const
     {
-        auto felder = [](const Flaechenblick& b) {
+        auto felder = [](const Dateiblick& b) {
             const TKartenZustand& k = b.k;
             return std::tie(k.Hochwert, k.Rechtswert, k.Masstab, k.Masstabnenner, k.TabellenPixelProGrad, k.PixelProGrad,
                             k.Projektion, k.ProjektionsUrsprung, k.CosFaktor, k.FesteBreite, k.Drehwinkel, k.KursOben,
@@ -190,14 +190,14 @@ struct Flaechenblick {
     }
 };
 
-// The areas of one file drawn at its last pass, for the next pass over the
-// same file in the same view: the same polygons in the same order, without
+// The shapes of one file drawn at its last pass, for the next pass over the
+// same file in the same view: the same figures in the same order, without
 // reading and projecting the file again. A redraw of an unchanged view
 // (the own ship moved, a target came in) draws them from here.
-struct Flaechenliste {
+struct Zeichenliste {
     struct Flaeche {
         int32_t klasse = 0, schluessel = 0, flag = 0;
-        bool neuerKopf = false; // a header came before it (the pen and brush start over)
+        bool neuerKopf = false; // the pen and brush started over before it
         QVector<QPoint> punkte; // as projected
         // the vertices shortened for the pen, brush and clip they were drawn with
         QVector<QPoint> gekuerzt;
@@ -208,10 +208,10 @@ struct Flaechenliste {
         QSize kuerzGroesse;
     };
     std::weak_ptr<const enc::Vektordatei> datei;
-    Flaechenblick blick;
+    Dateiblick blick;
     std::vector<Flaeche> flaechen;
     bool aufgenommen = false; // the list holds the areas of that view
-    bool schlussKopf = false; // a header after the last area listed
+    bool schlussKopf = false; // the pen and brush started over after the last shape listed
     double drehwinkel = 0;    // the view's turn as the projection left it
 };
 
@@ -219,7 +219,7 @@ struct Flaechenliste {
 struct enc::TEncDarstellung::Puffer {
     QVector<QPoint> punkte; // the shared vertex buffer of all chart drawing
     Objektpunkte flaechen, linien;
-    QHash<QString, Flaechenliste> flaechenlisten; // by file
+    QHash<QString, Zeichenliste> listen; // by file
     Puffer() { punkte.reserve(PufferGroesse); }
 };
 
@@ -588,22 +588,32 @@ Flaechenart flaechenstift(Canvas& c, enc::TEncDarstellung& ds, int32_t klasse, i
     return Flaechenart::Vieleck;
 }
 
-// Draws an area of the list as a polygon, shortened for the pen, brush and
-// clip it is drawn with (kept for the next time they are the same).
-void zeichneVieleck(Canvas& c, Flaechenliste::Flaeche& e)
+// Draws a shape of the list as a polygon or a polyline, shortened for the
+// pen, brush and clip it is drawn with (kept for the next time they are the
+// same).
+void zeichneFigur(Canvas& c, Zeichenliste::Flaeche& e, bool flaeche)
 {
     const QRect rahmen = c.clipRect().toQRect();
     if (e.kuerzBreite != c.pen().width || e.kuerzModus != c.pen().mode || e.kuerzPinsel != c.brush().style ||
         e.kuerzRahmen != rahmen || e.kuerzGroesse != c.image().size()) {
         e.gekuerzt = e.punkte;
-        platform::kuerzeFigur(e.gekuerzt, c, true);
+        platform::kuerzeFigur(e.gekuerzt, c, flaeche);
         e.kuerzBreite = c.pen().width;
         e.kuerzModus = c.pen().mode;
         e.kuerzPinsel = c.brush().style;
         e.kuerzRahmen = rahmen;
         e.kuerzGroesse = c.image().size();
     }
-    c.polygon(e.gekuerzt);
+    if (flaeche) c.polygon(e.gekuerzt);
+    else c.polyline(e.gekuerzt);
+}
+
+// The list of the file at `pfad` (a handful of files are drawn at a time).
+Zeichenliste& zeichenliste(enc::TEncDarstellung& ds, const QString& pfad)
+{
+    auto& listen = ds.puffer->listen;
+    if (!listen.contains(pfad) && listen.size() >= 64) listen.clear();
+    return listen[pfad];
 }
 
 } // namespace
@@ -622,17 +632,15 @@ void encdrawflaechen(const QByteArray& zelle, Canvas& c, int32_t datei, int32_t 
     // The same file in the same view as at its last pass: the areas drawn
     // then, from the list. A view is listed at its second pass, so that
     // moving the view costs nothing for lists never drawn from.
-    Flaechenblick blick{Karte, fenster, kat};
-    auto& listen = ds.puffer->flaechenlisten;
-    if (!listen.contains(pfad) && listen.size() >= 64) listen.clear();
-    Flaechenliste& liste = listen[pfad];
+    Dateiblick blick{Karte, fenster, kat};
+    Zeichenliste& liste = zeichenliste(ds, pfad);
     const bool gleich = liste.datei.lock() == f && liste.blick == blick;
     if (gleich && liste.aufgenommen) {
-        for (Flaechenliste::Flaeche& e : liste.flaechen) {
+        for (Zeichenliste::Flaeche& e : liste.flaechen) {
             if (e.neuerKopf) kopfstift(c, ds);
             const Flaechenart art = flaechenstift(c, ds, e.klasse, e.schluessel, e.flag, kat);
             if (art == Flaechenart::Schicht) schichtflaeche(c, e.punkte, e.flag, kat);
-            else if (art == Flaechenart::Vieleck) zeichneVieleck(c, e);
+            else if (art == Flaechenart::Vieleck) zeichneFigur(c, e, true);
         }
         if (liste.schlussKopf) kopfstift(c, ds);
         Karte.Drehwinkel = liste.drehwinkel;
@@ -683,7 +691,7 @@ void encdrawflaechen(const QByteArray& zelle, Canvas& c, int32_t datei, int32_t 
         obj.projiziere(p);
         const Flaechenart art = flaechenstift(c, ds, klasse, schluessel, flag, kat);
         if (aufnehmen) {
-            Flaechenliste::Flaeche e;
+            Zeichenliste::Flaeche e;
             e.klasse = klasse;
             e.schluessel = schluessel;
             e.flag = flag;
@@ -692,7 +700,7 @@ void encdrawflaechen(const QByteArray& zelle, Canvas& c, int32_t datei, int32_t 
             liste.flaechen.push_back(std::move(e));
             kopfOffen = false;
             if (art == Flaechenart::Vieleck) {
-                zeichneVieleck(c, liste.flaechen.back());
+                zeichneFigur(c, liste.flaechen.back(), true);
                 continue;
             }
         }
@@ -777,15 +785,73 @@ Linienstift linienstift(int32_t k, int32_t wert)
 
 } // namespace
 
+namespace {
+
+// The pen every record of the line file starts with.
+void linienanfang(Canvas& c, const enc::TEncDarstellung& ds)
+{
+    c.pen().width = 1;
+    c.pen().style = PenStyle::Solid;
+    c.pen().color = ds.Farbe1;
+}
+
+// Draws a line with the pen of its class; railways get their dashes on top.
+// From the list (`e`) it is shortened as the list keeps it, else `p` is.
+void zeichneLinie(Canvas& c, const enc::TEncDarstellung& ds, int32_t klasse, int32_t wert, QVector<QPoint>& p,
+                  Zeichenliste::Flaeche* e)
+{
+    const Linienstift st = linienstift(klasse, wert);
+    if (!st.zeichnen) return;
+    c.pen().color = st.farbe;
+    c.pen().width = st.breite;
+    c.pen().style = st.stil;
+    if (klasse == 106) {
+        c.polyline(p);
+        c.pen().width = 1;
+        c.pen().style = PenStyle::Dash;
+        c.pen().color = ds.Farbe3;
+        c.polyline(p);
+    } else if (e) {
+        zeichneFigur(c, *e, false);
+    } else {
+        platform::kuerzeFigur(p, c, false);
+        c.polyline(p);
+    }
+}
+
+} // namespace
+
 void encdrawlinien(const QByteArray& zelle, Canvas& c, int32_t kat)
 {
     enc::TEncDarstellung& ds = enc::darstellung();
     if (!enc::zellfilterErlaubt(zelle)) return;
-    const auto f = enc::vektordatei(zellpfad(zelle, "/Linien.dat"));
+    const QString pfad = zellpfad(zelle, "/Linien.dat");
+    const auto f = enc::vektordatei(pfad);
     if (!f) return;
     c.brush().style = BrushStyle::Clear;
     const double nenner = Karte.Masstabnenner;
     const TGeoFenster fenster = geofenster(FensterRand);
+
+    // As the areas: the same file in the same view draws from the list.
+    const Dateiblick blick{Karte, fenster, kat};
+    Zeichenliste& liste = zeichenliste(ds, pfad);
+    const bool gleich = liste.datei.lock() == f && liste.blick == blick;
+    if (gleich && liste.aufgenommen) {
+        for (Zeichenliste::Flaeche& e : liste.flaechen) {
+            linienanfang(c, ds);
+            zeichneLinie(c, ds, e.klasse, e.schluessel, e.punkte, &e);
+        }
+        if (liste.schlussKopf) linienanfang(c, ds);
+        Karte.Drehwinkel = liste.drehwinkel;
+        return;
+    }
+    const bool aufnehmen = gleich;
+    liste.datei = f;
+    liste.blick = blick;
+    liste.aufgenommen = false;
+    liste.flaechen.clear();
+    bool angefangen = false; // the pen started over after the last line drawn
+
     QVector<QPoint>& p = ds.puffer->punkte;
     p.clear();
     Objektpunkte& obj = ds.puffer->linien;
@@ -799,9 +865,8 @@ void encdrawlinien(const QByteArray& zelle, Canvas& c, int32_t kat)
         if (letzteArt >= EncTrennerBasis + kat) break;
         const TEncVektorSatz s = TEncVektorSatz::lesen(f->satz(i));
         letzteArt = s.art;
-        c.pen().width = 1;
-        c.pen().style = PenStyle::Solid;
-        c.pen().color = ds.Farbe1;
+        linienanfang(c, ds);
+        angefangen = true;
         if (s.art == EncKopf) {
             klasse = s.klasse();
             wert = s.wert();
@@ -816,19 +881,23 @@ void encdrawlinien(const QByteArray& zelle, Canvas& c, int32_t kat)
         obj.punkt(s.a, s.b);
         if (s.art != EncEnde || !obj.sichtbar(fenster, sicht)) continue;
         obj.projiziere(p);
-        const Linienstift st = linienstift(klasse, wert);
-        if (!st.zeichnen) continue;
-        c.pen().color = st.farbe;
-        c.pen().width = st.breite;
-        c.pen().style = st.stil;
-        if (klasse != 106) platform::kuerzeFigur(p, c, false);
-        c.polyline(p);
-        if (klasse == 106) {
-            c.pen().width = 1;
-            c.pen().style = PenStyle::Dash;
-            c.pen().color = ds.Farbe3;
-            c.polyline(p);
+        if (!linienstift(klasse, wert).zeichnen) continue;
+        angefangen = false;
+        if (aufnehmen) {
+            Zeichenliste::Flaeche e;
+            e.klasse = klasse;
+            e.schluessel = wert;
+            e.punkte = p;
+            liste.flaechen.push_back(std::move(e));
+            zeichneLinie(c, ds, klasse, wert, liste.flaechen.back().punkte, &liste.flaechen.back());
+            continue;
         }
+        zeichneLinie(c, ds, klasse, wert, p, nullptr);
+    }
+    if (aufnehmen) {
+        liste.aufgenommen = true;
+        liste.schlussKopf = angefangen;
+        liste.drehwinkel = Karte.Drehwinkel;
     }
 }
 

@@ -420,13 +420,17 @@ TEST_F(Flaechen, SecondRingOfAnObjectDrawsTheBufferItFills)
 
 namespace {
 
-// A redraw of an unchanged view draws the areas from the list of the pass
-// before; any change of what the areas depend on must draw them anew. Each
-// change comes after a view whose list is made, and is drawn three times
-// (seen, listed, drawn from the list): each must equal a pass over the file
-// read afresh, with the same pen and brush left on the canvas.
+// A redraw of an unchanged view draws a file's areas and lines from the
+// list of the pass before; any change of what they depend on must draw them
+// anew. Each change comes after a view whose list is made, and is drawn
+// three times (seen, listed, drawn from the list): each must equal a pass
+// over the file read afresh, with the same pen, brush and pen position left
+// on the canvas.
 TEST_F(Flaechen, RedrawsFromTheListEqualFreshPassesAfterEveryChange)
 {
+    // a long shape whose stretches run far beyond the picture
+    std::vector<Punkt> lang;
+    for (int i = 0; i < 400; ++i) lang.push_back(bei(-900 + (i % 40) * 45, (i / 40) * 120 - 600 + (i % 2) * 5));
     QByteArray d;
     flaeche(d, 42, 19, rechteck(300, 200));
     flaeche(d, 42, 3, rechteck(120, 90, -150, 60));
@@ -434,9 +438,6 @@ TEST_F(Flaechen, RedrawsFromTheListEqualFreshPassesAfterEveryChange)
     flaeche(d, 20517, 0, rechteck(60, 60, 200, 120), 65535, 2); // a geological layer
     flaeche(d, 61, 0, rechteck(40, 30, -250, -150));  // wide pen
     flaeche(d, 147, 0, rechteck(70, 40, 0, 180));     // dashed pen
-    // a long shape whose stretches run far beyond the picture
-    std::vector<Punkt> lang;
-    for (int i = 0; i < 400; ++i) lang.push_back(bei(-900 + (i % 40) * 45, (i / 40) * 120 - 600 + (i % 2) * 5));
     flaeche(d, 46, 20, lang);
     flaeche(d, 95, 0, rechteck(500, 20, 0, 0));
     flaeche(d, 57, 0, rechteck(20, 20, 0, 250)); // in the picture's lowest rows
@@ -446,14 +447,29 @@ TEST_F(Flaechen, RedrawsFromTheListEqualFreshPassesAfterEveryChange)
     flaeche(d, 73, 1, rechteck(50, 50, -100, 100)); // from category 2 on
     trenner(d, EncTrenner2);
     schreibe(Zelle + "/Flaechen.dat", d);
+    QByteArray l;
+    linie(l, 1, 0, lang);
+    linie(l, 21, 0, {bei(-300, -200), bei(250, 100), bei(-100, 250)}); // dashed
+    linie(l, 47, 0, {bei(-390, 0), bei(390, 10)});                     // dotted
+    linie(l, 106, 0, {bei(-200, 200), bei(300, -250)});                // railway
+    linie(l, 10, 0, {bei(0, -290), bei(10, 290)});                     // wide
+    linie(l, 98, 0, {bei(-50, 260), bei(50, 260)});                    // in the lowest rows
+    linie(l, 3, 0, {bei(-100, 0), bei(100, 0)}, 50000);                // hidden beyond 1:50 000, the last
+    trenner(l, EncTrennerBasis);
+    trenner(l, EncTrenner1);
+    linie(l, 11, 0, {bei(-300, 150), bei(300, 150)}); // from category 2 on, and the file's last record
+    schreibe(Zelle + "/Linien.dat", l);
 
+    bool linien = false;
     auto zeichne = [&](int32_t kat) {
         bild.fill(Qt::white);
         c.pen() = platform::Pen();
         c.brush() = platform::Brush();
-        encdrawflaechen(Zelle, c, 0, kat);
+        c.moveTo(0, 0);
+        if (linien) encdrawlinien(Zelle, c, kat);
+        else encdrawflaechen(Zelle, c, 0, kat);
         return std::make_tuple(bild.copy(), c.pen().color, c.pen().width, int(c.pen().style), c.brush().color,
-                               int(c.brush().style), Karte.Drehwinkel);
+                               int(c.brush().style), Karte.Drehwinkel, c.penPos());
     };
     struct Aenderung {
         const char* name;
@@ -479,20 +495,23 @@ TEST_F(Flaechen, RedrawsFromTheListEqualFreshPassesAfterEveryChange)
              ansicht(0, 0, 20);
          }},
     };
-    for (const Aenderung& a : aenderungen) {
-        a.tue();
-        const double dreh = Karte.Drehwinkel;
-        const auto erst = zeichne(a.kat);
-        for (int mal = 0; mal < 2; ++mal) {
+    for (const bool l : {false, true}) {
+        for (const Aenderung& a : aenderungen) {
+            linien = l;
+            a.tue();
+            const double dreh = Karte.Drehwinkel;
+            const auto erst = zeichne(a.kat);
+            for (int mal = 0; mal < 2; ++mal) {
+                Karte.Drehwinkel = dreh;
+                EXPECT_TRUE(zeichne(a.kat) == erst) << a.name << ", pass " << mal + 2 << (l ? ", lines" : ", areas");
+            }
             Karte.Drehwinkel = dreh;
-            EXPECT_TRUE(zeichne(a.kat) == erst) << a.name << ", pass " << mal + 2;
+            enc::vektordateienVergessen(); // the file read afresh, no list
+            EXPECT_TRUE(zeichne(a.kat) == erst) << a.name << ", fresh" << (l ? ", lines" : ", areas");
+            // listed again in this view, for the next change to leave behind
+            zeichne(a.kat);
+            zeichne(a.kat);
         }
-        Karte.Drehwinkel = dreh;
-        enc::vektordateienVergessen(); // the file read afresh, no list
-        EXPECT_TRUE(zeichne(a.kat) == erst) << a.name << ", fresh";
-        // listed again in this view, for the next change to leave behind
-        zeichne(a.kat);
-        zeichne(a.kat);
     }
 }
 
