@@ -171,6 +171,8 @@ struct Objektpunkte {
 
 } // namespace
 
+namespace {
+
 // What decides which shapes of a file are drawn and at which pixels: the
 // view and its box, and the display category.
 struct Dateiblick {
@@ -207,6 +209,28 @@ struct Zeichenliste {
         QRect kuerzRahmen;
         QSize kuerzGroesse;
     };
+    // Whether the list holds the shapes of `f` in view `b`. Else it starts
+    // over for them, and `aufnehmen` says whether this pass is to be listed
+    // (the second one in the same view).
+    bool gilt(const std::shared_ptr<const enc::Vektordatei>& f, const Dateiblick& b, bool& aufnehmen)
+    {
+        const bool gleich = datei.lock() == f && blick == b;
+        if (gleich && aufgenommen) return true;
+        aufnehmen = gleich;
+        datei = f;
+        blick = b;
+        aufgenommen = false;
+        flaechen.clear();
+        return false;
+    }
+    // The end of a pass that was listed.
+    void abschliessen(bool neuAngefangen)
+    {
+        aufgenommen = true;
+        schlussKopf = neuAngefangen;
+        drehwinkel = Karte.Drehwinkel;
+    }
+
     std::weak_ptr<const enc::Vektordatei> datei;
     Dateiblick blick;
     std::vector<Flaeche> flaechen;
@@ -214,6 +238,8 @@ struct Zeichenliste {
     bool schlussKopf = false; // the pen and brush started over after the last shape listed
     double drehwinkel = 0;    // the view's turn as the projection left it
 };
+
+} // namespace
 
 // The buffers the drawing reuses from one shape and one cell to the next.
 struct enc::TEncDarstellung::Puffer {
@@ -634,8 +660,8 @@ void encdrawflaechen(const QByteArray& zelle, Canvas& c, int32_t datei, int32_t 
     // moving the view costs nothing for lists never drawn from.
     Dateiblick blick{Karte, fenster, kat};
     Zeichenliste& liste = zeichenliste(ds, pfad);
-    const bool gleich = liste.datei.lock() == f && liste.blick == blick;
-    if (gleich && liste.aufgenommen) {
+    bool aufnehmen = false;
+    if (liste.gilt(f, blick, aufnehmen)) {
         for (Zeichenliste::Flaeche& e : liste.flaechen) {
             if (e.neuerKopf) kopfstift(c, ds);
             const Flaechenart art = flaechenstift(c, ds, e.klasse, e.schluessel, e.flag, kat);
@@ -646,11 +672,6 @@ void encdrawflaechen(const QByteArray& zelle, Canvas& c, int32_t datei, int32_t 
         Karte.Drehwinkel = liste.drehwinkel;
         return;
     }
-    const bool aufnehmen = gleich;
-    liste.datei = f;
-    liste.blick = blick;
-    liste.aufgenommen = false;
-    liste.flaechen.clear();
     bool kopfOffen = false;
 
     QVector<QPoint>& p = ds.puffer->punkte;
@@ -711,11 +732,7 @@ void encdrawflaechen(const QByteArray& zelle, Canvas& c, int32_t datei, int32_t 
             c.polygon(p);
         }
     }
-    if (aufnehmen) {
-        liste.aufgenommen = true;
-        liste.schlussKopf = kopfOffen;
-        liste.drehwinkel = Karte.Drehwinkel;
-    }
+    if (aufnehmen) liste.abschliessen(kopfOffen);
 }
 
 // --- Lines --------------------------------------------------------------------
@@ -835,8 +852,8 @@ void encdrawlinien(const QByteArray& zelle, Canvas& c, int32_t kat)
     // As the areas: the same file in the same view draws from the list.
     const Dateiblick blick{Karte, fenster, kat};
     Zeichenliste& liste = zeichenliste(ds, pfad);
-    const bool gleich = liste.datei.lock() == f && liste.blick == blick;
-    if (gleich && liste.aufgenommen) {
+    bool aufnehmen = false;
+    if (liste.gilt(f, blick, aufnehmen)) {
         for (Zeichenliste::Flaeche& e : liste.flaechen) {
             linienanfang(c, ds);
             zeichneLinie(c, ds, e.klasse, e.schluessel, e.punkte, &e);
@@ -845,11 +862,6 @@ void encdrawlinien(const QByteArray& zelle, Canvas& c, int32_t kat)
         Karte.Drehwinkel = liste.drehwinkel;
         return;
     }
-    const bool aufnehmen = gleich;
-    liste.datei = f;
-    liste.blick = blick;
-    liste.aufgenommen = false;
-    liste.flaechen.clear();
     bool angefangen = false; // the pen started over after the last line drawn
 
     QVector<QPoint>& p = ds.puffer->punkte;
@@ -894,11 +906,7 @@ void encdrawlinien(const QByteArray& zelle, Canvas& c, int32_t kat)
         }
         zeichneLinie(c, ds, klasse, wert, p, nullptr);
     }
-    if (aufnehmen) {
-        liste.aufgenommen = true;
-        liste.schlussKopf = angefangen;
-        liste.drehwinkel = Karte.Drehwinkel;
-    }
+    if (aufnehmen) liste.abschliessen(angefangen);
 }
 
 // --- Soundings ----------------------------------------------------------------
