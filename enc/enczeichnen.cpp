@@ -10,14 +10,18 @@
 #include "mapview/kartenzustand.h"
 #include "platform/canvas.h"
 #include "platform/cp1252.h"
+#include "platform/figurkuerzung.h"
 #include "platform/ordner.h"
 #include "platform/zahlen.h"
 
 #include <QFile>
+#include <QHash>
 #include <vector>
 #include <QPoint>
 #include <QVector>
 #include <algorithm>
+#include <memory>
+#include <tuple>
 
 using platform::BrushStyle;
 using platform::Canvas;
@@ -105,16 +109,21 @@ struct Objektpunkte {
     std::size_t berechnet = 0;   // vertices of `alle` whose pixels are known
     std::vector<TPixelPunkt> pixel; // their pixels
     int64_t latMin = 0, latMax = 0, lonMin = 0, lonMax = 0;
+    // The drawing buffer is the front of `alle` until an area's closing
+    // vertex left it and a further ring of the same object follows.
+    bool gekappt = false, abweichend = false;
     void beginne()
     {
         alle.clear();
         puffer.clear();
         projiziert = berechnet = 0;
+        gekappt = abweichend = false;
         latMin = lonMin = INT64_MAX;
         latMax = lonMax = INT64_MIN;
     }
     void punkt(int32_t lat, int32_t lon)
     {
+        abweichend = abweichend || gekappt;
         alle.push_back({lat, lon});
         // as puffern: the last place is overwritten once the buffer is full
         if (puffer.size() < std::size_t(PufferGroesse - 1)) puffer.push_back({lat, lon});
@@ -147,9 +156,11 @@ struct Objektpunkte {
     {
         const std::size_t n = puffer.size();
         p.resize(qsizetype(n));
-        // While the buffer never filled up it is the front of `alle`: the
-        // vertices projected for the test above are not projected again.
-        const std::size_t schon = alle.size() < std::size_t(PufferGroesse - 1) ? std::min(berechnet, n) : 0;
+        // While the buffer is the front of `alle` (it never filled up, no
+        // closing vertex left it before more followed) the vertices
+        // projected for the test above are not projected again.
+        const std::size_t schon =
+            !abweichend && alle.size() < std::size_t(PufferGroesse - 1) ? std::min(berechnet, n) : 0;
         if (pixel.size() < n) pixel.resize(n);
         geointtopixel(puffer.data() + schon, n - schon, pixel.data() + schon);
         static_assert(sizeof(QPoint) == sizeof(TPixelPunkt));
@@ -160,10 +171,81 @@ struct Objektpunkte {
 
 } // namespace
 
+namespace {
+
+// What decides which shapes of a file are drawn and at which pixels: the
+// view and its box, and the display category.
+struct Dateiblick {
+    TKartenZustand k;
+    TGeoFenster fenster;
+    int32_t kat = 0;
+    bool operator==(const Dateiblick& o) const
+    {
+        auto felder = [](const Dateiblick& b) {
+            const TKartenZustand& k = b.k;
+            return std::tie(k.Hochwert, k.Rechtswert, k.Masstab, k.Masstabnenner, k.TabellenPixelProGrad, k.PixelProGrad,
+                            k.Projektion, k.ProjektionsUrsprung, k.CosFaktor, k.FesteBreite, k.Drehwinkel, k.KursOben,
+                            k.KartenXMax, k.KartenYMax, k.KartenMitteX, k.KartenMitteY, k.Exportmodus, b.fenster.aktiv,
+                            b.fenster.latMin, b.fenster.latMax, b.fenster.lonMin, b.fenster.lonMax, b.kat);
+        };
+        return felder(*this) == felder(o);
+    }
+};
+
+// The shapes of one file drawn at its last pass, for the next pass over the
+// same file in the same view: the same figures in the same order, without
+// reading and projecting the file again. A redraw of an unchanged view
+// (the own ship moved, a target came in) draws them from here.
+struct Zeichenliste {
+    struct Flaeche {
+        int32_t klasse = 0, schluessel = 0, flag = 0;
+        bool neuerKopf = false; // the pen and brush started over before it
+        QVector<QPoint> punkte; // as projected
+        // the vertices shortened for the pen, brush and clip they were drawn with
+        QVector<QPoint> gekuerzt;
+        int kuerzBreite = -1;
+        platform::PenMode kuerzModus = platform::PenMode::Copy;
+        BrushStyle kuerzPinsel = BrushStyle::Solid;
+        QRect kuerzRahmen;
+        QSize kuerzGroesse;
+    };
+    // Whether the list holds the shapes of `f` in view `b`. Else it starts
+    // over for them, and `aufnehmen` says whether this pass is to be listed
+    // (the second one in the same view).
+    bool gilt(const std::shared_ptr<const enc::Vektordatei>& f, const Dateiblick& b, bool& aufnehmen)
+    {
+        const bool gleich = datei.lock() == f && blick == b;
+        if (gleich && aufgenommen) return true;
+        aufnehmen = gleich;
+        datei = f;
+        blick = b;
+        aufgenommen = false;
+        flaechen.clear();
+        return false;
+    }
+    // The end of a pass that was listed.
+    void abschliessen(bool neuAngefangen)
+    {
+        aufgenommen = true;
+        schlussKopf = neuAngefangen;
+        drehwinkel = Karte.Drehwinkel;
+    }
+
+    std::weak_ptr<const enc::Vektordatei> datei;
+    Dateiblick blick;
+    std::vector<Flaeche> flaechen;
+    bool aufgenommen = false; // the list holds the areas of that view
+    bool schlussKopf = false; // the pen and brush started over after the last shape listed
+    double drehwinkel = 0;    // the view's turn as the projection left it
+};
+
+} // namespace
+
 // The buffers the drawing reuses from one shape and one cell to the next.
 struct enc::TEncDarstellung::Puffer {
     QVector<QPoint> punkte; // the shared vertex buffer of all chart drawing
     Objektpunkte flaechen, linien;
+    QHash<QString, Zeichenliste> listen; // by file
     Puffer() { punkte.reserve(PufferGroesse); }
 };
 
@@ -449,15 +531,149 @@ void schichtflaeche(Canvas& c, const QVector<QPoint>& p, int i, int32_t kat)
 
 } // namespace
 
+namespace {
+
+// The pen and brush every area of a header starts with.
+void kopfstift(Canvas& c, const enc::TEncDarstellung& ds)
+{
+    c.brush().style = BrushStyle::Solid;
+    c.brush().color = Weiss;
+    c.pen().width = 1;
+    c.pen().style = PenStyle::Solid;
+    c.pen().color = ds.Farbe1;
+}
+
+enum class Flaechenart { Nicht, Schicht, Vieleck };
+
+// Sets the pen and brush of an area's class on `c`; Nicht where the class
+// is not drawn (nothing set), Schicht for the geological layers, which
+// schichtflaeche draws.
+Flaechenart flaechenstift(Canvas& c, enc::TEncDarstellung& ds, int32_t klasse, int32_t schluessel, int32_t flag,
+                          int32_t kat)
+{
+    TColor L = Weiss, F = Weiss;
+    BrushStyle stil = BrushStyle::Solid;
+    switch (klasse) {
+    case 2: stil = BrushStyle::DiagCross; L = ds.Farbe2; break;
+    case 11:
+        stil = kat == 1 ? BrushStyle::DiagCross : BrushStyle::Solid;
+        L = Grau;
+        F = ds.Farbe2;
+        break;
+    case 12: case 13: case 35: case 38: case 59: case 87: case 125:
+        stil = BrushStyle::DiagCross;
+        L = ds.Farbe2;
+        F = ds.Farbe3;
+        break;
+    case 23: case 69: case 79: case 114: L = enctiefenfarbe(10); break;
+    case 42:
+        stil = flag > 0 ? BrushStyle::Cross : BrushStyle::Solid;
+        L = enctiefenfarbe(schluessel);
+        break;
+    case 45: L = ds.Farbe1; F = enctiefenfarbe(10); break;
+    case 46: L = Grau; F = enctiefenfarbe(schluessel); break;
+    case 57: case 65: case 95: L = Grau; F = ds.Farbe2; break;
+    case 61: case 122:
+        stil = BrushStyle::DiagCross;
+        c.pen().width = 2;
+        L = Grau;
+        F = ds.Farbe2;
+        break;
+    case 64: stil = BrushStyle::BDiagonal; L = rgb(0x00E0FF); break;
+    case 71: case 73: L = enctiefenfarbe(1); break;
+    case 86: stil = BrushStyle::DiagCross; L = enctiefenfarbe(9); break;
+    case 127: case 128: stil = BrushStyle::DiagCross; L = Grau; F = Grau; break;
+    case 135:
+        if (ds.TtwAn) {
+            stil = BrushStyle::BDiagonal;
+            L = F = rgb(0x0000FF);
+        } else if (kat == 3) {
+            stil = BrushStyle::Clear;
+            L = ds.Farbe4;
+        } else {
+            return Flaechenart::Nicht;
+        }
+        break;
+    case 147:
+        stil = BrushStyle::BDiagonal;
+        c.pen().style = PenStyle::Dash;
+        L = ds.Farbe4;
+        break;
+    case 150: stil = BrushStyle::DiagCross; L = ds.Farbe4; break;
+    case 151: stil = BrushStyle::DiagCross; L = Grau; break;
+    case 154: L = Grau; F = enctiefenfarbe(8); break;
+    case 155: stil = BrushStyle::DiagCross; L = rgb(0x00FF00); break;
+    case 20517:
+        return Flaechenart::Schicht;
+    case 20542: L = Silber; F = rgb(0x404040); break;
+    default: break;
+    }
+    c.pen().color = L;
+    c.brush().style = stil;
+    if (stil != BrushStyle::Clear) c.brush().color = F != Weiss ? F : L;
+    return Flaechenart::Vieleck;
+}
+
+// Draws a shape of the list as a polygon or a polyline, shortened for the
+// pen, brush and clip it is drawn with (kept for the next time they are the
+// same).
+void zeichneFigur(Canvas& c, Zeichenliste::Flaeche& e, bool flaeche)
+{
+    const QRect rahmen = c.clipRect().toQRect();
+    if (e.kuerzBreite != c.pen().width || e.kuerzModus != c.pen().mode || e.kuerzPinsel != c.brush().style ||
+        e.kuerzRahmen != rahmen || e.kuerzGroesse != c.image().size()) {
+        e.gekuerzt = e.punkte;
+        platform::kuerzeFigur(e.gekuerzt, c, flaeche);
+        e.kuerzBreite = c.pen().width;
+        e.kuerzModus = c.pen().mode;
+        e.kuerzPinsel = c.brush().style;
+        e.kuerzRahmen = rahmen;
+        e.kuerzGroesse = c.image().size();
+    }
+    if (flaeche) c.polygon(e.gekuerzt);
+    else c.polyline(e.gekuerzt);
+}
+
+// The list of the file at `pfad` (a handful of files are drawn at a time).
+Zeichenliste& zeichenliste(enc::TEncDarstellung& ds, const QString& pfad)
+{
+    auto& listen = ds.puffer->listen;
+    if (!listen.contains(pfad) && listen.size() >= 64) listen.clear();
+    return listen[pfad];
+}
+
+} // namespace
+
 void encdrawflaechen(const QByteArray& zelle, Canvas& c, int32_t datei, int32_t kat)
 {
     enc::TEncDarstellung& ds = enc::darstellung();
     if (!enc::zellfilterErlaubt(zelle)) return;
     const char* name = datei == 1 ? "/Flaechen1.dat" : datei == 2 ? "/Flaechen2.dat" : datei == 3 ? "/Flaechen3.dat" : "/Flaechen.dat";
-    const auto f = enc::vektordatei(zellpfad(zelle, name));
+    const QString pfad = zellpfad(zelle, name);
+    const auto f = enc::vektordatei(pfad);
     if (!f) return;
     const double nenner = Karte.Masstabnenner;
     const TGeoFenster fenster = geofenster(FensterRand);
+
+    // The same file in the same view as at its last pass: the areas drawn
+    // then, from the list. A view is listed at its second pass, so that
+    // moving the view costs nothing for lists never drawn from.
+    Dateiblick blick{Karte, fenster, kat};
+    Zeichenliste& liste = zeichenliste(ds, pfad);
+    bool aufnehmen = false;
+    if (liste.gilt(f, blick, aufnehmen)) {
+        for (Zeichenliste::Flaeche& e : liste.flaechen) {
+            if (e.neuerKopf) kopfstift(c, ds);
+            const Flaechenart art = flaechenstift(c, ds, e.klasse, e.schluessel, e.flag, kat);
+            if (art == Flaechenart::Schicht) schichtflaeche(c, e.punkte, e.flag, kat);
+            else if (art == Flaechenart::Vieleck) zeichneFigur(c, e, true);
+        }
+        if (liste.schlussKopf) kopfstift(c, ds);
+        Karte.Drehwinkel = liste.drehwinkel;
+        return;
+    }
+    bool kopfOffen = false;
+
     QVector<QPoint>& p = ds.puffer->punkte;
     p.clear();
     Objektpunkte& obj = ds.puffer->flaechen;
@@ -472,11 +688,8 @@ void encdrawflaechen(const QByteArray& zelle, Canvas& c, int32_t datei, int32_t 
         const TEncVektorSatz s = TEncVektorSatz::lesen(f->satz(i));
         letzteArt = s.art;
         if (s.art == EncKopf) {
-            c.brush().style = BrushStyle::Solid;
-            c.brush().color = Weiss;
-            c.pen().width = 1;
-            c.pen().style = PenStyle::Solid;
-            c.pen().color = ds.Farbe1;
+            kopfstift(c, ds);
+            kopfOffen = true;
             klasse = s.klasse();
             schluessel = s.wert();
             flag = s.flag();
@@ -492,71 +705,34 @@ void encdrawflaechen(const QByteArray& zelle, Canvas& c, int32_t datei, int32_t 
             continue;
         }
         if (s.art != EncEnde || !obj.sichtbar(fenster, sicht)) continue;
-        if (!obj.puffer.empty()) obj.puffer.pop_back();
-        obj.projiziere(p);
-        TColor L = Weiss, F = Weiss;
-        BrushStyle stil = BrushStyle::Solid;
-        switch (klasse) {
-        case 2: stil = BrushStyle::DiagCross; L = ds.Farbe2; break;
-        case 11:
-            stil = kat == 1 ? BrushStyle::DiagCross : BrushStyle::Solid;
-            L = Grau;
-            F = ds.Farbe2;
-            break;
-        case 12: case 13: case 35: case 38: case 59: case 87: case 125:
-            stil = BrushStyle::DiagCross;
-            L = ds.Farbe2;
-            F = ds.Farbe3;
-            break;
-        case 23: case 69: case 79: case 114: L = enctiefenfarbe(10); break;
-        case 42:
-            stil = flag > 0 ? BrushStyle::Cross : BrushStyle::Solid;
-            L = enctiefenfarbe(schluessel);
-            break;
-        case 45: L = ds.Farbe1; F = enctiefenfarbe(10); break;
-        case 46: L = Grau; F = enctiefenfarbe(schluessel); break;
-        case 57: case 65: case 95: L = Grau; F = ds.Farbe2; break;
-        case 61: case 122:
-            stil = BrushStyle::DiagCross;
-            c.pen().width = 2;
-            L = Grau;
-            F = ds.Farbe2;
-            break;
-        case 64: stil = BrushStyle::BDiagonal; L = rgb(0x00E0FF); break;
-        case 71: case 73: L = enctiefenfarbe(1); break;
-        case 86: stil = BrushStyle::DiagCross; L = enctiefenfarbe(9); break;
-        case 127: case 128: stil = BrushStyle::DiagCross; L = Grau; F = Grau; break;
-        case 135:
-            if (ds.TtwAn) {
-                stil = BrushStyle::BDiagonal;
-                L = F = rgb(0x0000FF);
-            } else if (kat == 3) {
-                stil = BrushStyle::Clear;
-                L = ds.Farbe4;
-            } else {
-                continue; // not drawn
-            }
-            break;
-        case 147:
-            stil = BrushStyle::BDiagonal;
-            c.pen().style = PenStyle::Dash;
-            L = ds.Farbe4;
-            break;
-        case 150: stil = BrushStyle::DiagCross; L = ds.Farbe4; break;
-        case 151: stil = BrushStyle::DiagCross; L = Grau; break;
-        case 154: L = Grau; F = enctiefenfarbe(8); break;
-        case 155: stil = BrushStyle::DiagCross; L = rgb(0x00FF00); break;
-        case 20517:
-            schichtflaeche(c, p, flag, kat);
-            continue;
-        case 20542: L = Silber; F = rgb(0x404040); break;
-        default: break;
+        if (!obj.puffer.empty()) {
+            obj.puffer.pop_back(); // the closing vertex
+            obj.gekappt = true;
         }
-        c.pen().color = L;
-        c.brush().style = stil;
-        if (stil != BrushStyle::Clear) c.brush().color = F != Weiss ? F : L;
-        c.polygon(p);
+        obj.projiziere(p);
+        const Flaechenart art = flaechenstift(c, ds, klasse, schluessel, flag, kat);
+        if (aufnehmen) {
+            Zeichenliste::Flaeche e;
+            e.klasse = klasse;
+            e.schluessel = schluessel;
+            e.flag = flag;
+            e.neuerKopf = kopfOffen;
+            e.punkte = p;
+            liste.flaechen.push_back(std::move(e));
+            kopfOffen = false;
+            if (art == Flaechenart::Vieleck) {
+                zeichneFigur(c, liste.flaechen.back(), true);
+                continue;
+            }
+        }
+        if (art == Flaechenart::Schicht) {
+            schichtflaeche(c, p, flag, kat);
+        } else if (art == Flaechenart::Vieleck) {
+            platform::kuerzeFigur(p, c, true);
+            c.polygon(p);
+        }
     }
+    if (aufnehmen) liste.abschliessen(kopfOffen);
 }
 
 // --- Lines --------------------------------------------------------------------
@@ -626,15 +802,68 @@ Linienstift linienstift(int32_t k, int32_t wert)
 
 } // namespace
 
+namespace {
+
+// The pen every record of the line file starts with.
+void linienanfang(Canvas& c, const enc::TEncDarstellung& ds)
+{
+    c.pen().width = 1;
+    c.pen().style = PenStyle::Solid;
+    c.pen().color = ds.Farbe1;
+}
+
+// Draws a line with the pen of its class; railways get their dashes on top.
+// From the list (`e`) it is shortened as the list keeps it, else `p` is.
+void zeichneLinie(Canvas& c, const enc::TEncDarstellung& ds, int32_t klasse, int32_t wert, QVector<QPoint>& p,
+                  Zeichenliste::Flaeche* e)
+{
+    const Linienstift st = linienstift(klasse, wert);
+    if (!st.zeichnen) return;
+    c.pen().color = st.farbe;
+    c.pen().width = st.breite;
+    c.pen().style = st.stil;
+    if (klasse == 106) {
+        c.polyline(p);
+        c.pen().width = 1;
+        c.pen().style = PenStyle::Dash;
+        c.pen().color = ds.Farbe3;
+        c.polyline(p);
+    } else if (e) {
+        zeichneFigur(c, *e, false);
+    } else {
+        platform::kuerzeFigur(p, c, false);
+        c.polyline(p);
+    }
+}
+
+} // namespace
+
 void encdrawlinien(const QByteArray& zelle, Canvas& c, int32_t kat)
 {
     enc::TEncDarstellung& ds = enc::darstellung();
     if (!enc::zellfilterErlaubt(zelle)) return;
-    const auto f = enc::vektordatei(zellpfad(zelle, "/Linien.dat"));
+    const QString pfad = zellpfad(zelle, "/Linien.dat");
+    const auto f = enc::vektordatei(pfad);
     if (!f) return;
     c.brush().style = BrushStyle::Clear;
     const double nenner = Karte.Masstabnenner;
     const TGeoFenster fenster = geofenster(FensterRand);
+
+    // As the areas: the same file in the same view draws from the list.
+    const Dateiblick blick{Karte, fenster, kat};
+    Zeichenliste& liste = zeichenliste(ds, pfad);
+    bool aufnehmen = false;
+    if (liste.gilt(f, blick, aufnehmen)) {
+        for (Zeichenliste::Flaeche& e : liste.flaechen) {
+            linienanfang(c, ds);
+            zeichneLinie(c, ds, e.klasse, e.schluessel, e.punkte, &e);
+        }
+        if (liste.schlussKopf) linienanfang(c, ds);
+        Karte.Drehwinkel = liste.drehwinkel;
+        return;
+    }
+    bool angefangen = false; // the pen started over after the last line drawn
+
     QVector<QPoint>& p = ds.puffer->punkte;
     p.clear();
     Objektpunkte& obj = ds.puffer->linien;
@@ -648,9 +877,8 @@ void encdrawlinien(const QByteArray& zelle, Canvas& c, int32_t kat)
         if (letzteArt >= EncTrennerBasis + kat) break;
         const TEncVektorSatz s = TEncVektorSatz::lesen(f->satz(i));
         letzteArt = s.art;
-        c.pen().width = 1;
-        c.pen().style = PenStyle::Solid;
-        c.pen().color = ds.Farbe1;
+        linienanfang(c, ds);
+        angefangen = true;
         if (s.art == EncKopf) {
             klasse = s.klasse();
             wert = s.wert();
@@ -665,19 +893,20 @@ void encdrawlinien(const QByteArray& zelle, Canvas& c, int32_t kat)
         obj.punkt(s.a, s.b);
         if (s.art != EncEnde || !obj.sichtbar(fenster, sicht)) continue;
         obj.projiziere(p);
-        const Linienstift st = linienstift(klasse, wert);
-        if (!st.zeichnen) continue;
-        c.pen().color = st.farbe;
-        c.pen().width = st.breite;
-        c.pen().style = st.stil;
-        c.polyline(p);
-        if (klasse == 106) {
-            c.pen().width = 1;
-            c.pen().style = PenStyle::Dash;
-            c.pen().color = ds.Farbe3;
-            c.polyline(p);
+        if (!linienstift(klasse, wert).zeichnen) continue;
+        angefangen = false;
+        if (aufnehmen) {
+            Zeichenliste::Flaeche e;
+            e.klasse = klasse;
+            e.schluessel = wert;
+            e.punkte = p;
+            liste.flaechen.push_back(std::move(e));
+            zeichneLinie(c, ds, klasse, wert, liste.flaechen.back().punkte, &liste.flaechen.back());
+            continue;
         }
+        zeichneLinie(c, ds, klasse, wert, p, nullptr);
     }
+    if (aufnehmen) liste.abschliessen(angefangen);
 }
 
 // --- Soundings ----------------------------------------------------------------

@@ -197,6 +197,30 @@ struct Zeilenrechner {
         return direkt(lat);
     }
 };
+
+// The pixel column of a longitude in units, as pixelwert(mx + (lon / 10^7
+// - r) * c * P) gives it, without the division: as one product and sum,
+// used where its difference to the direct formula cannot change the
+// rounded pixel. Both lie within a few units of the last place of the
+// largest term, (180 + |r|) c P + |mx| at most, of the true value; the
+// margin allows ten times that.
+struct Spaltenrechner {
+    double mx, r, P, c, a, b, marge;
+    explicit Spaltenrechner(const TKartenZustand& k)
+        : mx(k.KartenMitteX), r(k.Rechtswert), P(k.PixelProGrad), c(k.CosFaktor)
+    {
+        a = mx - r * c * P;
+        b = c * P * 1e-7;
+        marge = 1e-14 * ((180 + std::fabs(r)) * std::fabs(c * P) + std::fabs(mx)) + 1e-6;
+    }
+    int32_t spalte(int32_t lon) const
+    {
+        int32_t x;
+        if (sicherGerundet(a + double(lon) * b, marge, x))
+            return x;
+        return pixelwert(mx + (double(lon) / 10000000.0 - r) * c * P);
+    }
+};
 } // namespace
 
 namespace {
@@ -392,7 +416,7 @@ void geointtopixel(int32_t lat, int32_t lon, int32_t& x, int32_t& y)
     }
     // Mercator, as geotopixel computes it.
     k.Drehwinkel = 0;
-    x = pixelwert(k.KartenMitteX + (double(lon) / 10000000.0 - k.Rechtswert) * k.CosFaktor * k.PixelProGrad);
+    x = Spaltenrechner(k).spalte(lon);
     y = Zeilenrechner(k).zeile(lat);
 }
 
@@ -410,9 +434,9 @@ void geointtopixel(const TGeoInt* punkte, std::size_t zahl, TPixelPunkt* pixel)
     // As above, point by point.
     k.Drehwinkel = 0;
     const Zeilenrechner zeilen(k);
-    const double P = k.PixelProGrad, mx = k.KartenMitteX, r = k.Rechtswert, c = k.CosFaktor;
+    const Spaltenrechner spalten(k);
     for (std::size_t i = 0; i < zahl; ++i)
-        pixel[i] = {pixelwert(mx + (double(punkte[i].lon) / 10000000.0 - r) * c * P), zeilen.zeile(punkte[i].lat)};
+        pixel[i] = {spalten.spalte(punkte[i].lon), zeilen.zeile(punkte[i].lat)};
 }
 
 namespace {

@@ -5,6 +5,9 @@
 
 #include <QRandomGenerator>
 
+#include <functional>
+#include <tuple>
+
 using namespace encbild;
 
 namespace {
@@ -375,6 +378,141 @@ TEST_F(Flaechen, BrokenCacheFilesDrawNothingOutsideTheirShapes)
     encdrawtiefen(c, 5);
     encdrawpunkte(c, 5, 3);
     EXPECT_EQ(bild, vorher);
+}
+
+} // namespace
+
+namespace {
+
+// An object of two rings under one header: at its second end the drawing
+// buffer holds the first ring without its closing vertex and then the
+// second; drawn as that buffer says, as a file with the same two shapes
+// under headers of their own draws them.
+TEST_F(Flaechen, SecondRingOfAnObjectDrawsTheBufferItFills)
+{
+    const std::vector<Punkt> a = rechteck(40, 30), b = rechteck(60, 20, 200, -150);
+    auto ring = [](QByteArray& d, const std::vector<Punkt>& pkt) {
+        for (const Punkt& p : pkt) TEncVektorSatz{EncEckpunkt, g7(p.lat), g7(p.lon), 0}.anhaengen(d);
+        TEncVektorSatz{EncEckpunkt, g7(pkt.front().lat), g7(pkt.front().lon), 0}.anhaengen(d);
+        TEncVektorSatz{EncEnde, 0, 0, 65535}.anhaengen(d);
+    };
+    QByteArray zwei;
+    TEncVektorSatz::kopf(71, 1, 0, 1, EncImmer).anhaengen(zwei);
+    ring(zwei, a);
+    ring(zwei, b);
+    std::vector<Punkt> beide(a); // what the buffer holds at the second end
+    beide.insert(beide.end(), b.begin(), b.end());
+    QByteArray getrennt;
+    flaeche(getrennt, 71, 1, a);
+    flaeche(getrennt, 71, 1, beide);
+    schreibe(Zelle + "/Flaechen.dat", getrennt);
+    encdrawflaechen(Zelle, c, 0, 3);
+    const QImage erwartet = bild.copy();
+    schreibe(Zelle + "/Flaechen.dat", zwei);
+    bild.fill(Qt::white);
+    encdrawflaechen(Zelle, c, 0, 3);
+    EXPECT_EQ(bild, erwartet);
+    // the second ring is there (its box lies at pixels 540..660 x 130..170)
+    EXPECT_LT(zaehle(540, 130, 660, 170, rgb(0xFFFFFF)), 121 * 41 / 2);
+}
+
+} // namespace
+
+namespace {
+
+// A redraw of an unchanged view draws a file's areas and lines from the
+// list of the pass before; any change of what they depend on must draw them
+// anew. Each change comes after a view whose list is made, and is drawn
+// three times (seen, listed, drawn from the list): each must equal a pass
+// over the file read afresh, with the same pen, brush and pen position left
+// on the canvas.
+TEST_F(Flaechen, RedrawsFromTheListEqualFreshPassesAfterEveryChange)
+{
+    // a long shape whose stretches run far beyond the picture
+    std::vector<Punkt> lang;
+    for (int i = 0; i < 400; ++i) lang.push_back(bei(-900 + (i % 40) * 45, (i / 40) * 120 - 600 + (i % 2) * 5));
+    QByteArray d;
+    flaeche(d, 42, 19, rechteck(300, 200));
+    flaeche(d, 42, 3, rechteck(120, 90, -150, 60));
+    flaeche(d, 135, 0, rechteck(80, 50, 150, -80));    // drawn by category and traffic switch
+    flaeche(d, 20517, 0, rechteck(60, 60, 200, 120), 65535, 2); // a geological layer
+    flaeche(d, 61, 0, rechteck(40, 30, -250, -150));  // wide pen
+    flaeche(d, 147, 0, rechteck(70, 40, 0, 180));     // dashed pen
+    flaeche(d, 46, 20, lang);
+    flaeche(d, 95, 0, rechteck(500, 20, 0, 0));
+    flaeche(d, 57, 0, rechteck(20, 20, 0, 250)); // in the picture's lowest rows
+    flaeche(d, 71, 1, rechteck(30, 30, 100, 100), 65535, 0, 50000); // hidden beyond 1:50 000, the last header
+    trenner(d, EncTrennerBasis);
+    trenner(d, EncTrenner1);
+    flaeche(d, 73, 1, rechteck(50, 50, -100, 100)); // from category 2 on
+    trenner(d, EncTrenner2);
+    schreibe(Zelle + "/Flaechen.dat", d);
+    QByteArray l;
+    linie(l, 1, 0, lang);
+    linie(l, 21, 0, {bei(-300, -200), bei(250, 100), bei(-100, 250)}); // dashed
+    linie(l, 47, 0, {bei(-390, 0), bei(390, 10)});                     // dotted
+    linie(l, 106, 0, {bei(-200, 200), bei(300, -250)});                // railway
+    linie(l, 10, 0, {bei(0, -290), bei(10, 290)});                     // wide
+    linie(l, 98, 0, {bei(-50, 260), bei(50, 260)});                    // in the lowest rows
+    linie(l, 3, 0, {bei(-100, 0), bei(100, 0)}, 50000);                // hidden beyond 1:50 000, the last
+    trenner(l, EncTrennerBasis);
+    trenner(l, EncTrenner1);
+    linie(l, 11, 0, {bei(-300, 150), bei(300, 150)}); // from category 2 on, and the file's last record
+    schreibe(Zelle + "/Linien.dat", l);
+
+    bool linien = false;
+    auto zeichne = [&](int32_t kat) {
+        bild.fill(Qt::white);
+        c.pen() = platform::Pen();
+        c.brush() = platform::Brush();
+        c.moveTo(0, 0);
+        if (linien) encdrawlinien(Zelle, c, kat);
+        else encdrawflaechen(Zelle, c, 0, kat);
+        return std::make_tuple(bild.copy(), c.pen().color, c.pen().width, int(c.pen().style), c.brush().color,
+                               int(c.brush().style), Karte.Drehwinkel, c.penPos());
+    };
+    struct Aenderung {
+        const char* name;
+        std::function<void()> tue;
+        int32_t kat = 3;
+    };
+    const Aenderung aenderungen[] = {
+        {"start", [] {}},
+        {"one pixel east", [&] { ansicht(0, 1 / Karte.PixelProGrad, 20); }},
+        {"scale step", [&] { ansicht(0, 0, 23); }},
+        {"larger picture", [&] { ansicht(0, 0, 20, 810, 600); }},
+        {"category", [] {}, 1},
+        {"traffic separation", [] { encsetttw(true); }},
+        {"night", [] { encsetfarben(false); }},
+        {"safety depth", [] { Einst.Savedepth = 10; encsetfarben(true); }},
+        {"picture of fewer rows", [&] { Karte.KartenYMax = 499; }},
+        {"clip", [&] { c.setClipRect(platform::Rect(50, 40, 700, 500)); }},
+        {"no clip", [&] { c.clearClip(); }},
+        {"turned view left over", [&] { Karte.Drehwinkel = 0.25; }},
+        {"back to the start", [&] {
+             c.clearClip();
+             encsetttw(false);
+             ansicht(0, 0, 20);
+         }},
+    };
+    for (const bool l : {false, true}) {
+        for (const Aenderung& a : aenderungen) {
+            linien = l;
+            a.tue();
+            const double dreh = Karte.Drehwinkel;
+            const auto erst = zeichne(a.kat);
+            for (int mal = 0; mal < 2; ++mal) {
+                Karte.Drehwinkel = dreh;
+                EXPECT_TRUE(zeichne(a.kat) == erst) << a.name << ", pass " << mal + 2 << (l ? ", lines" : ", areas");
+            }
+            Karte.Drehwinkel = dreh;
+            enc::vektordateienVergessen(); // the file read afresh, no list
+            EXPECT_TRUE(zeichne(a.kat) == erst) << a.name << ", fresh" << (l ? ", lines" : ", areas");
+            // listed again in this view, for the next change to leave behind
+            zeichne(a.kat);
+            zeichne(a.kat);
+        }
+    }
 }
 
 } // namespace

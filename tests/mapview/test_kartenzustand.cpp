@@ -514,3 +514,45 @@ TEST_F(Projektion, TurnedAndPolarViewsEqualTheDirectFormulaAtEveryFlip)
     }
     EXPECT_GT(geprueft, 20000);
 }
+
+// Columns of vertices in units come from one product and sum, not from the
+// division of the direct formula, and must still be its columns: at the
+// equator at 1:10 000 a unit is 0.004 pixel and every 125th unit lies on a
+// half pixel by the direct formula, up to its rounding; around those, and
+// around the half pixels of views with a centre longitude and a cosine
+// factor that are not round, the single call and the run give the column
+// the direct formula rounds to.
+TEST_F(Projektion, ColumnsOfStoredLongitudesAreThoseOfTheDirectFormula)
+{
+    struct Blick {
+        double lat, lon;
+        int masstab;
+    };
+    const Blick blicke[] = {{0, 0, 26}, {0, 0, 38}, {43.7384, 7.4246, 30}, {-33.9, 151.2, 20}, {38.75, -76.42, 8}};
+    for (const Blick& b : blicke) {
+        ansicht(b.lat, b.lon, b.masstab);
+        const double P = Karte.PixelProGrad, c = Karte.CosFaktor, r = Karte.Rechtswert;
+        auto direkt = [&](int32_t lon) {
+            const double v = Karte.KartenMitteX + (double(lon) / 10000000.0 - r) * c * P;
+            return int32_t(std::nearbyint(std::clamp(v, -1000000.0, 1000000.0)));
+        };
+        std::vector<TGeoInt> punkte;
+        const int32_t mitte = int32_t(std::lround(r * 1e7));
+        // the longitude of each half pixel from 3000 pixels west to east, and
+        // the units around it
+        for (int halb = -6001; halb <= 6001; halb += 2) {
+            const int32_t l = int32_t(std::lround(mitte + halb * 0.5 / (c * P) * 1e7));
+            for (int32_t d = -2; d <= 2; ++d) punkte.push_back({int32_t(std::lround(b.lat * 1e7)), l + d});
+        }
+        punkte.push_back({0, 1800000000});
+        punkte.push_back({0, -1800000000});
+        std::vector<TPixelPunkt> pixel(punkte.size());
+        geointtopixel(punkte.data(), punkte.size(), pixel.data());
+        for (std::size_t i = 0; i < punkte.size(); ++i) {
+            int32_t x, y;
+            geointtopixel(punkte[i].lat, punkte[i].lon, x, y);
+            ASSERT_EQ(x, direkt(punkte[i].lon)) << b.masstab << " " << punkte[i].lon;
+            ASSERT_EQ(pixel[i].x, x) << b.masstab << " " << punkte[i].lon;
+        }
+    }
+}
