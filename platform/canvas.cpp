@@ -374,8 +374,14 @@ template <class F>
     const std::int64_t nenner = 2 * major, schritt = 2 * minor;
     if (major > 0) {
         const __int128 num = __int128(2) * ia * minor + major;
-        off = std::int64_t(num / nenner);
-        rest = std::int64_t(num % nenner);
+        if (num <= INT64_MAX) {
+            // (nearly always: the 64-bit division is several times quicker)
+            off = std::int64_t(num) / nenner;
+            rest = std::int64_t(num) % nenner;
+        } else {
+            off = std::int64_t(num / nenner);
+            rest = std::int64_t(num % nenner);
+        }
     }
     for (std::int64_t i = ia;; ) {
         const std::int64_t nm = n0 + ns * off;
@@ -490,6 +496,10 @@ void Canvas::lineChain(const QPoint* pts, int n, bool closed, const QRect& clip)
     const QRgb farbe = toQRgb(pen_.color) | 0xFF000000u;
     const int l = clip.left(), r = clip.right(), o = clip.top(), u = clip.bottom();
     const int segs = closed ? n : n - 1;
+    // The pattern position moves on by each segment's length; summed here
+    // and reduced once (most segments of a map's outlines are a pixel or
+    // two long, and a division per segment would cost more than drawing it).
+    std::int64_t weiter = 0;
     for (int i = 0; i < segs; ++i) {
         const int x0 = pts[i].x(), y0 = pts[i].y();
         const QPoint& b = pts[i + 1 == n ? 0 : i + 1];
@@ -502,7 +512,7 @@ void Canvas::lineChain(const QPoint* pts, int n, bool closed, const QRect& clip)
         const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
         const bool xMajor = adx >= ady;
         const int major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
-        phase_ = (phase_ + major) % 1440;
+        weiter += major;
         if (major == 0) continue;
         // the steps along the major axis and the one across it, in bytes
         const qsizetype schrittX = dx < 0 ? -4 : 4, schrittY = dy < 0 ? -zeile : zeile;
@@ -520,6 +530,7 @@ void Canvas::lineChain(const QPoint* pts, int n, bool closed, const QRect& clip)
             }
         }
     }
+    phase_ = int((phase_ + weiter) % 1440);
 }
 
 // Lines of a pen wider than one pixel: solid, round ends and joins.
