@@ -115,19 +115,36 @@ struct Geschnitten {
 Geschnitten clipPolygon(const QPolygonF& in, const QRectF& box)
 {
     const double links = box.left(), rechts = box.right(), oben = box.top(), unten = box.bottom();
-    // Wholly inside: every edge keeps every point in its order.
-    bool innen = true;
+    // Which sides have points beyond them. A side with none keeps every
+    // point in its order, and its pass is left out: for the left side
+    // (the first pass) and the right one (whose points from the first
+    // pass lie on the left side) that is exact; the points the side passes
+    // make lie between two others, off by rounding, so top and bottom are
+    // left out only when every point keeps a margin from them far above it.
+    bool aussen[4] = {false, false, false, false};
+    double groesste = 0;
     for (const QPointF& p : in) {
-        if (!(p.x() >= links && p.x() <= rechts && p.y() >= oben && p.y() <= unten)) {
-            innen = false;
-            break;
+        const double x = p.x(), y = p.y();
+        if (!(x >= links)) aussen[0] = true;
+        if (!(x <= rechts)) aussen[1] = true;
+        if (!(y >= oben)) aussen[2] = true;
+        if (!(y <= unten)) aussen[3] = true;
+        groesste = std::max(groesste, std::max(std::abs(x), std::abs(y)));
+    }
+    if (!aussen[0] && !aussen[1] && !aussen[2] && !aussen[3]) return {in.constData(), int(in.size())};
+    if (aussen[0] || aussen[1]) {
+        const double rand = groesste * 1e-9 + 1e-6;
+        for (const QPointF& p : in) {
+            if (!(p.y() >= oben + rand)) aussen[2] = true;
+            if (!(p.y() <= unten - rand)) aussen[3] = true;
         }
     }
-    if (innen) return {in.constData(), int(in.size())};
     static thread_local std::vector<QPointF> puffer[2];
     const QPointF* poly = in.constData();
     qsizetype n = in.size();
+    int gefuellt = 0; // the buffer the next pass writes
     for (int edge = 0; edge < 4 && n > 0; ++edge) {
+        if (!aussen[edge]) continue;
         auto inside = [&](const QPointF& p) {
             switch (edge) {
             case 0: return p.x() >= links;
@@ -145,7 +162,8 @@ Geschnitten clipPolygon(const QPolygonF& in, const QRectF& box)
             default: t = (unten - a.y()) / (b.y() - a.y()); return QPointF(a.x() + t * (b.x() - a.x()), unten);
             }
         };
-        std::vector<QPointF>& out = puffer[edge % 2];
+        std::vector<QPointF>& out = puffer[gefuellt];
+        gefuellt ^= 1;
         out.clear();
         out.reserve(size_t(n) + 4);
         const QPointF* prev = &poly[n - 1];
