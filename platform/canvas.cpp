@@ -523,6 +523,11 @@ void Canvas::lineChain(const QPoint* pts, int n, bool closed, const QRect& clip)
         const QPoint& b = pts[i + 1 == n ? 0 : i + 1];
         const int x1 = b.x(), y1 = b.y();
         if (!(x0 >= l && x0 <= r && x1 >= l && x1 <= r && y0 >= o && y0 <= u && y1 >= o && y1 <= u)) {
+            if (std::max(x0, x1) < l || std::min(x0, x1) > r || std::max(y0, y1) < o || std::min(y0, y1) > u) {
+                // beside the clip: only the pattern moves on
+                weiter += std::max(std::abs(std::int64_t(x1) - x0), std::abs(std::int64_t(y1) - y0));
+                continue;
+            }
             drawLineRaw(x0, y0, x1, y1, false, nullptr, clip);
             continue;
         }
