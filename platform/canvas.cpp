@@ -115,19 +115,36 @@ struct Geschnitten {
 Geschnitten clipPolygon(const QPolygonF& in, const QRectF& box)
 {
     const double links = box.left(), rechts = box.right(), oben = box.top(), unten = box.bottom();
-    // Wholly inside: every edge keeps every point in its order.
-    bool innen = true;
+    // Which sides have points beyond them. A side with none keeps every
+    // point in its order, and its pass is left out: for the left side
+    // (the first pass) and the right one (whose points from the first
+    // pass lie on the left side) that is exact; the points the side passes
+    // make lie between two others, off by rounding, so top and bottom are
+    // left out only when every point keeps a margin from them far above it.
+    bool aussen[4] = {false, false, false, false};
+    double groesste = 0;
     for (const QPointF& p : in) {
-        if (!(p.x() >= links && p.x() <= rechts && p.y() >= oben && p.y() <= unten)) {
-            innen = false;
-            break;
+        const double x = p.x(), y = p.y();
+        if (!(x >= links)) aussen[0] = true;
+        if (!(x <= rechts)) aussen[1] = true;
+        if (!(y >= oben)) aussen[2] = true;
+        if (!(y <= unten)) aussen[3] = true;
+        groesste = std::max(groesste, std::max(std::abs(x), std::abs(y)));
+    }
+    if (!aussen[0] && !aussen[1] && !aussen[2] && !aussen[3]) return {in.constData(), int(in.size())};
+    if (aussen[0] || aussen[1]) {
+        const double rand = groesste * 1e-9 + 1e-6;
+        for (const QPointF& p : in) {
+            if (!(p.y() >= oben + rand)) aussen[2] = true;
+            if (!(p.y() <= unten - rand)) aussen[3] = true;
         }
     }
-    if (innen) return {in.constData(), int(in.size())};
     static thread_local std::vector<QPointF> puffer[2];
     const QPointF* poly = in.constData();
     qsizetype n = in.size();
+    int gefuellt = 0; // the buffer the next pass writes
     for (int edge = 0; edge < 4 && n > 0; ++edge) {
+        if (!aussen[edge]) continue;
         auto inside = [&](const QPointF& p) {
             switch (edge) {
             case 0: return p.x() >= links;
@@ -145,7 +162,8 @@ Geschnitten clipPolygon(const QPolygonF& in, const QRectF& box)
             default: t = (unten - a.y()) / (b.y() - a.y()); return QPointF(a.x() + t * (b.x() - a.x()), unten);
             }
         };
-        std::vector<QPointF>& out = puffer[edge % 2];
+        std::vector<QPointF>& out = puffer[gefuellt];
+        gefuellt ^= 1;
         out.clear();
         out.reserve(size_t(n) + 4);
         const QPointF* prev = &poly[n - 1];
@@ -374,8 +392,14 @@ template <class F>
     const std::int64_t nenner = 2 * major, schritt = 2 * minor;
     if (major > 0) {
         const __int128 num = __int128(2) * ia * minor + major;
-        off = std::int64_t(num / nenner);
-        rest = std::int64_t(num % nenner);
+        if (num <= INT64_MAX) {
+            // (nearly always: the 64-bit division is several times quicker)
+            off = std::int64_t(num) / nenner;
+            rest = std::int64_t(num) % nenner;
+        } else {
+            off = std::int64_t(num / nenner);
+            rest = std::int64_t(num % nenner);
+        }
     }
     for (std::int64_t i = ia;; ) {
         const std::int64_t nm = n0 + ns * off;
@@ -490,11 +514,20 @@ void Canvas::lineChain(const QPoint* pts, int n, bool closed, const QRect& clip)
     const QRgb farbe = toQRgb(pen_.color) | 0xFF000000u;
     const int l = clip.left(), r = clip.right(), o = clip.top(), u = clip.bottom();
     const int segs = closed ? n : n - 1;
+    // The pattern position moves on by each segment's length; summed here
+    // and reduced once (most segments of a map's outlines are a pixel or
+    // two long, and a division per segment would cost more than drawing it).
+    std::int64_t weiter = 0;
     for (int i = 0; i < segs; ++i) {
         const int x0 = pts[i].x(), y0 = pts[i].y();
         const QPoint& b = pts[i + 1 == n ? 0 : i + 1];
         const int x1 = b.x(), y1 = b.y();
         if (!(x0 >= l && x0 <= r && x1 >= l && x1 <= r && y0 >= o && y0 <= u && y1 >= o && y1 <= u)) {
+            if (std::max(x0, x1) < l || std::min(x0, x1) > r || std::max(y0, y1) < o || std::min(y0, y1) > u) {
+                // beside the clip: only the pattern moves on
+                weiter += std::max(std::abs(std::int64_t(x1) - x0), std::abs(std::int64_t(y1) - y0));
+                continue;
+            }
             drawLineRaw(x0, y0, x1, y1, false, nullptr, clip);
             continue;
         }
@@ -502,7 +535,7 @@ void Canvas::lineChain(const QPoint* pts, int n, bool closed, const QRect& clip)
         const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
         const bool xMajor = adx >= ady;
         const int major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
-        phase_ = (phase_ + major) % 1440;
+        weiter += major;
         if (major == 0) continue;
         // the steps along the major axis and the one across it, in bytes
         const qsizetype schrittX = dx < 0 ? -4 : 4, schrittY = dy < 0 ? -zeile : zeile;
@@ -520,6 +553,7 @@ void Canvas::lineChain(const QPoint* pts, int n, bool closed, const QRect& clip)
             }
         }
     }
+    phase_ = int((phase_ + weiter) % 1440);
 }
 
 // Lines of a pen wider than one pixel: solid, round ends and joins.

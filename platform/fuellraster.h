@@ -102,12 +102,13 @@ public:
             while (naechste < kanten_.size() && kanten_[naechste].erste == y) aktiv_.push_back(kanten_[naechste++]);
             // The crossings of this row in x order (they change order only where edges cross).
             for (size_t i = 1; i < aktiv_.size(); ++i) {
+                if (aktiv_[i - 1].x <= aktiv_[i].x) continue; // in place: nothing to move
                 const Kante k = aktiv_[i];
                 size_t j = i;
-                while (j > 0 && aktiv_[j - 1].x > k.x) {
+                do {
                     aktiv_[j] = aktiv_[j - 1];
                     --j;
-                }
+                } while (j > 0 && aktiv_[j - 1].x > k.x);
                 aktiv_[j] = k;
             }
             // A pixel is filled when an odd number of crossings lie left of its centre.

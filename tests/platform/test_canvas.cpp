@@ -746,12 +746,20 @@ TEST(Canvas, ChainsOfLinesAreTheirSegments)
             c.brush().style = BrushStyle::Clear;
             if (beschnitten) c.setClipRect(Rect(7, 5, 50, 33));
         };
+        // A dashed line after the chain goes on where the chain left the pattern.
+        auto danach = [](Canvas& c) {
+            c.pen().style = PenStyle::Dash;
+            c.pen().color = clBlue;
+            c.moveTo(1, 2);
+            c.lineTo(58, 37);
+        };
         QImage ist = blank(60, 40);
         {
             Canvas c(ist);
             einrichten(c);
             if (geschlossen) c.polygon(kette);
             else c.polyline(kette);
+            danach(c);
         }
         QImage soll = blank(60, 40);
         {
@@ -760,6 +768,7 @@ TEST(Canvas, ChainsOfLinesAreTheirSegments)
             c.moveTo(kette[0].x(), kette[0].y());
             for (int i = 1; i < kette.size(); ++i) c.lineTo(kette[i].x(), kette[i].y());
             if (geschlossen) c.lineTo(kette[0].x(), kette[0].y());
+            danach(c);
         }
         EXPECT_TRUE(ist == soll) << "round " << round;
     }
