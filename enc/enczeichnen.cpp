@@ -197,7 +197,7 @@ struct Dateiblick {
 // reading and projecting the file again. A redraw of an unchanged view
 // (the own ship moved, a target came in) draws them from here.
 struct Zeichenliste {
-    struct Flaeche {
+    struct Figur {
         int32_t klasse = 0, schluessel = 0, flag = 0;
         bool neuerKopf = false; // the pen and brush started over before it
         QVector<QPoint> punkte; // as projected
@@ -220,8 +220,19 @@ struct Zeichenliste {
         datei = f;
         blick = b;
         aufgenommen = false;
-        flaechen.clear();
+        figuren.clear();
         return false;
+    }
+    // A shape of the pass being listed, as projected.
+    Figur& aufnehmen(int32_t klasse, int32_t schluessel, int32_t flag, bool neuerKopf, const QVector<QPoint>& punkte)
+    {
+        Figur& e = figuren.emplace_back();
+        e.klasse = klasse;
+        e.schluessel = schluessel;
+        e.flag = flag;
+        e.neuerKopf = neuerKopf;
+        e.punkte = punkte;
+        return e;
     }
     // The end of a pass that was listed.
     void abschliessen(bool neuAngefangen)
@@ -233,8 +244,8 @@ struct Zeichenliste {
 
     std::weak_ptr<const enc::Vektordatei> datei;
     Dateiblick blick;
-    std::vector<Flaeche> flaechen;
-    bool aufgenommen = false; // the list holds the areas of that view
+    std::vector<Figur> figuren;
+    bool aufgenommen = false; // the list holds the shapes of that view
     bool schlussKopf = false; // the pen and brush started over after the last shape listed
     double drehwinkel = 0;    // the view's turn as the projection left it
 };
@@ -617,7 +628,7 @@ Flaechenart flaechenstift(Canvas& c, enc::TEncDarstellung& ds, int32_t klasse, i
 // Draws a shape of the list as a polygon or a polyline, shortened for the
 // pen, brush and clip it is drawn with (kept for the next time they are the
 // same).
-void zeichneFigur(Canvas& c, Zeichenliste::Flaeche& e, bool flaeche)
+void zeichneFigur(Canvas& c, Zeichenliste::Figur& e, bool flaeche)
 {
     const QRect rahmen = c.clipRect().toQRect();
     if (e.kuerzBreite != c.pen().width || e.kuerzModus != c.pen().mode || e.kuerzPinsel != c.brush().style ||
@@ -662,7 +673,7 @@ void encdrawflaechen(const QByteArray& zelle, Canvas& c, int32_t datei, int32_t 
     Zeichenliste& liste = zeichenliste(ds, pfad);
     bool aufnehmen = false;
     if (liste.gilt(f, blick, aufnehmen)) {
-        for (Zeichenliste::Flaeche& e : liste.flaechen) {
+        for (Zeichenliste::Figur& e : liste.figuren) {
             if (e.neuerKopf) kopfstift(c, ds);
             const Flaechenart art = flaechenstift(c, ds, e.klasse, e.schluessel, e.flag, kat);
             if (art == Flaechenart::Schicht) schichtflaeche(c, e.punkte, e.flag, kat);
@@ -712,16 +723,10 @@ void encdrawflaechen(const QByteArray& zelle, Canvas& c, int32_t datei, int32_t 
         obj.projiziere(p);
         const Flaechenart art = flaechenstift(c, ds, klasse, schluessel, flag, kat);
         if (aufnehmen) {
-            Zeichenliste::Flaeche e;
-            e.klasse = klasse;
-            e.schluessel = schluessel;
-            e.flag = flag;
-            e.neuerKopf = kopfOffen;
-            e.punkte = p;
-            liste.flaechen.push_back(std::move(e));
+            Zeichenliste::Figur& e = liste.aufnehmen(klasse, schluessel, flag, kopfOffen, p);
             kopfOffen = false;
             if (art == Flaechenart::Vieleck) {
-                zeichneFigur(c, liste.flaechen.back(), true);
+                zeichneFigur(c, e, true);
                 continue;
             }
         }
@@ -812,13 +817,12 @@ void linienanfang(Canvas& c, const enc::TEncDarstellung& ds)
     c.pen().color = ds.Farbe1;
 }
 
-// Draws a line with the pen of its class; railways get their dashes on top.
-// From the list (`e`) it is shortened as the list keeps it, else `p` is.
-void zeichneLinie(Canvas& c, const enc::TEncDarstellung& ds, int32_t klasse, int32_t wert, QVector<QPoint>& p,
-                  Zeichenliste::Flaeche* e)
+// Draws a line of class `klasse` with its pen `st`; railways get their
+// dashes on top. From the list (`e`) it is shortened as the list keeps it,
+// else `p` is.
+void zeichneLinie(Canvas& c, const enc::TEncDarstellung& ds, const Linienstift& st, int32_t klasse,
+                  QVector<QPoint>& p, Zeichenliste::Figur* e)
 {
-    const Linienstift st = linienstift(klasse, wert);
-    if (!st.zeichnen) return;
     c.pen().color = st.farbe;
     c.pen().width = st.breite;
     c.pen().style = st.stil;
@@ -854,9 +858,9 @@ void encdrawlinien(const QByteArray& zelle, Canvas& c, int32_t kat)
     Zeichenliste& liste = zeichenliste(ds, pfad);
     bool aufnehmen = false;
     if (liste.gilt(f, blick, aufnehmen)) {
-        for (Zeichenliste::Flaeche& e : liste.flaechen) {
+        for (Zeichenliste::Figur& e : liste.figuren) {
             linienanfang(c, ds);
-            zeichneLinie(c, ds, e.klasse, e.schluessel, e.punkte, &e);
+            zeichneLinie(c, ds, linienstift(e.klasse, e.schluessel), e.klasse, e.punkte, &e); // only lines drawn are listed
         }
         if (liste.schlussKopf) linienanfang(c, ds);
         Karte.Drehwinkel = liste.drehwinkel;
@@ -893,18 +897,15 @@ void encdrawlinien(const QByteArray& zelle, Canvas& c, int32_t kat)
         obj.punkt(s.a, s.b);
         if (s.art != EncEnde || !obj.sichtbar(fenster, sicht)) continue;
         obj.projiziere(p);
-        if (!linienstift(klasse, wert).zeichnen) continue;
+        const Linienstift st = linienstift(klasse, wert);
+        if (!st.zeichnen) continue;
         angefangen = false;
         if (aufnehmen) {
-            Zeichenliste::Flaeche e;
-            e.klasse = klasse;
-            e.schluessel = wert;
-            e.punkte = p;
-            liste.flaechen.push_back(std::move(e));
-            zeichneLinie(c, ds, klasse, wert, liste.flaechen.back().punkte, &liste.flaechen.back());
+            Zeichenliste::Figur& e = liste.aufnehmen(klasse, wert, 0, false, p);
+            zeichneLinie(c, ds, st, klasse, e.punkte, &e);
             continue;
         }
-        zeichneLinie(c, ds, klasse, wert, p, nullptr);
+        zeichneLinie(c, ds, st, klasse, p, nullptr);
     }
     if (aufnehmen) liste.abschliessen(angefangen);
 }
