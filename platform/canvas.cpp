@@ -459,7 +459,7 @@ void Canvas::drawLineRaw(int x0, int y0, int x1, int y1, bool lastPixel, Mask* m
 {
     const std::int64_t n = std::max(std::abs(std::int64_t(x1) - x0), std::abs(std::int64_t(y1) - y0));
     const int startPhase = phase_;
-    phase_ = int((phase_ + n) % 1440); // 1440 is a multiple of every pattern's length
+    phase_ = int((phase_ + n) % Musterperiode);
     // A line beside the clip rectangle only moves the pattern on.
     if (std::max(x0, x1) < clip.left() || std::min(x0, x1) > clip.right() || std::max(y0, y1) < clip.top() ||
         std::min(y0, y1) > clip.bottom())
@@ -553,7 +553,7 @@ void Canvas::lineChain(const QPoint* pts, int n, bool closed, const QRect& clip)
             }
         }
     }
-    phase_ = int((phase_ + weiter) % 1440);
+    phase_ = int((phase_ + weiter) % Musterperiode);
 }
 
 // Lines of a pen wider than one pixel: solid, round ends and joins.

@@ -90,6 +90,10 @@ QFont fensterSchrift(const QString& name, int punkte = 8, bool fett = false);
 
 class Canvas {
 public:
+    // The pen pattern's position moves on by the longer axis of every line
+    // drawn and is counted modulo this multiple of every pattern's length.
+    static constexpr int Musterperiode = 1440;
+
     // Draws on `image`, which is converted to RGB32 when it is not already.
     explicit Canvas(QImage& image);
 

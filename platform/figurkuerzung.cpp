@@ -11,9 +11,7 @@ namespace platform {
 
 namespace {
 
-// The canvas moves its pen pattern on by the longer axis of every line and
-// counts it modulo this multiple of every pattern's length.
-constexpr int64_t Periode = 1440;
+constexpr int64_t Periode = Canvas::Musterperiode;
 // A stretch counts as beyond a side when it lies this far beyond the clip;
 // the polygon clipping cuts at the clip grown by two pixels.
 constexpr int Abstand = 8;
