@@ -8,6 +8,7 @@
 #include "mapview/einstellungen.h"
 #include "mapview/geofenster.h"
 #include "mapview/kartenzustand.h"
+#include "platform/bandzeichnung.h"
 #include "platform/canvas.h"
 #include "platform/cp1252.h"
 #include "platform/figurkuerzung.h"
@@ -632,14 +633,14 @@ void zeichneFigur(Canvas& c, Zeichenliste::Figur& e, bool flaeche)
 {
     const QRect rahmen = c.clipRect().toQRect();
     if (e.kuerzBreite != c.pen().width || e.kuerzModus != c.pen().mode || e.kuerzPinsel != c.brush().style ||
-        e.kuerzRahmen != rahmen || e.kuerzGroesse != c.image().size()) {
+        e.kuerzRahmen != rahmen || e.kuerzGroesse != QSize(c.width(), c.height())) {
         e.gekuerzt = e.punkte;
         platform::kuerzeFigur(e.gekuerzt, c, flaeche);
         e.kuerzBreite = c.pen().width;
         e.kuerzModus = c.pen().mode;
         e.kuerzPinsel = c.brush().style;
         e.kuerzRahmen = rahmen;
-        e.kuerzGroesse = c.image().size();
+        e.kuerzGroesse = QSize(c.width(), c.height());
     }
     if (flaeche) c.polygon(e.gekuerzt);
     else c.polyline(e.gekuerzt);
@@ -959,6 +960,7 @@ int32_t gruppenanfang() { return std::max(enc::zellwahl().Gruppenanfang, 0); }
 
 void basis(Canvas& c, int32_t kat, bool hafen)
 {
+    const platform::Bandzeichnung baender(c);
     enc::TEncZellwahl& zw = enc::zellwahl();
     const int32_t g = gruppenanfang();
     for (int32_t i = 0; i < g && i <= zw.Listenende; ++i) {
@@ -991,6 +993,7 @@ void encbasiseintraghafen(Canvas& c, int32_t kat) { basis(c, kat, true); }
 
 void encflaechen1eintrag(Canvas& c, int32_t kat)
 {
+    const platform::Bandzeichnung baender(c);
     enc::TEncZellwahl& zw = enc::zellwahl();
     for (int32_t i = gruppenanfang(); i <= zw.Listenende; ++i)
         if (dreiFlaechen(zw.Zellenliste[std::size_t(i)])) encdrawflaechen(zw.Zellenliste[std::size_t(i)], c, 1, kat);
@@ -998,6 +1001,7 @@ void encflaechen1eintrag(Canvas& c, int32_t kat)
 
 void encflaechen3eintrag(Canvas& c, int32_t kat)
 {
+    const platform::Bandzeichnung baender(c);
     enc::TEncZellwahl& zw = enc::zellwahl();
     for (int32_t i = gruppenanfang(); i <= zw.Listenende; ++i)
         if (dreiFlaechen(zw.Zellenliste[std::size_t(i)])) encdrawflaechen(zw.Zellenliste[std::size_t(i)], c, 3, kat);
@@ -1005,6 +1009,7 @@ void encflaechen3eintrag(Canvas& c, int32_t kat)
 
 void enclinieneintrag(Canvas& c, int32_t kat)
 {
+    const platform::Bandzeichnung baender(c);
     enc::TEncZellwahl& zw = enc::zellwahl();
     for (int32_t i = gruppenanfang(); i <= zw.Listenende; ++i) encdrawlinien(zw.Zellenliste[std::size_t(i)], c, kat);
 }

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "platform/bandzeichnung.h"
 #include "platform/fuellraster.h"
 #include "platform/vektorzustand.h"
 #include <QPolygonF>
@@ -321,6 +322,16 @@ Canvas::Canvas(QImage& image) : img_(&image)
     if (img_->format() != QImage::Format_RGB32) *img_ = img_->convertToFormat(QImage::Format_RGB32);
 }
 
+Canvas::Canvas(QImage& image, uchar* roh, int oben, int unten)
+    : img_(&image), roh_(roh), bandOben_(oben), bandUnten_(unten)
+{
+}
+
+void Canvas::warteAufBaender() const
+{
+    baender_->abwarten();
+}
+
 void Canvas::setClipRect(const Rect& r)
 {
     clip_ = r;
@@ -337,6 +348,15 @@ QRect Canvas::effectiveClip() const
 {
     QRect r(0, 0, img_->width(), img_->height());
     if (hasClip_) r = r.intersected(clip_.toQRect());
+    return r;
+}
+
+QRect Canvas::rasterClip() const
+{
+    QRect r = effectiveClip();
+    if (!roh_) return r;
+    r.setTop(std::max(r.top(), bandOben_));
+    r.setBottom(std::min(r.bottom(), bandUnten_));
     return r;
 }
 
@@ -422,11 +442,9 @@ struct Spitze {
     std::vector<std::pair<int, int>> zeilen; // dx from, dx to, for rows top, top+1, ...
 };
 
-const Spitze& spitze(int w)
+Spitze machSpitze(int w)
 {
-    static std::vector<Spitze> cache(33);
-    Spitze& s = cache[size_t(w)];
-    if (!s.zeilen.empty()) return s;
+    Spitze s;
     const bool gerade = w % 2 == 0;
     const int lo = gerade ? -w / 2 : -(w - 1) / 2, hi = gerade ? w / 2 - 1 : (w - 1) / 2;
     const double c = gerade ? 0.5 : 0.0, r2 = w * w / 4.0;
@@ -445,6 +463,18 @@ const Spitze& spitze(int w)
 }
 
 constexpr int kGroessteGestempelteBreite = 32;
+
+// Made for every width at once, at the first use (helper threads stamp wide
+// lines at the same time; a local static is made by one thread only).
+const Spitze& spitze(int w)
+{
+    static const std::vector<Spitze> alle = [] {
+        std::vector<Spitze> v;
+        for (int b = 0; b <= kGroessteGestempelteBreite; ++b) v.push_back(machSpitze(b));
+        return v;
+    }();
+    return alle[size_t(w)];
+}
 
 } // namespace
 
@@ -475,7 +505,7 @@ void Canvas::drawLineRaw(int x0, int y0, int x1, int y1, bool lastPixel, Mask* m
         });
         return;
     }
-    uchar* const bild = img_->bits();
+    uchar* const bild = daten();
     const qsizetype zeile = img_->bytesPerLine();
     const QRgb stift = toQRgb(pen_.color), luecke = toQRgb(brush_.color);
     const PenMode modus = pen_.mode;
@@ -509,7 +539,7 @@ void Canvas::lineChain(const QPoint* pts, int n, bool closed, const QRect& clip)
     // A solid pen in copy mode: most segments of a map's outlines are a few
     // pixels long and lie inside the clip, where the walk needs neither the
     // clip nor the first step's division.
-    uchar* const bild = img_->bits();
+    uchar* const bild = daten();
     const qsizetype zeile = img_->bytesPerLine();
     const QRgb farbe = toQRgb(pen_.color) | 0xFF000000u;
     const int l = clip.left(), r = clip.right(), o = clip.top(), u = clip.bottom();
@@ -559,7 +589,7 @@ void Canvas::lineChain(const QPoint* pts, int n, bool closed, const QRect& clip)
 // Lines of a pen wider than one pixel: solid, round ends and joins.
 void Canvas::wideLines(const QVector<QPoint>& pts, bool closed, Mask* mask)
 {
-    const QRect clip = effectiveClip();
+    const QRect clip = rasterClip();
     if (clip.isEmpty() || pts.isEmpty()) return;
     const int w = pen_.width;
     const int n = pts.size();
@@ -570,7 +600,7 @@ void Canvas::wideLines(const QVector<QPoint>& pts, bool closed, Mask* mask)
         const QRgb farbe = toQRgb(pen_.color);
         // Rows are reached through pointers taken once: asking the picture
         // for a scan line per row of every stamp costs more than the stamp.
-        uchar* const ziel = mask ? mask->img.bits() : img_->bits();
+        uchar* const ziel = mask ? mask->img.bits() : daten();
         const qsizetype zeile = mask ? mask->img.bytesPerLine() : img_->bytesPerLine();
         const int kl = clip.left(), kr = clip.right(), ko = clip.top(), ku = clip.bottom();
         const int zeilen = int(sp.zeilen.size());
@@ -712,6 +742,7 @@ void Canvas::wideLines(const QVector<QPoint>& pts, bool closed, Mask* mask)
 
 void Canvas::lineTo(int x, int y)
 {
+    baenderAbwarten();
     const QPoint from = pos_;
     pos_ = QPoint(x, y);
     if (pen_.style == PenStyle::Clear) return;
@@ -737,11 +768,16 @@ void Canvas::polyline(const QVector<QPoint>& points)
         pos_ = points.last();
         return;
     }
+    if (baender_ && uebergeben(false, points)) {
+        pos_ = points.last();
+        return;
+    }
+    baenderAbwarten();
     if (pen_.width > 1) {
         if (pen_.mode == PenMode::Copy) {
             wideLines(points, false, nullptr);
         } else {
-            Mask m(boxWithin(points, pen_.width + 1, effectiveClip()));
+            Mask m(boxWithin(points, pen_.width + 1, rasterClip()));
             if (!m.box.isEmpty()) {
                 wideLines(points, false, &m);
                 applyMask(m);
@@ -751,20 +787,69 @@ void Canvas::polyline(const QVector<QPoint>& points)
         return;
     }
     phase_ = 0;
-    if (points.size() >= 2) lineChain(points.constData(), int(points.size()), false, effectiveClip());
+    if (points.size() >= 2) lineChain(points.constData(), int(points.size()), false, rasterClip());
     pos_ = points.last();
+}
+
+namespace {
+// The pen pattern's position after one-pixel lines through `pts` (and back
+// to the first when `closed`), started at 0: each line moves it on by its
+// longer axis.
+int kettenPhase(const QVector<QPoint>& pts, bool closed)
+{
+    const qsizetype n = pts.size();
+    if (n < 2) return 0;
+    const qsizetype segs = closed ? n : n - 1;
+    std::int64_t weiter = 0;
+    for (qsizetype i = 0; i < segs; ++i) {
+        const QPoint& a = pts[i];
+        const QPoint& b = pts[i + 1 == n ? 0 : i + 1];
+        weiter += std::max(std::abs(std::int64_t(b.x()) - a.x()), std::abs(std::int64_t(b.y()) - a.y()));
+    }
+    return int(weiter % Canvas::Musterperiode);
+}
+} // namespace
+
+void Canvas::phaseNachFigur(bool vieleck, const QVector<QPoint>& points)
+{
+    if (pen_.width > 1) return; // wide lines have no pattern
+    if (!vieleck) {
+        phase_ = kettenPhase(points, false);
+        return;
+    }
+    // As drawFigure: nothing moves the pattern before the outline is drawn.
+    const QRect voll = effectiveClip();
+    if (voll.isEmpty() || pen_.style == PenStyle::Clear) return;
+    if (!directFill()) {
+        static thread_local QVector<QPolygonF> figur(1);
+        figur[0].resize(points.size());
+        for (qsizetype i = 0; i < points.size(); ++i) figur[0][i] = QPointF(points[i]);
+        if (figurKasten(figur, points, voll).isEmpty()) return;
+    }
+    phase_ = kettenPhase(points, true);
+}
+
+bool Canvas::uebergeben(bool vieleck, const QVector<QPoint>& points)
+{
+    // Fills through the painter and the painter's wide pens stay on this thread.
+    if (malerFuellung_ || pen_.width > kGroessteGestempelteBreite) return false;
+    if (!baender_->nimm(*this, vieleck, points)) return false;
+    phaseNachFigur(vieleck, points);
+    return true;
 }
 
 void Canvas::applyMask(const Mask& m)
 {
-    const QRect box = m.box.intersected(effectiveClip());
+    const QRect box = m.box.intersected(rasterClip());
     const QRgb penC = toQRgb(pen_.color), brushC = toQRgb(brush_.color);
+    uchar* const bild = daten();
+    const qsizetype zeile = img_->bytesPerLine();
     const bool pattern = brush_.style == BrushStyle::Pattern && !brush_.bitmap.isNull();
     const bool hatch = brush_.style != BrushStyle::Solid && brush_.style != BrushStyle::Clear &&
                        brush_.style != BrushStyle::Pattern;
     for (int y = box.top(); y <= box.bottom(); ++y) {
         const uchar* mv = m.img.constScanLine(y - m.box.top());
-        QRgb* line = reinterpret_cast<QRgb*>(img_->scanLine(y));
+        QRgb* line = reinterpret_cast<QRgb*>(bild + y * zeile);
         const QRgb* pline =
             pattern ? reinterpret_cast<const QRgb*>(brush_.bitmap.constScanLine(y % brush_.bitmap.height())) : nullptr;
         for (int x = box.left(); x <= box.right(); ++x) {
@@ -809,14 +894,30 @@ bool achsenKasten(const QPolygonF& poly, const QRect& clip, QRect& pixel)
 }
 } // namespace
 
+QRect Canvas::figurKasten(const QVector<QPolygonF>& fill, const QVector<QPoint>& outline, const QRect& clip) const
+{
+    QRectF bb;
+    for (const QPolygonF& poly : fill) bb = bb.united(poly.boundingRect());
+    if (!outline.isEmpty()) {
+        QPolygonF o;
+        for (const QPoint& pt : outline) o << QPointF(pt);
+        bb = bb.united(o.boundingRect());
+    }
+    bb = bb.adjusted(-pen_.width - 2, -pen_.width - 2, pen_.width + 2, pen_.width + 2).intersected(QRectF(clip));
+    if (bb.isEmpty()) return {};
+    return bb.toAlignedRect().intersected(clip);
+}
+
 void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& outline, bool closed)
 {
-    const QRect clip = effectiveClip();
+    baenderAbwarten();
+    const QRect clip = rasterClip();
     if (clip.isEmpty()) return;
     const bool hasFill = brush_.style != BrushStyle::Clear && !fill.isEmpty();
     const bool hasPen = pen_.style != PenStyle::Clear && !outline.isEmpty();
     if (!hasFill && !hasPen) return;
-    const QRectF fillBox = grown(clip, 2);
+    const QRect voll = effectiveClip();
+    const QRectF fillBox = grown(voll, 2);
 
     auto drawOutline = [&](Mask* m) {
         if (!hasPen) return;
@@ -870,7 +971,7 @@ void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& o
             // An upright box with whole-pixel corners covers the pixels whose
             // centres lie inside it: written row by row, as the painter would.
             const QRgb farbe = toQRgb(brush_.color) | 0xFF000000u;
-            uchar* const bild = img_->bits();
+            uchar* const bild = daten();
             const qsizetype zeile = img_->bytesPerLine();
             for (int y = kasten.top(); y <= kasten.bottom(); ++y) {
                 QRgb* const z = reinterpret_cast<QRgb*>(bild + y * zeile);
@@ -880,7 +981,7 @@ void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& o
             // Scanned here rather than by the painter, which hands big fills
             // to its threads: the same pixels (see fuellraster.h), solid or
             // tiled from the picture's origin with the pattern.
-            uchar* const bild = img_->bits();
+            uchar* const bild = daten();
             const qsizetype zeile = img_->bytesPerLine();
             const QRgb farbe = toQRgb(brush_.color) | 0xFF000000u;
             const QImage& muster = brush_.bitmap;
@@ -919,26 +1020,23 @@ void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& o
         return;
     }
 
-    // Bounding box of the figure, limited to the clip rectangle.
-    QRectF bb;
-    for (const QPolygonF& poly : fill) bb = bb.united(poly.boundingRect());
-    if (!outline.isEmpty()) {
-        QPolygonF o;
-        for (const QPoint& pt : outline) o << QPointF(pt);
-        bb = bb.united(o.boundingRect());
-    }
-    bb = bb.adjusted(-pen_.width - 2, -pen_.width - 2, pen_.width + 2, pen_.width + 2).intersected(QRectF(clip));
-    if (bb.isEmpty()) return;
-    Mask m(bb.toAlignedRect().intersected(clip));
+    // Bounding box of the figure, limited to the clip rectangle; the mask
+    // holds its rows within the band, placed as in the whole box.
+    const QRect ganz = figurKasten(fill, outline, voll);
+    if (ganz.isEmpty()) return;
+    Mask m(ganz.intersected(clip));
     if (m.box.isEmpty()) return;
     if (hasFill && !malerFuellung_) {
         uchar* const maske = m.img.bits();
         const qsizetype zeile = m.img.bytesPerLine();
-        const QRect innen(0, 0, m.box.width(), m.box.height());
-        auto lauf = [&](int y, int a, int b) { std::memset(maske + y * zeile + a, kBrush, size_t(b - a + 1)); };
+        const int ab = m.box.top() - ganz.top(); // rows of the whole box above the mask
+        const QRect innen(0, ab, m.box.width(), m.box.height());
+        auto lauf = [&](int y, int a, int b) {
+            std::memset(maske + (y - ab) * zeile + a, kBrush, size_t(b - a + 1));
+        };
         for (const QPolygonF& poly : fill) {
             const Geschnitten c = clipPolygon(poly, fillBox);
-            if (c.n >= 3 && !fuellraster().fuelle(c.p, c.n, -m.box.left(), -m.box.top(), innen, lauf)) {
+            if (c.n >= 3 && !fuellraster().fuelle(c.p, c.n, -ganz.left(), -ganz.top(), innen, lauf)) {
                 const NachQtZeichnen frei;
                 QPainter p(&m.img);
                 maskenMaler(p, m);
@@ -958,6 +1056,7 @@ void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& o
 void Canvas::polygon(const QVector<QPoint>& points)
 {
     if (points.size() < 2) return;
+    if (baender_ && uebergeben(true, points)) return;
     // One figure list per thread, refilled: a map draws thousands of polygons.
     static thread_local QVector<QPolygonF> figur(1);
     QPolygonF& f = figur[0];
@@ -1153,6 +1252,7 @@ Schriftmasse& schriftmasse(const Font& f)
 
 void Canvas::textOut(int x, int y, const QString& text)
 {
+    baenderAbwarten();
     const QRect clip = effectiveClip();
     Schriftmasse& sm = schriftmasse(font_);
     const int w = sm.breite(text);
@@ -1197,12 +1297,14 @@ QSize Canvas::textExtent(const QString& text) const
 
 TColor Canvas::pixel(int x, int y) const
 {
+    baenderAbwarten();
     if (!effectiveClip().contains(x, y)) return clInvalid;
     return fromQRgb(reinterpret_cast<const QRgb*>(img_->constScanLine(y))[x]);
 }
 
 void Canvas::setPixel(int x, int y, TColor c)
 {
+    baenderAbwarten();
     if (!effectiveClip().contains(x, y)) return;
     reinterpret_cast<QRgb*>(img_->scanLine(y))[x] = toQRgb(c);
 }
@@ -1246,23 +1348,27 @@ void blit(QImage& target, const QRect& clip, const Rect& dest, const QImage& src
 
 void Canvas::copyRect(const Rect& destRect, const QImage& source, const Rect& srcRect)
 {
+    baenderAbwarten();
     blit(*img_, effectiveClip(), destRect, source, srcRect, 0, 0);
 }
 
 void Canvas::draw(int x, int y, const QImage& picture)
 {
+    baenderAbwarten();
     blit(*img_, effectiveClip(), Rect(x, y, x + picture.width(), y + picture.height()), picture,
          Rect(0, 0, picture.width(), picture.height()), 2, 0);
 }
 
 void Canvas::drawTransparent(int x, int y, const QImage& picture, TColor transparent)
 {
+    baenderAbwarten();
     blit(*img_, effectiveClip(), Rect(x, y, x + picture.width(), y + picture.height()), picture,
          Rect(0, 0, picture.width(), picture.height()), 1, toQRgb(transparent));
 }
 
 void Canvas::stretchDraw(const Rect& dest, const QImage& picture, bool transparent, TColor transparentColor)
 {
+    baenderAbwarten();
     blit(*img_, effectiveClip(), dest, picture, Rect(0, 0, picture.width(), picture.height()),
          transparent ? 1 : 2, toQRgb(transparentColor));
 }
@@ -1370,6 +1476,7 @@ void fuelleFlaeche(QImage& img, const QRect& clip, int x, int y, QRgb key, QRgb 
 
 void Canvas::floodFill(int x, int y, TColor c, FillStyle style)
 {
+    baenderAbwarten();
     const QRect clip = effectiveClip();
     if (!clip.contains(x, y) || brush_.style == BrushStyle::Clear) return;
     const QRgb key = toQRgb(c) & 0x00FFFFFFu;
@@ -1427,6 +1534,7 @@ void Canvas::floodFill(int x, int y, TColor c, FillStyle style)
 
 bool Canvas::floodFillRuns(int x, int y, TColor c, std::vector<Run>& runs)
 {
+    baenderAbwarten();
     const QRect clip = effectiveClip();
     const QRgb key = toQRgb(c) & kFarbteil;
     const QRgb fuellung = toQRgb(brush_.color) | 0xFF000000u;
@@ -1439,6 +1547,7 @@ bool Canvas::floodFillRuns(int x, int y, TColor c, std::vector<Run>& runs)
 
 void Canvas::fillRuns(const std::vector<Run>& runs)
 {
+    baenderAbwarten();
     if (brush_.style == BrushStyle::Clear) return;
     const QRect clip = effectiveClip();
     if (clip.isEmpty()) return;
@@ -1456,6 +1565,7 @@ void Canvas::fillRuns(const std::vector<Run>& runs)
 
 bool Canvas::hasColourBetween(TColor lo, TColor hi) const
 {
+    baenderAbwarten();
     const QRect clip = effectiveClip();
     if (clip.isEmpty()) return false;
     hi = std::min<TColor>(hi, kFarbteil);

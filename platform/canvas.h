@@ -27,9 +27,13 @@
 #include <QString>
 #include <QVector>
 
+#include <climits>
 #include <vector>
 
 namespace platform {
+
+class Bandzeichner;
+class Bandzeichnung;
 
 // A rectangle as the drawing calls take it: right and bottom are exclusive.
 struct Rect {
@@ -97,8 +101,18 @@ public:
     // Draws on `image`, which is converted to RGB32 when it is not already.
     explicit Canvas(QImage& image);
 
-    QImage& image() { return *img_; }
-    const QImage& image() const { return *img_; }
+    // The picture, with every figure handed to helper threads drawn (see
+    // bandzeichnung.h).
+    QImage& image()
+    {
+        baenderAbwarten();
+        return *img_;
+    }
+    const QImage& image() const
+    {
+        baenderAbwarten();
+        return *img_;
+    }
     int width() const { return img_->width(); }
     int height() const { return img_->height(); }
 
@@ -180,8 +194,32 @@ public:
     void setFillThroughPainter(bool on) { malerFuellung_ = on; }
 
 private:
+    friend class Bandzeichner;
+    friend class Bandzeichnung;
+    // A canvas that draws only rows oben..unten of `image`, through `roh`
+    // (the picture's pixels, taken once by the thread that owns it).
+    Canvas(QImage& image, uchar* roh, int oben, int unten);
     struct Mask;
     QRect effectiveClip() const;                    // inclusive pixel bounds, may be empty
+    // The pixels a figure may change: the effective clip, within the band
+    // of rows of a band canvas. Where a figure is cut and how it is
+    // shortened always follow the effective clip, so each band draws the
+    // pixels of the whole figure that lie in it.
+    QRect rasterClip() const;
+    uchar* daten() { return roh_ ? roh_ : img_->bits(); }
+    // Waits until the helper threads have drawn every figure handed to them.
+    void baenderAbwarten() const
+    {
+        if (baender_) warteAufBaender();
+    }
+    void warteAufBaender() const;
+    // Hands a polygon or polyline to the helper threads, leaving the pen's
+    // pattern position as drawing it here would; false where it must be
+    // drawn here.
+    bool uebergeben(bool vieleck, const QVector<QPoint>& points);
+    void phaseNachFigur(bool vieleck, const QVector<QPoint>& points);
+    // The box of a figure drawn through a mask (its pixels within `clip`); empty when nothing shows.
+    QRect figurKasten(const QVector<QPolygonF>& fill, const QVector<QPoint>& outline, const QRect& clip) const;
     void drawLineRaw(int x0, int y0, int x1, int y1, bool lastPixel, Mask* mask);
     // The same within `clip` (the effective clip, found once for a figure).
     void drawLineRaw(int x0, int y0, int x1, int y1, bool lastPixel, Mask* mask, const QRect& clip);
@@ -206,6 +244,9 @@ private:
     QPoint pos_;
     bool malerFuellung_ = false;
     int phase_ = 0; // position in the pen's dash pattern, carried from line to line
+    Bandzeichner* baender_ = nullptr; // while figures go to helper threads
+    uchar* roh_ = nullptr;            // a band canvas's pixels
+    int bandOben_ = INT_MIN, bandUnten_ = INT_MAX;
 };
 
 } // namespace platform

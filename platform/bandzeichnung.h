@@ -1,0 +1,115 @@
+#pragma once
+// Drawing a canvas's polygons and polylines on helper threads, in bands of
+// rows.
+//
+// While a Bandzeichnung lives, the polygons and polylines drawn on its
+// canvas are handed to helper threads instead of being drawn at once. The
+// picture is cut into bands of rows; every band draws every figure that
+// reaches it, in the order the figures were given, and only its own rows.
+// A figure is cut, filled and outlined by the same rules in each band as in
+// the whole picture (where it is cut and how it is shortened follow the
+// canvas's clip, not the band; a fill starts each edge at the value its
+// walk from the first row reaches), so the picture is the one drawn on one
+// thread. Anything else that uses the canvas's pixels (text, pictures,
+// reading a pixel, the picture itself), and the end of the Bandzeichnung,
+// first waits until every figure handed over is drawn; the waiting thread
+// draws bands itself meanwhile.
+#include <QPoint>
+#include <QVector>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/canvas.h"
+
+namespace platform {
+
+class Bandzeichnung {
+public:
+    explicit Bandzeichnung(Canvas& c);
+    ~Bandzeichnung();
+    Bandzeichnung(const Bandzeichnung&) = delete;
+    Bandzeichnung& operator=(const Bandzeichnung&) = delete;
+
+private:
+    Canvas& c_;
+    bool aktiv_ = false;
+};
+
+// How many helper threads draw (0: the canvas draws everything itself, as
+// without a Bandzeichnung) and into how many bands the picture is cut; for
+// tests and measurements. Only between Bandzeichnungen.
+void setzeBandzeichnung(int helfer, int baender);
+
+// The helper threads and what is handed to them: one for the program, used
+// by one Bandzeichnung at a time (of the thread that draws the map).
+class Bandzeichner {
+public:
+    static Bandzeichner& instanz();
+    ~Bandzeichner();
+
+    // Starts handing over the figures of `c`; false when there is nobody to
+    // hand them to (no helper threads, or a Bandzeichnung already running).
+    bool beginne(Canvas& c);
+    // Takes the polygon or polyline `points` with c's pen, brush and clip.
+    bool nimm(const Canvas& c, bool vieleck, const QVector<QPoint>& points);
+    // Returns once every figure taken is drawn.
+    void abwarten();
+    void beende();
+    void einstellen(int helfer, int baender);
+
+private:
+    Bandzeichner();
+    struct Auftrag {
+        bool vieleck = false;
+        Pen pen;
+        Brush brush;
+        Rect clip;
+        bool hasClip = false;
+        const QPoint* punkte = nullptr;
+        int anzahl = 0;
+        int oben = 0, unten = 0; // the rows it may change
+    };
+    struct Band {
+        std::atomic<std::uint32_t> erledigt{0}; // figures drawn in this band
+        std::atomic<bool> belegt{false};        // a thread is drawing in it
+        std::unique_ptr<Canvas> leinwand;
+    };
+    static constexpr int AuftragsBlock = 1024;
+    static constexpr int AuftragsBloecke = 4096;
+    Auftrag& auftrag(std::uint32_t i) { return auftraege_[i / AuftragsBlock][i % AuftragsBlock]; }
+    QPoint* platz(int n);
+    bool arbeite(int start);
+    bool allesErledigt() const;
+    void faden(int nummer);
+    void starteFaeden();
+    void haltFaeden();
+
+    // set by the drawing thread between Bandzeichnungen
+    int helfer_ = 0, baenderzahl_ = 0;
+    std::vector<std::thread> faeden_;
+    std::unique_ptr<Band[]> baender_;
+    QImage* bild_ = nullptr;
+    // the figures: blocks that stay where they are while helpers read them
+    std::vector<std::unique_ptr<Auftrag[]>> auftraege_;
+    std::vector<std::unique_ptr<QPoint[]>> punktBloecke_;
+    std::vector<int> punktBlockGroesse_;
+    size_t punktBlock_ = 0;
+    int punktBelegt_ = 0;
+    std::atomic<std::uint32_t> anzahl_{0}; // figures handed over
+    // helpers
+    std::atomic<bool> offen_{false};  // a Bandzeichnung runs
+    std::atomic<int> drin_{0};        // helpers working on it
+    std::atomic<int> schlaefer_{0};   // helpers waiting for figures
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::uint64_t runde_ = 0; // under m_: moves on to wake the helpers
+    bool schluss_ = false;    // under m_
+};
+
+} // namespace platform

@@ -1,0 +1,155 @@
+// Figures drawn by helper threads in bands of rows are the figures drawn
+// on one thread, pixel for pixel.
+#include "platform/bandzeichnung.h"
+#include "platform/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+
+#include <functional>
+
+using namespace platform;
+
+namespace {
+
+QImage rauschen(int w, int h, quint32 seed)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    QRandomGenerator g(seed);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.setPixel(x, y, 0xFF000000u | (g.generate() & 0xFFFFFFu));
+    return img;
+}
+
+// Puts the thread settings back at the end of a test.
+struct Einstellung {
+    Einstellung(int helfer, int baender) { setzeBandzeichnung(helfer, baender); }
+    ~Einstellung()
+    {
+        const int kerne = int(std::thread::hardware_concurrency());
+        const int helfer = std::clamp(kerne - 1, 0, 3);
+        setzeBandzeichnung(helfer, 2 * (helfer + 1));
+    }
+};
+
+// A random sequence of drawing calls as the map's painters make them:
+// polygons and polylines of every pen and brush, now and then with a clip,
+// a line that carries the pen pattern on, a text, a pixel read.
+void zeichneFolge(Canvas& c, quint32 seed, int anzahl, std::vector<TColor>& gelesen)
+{
+    QRandomGenerator g(seed);
+    auto zahl = [&](int lo, int hi) { return lo + int(g.bounded(quint32(hi - lo + 1))); };
+    QImage muster(8, 8, QImage::Format_RGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) muster.setPixel(x, y, 0xFF000000u | (g.generate() & 0xFFFFFFu));
+    const int w = c.width(), h = c.height();
+    auto punkt = [&] {
+        if (g.bounded(40u) == 0) return QPoint(zahl(-100000, 100000), zahl(-100000, 100000)); // far off
+        return QPoint(zahl(-60, w + 60), zahl(-60, h + 60));
+    };
+    for (int i = 0; i < anzahl; ++i) {
+        Pen& p = c.pen();
+        p.color = g.generate() & 0xFFFFFFu;
+        static constexpr int breiten[] = {1, 1, 1, 1, 2, 3, 4, 7};
+        p.width = breiten[g.bounded(8u)];
+        static constexpr PenStyle stile[] = {PenStyle::Solid, PenStyle::Solid, PenStyle::Dash, PenStyle::Dot,
+                                             PenStyle::DashDot, PenStyle::Clear};
+        p.style = stile[g.bounded(6u)];
+        static constexpr PenMode modi[] = {PenMode::Copy, PenMode::Copy, PenMode::Copy, PenMode::Xor, PenMode::Not};
+        p.mode = modi[g.bounded(5u)];
+        Brush& b = c.brush();
+        b.color = g.generate() & 0xFFFFFFu;
+        const int stil = zahl(0, 6);
+        if (stil == 6) b.setBitmap(muster);
+        else {
+            static constexpr BrushStyle pinsel[] = {BrushStyle::Solid, BrushStyle::Solid, BrushStyle::Clear,
+                                                    BrushStyle::DiagCross, BrushStyle::BDiagonal, BrushStyle::Cross};
+            b.style = pinsel[stil];
+        }
+        if (g.bounded(6u) == 0) {
+            const int l = zahl(-20, w / 2), o = zahl(-20, h / 2);
+            c.setClipRect(Rect(l, o, l + zahl(1, w), o + zahl(1, h)));
+        } else if (g.bounded(6u) == 0) {
+            c.clearClip();
+        }
+        QVector<QPoint> pts;
+        const int art = zahl(0, 19);
+        const int n = art < 8 ? zahl(3, 40) : art < 16 ? zahl(1, 30) : 2;
+        // mostly small figures near each other, some across the picture
+        const bool klein = g.bounded(3u) != 0;
+        QPoint mitte = punkt();
+        for (int k = 0; k < n; ++k)
+            pts << (klein ? mitte + QPoint(zahl(-25, 25), zahl(-25, 25)) : punkt());
+        if (art < 8) {
+            c.polygon(pts);
+        } else if (art < 16) {
+            c.polyline(pts);
+        } else if (art == 16) {
+            c.lineTo(pts[0].x(), pts[0].y()); // the pattern goes on from the last figure
+        } else if (art == 17) {
+            c.textOut(pts[0].x(), pts[0].y(), QStringLiteral("Tonne 12"));
+        } else if (art == 18) {
+            gelesen.push_back(c.pixel(pts[0].x(), pts[0].y()));
+        } else {
+            c.rectangle(pts[0].x(), pts[0].y(), pts[1].x(), pts[1].y());
+        }
+    }
+}
+
+} // namespace
+
+TEST(Bandzeichnung, BandsDrawThePictureOfOneThread)
+{
+    struct Fall {
+        int helfer, baender;
+    };
+    // bands of a few rows to bands of half the picture; no helper at all
+    const Fall faelle[] = {{3, 8}, {2, 37}, {1, 2}, {3, 1}, {0, 4}};
+    for (const Fall& f : faelle) {
+        const Einstellung e(f.helfer, f.baender);
+        for (quint32 runde = 1; runde <= 40; ++runde) {
+            SCOPED_TRACE(testing::Message() << "helpers " << f.helfer << ", bands " << f.baender << ", round " << runde);
+            QImage eins = rauschen(240, 190, runde), viele = eins;
+            std::vector<TColor> gelesenEins, gelesenViele;
+            {
+                Canvas c(eins);
+                zeichneFolge(c, runde * 7919u, 60, gelesenEins);
+            }
+            {
+                Canvas c(viele);
+                const Bandzeichnung bz(c);
+                zeichneFolge(c, runde * 7919u, 60, gelesenViele);
+            }
+            ASSERT_EQ(gelesenEins, gelesenViele);
+            int abweichend = 0, erste = -1;
+            for (int y = 0; y < eins.height(); ++y)
+                for (int x = 0; x < eins.width(); ++x)
+                    if (eins.pixel(x, y) != viele.pixel(x, y)) {
+                        if (erste < 0) erste = y * 1000 + x;
+                        ++abweichend;
+                    }
+            ASSERT_EQ(abweichend, 0) << "first at row " << erste / 1000 << ", column " << erste % 1000;
+        }
+    }
+}
+
+TEST(Bandzeichnung, WhatReadsOrWritesThePictureWaitsForTheBands)
+{
+    const Einstellung e(3, 6);
+    QImage bild(400, 300, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    Canvas c(bild);
+    const Bandzeichnung bz(c);
+    for (int runde = 0; runde < 50; ++runde) {
+        c.brush().style = BrushStyle::Solid;
+        c.brush().color = runde % 2 ? clRed : clBlue;
+        c.pen().style = PenStyle::Clear;
+        c.polygon({{0, 0}, {400, 0}, {400, 300}, {0, 300}});
+        // read back through each way in: every band must have drawn the figure
+        const QRgb erwartet = toQRgb(c.brush().color) | 0xFF000000u;
+        ASSERT_EQ(c.pixel(5, 295), fromQRgb(erwartet));
+        ASSERT_EQ(c.image().pixel(399, 299), erwartet);
+        ASSERT_TRUE(c.hasColourBetween(c.brush().color, c.brush().color));
+    }
+}
