@@ -19,6 +19,9 @@
 //   - one pan step: a left click at the right or left edge of the map picture
 //     (the edge cursors), alternately, through the map window's own mouse
 //     events, up to the repainted window.
+// Chart figures are drawn by helper threads as in the program; for a
+// comparison PELAGOR_BENCH_BAENDER="HELPERS,BANDS" sets their number and
+// the number of bands ("0,1": all on the drawing thread).
 #include <benchmark/benchmark.h>
 
 #include "enc/encimport.h"
@@ -33,6 +36,7 @@
 #include "mapview/zeichnekarte.h"
 #include "osm/osmkonverter.h"
 #include "osm/osmzeichnen.h"
+#include "platform/bandzeichnung.h"
 #include "platform/canvas.h"
 #include "platform/ordner.h"
 #include "project/importgpx.h"
@@ -46,6 +50,17 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+
+namespace {
+
+const bool baenderGesetzt = [] {
+    const QByteArray b = qgetenv("PELAGOR_BENCH_BAENDER");
+    const QList<QByteArray> t = b.split(',');
+    if (t.size() == 2) platform::setzeBandzeichnung(t[0].toInt(), t[1].toInt());
+    return true;
+}();
+
+} // namespace
 
 namespace {
 

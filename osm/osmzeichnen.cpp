@@ -10,6 +10,7 @@
 #include "osm/osmsymbole.h"
 #include "osm/osmtext.h"
 #include "osm/osmtreffer.h"
+#include "platform/bandzeichnung.h"
 #include "platform/dateistempel.h"
 #include "platform/ordner.h"
 #include "platform/ressourcen.h"
@@ -632,6 +633,7 @@ void osmmakecat()
 
 void osmwassereintrag(Canvas& c)
 {
+    const platform::Bandzeichnung baender(c);
     if (!Ebenen.OsmKategorieAn[150])
         return;
     for (int i = 0; i < liste().zahl; ++i)
@@ -640,12 +642,14 @@ void osmwassereintrag(Canvas& c)
 
 void osmareaseintrag(Canvas& c)
 {
+    const platform::Bandzeichnung baender(c);
     for (int i = 0; i < liste().zahl; ++i)
         zeichneosmflaechen(liste().namen[i], c);
 }
 
 void osmlinieneintrag(Canvas& c)
 {
+    const platform::Bandzeichnung baender(c);
     for (int i = 0; i < liste().zahl; ++i)
         zeichneosmlinien(liste().namen[i], c);
 }

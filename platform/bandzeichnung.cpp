@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <chrono>
+#include <cstdio>
 
 namespace platform {
 
@@ -17,10 +20,29 @@ inline void entspannen()
 #endif
 }
 
-// Pauses a helper makes before it sleeps (some tens of microseconds): the
-// map's painters hand over figures in bursts with short gaps between.
-constexpr int kLeerlauf = 4000;
+// How long a helper waits awake for figures before it sleeps: the map's
+// painters hand them over in bursts with short gaps between, and waking a
+// sleeping thread takes tens of microseconds.
+constexpr auto kLeerlauf = std::chrono::microseconds(300);
+
+// Waits awake until `bereit` holds or kLeerlauf has passed; whether it holds.
+template <class F>
+bool wachWarten(F&& bereit)
+{
+    const auto ende = std::chrono::steady_clock::now() + kLeerlauf;
+    for (;;) {
+        for (int i = 0; i < 64; ++i) {
+            if (bereit()) return true;
+            entspannen();
+        }
+        if (std::chrono::steady_clock::now() > ende) return bereit();
+    }
+}
 constexpr int kPunktBlock = 1 << 16;
+// Figures are handed over a few at a time (each handing over moves a cache
+// line from the drawing thread to every helper), a big one at once.
+constexpr std::uint32_t kAufEinmal = 16;
+constexpr int kGrosseFigur = 200;
 
 } // namespace
 
@@ -71,10 +93,7 @@ void Bandzeichner::einstellen(int helfer, int baender)
 void Bandzeichner::starteFaeden()
 {
     if (!faeden_.empty()) return;
-    {
-        std::lock_guard<std::mutex> l(m_);
-        schluss_ = false;
-    }
+    schluss_.store(false);
     for (int i = 0; i < helfer_; ++i) faeden_.emplace_back([this, i] { faden(i + 1); });
 }
 
@@ -82,7 +101,7 @@ void Bandzeichner::haltFaeden()
 {
     {
         std::lock_guard<std::mutex> l(m_);
-        schluss_ = true;
+        schluss_.store(true);
         ++runde_;
     }
     cv_.notify_all();
@@ -96,12 +115,14 @@ bool Bandzeichner::beginne(Canvas& c)
     starteFaeden();
     // The helpers of the last one have left it before anything is reset.
     while (drin_.load() != 0) entspannen();
-    const std::uint32_t alt = anzahl_.load(std::memory_order_relaxed);
+    const std::uint32_t alt = genommen_;
     for (std::uint32_t i = 0; i < alt; ++i) {
         Auftrag& a = auftrag(i);
         if (!a.brush.bitmap.isNull()) a.brush.bitmap = QImage();
     }
     anzahl_.store(0, std::memory_order_relaxed);
+    genommen_ = 0;
+    phaseAb_ = 0;
     if (punktBloecke_.size() > 64) { // a far view's millions of points are not kept
         punktBloecke_.resize(16);
         punktBlockGroesse_.resize(16);
@@ -109,6 +130,7 @@ bool Bandzeichner::beginne(Canvas& c)
     punktBlock_ = 0;
     punktBelegt_ = 0;
     bild_ = c.img_;
+    haupt_ = &c;
     uchar* const roh = c.img_->bits(); // here, where the picture may still be detached
     const int h = bild_->height();
     baender_ = std::make_unique<Band[]>(size_t(baenderzahl_));
@@ -117,12 +139,16 @@ bool Bandzeichner::beginne(Canvas& c)
         const int unten = int(std::int64_t(h) * (b + 1) / baenderzahl_) - 1;
         baender_[size_t(b)].leinwand.reset(new Canvas(*bild_, roh, oben, unten));
     }
+    rechner_.reset(new Canvas(*bild_, roh, 0, -1)); // draws nothing
+    ganz_.reset(new Canvas(*bild_, roh, 0, h - 1));
     offen_.store(true);
-    {
-        std::lock_guard<std::mutex> l(m_);
-        ++runde_;
+    if (schlaefer_.load() > 0) {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            ++runde_;
+        }
+        cv_.notify_all();
     }
-    cv_.notify_all();
     c.baender_ = this;
     return true;
 }
@@ -148,7 +174,7 @@ QPoint* Bandzeichner::platz(int n)
 
 bool Bandzeichner::nimm(const Canvas& c, bool vieleck, const QVector<QPoint>& points)
 {
-    const std::uint32_t i = anzahl_.load(std::memory_order_relaxed);
+    const std::uint32_t i = genommen_;
     if (i >= std::uint32_t(AuftragsBlock) * AuftragsBloecke || points.size() > INT_MAX / 2) return false;
     std::unique_ptr<Auftrag[]>& block = auftraege_[i / AuftragsBlock];
     if (!block) block.reset(new Auftrag[AuftragsBlock]);
@@ -173,15 +199,61 @@ bool Bandzeichner::nimm(const Canvas& c, bool vieleck, const QVector<QPoint>& po
     a.hasClip = c.hasClip_;
     a.punkte = ziel;
     a.anzahl = n;
-    anzahl_.store(i + 1);
-    if (schlaefer_.load() > 0) {
+    genommen_ = i + 1;
+    if (genommen_ - anzahl_.load(std::memory_order_relaxed) >= kAufEinmal || n >= kGrosseFigur) veroeffentliche();
+    return true;
+}
+
+void Bandzeichner::veroeffentliche()
+{
+    anzahl_.store(genommen_, std::memory_order_release);
+    // A helper going to sleep counts itself first and then looks again for
+    // figures; one that misses these is woken by the next handing over, and
+    // whatever is left the waiting thread draws itself.
+    if (schlaefer_.load(std::memory_order_relaxed) > 0) {
         {
             std::lock_guard<std::mutex> l(m_);
             ++runde_;
         }
         cv_.notify_all();
     }
-    return true;
+}
+
+void Bandzeichner::zeichne(Canvas& c, std::uint32_t von, std::uint32_t bis)
+{
+    for (std::uint32_t e = von; e < bis; ++e) {
+        const Auftrag& a = auftrag(e);
+        if (a.unten < c.bandOben_ || a.oben > c.bandUnten_) continue;
+        c.pen_ = a.pen;
+        c.brush_ = a.brush;
+        c.clip_ = a.clip;
+        c.hasClip_ = a.hasClip;
+        // the figure's points where they lie, not copied
+        const QVector<QPoint> p(QArrayDataPointer<QPoint>::fromRawData(a.punkte, a.anzahl));
+        if (a.vieleck) c.polygon(p);
+        else c.polyline(p);
+    }
+}
+
+bool Bandzeichner::stehleAlles()
+{
+    int gesperrt = 0;
+    for (; gesperrt < baenderzahl_; ++gesperrt)
+        if (baender_[size_t(gesperrt)].belegt.exchange(true, std::memory_order_acquire)) break;
+    bool getan = false;
+    if (gesperrt == baenderzahl_) {
+        const std::uint32_t e = baender_[0].erledigt.load(std::memory_order_relaxed);
+        bool gleich = true;
+        for (int b = 1; b < baenderzahl_; ++b) gleich = gleich && baender_[size_t(b)].erledigt.load(std::memory_order_relaxed) == e;
+        const std::uint32_t n = std::min(anzahl_.load(std::memory_order_relaxed), e + kAufEinmal * 4);
+        if (gleich && e < n) {
+            zeichne(*ganz_, e, n);
+            for (int b = 0; b < baenderzahl_; ++b) baender_[size_t(b)].erledigt.store(n, std::memory_order_release);
+            getan = true;
+        }
+    }
+    for (int b = 0; b < gesperrt; ++b) baender_[size_t(b)].belegt.store(false, std::memory_order_release);
+    return getan;
 }
 
 bool Bandzeichner::arbeite(int start)
@@ -193,20 +265,9 @@ bool Bandzeichner::arbeite(int start)
         if (b.erledigt.load(std::memory_order_relaxed) >= n) continue;
         if (b.belegt.exchange(true, std::memory_order_acquire)) continue;
         std::uint32_t e = b.erledigt.load(std::memory_order_relaxed);
-        Canvas& c = *b.leinwand;
         while (e < n) {
-            for (; e < n; ++e) {
-                const Auftrag& a = auftrag(e);
-                if (a.unten < c.bandOben_ || a.oben > c.bandUnten_) continue;
-                c.pen_ = a.pen;
-                c.brush_ = a.brush;
-                c.clip_ = a.clip;
-                c.hasClip_ = a.hasClip;
-                // the figure's points where they lie, not copied
-                const QVector<QPoint> p(QArrayDataPointer<QPoint>::fromRawData(a.punkte, a.anzahl));
-                if (a.vieleck) c.polygon(p);
-                else c.polyline(p);
-            }
+            zeichne(*b.leinwand, e, n);
+            e = n;
             b.erledigt.store(e, std::memory_order_release);
             n = anzahl_.load(std::memory_order_acquire);
         }
@@ -226,11 +287,27 @@ bool Bandzeichner::allesErledigt() const
 
 void Bandzeichner::abwarten()
 {
+    if (anzahl_.load(std::memory_order_relaxed) != genommen_) veroeffentliche();
     for (;;) {
-        arbeite(0);
-        if (allesErledigt()) return;
+        // Figures no helper has begun, a few at a time on the whole picture
+        // (cheaper than band after band, as when the helpers still sleep);
+        // else bands, as the helpers do.
+        if (!stehleAlles()) arbeite(0);
+        if (allesErledigt()) break;
         entspannen();
     }
+    // The pen pattern as the last figure that moves it leaves it.
+    for (std::uint32_t i = genommen_; i > phaseAb_; --i) {
+        const Auftrag& a = auftrag(i - 1);
+        Canvas& r = *rechner_;
+        r.pen_ = a.pen;
+        r.brush_ = a.brush;
+        r.clip_ = a.clip;
+        r.hasClip_ = a.hasClip;
+        const QVector<QPoint> p(QArrayDataPointer<QPoint>::fromRawData(a.punkte, a.anzahl));
+        if (r.phaseNachFigur(a.vieleck, p, haupt_->phase_)) break;
+    }
+    phaseAb_ = genommen_;
 }
 
 void Bandzeichner::beende()
@@ -245,42 +322,35 @@ void Bandzeichner::beende()
         cv_.notify_all();
     }
     bild_ = nullptr;
+    haupt_ = nullptr;
+}
+
+void Bandzeichner::schlafe(std::uint64_t& gesehen, const std::function<bool()>& aufwachen)
+{
+    std::unique_lock<std::mutex> l(m_);
+    // Counted first, then looked again: whoever makes `aufwachen` true
+    // after this sees the count and wakes the sleepers.
+    schlaefer_.fetch_add(1);
+    if (!aufwachen() && !schluss_.load()) cv_.wait(l, [&] { return runde_ != gesehen || schluss_.load(); });
+    gesehen = runde_;
+    schlaefer_.fetch_sub(1);
 }
 
 void Bandzeichner::faden(int nummer)
 {
     std::uint64_t gesehen = 0;
-    for (;;) {
-        {
-            std::unique_lock<std::mutex> l(m_);
-            cv_.wait(l, [&] { return schluss_ || (runde_ != gesehen && offen_.load()); });
-            if (schluss_) return;
-            gesehen = runde_;
+    while (!schluss_.load()) {
+        // Between Bandzeichnungen: awake a while, then asleep.
+        const auto offen = [&] { return offen_.load() || schluss_.load(); };
+        if (!wachWarten(offen)) {
+            schlafe(gesehen, offen);
+            continue;
         }
         drin_.fetch_add(1);
-        int leer = 0;
         while (offen_.load()) {
-            if (arbeite(nummer)) {
-                leer = 0;
-                continue;
-            }
-            if (++leer < kLeerlauf) {
-                entspannen();
-                continue;
-            }
-            // Nothing for a while: sleep until a figure comes or the end.
-            std::unique_lock<std::mutex> l(m_);
-            schlaefer_.fetch_add(1);
-            if (!allesErledigt() || !offen_.load() || schluss_) {
-                schlaefer_.fetch_sub(1);
-                leer = 0;
-                continue;
-            }
-            cv_.wait(l, [&] { return runde_ != gesehen || schluss_; });
-            gesehen = runde_;
-            schlaefer_.fetch_sub(1);
-            leer = 0;
-            if (schluss_) break;
+            if (arbeite(nummer)) continue;
+            const auto arbeit = [&] { return !allesErledigt() || !offen_.load() || schluss_.load(); };
+            if (!wachWarten(arbeit)) schlafe(gesehen, arbeit);
         }
         drin_.fetch_sub(1);
     }

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -58,7 +59,8 @@ public:
     bool beginne(Canvas& c);
     // Takes the polygon or polyline `points` with c's pen, brush and clip.
     bool nimm(const Canvas& c, bool vieleck, const QVector<QPoint>& points);
-    // Returns once every figure taken is drawn.
+    // Returns once every figure taken is drawn, with the pen pattern's
+    // position of the canvas where the figures leave it.
     void abwarten();
     void beende();
     void einstellen(int helfer, int baender);
@@ -75,7 +77,8 @@ private:
         int anzahl = 0;
         int oben = 0, unten = 0; // the rows it may change
     };
-    struct Band {
+    // (each on a cache line of its own: one thread writes it while the others read theirs)
+    struct alignas(64) Band {
         std::atomic<std::uint32_t> erledigt{0}; // figures drawn in this band
         std::atomic<bool> belegt{false};        // a thread is drawing in it
         std::unique_ptr<Canvas> leinwand;
@@ -85,8 +88,12 @@ private:
     Auftrag& auftrag(std::uint32_t i) { return auftraege_[i / AuftragsBlock][i % AuftragsBlock]; }
     QPoint* platz(int n);
     bool arbeite(int start);
+    void zeichne(Canvas& c, std::uint32_t von, std::uint32_t bis);
+    bool stehleAlles();
+    void veroeffentliche();
     bool allesErledigt() const;
     void faden(int nummer);
+    void schlafe(std::uint64_t& gesehen, const std::function<bool()>& aufwachen);
     void starteFaeden();
     void haltFaeden();
 
@@ -95,21 +102,26 @@ private:
     std::vector<std::thread> faeden_;
     std::unique_ptr<Band[]> baender_;
     QImage* bild_ = nullptr;
+    Canvas* haupt_ = nullptr;
+    std::unique_ptr<Canvas> rechner_; // works out the pen pattern's position
+    std::unique_ptr<Canvas> ganz_;    // draws on the whole picture
+    std::uint32_t genommen_ = 0;  // figures taken (some not yet handed over)
+    std::uint32_t phaseAb_ = 0;   // figures from here on may have moved the pen pattern
     // the figures: blocks that stay where they are while helpers read them
     std::vector<std::unique_ptr<Auftrag[]>> auftraege_;
     std::vector<std::unique_ptr<QPoint[]>> punktBloecke_;
     std::vector<int> punktBlockGroesse_;
     size_t punktBlock_ = 0;
     int punktBelegt_ = 0;
-    std::atomic<std::uint32_t> anzahl_{0}; // figures handed over
+    alignas(64) std::atomic<std::uint32_t> anzahl_{0}; // figures handed over
     // helpers
-    std::atomic<bool> offen_{false};  // a Bandzeichnung runs
+    alignas(64) std::atomic<bool> offen_{false};  // a Bandzeichnung runs
     std::atomic<int> drin_{0};        // helpers working on it
     std::atomic<int> schlaefer_{0};   // helpers waiting for figures
     std::mutex m_;
     std::condition_variable cv_;
     std::uint64_t runde_ = 0; // under m_: moves on to wake the helpers
-    bool schluss_ = false;    // under m_
+    std::atomic<bool> schluss_{false};
 };
 
 } // namespace platform

@@ -810,32 +810,31 @@ int kettenPhase(const QVector<QPoint>& pts, bool closed)
 }
 } // namespace
 
-void Canvas::phaseNachFigur(bool vieleck, const QVector<QPoint>& points)
+bool Canvas::phaseNachFigur(bool vieleck, const QVector<QPoint>& points, int& phase) const
 {
-    if (pen_.width > 1) return; // wide lines have no pattern
+    if (pen_.width > 1) return false; // wide lines have no pattern
     if (!vieleck) {
-        phase_ = kettenPhase(points, false);
-        return;
+        phase = kettenPhase(points, false);
+        return true;
     }
     // As drawFigure: nothing moves the pattern before the outline is drawn.
     const QRect voll = effectiveClip();
-    if (voll.isEmpty() || pen_.style == PenStyle::Clear) return;
+    if (voll.isEmpty() || pen_.style == PenStyle::Clear) return false;
     if (!directFill()) {
         static thread_local QVector<QPolygonF> figur(1);
         figur[0].resize(points.size());
         for (qsizetype i = 0; i < points.size(); ++i) figur[0][i] = QPointF(points[i]);
-        if (figurKasten(figur, points, voll).isEmpty()) return;
+        if (figurKasten(figur, points, voll).isEmpty()) return false;
     }
-    phase_ = kettenPhase(points, true);
+    phase = kettenPhase(points, true);
+    return true;
 }
 
 bool Canvas::uebergeben(bool vieleck, const QVector<QPoint>& points)
 {
     // Fills through the painter and the painter's wide pens stay on this thread.
     if (malerFuellung_ || pen_.width > kGroessteGestempelteBreite) return false;
-    if (!baender_->nimm(*this, vieleck, points)) return false;
-    phaseNachFigur(vieleck, points);
-    return true;
+    return baender_->nimm(*this, vieleck, points);
 }
 
 void Canvas::applyMask(const Mask& m)

@@ -213,11 +213,13 @@ private:
         if (baender_) warteAufBaender();
     }
     void warteAufBaender() const;
-    // Hands a polygon or polyline to the helper threads, leaving the pen's
-    // pattern position as drawing it here would; false where it must be
-    // drawn here.
+    // Hands a polygon or polyline to the helper threads; false where it
+    // must be drawn here.
     bool uebergeben(bool vieleck, const QVector<QPoint>& points);
-    void phaseNachFigur(bool vieleck, const QVector<QPoint>& points);
+    // The pen pattern's position after drawing `points` as a polygon or
+    // polyline with this pen, brush and clip; false where the drawing leaves
+    // it as it was.
+    bool phaseNachFigur(bool vieleck, const QVector<QPoint>& points, int& phase) const;
     // The box of a figure drawn through a mask (its pixels within `clip`); empty when nothing shows.
     QRect figurKasten(const QVector<QPolygonF>& fill, const QVector<QPoint>& outline, const QRect& clip) const;
     void drawLineRaw(int x0, int y0, int x1, int y1, bool lastPixel, Mask* mask);
