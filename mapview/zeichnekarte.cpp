@@ -7,6 +7,7 @@
 #include "mapview/kartenzustand.h"
 #include "mapview/objektregister.h"
 #include "mapview/schiffzustand.h"
+#include "platform/bandzeichnung.h"
 #include "platform/canvas.h"
 
 #include <QApplication>
@@ -165,24 +166,29 @@ void zeichnekarte(Leinwand& c)
         Maus.Videosymbolzahl = 0;
     }
 
-    stift(c);
-    c.pen().color = platform::clBlack;
-    c.brush().style = BrushStyle::Solid;
-    c.brush().color = Farben.Hintergrundfarbe;
-    schrift(c);
-    c.rectangle(0, 0, w, h);
+    {
+        // Helper threads draw while the layers read, project and measure;
+        // the picture is whole when this block ends.
+        const platform::Bandzeichnung baender(c);
+        stift(c);
+        c.pen().color = platform::clBlack;
+        c.brush().style = BrushStyle::Solid;
+        c.brush().color = Farben.Hintergrundfarbe;
+        schrift(c);
+        c.rectangle(0, 0, w, h);
 
-    // --- Layers ---
-    for (int p = int(Platz::Leeren); p <= int(Platz::Messung); ++p) {
-        einrichten(c, Platz(p));
-        liste.zeichneAn(c, Platz(p));
-    }
+        // --- Layers ---
+        for (int p = int(Platz::Leeren); p <= int(Platz::Messung); ++p) {
+            einrichten(c, Platz(p));
+            liste.zeichneAn(c, Platz(p));
+        }
 
-    // --- Epilogue ---
-    c.brush().style = BrushStyle::Clear;
-    if (bildschirm) {
-        liste.zeichneAn(c, Platz::Schiff);
-        liste.zeichneAn(c, Platz::Videosymbol);
+        // --- Epilogue ---
+        c.brush().style = BrushStyle::Clear;
+        if (bildschirm) {
+            liste.zeichneAn(c, Platz::Schiff);
+            liste.zeichneAn(c, Platz::Videosymbol);
+        }
     }
     d.setUpdateTimer(updateLief);
     mapview::endeSanduhr();

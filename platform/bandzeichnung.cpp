@@ -119,6 +119,9 @@ bool Bandzeichner::beginne(Canvas& c)
     for (std::uint32_t i = 0; i < alt; ++i) {
         Auftrag& a = auftrag(i);
         if (!a.brush.bitmap.isNull()) a.brush.bitmap = QImage();
+        if (!a.bild.isNull()) a.bild = QImage();
+        if (!a.text.isNull()) a.text = QString();
+        a.schrift.reset();
     }
     anzahl_.store(0, std::memory_order_relaxed);
     genommen_ = 0;
@@ -132,6 +135,7 @@ bool Bandzeichner::beginne(Canvas& c)
     bild_ = c.img_;
     haupt_ = &c;
     uchar* const roh = c.img_->bits(); // here, where the picture may still be detached
+    roh_ = roh;
     const int h = bild_->height();
     baender_ = std::make_unique<Band[]>(size_t(baenderzahl_));
     for (int b = 0; b < baenderzahl_; ++b) {
@@ -172,13 +176,35 @@ QPoint* Bandzeichner::platz(int n)
     }
 }
 
-bool Bandzeichner::nimm(const Canvas& c, bool vieleck, const QVector<QPoint>& points)
+Bandzeichner::Auftrag* Bandzeichner::neuerAuftrag(const Canvas& c)
 {
+    if (c.img_->constBits() != roh_) {
+        // The picture's pixels moved (a copy of it was written to, or it was
+        // replaced) since they were taken: drawn where they are now. Nothing
+        // handed over is left: whatever wrote to them waited for the bands.
+        abwarten();
+        roh_ = c.img_->bits();
+        for (int b = 0; b < baenderzahl_; ++b) baender_[size_t(b)].leinwand->neuePixel(*c.img_, roh_);
+        rechner_->neuePixel(*c.img_, roh_);
+        ganz_->neuePixel(*c.img_, roh_);
+    }
     const std::uint32_t i = genommen_;
-    if (i >= std::uint32_t(AuftragsBlock) * AuftragsBloecke || points.size() > INT_MAX / 2) return false;
+    if (i >= std::uint32_t(AuftragsBlock) * AuftragsBloecke) return nullptr;
     std::unique_ptr<Auftrag[]>& block = auftraege_[i / AuftragsBlock];
     if (!block) block.reset(new Auftrag[AuftragsBlock]);
     Auftrag& a = block[i % AuftragsBlock];
+    a.pen = c.pen_;
+    a.brush = c.brush_;
+    a.clip = c.clip_;
+    a.hasClip = c.hasClip_;
+    return &a;
+}
+
+bool Bandzeichner::nimm(const Canvas& c, bool vieleck, const QVector<QPoint>& points)
+{
+    if (points.size() > INT_MAX / 2) return false;
+    Auftrag* const a = neuerAuftrag(c);
+    if (!a) return false;
     const int n = int(points.size());
     QPoint* const ziel = platz(n);
     int oben = INT_MAX, unten = INT_MIN;
@@ -190,17 +216,31 @@ bool Bandzeichner::nimm(const Canvas& c, bool vieleck, const QVector<QPoint>& po
     }
     // a pen's width and the margins of a figure's box
     const std::int64_t rand = std::int64_t(std::max(c.pen_.width, 1)) + 3;
-    a.oben = int(std::max<std::int64_t>(INT_MIN, std::int64_t(oben) - rand));
-    a.unten = int(std::min<std::int64_t>(INT_MAX, std::int64_t(unten) + rand));
-    a.vieleck = vieleck;
-    a.pen = c.pen_;
-    a.brush = c.brush_;
-    a.clip = c.clip_;
-    a.hasClip = c.hasClip_;
-    a.punkte = ziel;
-    a.anzahl = n;
-    genommen_ = i + 1;
+    a->oben = int(std::max<std::int64_t>(INT_MIN, std::int64_t(oben) - rand));
+    a->unten = int(std::min<std::int64_t>(INT_MAX, std::int64_t(unten) + rand));
+    a->art = vieleck ? Art::Vieleck : Art::Linienzug;
+    a->punkte = ziel;
+    a->anzahl = n;
+    ++genommen_;
     if (genommen_ - anzahl_.load(std::memory_order_relaxed) >= kAufEinmal || n >= kGrosseFigur) veroeffentliche();
+    return true;
+}
+
+bool Bandzeichner::nimm(const Canvas& c, Art art, std::initializer_list<int> z, int oben, int unten, const QString& text,
+                        const QImage& bild, TColor farbe)
+{
+    Auftrag* const a = neuerAuftrag(c);
+    if (!a) return false;
+    a->art = art;
+    std::copy(z.begin(), z.end(), a->z);
+    a->oben = oben;
+    a->unten = unten;
+    a->text = text;
+    a->bild = bild;
+    a->farbe = farbe;
+    if (art == Art::Text) a->schrift = std::make_unique<Font>(c.font_);
+    ++genommen_;
+    if (genommen_ - anzahl_.load(std::memory_order_relaxed) >= kAufEinmal) veroeffentliche();
     return true;
 }
 
@@ -219,19 +259,47 @@ void Bandzeichner::veroeffentliche()
     }
 }
 
+void Bandzeichner::ausfuehren(Canvas& c, const Auftrag& a)
+{
+    c.pen_ = a.pen;
+    c.brush_ = a.brush;
+    c.clip_ = a.clip;
+    c.hasClip_ = a.hasClip;
+    const int* z = a.z;
+    switch (a.art) {
+    case Art::Vieleck:
+    case Art::Linienzug: {
+        // the figure's points where they lie, not copied
+        const QVector<QPoint> p(QArrayDataPointer<QPoint>::fromRawData(a.punkte, a.anzahl));
+        if (a.art == Art::Vieleck) c.polygon(p);
+        else c.polyline(p);
+        break;
+    }
+    case Art::Linie:
+        c.pos_ = QPoint(z[0], z[1]);
+        c.phase_ = z[4];
+        c.lineTo(z[2], z[3]);
+        break;
+    case Art::Rechteck: c.rectangle(z[0], z[1], z[2], z[3]); break;
+    case Art::Ellipse: c.ellipse(z[0], z[1], z[2], z[3]); break;
+    case Art::Bogen: c.drawCurve(z[0], z[1], z[2], z[3], z[4], z[5], z[6], z[7], z[8]); break;
+    case Art::Fuellung: c.fillRect(Rect(z[0], z[1], z[2], z[3])); break;
+    case Art::Rahmen: c.frameRect(Rect(z[0], z[1], z[2], z[3])); break;
+    case Art::Text:
+        c.font_ = *a.schrift;
+        c.textOut(z[0], z[1], a.text);
+        break;
+    case Art::Pixel: c.setPixel(z[0], z[1], a.farbe); break;
+    case Art::Bild: c.bildZeichnen(Rect(z[0], z[1], z[2], z[3]), a.bild, Rect(z[4], z[5], z[6], z[7]), z[8], a.farbe); break;
+    }
+}
+
 void Bandzeichner::zeichne(Canvas& c, std::uint32_t von, std::uint32_t bis)
 {
     for (std::uint32_t e = von; e < bis; ++e) {
         const Auftrag& a = auftrag(e);
         if (a.unten < c.bandOben_ || a.oben > c.bandUnten_) continue;
-        c.pen_ = a.pen;
-        c.brush_ = a.brush;
-        c.clip_ = a.clip;
-        c.hasClip_ = a.hasClip;
-        // the figure's points where they lie, not copied
-        const QVector<QPoint> p(QArrayDataPointer<QPoint>::fromRawData(a.punkte, a.anzahl));
-        if (a.vieleck) c.polygon(p);
-        else c.polyline(p);
+        ausfuehren(c, a);
     }
 }
 
@@ -296,16 +364,38 @@ void Bandzeichner::abwarten()
         if (allesErledigt()) break;
         entspannen();
     }
-    // The pen pattern as the last figure that moves it leaves it.
+    phaseNachholen();
+}
+
+int Bandzeichner::phaseNach(const Auftrag& a, int vorher)
+{
+    switch (a.art) {
+    case Art::Text:
+    case Art::Pixel:
+    case Art::Bild:
+    case Art::Fuellung: // without a pen
+        return vorher;
+    default:
+        break;
+    }
+    // Drawn on a canvas without rows: the pattern moves, no pixel changes.
+    Canvas& r = *rechner_;
+    r.phase_ = vorher;
+    ausfuehren(r, a);
+    return r.phase_;
+}
+
+void Bandzeichner::phaseNachholen()
+{
+    // A line moves the pattern on from where it stands; every other drawing
+    // that moves it starts it afresh. Lines are never left to work out
+    // (nimm sees to it), so the last drawing that starts it decides.
     for (std::uint32_t i = genommen_; i > phaseAb_; --i) {
-        const Auftrag& a = auftrag(i - 1);
-        Canvas& r = *rechner_;
-        r.pen_ = a.pen;
-        r.brush_ = a.brush;
-        r.clip_ = a.clip;
-        r.hasClip_ = a.hasClip;
-        const QVector<QPoint> p(QArrayDataPointer<QPoint>::fromRawData(a.punkte, a.anzahl));
-        if (r.phaseNachFigur(a.vieleck, p, haupt_->phase_)) break;
+        const int p = phaseNach(auftrag(i - 1), -1);
+        if (p != -1) {
+            haupt_->phase_ = p;
+            break;
+        }
     }
     phaseAb_ = genommen_;
 }

@@ -1,23 +1,24 @@
 #pragma once
-// Drawing a canvas's polygons and polylines on helper threads, in bands of
-// rows.
+// Drawing on a canvas with helper threads, in bands of rows.
 //
-// While a Bandzeichnung lives, the polygons and polylines drawn on its
-// canvas are handed to helper threads instead of being drawn at once. The
-// picture is cut into bands of rows; every band draws every figure that
-// reaches it, in the order the figures were given, and only its own rows.
-// A figure is cut, filled and outlined by the same rules in each band as in
-// the whole picture (where it is cut and how it is shortened follow the
-// canvas's clip, not the band; a fill starts each edge at the value its
-// walk from the first row reaches), so the picture is the one drawn on one
-// thread. Anything else that uses the canvas's pixels (text, pictures,
-// reading a pixel, the picture itself), and the end of the Bandzeichnung,
-// first waits until every figure handed over is drawn; the waiting thread
-// draws bands itself meanwhile.
+// While a Bandzeichnung lives, what is drawn on its canvas (figures, lines,
+// text, pictures, pixels) is handed to helper threads instead of being
+// drawn at once. The picture is cut into bands of rows; every band draws
+// every drawing that reaches it, in the order they were given, and only its
+// own rows. A figure is cut, filled and outlined by the same rules in each
+// band as in the whole picture (where it is cut and how it is shortened
+// follow the canvas's clip, not the band; a fill starts each edge at the
+// value its walk from the first row reaches; a line finds its first pixel
+// in a band by the rounding of its whole walk), so the picture is the one
+// drawn on one thread. Whatever reads the canvas's pixels (a pixel, a
+// colour search, a flood fill, the picture itself, a copy from it), and
+// the end of the Bandzeichnung, first waits until everything handed over
+// is drawn; the waiting thread draws meanwhile.
 #include <QPoint>
 #include <QVector>
 
 #include <atomic>
+#include <initializer_list>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -57,8 +58,16 @@ public:
     // Starts handing over the figures of `c`; false when there is nobody to
     // hand them to (no helper threads, or a Bandzeichnung already running).
     bool beginne(Canvas& c);
-    // Takes the polygon or polyline `points` with c's pen, brush and clip.
+    enum class Art : std::uint8_t { Vieleck, Linienzug, Linie, Rechteck, Ellipse, Bogen, Fuellung, Rahmen, Text, Pixel, Bild };
+    // Takes a drawing of c with its pen, brush and clip (and font for a
+    // text): a polygon or polyline `points`, or the call's numbers `z`,
+    // text, picture and colour; it changes rows oben..unten at most.
     bool nimm(const Canvas& c, bool vieleck, const QVector<QPoint>& points);
+    bool nimm(const Canvas& c, Art art, std::initializer_list<int> z, int oben, int unten, const QString& text = {},
+              const QImage& bild = {}, TColor farbe = 0);
+    // The pen pattern's position of the canvas, as the drawings handed over
+    // leave it.
+    void phaseNachholen();
     // Returns once every figure taken is drawn, with the pen pattern's
     // position of the canvas where the figures leave it.
     void abwarten();
@@ -68,7 +77,7 @@ public:
 private:
     Bandzeichner();
     struct Auftrag {
-        bool vieleck = false;
+        Art art = Art::Vieleck;
         Pen pen;
         Brush brush;
         Rect clip;
@@ -76,7 +85,16 @@ private:
         const QPoint* punkte = nullptr;
         int anzahl = 0;
         int oben = 0, unten = 0; // the rows it may change
+        int z[9] = {};
+        TColor farbe = 0;
+        QString text;
+        QImage bild;
+        std::unique_ptr<Font> schrift; // texts only: a font copied per figure would share its name across threads
     };
+    Auftrag* neuerAuftrag(const Canvas& c);
+    void ausfuehren(Canvas& c, const Auftrag& a);
+    // The pen pattern's position after `a` drawn from position `vorher`.
+    int phaseNach(const Auftrag& a, int vorher);
     // (each on a cache line of its own: one thread writes it while the others read theirs)
     struct alignas(64) Band {
         std::atomic<std::uint32_t> erledigt{0}; // figures drawn in this band
@@ -102,6 +120,7 @@ private:
     std::vector<std::thread> faeden_;
     std::unique_ptr<Band[]> baender_;
     QImage* bild_ = nullptr;
+    uchar* roh_ = nullptr; // its pixels, where the bands draw
     Canvas* haupt_ = nullptr;
     std::unique_ptr<Canvas> rechner_; // works out the pen pattern's position
     std::unique_ptr<Canvas> ganz_;    // draws on the whole picture

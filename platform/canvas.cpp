@@ -323,8 +323,18 @@ Canvas::Canvas(QImage& image) : img_(&image)
 }
 
 Canvas::Canvas(QImage& image, uchar* roh, int oben, int unten)
-    : img_(&image), roh_(roh), bandOben_(oben), bandUnten_(unten)
+    : eigenes_(roh, image.width(), image.height(), image.bytesPerLine(), QImage::Format_RGB32), roh_(roh),
+      bandOben_(oben), bandUnten_(unten)
 {
+    // A picture object of its own on the same pixels: a painter on it (text)
+    // and its scan lines belong to this canvas's thread alone.
+    img_ = &eigenes_;
+}
+
+void Canvas::neuePixel(const QImage& image, uchar* roh)
+{
+    eigenes_ = QImage(roh, image.width(), image.height(), image.bytesPerLine(), QImage::Format_RGB32);
+    roh_ = roh;
 }
 
 void Canvas::warteAufBaender() const
@@ -482,7 +492,7 @@ const Spitze& spitze(int w)
 // style; the pattern runs on from the previous line.
 void Canvas::drawLineRaw(int x0, int y0, int x1, int y1, bool lastPixel, Mask* mask)
 {
-    drawLineRaw(x0, y0, x1, y1, lastPixel, mask, effectiveClip());
+    drawLineRaw(x0, y0, x1, y1, lastPixel, mask, rasterClip());
 }
 
 void Canvas::drawLineRaw(int x0, int y0, int x1, int y1, bool lastPixel, Mask* mask, const QRect& clip)
@@ -742,8 +752,9 @@ void Canvas::wideLines(const QVector<QPoint>& pts, bool closed, Mask* mask)
 
 void Canvas::lineTo(int x, int y)
 {
-    baenderAbwarten();
     const QPoint from = pos_;
+    if (baender_ && pen_.style != PenStyle::Clear && uebergebeLinie(x, y)) return;
+    baenderAbwarten();
     pos_ = QPoint(x, y);
     if (pen_.style == PenStyle::Clear) return;
     if (pen_.width > 1) {
@@ -751,7 +762,7 @@ void Canvas::lineTo(int x, int y)
         if (pen_.mode == PenMode::Copy) {
             wideLines(pts, false, nullptr);
         } else {
-            Mask m(boxWithin(pts, pen_.width + 1, effectiveClip()));
+            Mask m(boxWithin(pts, pen_.width + 1, rasterClip()));
             if (m.box.isEmpty()) return;
             wideLines(pts, false, &m);
             applyMask(m);
@@ -792,42 +803,35 @@ void Canvas::polyline(const QVector<QPoint>& points)
 }
 
 namespace {
-// The pen pattern's position after one-pixel lines through `pts` (and back
-// to the first when `closed`), started at 0: each line moves it on by its
-// longer axis.
-int kettenPhase(const QVector<QPoint>& pts, bool closed)
+// Rows from a to b grown by `rand`, within the integer range.
+std::pair<int, int> zeilen(std::int64_t a, std::int64_t b, std::int64_t rand)
 {
-    const qsizetype n = pts.size();
-    if (n < 2) return 0;
-    const qsizetype segs = closed ? n : n - 1;
-    std::int64_t weiter = 0;
-    for (qsizetype i = 0; i < segs; ++i) {
-        const QPoint& a = pts[i];
-        const QPoint& b = pts[i + 1 == n ? 0 : i + 1];
-        weiter += std::max(std::abs(std::int64_t(b.x()) - a.x()), std::abs(std::int64_t(b.y()) - a.y()));
-    }
-    return int(weiter % Canvas::Musterperiode);
+    if (a > b) std::swap(a, b);
+    return {int(std::max<std::int64_t>(INT_MIN, a - rand)), int(std::min<std::int64_t>(INT_MAX, b + rand))};
 }
 } // namespace
 
-bool Canvas::phaseNachFigur(bool vieleck, const QVector<QPoint>& points, int& phase) const
+bool Canvas::uebergebeLinie(int x, int y)
 {
-    if (pen_.width > 1) return false; // wide lines have no pattern
-    if (!vieleck) {
-        phase = kettenPhase(points, false);
-        return true;
-    }
-    // As drawFigure: nothing moves the pattern before the outline is drawn.
-    const QRect voll = effectiveClip();
-    if (voll.isEmpty() || pen_.style == PenStyle::Clear) return false;
-    if (!directFill()) {
-        static thread_local QVector<QPolygonF> figur(1);
-        figur[0].resize(points.size());
-        for (qsizetype i = 0; i < points.size(); ++i) figur[0][i] = QPointF(points[i]);
-        if (figurKasten(figur, points, voll).isEmpty()) return false;
-    }
-    phase = kettenPhase(points, true);
+    if (malerFuellung_ || pen_.width > kGroessteGestempelteBreite) return false;
+    // The line starts where the pattern stands now.
+    baender_->phaseNachholen();
+    const auto [oben, unten] = zeilen(pos_.y(), y, std::max(pen_.width, 1) + 3);
+    if (!baender_->nimm(*this, Bandzeichner::Art::Linie, {pos_.x(), pos_.y(), x, y, phase_}, oben, unten))
+        return false;
+    if (pen_.width <= 1)
+        phase_ = int((phase_ + std::max(std::abs(std::int64_t(x) - pos_.x()), std::abs(std::int64_t(y) - pos_.y()))) %
+                     Musterperiode);
+    baender_->phaseNachholen(); // nothing left to work out
+    pos_ = QPoint(x, y);
     return true;
+}
+
+bool Canvas::uebergebeFigur(int art, int x1, int y1, int x2, int y2, std::initializer_list<int> z)
+{
+    if (malerFuellung_ || (pen_.style != PenStyle::Clear && pen_.width > kGroessteGestempelteBreite)) return false;
+    const auto [oben, unten] = zeilen(y1, y2, std::max(pen_.width, 1) + 3);
+    return baender_->nimm(*this, Bandzeichner::Art(art), z, oben, unten);
 }
 
 bool Canvas::uebergeben(bool vieleck, const QVector<QPoint>& points)
@@ -910,12 +914,12 @@ QRect Canvas::figurKasten(const QVector<QPolygonF>& fill, const QVector<QPoint>&
 void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& outline, bool closed)
 {
     baenderAbwarten();
+    const QRect voll = effectiveClip();
+    if (voll.isEmpty()) return;
     const QRect clip = rasterClip();
-    if (clip.isEmpty()) return;
     const bool hasFill = brush_.style != BrushStyle::Clear && !fill.isEmpty();
     const bool hasPen = pen_.style != PenStyle::Clear && !outline.isEmpty();
     if (!hasFill && !hasPen) return;
-    const QRect voll = effectiveClip();
     const QRectF fillBox = grown(voll, 2);
 
     auto drawOutline = [&](Mask* m) {
@@ -964,6 +968,13 @@ void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& o
         p.setBrush(QColor(kBrush, kBrush, kBrush));
     };
 
+    if (clip.isEmpty()) {
+        // None of this canvas's rows: the pen pattern moves on as drawing
+        // the figure would move it, no pixel changes.
+        if (hasPen && pen_.width <= 1 && (directFill() || !figurKasten(fill, outline, voll).isEmpty()))
+            drawOutline(nullptr);
+        return;
+    }
     if (directFill()) {
         QRect kasten;
         if (hasFill && brush_.style == BrushStyle::Solid && fill.size() == 1 && achsenKasten(fill[0], clip, kasten)) {
@@ -1067,6 +1078,7 @@ void Canvas::polygon(const QVector<QPoint>& points)
 
 void Canvas::rectangle(int x1, int y1, int x2, int y2)
 {
+    if (baender_ && uebergebeFigur(int(Bandzeichner::Art::Rechteck), x1, y1, x2, y2, {x1, y1, x2, y2})) return;
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     if (x1 == x2 || y1 == y2) return;
@@ -1124,6 +1136,7 @@ QPolygonF shifted(const QVector<QPointF>& in)
 
 void Canvas::ellipse(int x1, int y1, int x2, int y2)
 {
+    if (baender_ && uebergebeFigur(int(Bandzeichner::Art::Ellipse), x1, y1, x2, y2, {x1, y1, x2, y2})) return;
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     if (x1 == x2 || y1 == y2) return;
@@ -1138,6 +1151,9 @@ void Canvas::ellipse(int x1, int y1, int x2, int y2)
 // kind 0 arc, 1 pie, 2 chord
 void Canvas::drawCurve(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int kind)
 {
+    if (baender_ &&
+        uebergebeFigur(int(Bandzeichner::Art::Bogen), x1, y1, x2, y2, {x1, y1, x2, y2, x3, y3, x4, y4, kind}))
+        return;
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     if (x1 == x2 || y1 == y2) return;
@@ -1178,6 +1194,9 @@ void Canvas::chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y
 void Canvas::fillRect(const Rect& r)
 {
     if (r.isEmpty() || brush_.style == BrushStyle::Clear) return;
+    if (baender_ && uebergebeFigur(int(Bandzeichner::Art::Fuellung), r.left, r.top, r.right, r.bottom,
+                                   {r.left, r.top, r.right, r.bottom}))
+        return;
     const Pen saved = pen_;
     pen_.style = PenStyle::Clear;
     pen_.mode = PenMode::Copy;
@@ -1190,6 +1209,9 @@ void Canvas::fillRect(const Rect& r)
 void Canvas::frameRect(const Rect& r)
 {
     if (r.isEmpty()) return;
+    if (baender_ && uebergebeFigur(int(Bandzeichner::Art::Rahmen), r.left, r.top, r.right, r.bottom,
+                                   {r.left, r.top, r.right, r.bottom}))
+        return;
     const Pen saved = pen_;
     pen_ = Pen{brush_.color, 1, PenStyle::Solid, PenMode::Copy};
     const Brush savedBrush = brush_;
@@ -1251,17 +1273,25 @@ Schriftmasse& schriftmasse(const Font& f)
 
 void Canvas::textOut(int x, int y, const QString& text)
 {
-    baenderAbwarten();
-    const QRect clip = effectiveClip();
+    const QRect voll = effectiveClip();
     Schriftmasse& sm = schriftmasse(font_);
     const int w = sm.breite(text);
     pos_ = QPoint(x + w, y);
-    if (clip.isEmpty() || text.isEmpty()) return;
-    const QFont& qf = sm.qf;
+    if (voll.isEmpty() || text.isEmpty()) return;
     const std::int64_t reach = std::int64_t(w) + sm.hoehe + 16;
-    if (x < -reach || y < -reach || std::int64_t(x) > std::int64_t(clip.right()) + reach ||
-        std::int64_t(y) > std::int64_t(clip.bottom()) + reach)
+    if (x < -reach || y < -reach || std::int64_t(x) > std::int64_t(voll.right()) + reach ||
+        std::int64_t(y) > std::int64_t(voll.bottom()) + reach)
         return;
+    if (baender_ && !malerFuellung_ && font_.orientation == 0) {
+        // (Turned text stays here: the painter may fill its turned shapes
+        // differently within a band's clip than within the whole clip.)
+        const auto [oben, unten] = zeilen(y, y, reach);
+        if (baender_->nimm(*this, Bandzeichner::Art::Text, {x, y}, oben, unten, text)) return;
+    }
+    baenderAbwarten();
+    const QRect clip = rasterClip();
+    if (clip.isEmpty()) return;
+    const QFont& qf = sm.qf;
     const NachQtZeichnen frei; // after the painter has finished
     QPainter p(img_);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -1303,20 +1333,26 @@ TColor Canvas::pixel(int x, int y) const
 
 void Canvas::setPixel(int x, int y, TColor c)
 {
-    baenderAbwarten();
     if (!effectiveClip().contains(x, y)) return;
-    reinterpret_cast<QRgb*>(img_->scanLine(y))[x] = toQRgb(c);
+    if (baender_ && baender_->nimm(*this, Bandzeichner::Art::Pixel, {x, y}, y, y, {}, {}, c)) return;
+    baenderAbwarten();
+    if (!rasterClip().contains(x, y)) return;
+    reinterpret_cast<QRgb*>(daten() + y * img_->bytesPerLine())[x] = toQRgb(c);
 }
 
 namespace {
 // Nearest-neighbour copy of srcRect of `src` into `dest` of `target`, visiting
 // only the visible target pixels. mode 0 opaque, 1 leave out `key`
 // (and pixels of low alpha), 2 opaque but leave out low alpha.
-void blit(QImage& target, const QRect& clip, const Rect& dest, const QImage& srcIn, const Rect& srcRect,
-          int mode, QRgb key)
+void blit(QImage& target, uchar* zielBits, const QRect& clip, const Rect& dest, const QImage& srcIn,
+          const Rect& srcRect, int mode, QRgb key)
 {
     if (dest.isEmpty() || srcRect.isEmpty() || srcIn.isNull() || clip.isEmpty()) return;
-    const QImage src = asRgb32(srcIn); // shares the data; a copy of target keeps the old pixels
+    // A picture copied into itself is read as it was: from a copy, taken
+    // here rather than by the target's detaching from what shares it (which
+    // would move the target's pixels elsewhere).
+    QImage src = asRgb32(srcIn);
+    if (src.constBits() == zielBits) src = src.copy();
     const bool alpha = src.format() == QImage::Format_ARGB32;
     const std::int64_t dw = dest.width(), dh = dest.height(), sw = srcRect.width(), sh = srcRect.height();
     const int x0 = int(std::max<std::int64_t>(dest.left, clip.left()));
@@ -1332,7 +1368,7 @@ void blit(QImage& target, const QRect& clip, const Rect& dest, const QImage& src
         const std::int64_t sy = srcRect.top + (std::int64_t(y) - dest.top) * sh / dh;
         if (sy < 0 || sy >= src.height()) continue;
         const QRgb* sl = reinterpret_cast<const QRgb*>(src.constScanLine(int(sy)));
-        QRgb* tl = reinterpret_cast<QRgb*>(target.scanLine(y));
+        QRgb* tl = reinterpret_cast<QRgb*>(zielBits + y * target.bytesPerLine());
         for (int x = x0; x <= x1; ++x) {
             const int sx = sxs[size_t(x - x0)];
             if (sx < 0 || sx >= src.width()) continue;
@@ -1345,31 +1381,45 @@ void blit(QImage& target, const QRect& clip, const Rect& dest, const QImage& src
 }
 } // namespace
 
+void Canvas::bildZeichnen(const Rect& dest, const QImage& picture, const Rect& srcRect, int mode, QRgb key)
+{
+    if (baender_ && !dest.isEmpty() && !picture.isNull()) {
+        // A picture of the caller's (never this canvas's own, which copyRect
+        // reads now), in the form blit reads it.
+        const auto [oben, unten] = zeilen(dest.top, dest.bottom, 1);
+        if (baender_->nimm(*this, Bandzeichner::Art::Bild,
+                           {dest.left, dest.top, dest.right, dest.bottom, srcRect.left, srcRect.top, srcRect.right,
+                            srcRect.bottom, mode},
+                           oben, unten, {}, asRgb32(picture), TColor(key)))
+            return;
+    }
+    baenderAbwarten();
+    blit(*img_, daten(), rasterClip(), dest, picture, srcRect, mode, key);
+}
+
 void Canvas::copyRect(const Rect& destRect, const QImage& source, const Rect& srcRect)
 {
+    // The source may be this canvas's own picture: drawn now.
     baenderAbwarten();
-    blit(*img_, effectiveClip(), destRect, source, srcRect, 0, 0);
+    blit(*img_, daten(), rasterClip(), destRect, source, srcRect, 0, 0);
 }
 
 void Canvas::draw(int x, int y, const QImage& picture)
 {
-    baenderAbwarten();
-    blit(*img_, effectiveClip(), Rect(x, y, x + picture.width(), y + picture.height()), picture,
-         Rect(0, 0, picture.width(), picture.height()), 2, 0);
+    bildZeichnen(Rect(x, y, x + picture.width(), y + picture.height()), picture,
+                 Rect(0, 0, picture.width(), picture.height()), 2, 0);
 }
 
 void Canvas::drawTransparent(int x, int y, const QImage& picture, TColor transparent)
 {
-    baenderAbwarten();
-    blit(*img_, effectiveClip(), Rect(x, y, x + picture.width(), y + picture.height()), picture,
-         Rect(0, 0, picture.width(), picture.height()), 1, toQRgb(transparent));
+    bildZeichnen(Rect(x, y, x + picture.width(), y + picture.height()), picture,
+                 Rect(0, 0, picture.width(), picture.height()), 1, toQRgb(transparent));
 }
 
 void Canvas::stretchDraw(const Rect& dest, const QImage& picture, bool transparent, TColor transparentColor)
 {
-    baenderAbwarten();
-    blit(*img_, effectiveClip(), dest, picture, Rect(0, 0, picture.width(), picture.height()),
-         transparent ? 1 : 2, toQRgb(transparentColor));
+    bildZeichnen(dest, picture, Rect(0, 0, picture.width(), picture.height()), transparent ? 1 : 2,
+                 toQRgb(transparentColor));
 }
 
 namespace {

@@ -28,6 +28,7 @@
 #include <QVector>
 
 #include <climits>
+#include <initializer_list>
 #include <vector>
 
 namespace platform {
@@ -199,6 +200,7 @@ private:
     // A canvas that draws only rows oben..unten of `image`, through `roh`
     // (the picture's pixels, taken once by the thread that owns it).
     Canvas(QImage& image, uchar* roh, int oben, int unten);
+    void neuePixel(const QImage& image, uchar* roh);
     struct Mask;
     QRect effectiveClip() const;                    // inclusive pixel bounds, may be empty
     // The pixels a figure may change: the effective clip, within the band
@@ -216,10 +218,12 @@ private:
     // Hands a polygon or polyline to the helper threads; false where it
     // must be drawn here.
     bool uebergeben(bool vieleck, const QVector<QPoint>& points);
-    // The pen pattern's position after drawing `points` as a polygon or
-    // polyline with this pen, brush and clip; false where the drawing leaves
-    // it as it was.
-    bool phaseNachFigur(bool vieleck, const QVector<QPoint>& points, int& phase) const;
+    bool uebergebeLinie(int x, int y);
+    // A figure drawn in the box x1,y1 - x2,y2 by a call with numbers `z`.
+    bool uebergebeFigur(int art, int x1, int y1, int x2, int y2, std::initializer_list<int> z);
+    // Draws srcRect of a picture into dest as the picture calls do (mode:
+    // 0 opaque, 1 without `key`, 2 without low alpha).
+    void bildZeichnen(const Rect& dest, const QImage& picture, const Rect& srcRect, int mode, QRgb key);
     // The box of a figure drawn through a mask (its pixels within `clip`); empty when nothing shows.
     QRect figurKasten(const QVector<QPolygonF>& fill, const QVector<QPoint>& outline, const QRect& clip) const;
     void drawLineRaw(int x0, int y0, int x1, int y1, bool lastPixel, Mask* mask);
@@ -237,6 +241,7 @@ private:
     void plot(int x, int y, TColor c, PenMode mode);
     bool directFill() const;
 
+    QImage eigenes_; // a band canvas's picture object
     QImage* img_;
     Pen pen_;
     Brush brush_;

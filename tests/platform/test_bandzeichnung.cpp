@@ -74,8 +74,8 @@ void zeichneFolge(Canvas& c, quint32 seed, int anzahl, std::vector<TColor>& gele
             c.clearClip();
         }
         QVector<QPoint> pts;
-        const int art = zahl(0, 19);
-        const int n = art < 8 ? zahl(3, 40) : art < 16 ? zahl(1, 30) : 2;
+        const int art = zahl(0, 29);
+        const int n = art < 8 ? zahl(3, 40) : art < 16 ? zahl(1, 30) : 4;
         // mostly small figures near each other, some across the picture
         const bool klein = g.bounded(3u) != 0;
         QPoint mitte = punkt();
@@ -91,8 +91,46 @@ void zeichneFolge(Canvas& c, quint32 seed, int anzahl, std::vector<TColor>& gele
             c.textOut(pts[0].x(), pts[0].y(), QStringLiteral("Tonne 12"));
         } else if (art == 18) {
             gelesen.push_back(c.pixel(pts[0].x(), pts[0].y()));
-        } else {
+        } else if (art == 19) {
             c.rectangle(pts[0].x(), pts[0].y(), pts[1].x(), pts[1].y());
+        } else if (art == 20) {
+            c.ellipse(pts[0].x(), pts[0].y(), pts[1].x(), pts[1].y());
+        } else if (art == 21) {
+            const int k = zahl(0, 2);
+            if (k == 0) c.arc(pts[0].x(), pts[0].y(), pts[1].x(), pts[1].y(), pts[2].x(), pts[2].y(), pts[3].x(), pts[3].y());
+            else if (k == 1) c.pie(pts[0].x(), pts[0].y(), pts[1].x(), pts[1].y(), pts[2].x(), pts[2].y(), pts[3].x(), pts[3].y());
+            else c.chord(pts[0].x(), pts[0].y(), pts[1].x(), pts[1].y(), pts[2].x(), pts[2].y(), pts[3].x(), pts[3].y());
+        } else if (art == 22) {
+            c.fillRect(Rect(pts[0].x(), pts[0].y(), pts[1].x(), pts[1].y()));
+        } else if (art == 23) {
+            c.frameRect(Rect(pts[0].x(), pts[0].y(), pts[1].x(), pts[1].y()));
+        } else if (art == 24) {
+            c.setPixel(pts[0].x(), pts[0].y(), g.generate() & 0xFFFFFFu);
+        } else if (art == 25) {
+            // a symbol with its transparent colour and low alpha
+            QImage sym(zahl(1, 30), zahl(1, 30), g.bounded(2u) ? QImage::Format_ARGB32 : QImage::Format_RGB888);
+            for (int y = 0; y < sym.height(); ++y)
+                for (int x = 0; x < sym.width(); ++x)
+                    sym.setPixel(x, y, g.bounded(4u) == 0 ? clTransparentDefault : g.generate());
+            const int k = zahl(0, 2);
+            if (k == 0) c.draw(pts[0].x(), pts[0].y(), sym);
+            else if (k == 1) c.drawTransparent(pts[0].x(), pts[0].y(), sym);
+            else c.stretchDraw(Rect(pts[0].x(), pts[0].y(), pts[1].x(), pts[1].y()), sym, g.bounded(2u));
+        } else if (art == 26) {
+            // a part of the picture copied within it
+            c.copyRect(Rect(pts[0].x(), pts[0].y(), pts[0].x() + 40, pts[0].y() + 30), c,
+                       Rect(pts[1].x(), pts[1].y(), pts[1].x() + 40, pts[1].y() + 30));
+        } else if (art == 27) {
+            gelesen.push_back(c.hasColourBetween(0, 0x7FFFFF) ? 1 : 0);
+        } else if (art == 28) {
+            Font& f = c.font();
+            f.size = zahl(6, 14);
+            f.orientation = g.bounded(4u) == 0 ? zahl(-900, 900) : 0;
+            f.color = g.generate() & 0xFFFFFFu;
+            c.textOut(pts[0].x(), pts[0].y(), QStringLiteral("Fahrwasser %1").arg(i));
+        } else {
+            c.moveTo(pts[0].x(), pts[0].y());
+            c.lineTo(pts[1].x(), pts[1].y());
         }
     }
 }
