@@ -2,6 +2,7 @@
 // on one thread, pixel for pixel.
 #include "platform/bandzeichnung.h"
 #include "platform/canvas.h"
+#include "rauschbild.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,6 @@
 using namespace platform;
 
 namespace {
-
-QImage rauschen(int w, int h, quint32 seed)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    QRandomGenerator g(seed);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img.setPixel(x, y, 0xFF000000u | (g.generate() & 0xFFFFFFu));
-    return img;
-}
 
 // Puts the thread settings back at the end of a test.
 struct Einstellung {
@@ -148,7 +140,7 @@ TEST(Bandzeichnung, BandsDrawThePictureOfOneThread)
         const Einstellung e(f.helfer, f.baender);
         for (quint32 runde = 1; runde <= 40; ++runde) {
             SCOPED_TRACE(testing::Message() << "helpers " << f.helfer << ", bands " << f.baender << ", round " << runde);
-            QImage eins = rauschen(240, 190, runde), viele = eins;
+            QImage eins = rauschbild(240, 190, runde), viele = eins;
             std::vector<TColor> gelesenEins, gelesenViele;
             {
                 Canvas c(eins);

@@ -1,6 +1,7 @@
 // Pixel probes of the drawing surface's rules.
 #include "platform/canvas.h"
 #include "platform/vektorzustand.h"
+#include "rauschbild.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +20,6 @@ QImage blank(int w = 40, int h = 30, TColor c = clWhite)
 {
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(toQColor(c));
-    return img;
-}
-
-QImage noise(int w, int h, quint32 seed)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    QRandomGenerator g(seed);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img.setPixel(x, y, 0xFF000000u | (g.generate() & 0xFFFFFFu));
     return img;
 }
 
@@ -171,7 +163,7 @@ TEST(Canvas, RectangleAndEllipseLeaveOutRightAndBottom)
 
 TEST(Canvas, InvertingModesRestoreThePictureWhenDrawnTwice)
 {
-    const QImage background = noise(64, 48, 7);
+    const QImage background = rauschbild(64, 48, 7);
     struct Figure {
         const char* name;
         std::function<void(Canvas&)> draw;
@@ -390,7 +382,7 @@ TEST(Canvas, TransparentAndStretchedPictures)
 
 TEST(Canvas, CopyRectBetweenPictures)
 {
-    QImage src = noise(16, 16, 3);
+    QImage src = rauschbild(16, 16, 3);
     QImage dst = blank(32, 32);
     Canvas c(dst);
     c.copyRect(Rect(10, 10, 18, 18), src, Rect(4, 4, 12, 12));
@@ -402,7 +394,7 @@ TEST(Canvas, CopyRectBetweenPictures)
     EXPECT_EQ(dst.pixel(1, 1), src.pixel(0, 0));
     EXPECT_EQ(dst.pixel(3, 2), src.pixel(1, 1));
     // Within one picture, overlapping.
-    QImage same = noise(16, 16, 5);
+    QImage same = rauschbild(16, 16, 5);
     const QImage before = same;
     Canvas cs(same);
     cs.copyRect(Rect(2, 0, 16, 16), cs, Rect(0, 0, 14, 16));
