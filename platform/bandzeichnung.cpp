@@ -1,10 +1,9 @@
 #include "platform/bandzeichnung.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <functional>
-#include <chrono>
-#include <cstdio>
 
 namespace platform {
 
@@ -38,6 +37,7 @@ bool wachWarten(F&& bereit)
         if (std::chrono::steady_clock::now() > ende) return bereit();
     }
 }
+
 constexpr int kPunktBlock = 1 << 16;
 // Figures are handed over a few at a time (each handing over moves a cache
 // line from the drawing thread to every helper), a big one at once.

@@ -13,15 +13,18 @@
 // drawn on one thread. Whatever reads the canvas's pixels (a pixel, a
 // colour search, a flood fill, the picture itself, a copy from it), and
 // the end of the Bandzeichnung, first waits until everything handed over
-// is drawn; the waiting thread draws meanwhile.
+// is drawn; the waiting thread draws meanwhile. Turned text, pens wider
+// than the canvas stamps itself and fills through the painter are drawn at
+// once, after that wait: the painter's turned shapes need not be the same
+// pixels within a band's clip.
 #include <QPoint>
 #include <QVector>
 
 #include <atomic>
-#include <initializer_list>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <thread>
