@@ -71,6 +71,8 @@ public:
     // The pen pattern's position of the canvas, as the drawings handed over
     // leave it.
     void phaseNachholen();
+    // The canvas has worked it out itself after the last drawing taken.
+    void phaseBekannt() { phaseAb_ = genommen_; }
     // Returns once every figure taken is drawn, with the pen pattern's
     // position of the canvas where the figures leave it.
     void abwarten();

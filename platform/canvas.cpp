@@ -822,7 +822,7 @@ bool Canvas::uebergebeLinie(int x, int y)
     if (pen_.width <= 1)
         phase_ = int((phase_ + std::max(std::abs(std::int64_t(x) - pos_.x()), std::abs(std::int64_t(y) - pos_.y()))) %
                      Musterperiode);
-    baender_->phaseNachholen(); // nothing left to work out
+    baender_->phaseBekannt();
     pos_ = QPoint(x, y);
     return true;
 }
