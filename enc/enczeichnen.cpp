@@ -8,7 +8,6 @@
 #include "mapview/einstellungen.h"
 #include "mapview/geofenster.h"
 #include "mapview/kartenzustand.h"
-#include "platform/bandzeichnung.h"
 #include "platform/canvas.h"
 #include "platform/cp1252.h"
 #include "platform/figurkuerzung.h"
@@ -960,7 +959,6 @@ int32_t gruppenanfang() { return std::max(enc::zellwahl().Gruppenanfang, 0); }
 
 void basis(Canvas& c, int32_t kat, bool hafen)
 {
-    const platform::Bandzeichnung baender(c);
     enc::TEncZellwahl& zw = enc::zellwahl();
     const int32_t g = gruppenanfang();
     for (int32_t i = 0; i < g && i <= zw.Listenende; ++i) {
@@ -993,7 +991,6 @@ void encbasiseintraghafen(Canvas& c, int32_t kat) { basis(c, kat, true); }
 
 void encflaechen1eintrag(Canvas& c, int32_t kat)
 {
-    const platform::Bandzeichnung baender(c);
     enc::TEncZellwahl& zw = enc::zellwahl();
     for (int32_t i = gruppenanfang(); i <= zw.Listenende; ++i)
         if (dreiFlaechen(zw.Zellenliste[std::size_t(i)])) encdrawflaechen(zw.Zellenliste[std::size_t(i)], c, 1, kat);
@@ -1001,7 +998,6 @@ void encflaechen1eintrag(Canvas& c, int32_t kat)
 
 void encflaechen3eintrag(Canvas& c, int32_t kat)
 {
-    const platform::Bandzeichnung baender(c);
     enc::TEncZellwahl& zw = enc::zellwahl();
     for (int32_t i = gruppenanfang(); i <= zw.Listenende; ++i)
         if (dreiFlaechen(zw.Zellenliste[std::size_t(i)])) encdrawflaechen(zw.Zellenliste[std::size_t(i)], c, 3, kat);
@@ -1009,7 +1005,6 @@ void encflaechen3eintrag(Canvas& c, int32_t kat)
 
 void enclinieneintrag(Canvas& c, int32_t kat)
 {
-    const platform::Bandzeichnung baender(c);
     enc::TEncZellwahl& zw = enc::zellwahl();
     for (int32_t i = gruppenanfang(); i <= zw.Listenende; ++i) encdrawlinien(zw.Zellenliste[std::size_t(i)], c, kat);
 }

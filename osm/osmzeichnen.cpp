@@ -10,7 +10,6 @@
 #include "osm/osmsymbole.h"
 #include "osm/osmtext.h"
 #include "osm/osmtreffer.h"
-#include "platform/bandzeichnung.h"
 #include "platform/dateistempel.h"
 #include "platform/ordner.h"
 #include "platform/ressourcen.h"
@@ -633,7 +632,6 @@ void osmmakecat()
 
 void osmwassereintrag(Canvas& c)
 {
-    const platform::Bandzeichnung baender(c);
     if (!Ebenen.OsmKategorieAn[150])
         return;
     for (int i = 0; i < liste().zahl; ++i)
@@ -642,14 +640,12 @@ void osmwassereintrag(Canvas& c)
 
 void osmareaseintrag(Canvas& c)
 {
-    const platform::Bandzeichnung baender(c);
     for (int i = 0; i < liste().zahl; ++i)
         zeichneosmflaechen(liste().namen[i], c);
 }
 
 void osmlinieneintrag(Canvas& c)
 {
-    const platform::Bandzeichnung baender(c);
     for (int i = 0; i < liste().zahl; ++i)
         zeichneosmlinien(liste().namen[i], c);
 }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <climits>
 #include <functional>
+#include <tuple>
 
 namespace platform {
 
@@ -132,19 +133,18 @@ bool Bandzeichner::beginne(Canvas& c)
     }
     punktBlock_ = 0;
     punktBelegt_ = 0;
-    bild_ = c.img_;
     haupt_ = &c;
-    uchar* const roh = c.img_->bits(); // here, where the picture may still be detached
-    roh_ = roh;
-    const int h = bild_->height();
+    QImage& bild = *c.img_;
+    roh_ = bild.bits(); // here, where the picture may still be detached
+    const int h = bild.height();
     baender_ = std::make_unique<Band[]>(size_t(baenderzahl_));
     for (int b = 0; b < baenderzahl_; ++b) {
         const int oben = int(std::int64_t(h) * b / baenderzahl_);
         const int unten = int(std::int64_t(h) * (b + 1) / baenderzahl_) - 1;
-        baender_[size_t(b)].leinwand.reset(new Canvas(*bild_, roh, oben, unten));
+        baender_[size_t(b)].leinwand.reset(new Canvas(bild, roh_, oben, unten));
     }
-    rechner_.reset(new Canvas(*bild_, roh, 0, -1)); // draws nothing
-    ganz_.reset(new Canvas(*bild_, roh, 0, h - 1));
+    rechner_.reset(new Canvas(bild, roh_, 0, -1)); // draws nothing
+    ganz_.reset(new Canvas(bild, roh_, 0, h - 1));
     offen_.store(true);
     if (schlaefer_.load() > 0) {
         {
@@ -214,15 +214,11 @@ bool Bandzeichner::nimm(const Canvas& c, bool vieleck, const QVector<QPoint>& po
         oben = std::min(oben, q[k].y());
         unten = std::max(unten, q[k].y());
     }
-    // a pen's width and the margins of a figure's box
-    const std::int64_t rand = std::int64_t(std::max(c.pen_.width, 1)) + 3;
-    a->oben = int(std::max<std::int64_t>(INT_MIN, std::int64_t(oben) - rand));
-    a->unten = int(std::min<std::int64_t>(INT_MAX, std::int64_t(unten) + rand));
+    std::tie(a->oben, a->unten) = zeilen(c, oben, unten);
     a->art = vieleck ? Art::Vieleck : Art::Linienzug;
     a->punkte = ziel;
     a->anzahl = n;
-    ++genommen_;
-    if (genommen_ - anzahl_.load(std::memory_order_relaxed) >= kAufEinmal || n >= kGrosseFigur) veroeffentliche();
+    genommen(n >= kGrosseFigur);
     return true;
 }
 
@@ -239,9 +235,26 @@ bool Bandzeichner::nimm(const Canvas& c, Art art, std::initializer_list<int> z, 
     a->bild = bild;
     a->farbe = farbe;
     if (art == Art::Text) a->schrift = std::make_unique<Font>(c.font_);
-    ++genommen_;
-    if (genommen_ - anzahl_.load(std::memory_order_relaxed) >= kAufEinmal) veroeffentliche();
+    genommen(false);
     return true;
+}
+
+void Bandzeichner::genommen(bool gross)
+{
+    ++genommen_;
+    if (gross || genommen_ - anzahl_.load(std::memory_order_relaxed) >= kAufEinmal) veroeffentliche();
+}
+
+std::pair<int, int> Bandzeichner::zeilen(std::int64_t a, std::int64_t b, std::int64_t rand)
+{
+    if (a > b) std::swap(a, b);
+    return {int(std::max<std::int64_t>(INT_MIN, a - rand)), int(std::min<std::int64_t>(INT_MAX, b + rand))};
+}
+
+std::pair<int, int> Bandzeichner::zeilen(const Canvas& c, std::int64_t a, std::int64_t b)
+{
+    // a pen's width and the margins of a figure's box
+    return zeilen(a, b, std::int64_t(std::max(c.pen_.width, 1)) + 3);
 }
 
 void Bandzeichner::veroeffentliche()
@@ -411,7 +424,6 @@ void Bandzeichner::beende()
         }
         cv_.notify_all();
     }
-    bild_ = nullptr;
     haupt_ = nullptr;
 }
 

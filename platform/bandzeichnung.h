@@ -28,6 +28,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -73,6 +74,10 @@ public:
     void phaseNachholen();
     // The canvas has worked it out itself after the last drawing taken.
     void phaseBekannt() { phaseAb_ = genommen_; }
+    // Rows a to b grown by `rand`, within the integer range; rows a to b
+    // grown by the reach of c's pen and a figure box's margin.
+    static std::pair<int, int> zeilen(std::int64_t a, std::int64_t b, std::int64_t rand);
+    static std::pair<int, int> zeilen(const Canvas& c, std::int64_t a, std::int64_t b);
     // Returns once every figure taken is drawn, with the pen pattern's
     // position of the canvas where the figures leave it.
     void abwarten();
@@ -97,6 +102,7 @@ private:
         std::unique_ptr<Font> schrift; // texts only: a font copied per figure would share its name across threads
     };
     Auftrag* neuerAuftrag(const Canvas& c);
+    void genommen(bool gross);
     void ausfuehren(Canvas& c, const Auftrag& a);
     // The pen pattern's position after `a` drawn from position `vorher`.
     int phaseNach(const Auftrag& a, int vorher);
@@ -124,7 +130,6 @@ private:
     int helfer_ = 0, baenderzahl_ = 0;
     std::vector<std::thread> faeden_;
     std::unique_ptr<Band[]> baender_;
-    QImage* bild_ = nullptr;
     uchar* roh_ = nullptr; // its pixels, where the bands draw
     Canvas* haupt_ = nullptr;
     std::unique_ptr<Canvas> rechner_; // works out the pen pattern's position

@@ -802,21 +802,18 @@ void Canvas::polyline(const QVector<QPoint>& points)
     pos_ = points.last();
 }
 
-namespace {
-// Rows from a to b grown by `rand`, within the integer range.
-std::pair<int, int> zeilen(std::int64_t a, std::int64_t b, std::int64_t rand)
+bool Canvas::abgebbar() const
 {
-    if (a > b) std::swap(a, b);
-    return {int(std::max<std::int64_t>(INT_MIN, a - rand)), int(std::min<std::int64_t>(INT_MAX, b + rand))};
+    // Fills through the painter and the painter's wide pens stay on this thread.
+    return !malerFuellung_ && (pen_.style == PenStyle::Clear || pen_.width <= kGroessteGestempelteBreite);
 }
-} // namespace
 
 bool Canvas::uebergebeLinie(int x, int y)
 {
-    if (malerFuellung_ || pen_.width > kGroessteGestempelteBreite) return false;
+    if (!abgebbar()) return false;
     // The line starts where the pattern stands now.
     baender_->phaseNachholen();
-    const auto [oben, unten] = zeilen(pos_.y(), y, std::max(pen_.width, 1) + 3);
+    const auto [oben, unten] = Bandzeichner::zeilen(*this, pos_.y(), y);
     if (!baender_->nimm(*this, Bandzeichner::Art::Linie, {pos_.x(), pos_.y(), x, y, phase_}, oben, unten))
         return false;
     if (pen_.width <= 1)
@@ -827,18 +824,17 @@ bool Canvas::uebergebeLinie(int x, int y)
     return true;
 }
 
-bool Canvas::uebergebeFigur(int art, int x1, int y1, int x2, int y2, std::initializer_list<int> z)
+bool Canvas::uebergebeFigur(int art, std::initializer_list<int> z)
 {
-    if (malerFuellung_ || (pen_.style != PenStyle::Clear && pen_.width > kGroessteGestempelteBreite)) return false;
-    const auto [oben, unten] = zeilen(y1, y2, std::max(pen_.width, 1) + 3);
+    if (!abgebbar()) return false;
+    const int* box = z.begin(); // every figure call starts with its box x1, y1, x2, y2
+    const auto [oben, unten] = Bandzeichner::zeilen(*this, box[1], box[3]);
     return baender_->nimm(*this, Bandzeichner::Art(art), z, oben, unten);
 }
 
 bool Canvas::uebergeben(bool vieleck, const QVector<QPoint>& points)
 {
-    // Fills through the painter and the painter's wide pens stay on this thread.
-    if (malerFuellung_ || pen_.width > kGroessteGestempelteBreite) return false;
-    return baender_->nimm(*this, vieleck, points);
+    return abgebbar() && baender_->nimm(*this, vieleck, points);
 }
 
 void Canvas::applyMask(const Mask& m)
@@ -1078,7 +1074,7 @@ void Canvas::polygon(const QVector<QPoint>& points)
 
 void Canvas::rectangle(int x1, int y1, int x2, int y2)
 {
-    if (baender_ && uebergebeFigur(int(Bandzeichner::Art::Rechteck), x1, y1, x2, y2, {x1, y1, x2, y2})) return;
+    if (baender_ && uebergebeFigur(int(Bandzeichner::Art::Rechteck), {x1, y1, x2, y2})) return;
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     if (x1 == x2 || y1 == y2) return;
@@ -1136,7 +1132,7 @@ QPolygonF shifted(const QVector<QPointF>& in)
 
 void Canvas::ellipse(int x1, int y1, int x2, int y2)
 {
-    if (baender_ && uebergebeFigur(int(Bandzeichner::Art::Ellipse), x1, y1, x2, y2, {x1, y1, x2, y2})) return;
+    if (baender_ && uebergebeFigur(int(Bandzeichner::Art::Ellipse), {x1, y1, x2, y2})) return;
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     if (x1 == x2 || y1 == y2) return;
@@ -1151,9 +1147,7 @@ void Canvas::ellipse(int x1, int y1, int x2, int y2)
 // kind 0 arc, 1 pie, 2 chord
 void Canvas::drawCurve(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int kind)
 {
-    if (baender_ &&
-        uebergebeFigur(int(Bandzeichner::Art::Bogen), x1, y1, x2, y2, {x1, y1, x2, y2, x3, y3, x4, y4, kind}))
-        return;
+    if (baender_ && uebergebeFigur(int(Bandzeichner::Art::Bogen), {x1, y1, x2, y2, x3, y3, x4, y4, kind})) return;
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     if (x1 == x2 || y1 == y2) return;
@@ -1194,9 +1188,7 @@ void Canvas::chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y
 void Canvas::fillRect(const Rect& r)
 {
     if (r.isEmpty() || brush_.style == BrushStyle::Clear) return;
-    if (baender_ && uebergebeFigur(int(Bandzeichner::Art::Fuellung), r.left, r.top, r.right, r.bottom,
-                                   {r.left, r.top, r.right, r.bottom}))
-        return;
+    if (baender_ && uebergebeFigur(int(Bandzeichner::Art::Fuellung), {r.left, r.top, r.right, r.bottom})) return;
     const Pen saved = pen_;
     pen_.style = PenStyle::Clear;
     pen_.mode = PenMode::Copy;
@@ -1209,9 +1201,7 @@ void Canvas::fillRect(const Rect& r)
 void Canvas::frameRect(const Rect& r)
 {
     if (r.isEmpty()) return;
-    if (baender_ && uebergebeFigur(int(Bandzeichner::Art::Rahmen), r.left, r.top, r.right, r.bottom,
-                                   {r.left, r.top, r.right, r.bottom}))
-        return;
+    if (baender_ && uebergebeFigur(int(Bandzeichner::Art::Rahmen), {r.left, r.top, r.right, r.bottom})) return;
     const Pen saved = pen_;
     pen_ = Pen{brush_.color, 1, PenStyle::Solid, PenMode::Copy};
     const Brush savedBrush = brush_;
@@ -1285,7 +1275,7 @@ void Canvas::textOut(int x, int y, const QString& text)
     if (baender_ && !malerFuellung_ && font_.orientation == 0) {
         // (Turned text stays here: the painter may fill its turned shapes
         // differently within a band's clip than within the whole clip.)
-        const auto [oben, unten] = zeilen(y, y, reach);
+        const auto [oben, unten] = Bandzeichner::zeilen(y, y, reach);
         if (baender_->nimm(*this, Bandzeichner::Art::Text, {x, y}, oben, unten, text)) return;
     }
     baenderAbwarten();
@@ -1386,7 +1376,7 @@ void Canvas::bildZeichnen(const Rect& dest, const QImage& picture, const Rect& s
     if (baender_ && !dest.isEmpty() && !picture.isNull()) {
         // A picture of the caller's (never this canvas's own, which copyRect
         // reads now), in the form blit reads it.
-        const auto [oben, unten] = zeilen(dest.top, dest.bottom, 1);
+        const auto [oben, unten] = Bandzeichner::zeilen(dest.top, dest.bottom, 1);
         if (baender_->nimm(*this, Bandzeichner::Art::Bild,
                            {dest.left, dest.top, dest.right, dest.bottom, srcRect.left, srcRect.top, srcRect.right,
                             srcRect.bottom, mode},

@@ -219,8 +219,10 @@ private:
     // must be drawn here.
     bool uebergeben(bool vieleck, const QVector<QPoint>& points);
     bool uebergebeLinie(int x, int y);
-    // A figure drawn in the box x1,y1 - x2,y2 by a call with numbers `z`.
-    bool uebergebeFigur(int art, int x1, int y1, int x2, int y2, std::initializer_list<int> z);
+    // A figure call with numbers `z`, its box first.
+    bool uebergebeFigur(int art, std::initializer_list<int> z);
+    // Whether the pen and fill let a drawing go to the helper threads.
+    bool abgebbar() const;
     // Draws srcRect of a picture into dest as the picture calls do (mode:
     // 0 opaque, 1 without `key`, 2 without low alpha).
     void bildZeichnen(const Rect& dest, const QImage& picture, const Rect& srcRect, int mode, QRgb key);
