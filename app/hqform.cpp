@@ -108,10 +108,12 @@ THQForm::THQForm(QWidget* parent) : QDialog(parent)
     connect(DNameBitBtn, &QPushButton::clicked, this, [this] { DNameBitBtnClick(); });
 
 
-    OKBitBtn = new QPushButton(platform::standardSymbol(this, QStyle::SP_DialogOkButton), "OK", this);
+    OKBitBtn = new QPushButton("OK", this);
+    platform::standardSymbolSetzen(OKBitBtn, QStyle::SP_DialogOkButton);
     OKBitBtn->setObjectName("OKBitBtn");
     connect(OKBitBtn, &QPushButton::clicked, this, &QDialog::accept);
-    AbbrBitBtn = new QPushButton(platform::standardSymbol(this, QStyle::SP_DialogCancelButton), "Abbr.", this);
+    AbbrBitBtn = new QPushButton("Abbr.", this);
+    platform::standardSymbolSetzen(AbbrBitBtn, QStyle::SP_DialogCancelButton);
     AbbrBitBtn->setObjectName("AbbrBitBtn");
     connect(AbbrBitBtn, &QPushButton::clicked, this, &QDialog::reject);
 

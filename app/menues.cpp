@@ -361,7 +361,7 @@ void TPelagorForm::erzeugeMenues()
         // a command button ("&Projekt" would open the project dialog).
         b->setFocusPolicy(Qt::NoFocus);
         if (bild != QStyle::SP_CustomBase) {
-            b->setIcon(platform::standardSymbol(this, bild));
+            platform::standardSymbolSetzen(b, bild);
             b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         }
         b->setToolTip(a->text().remove(u'&'));

@@ -50,7 +50,8 @@ TVersionForm::TVersionForm(QWidget* parent) : QDialog(parent)
     DownloadBitBtn->setToolTip(QStringLiteral("Zum Download"));
     DownloadBitBtn->setAutoDefault(false);
     DownloadBitBtn->setEnabled(false);
-    OKBitBtn = new QPushButton(platform::standardSymbol(this, QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+    OKBitBtn = new QPushButton(QStringLiteral("OK"), this);
+    platform::standardSymbolSetzen(OKBitBtn, QStyle::SP_DialogOkButton);
     OKBitBtn->setObjectName("OKBitBtn");
     OKBitBtn->setToolTip(QStringLiteral("OK"));
     OKBitBtn->setDefault(true);

@@ -182,14 +182,17 @@ TSuchForm::TSuchForm(QWidget* parent) : QDialog(parent)
     ENCCheckBox->setObjectName("ENCCheckBox");
     ENCCheckBox->setChecked(true);
     platform::setzeHinweis(ENCCheckBox, QStringLiteral("In ENC-Dateien suchen"));
-    AbbrBitBtn = new QPushButton(platform::standardSymbol(this, QStyle::SP_DialogCancelButton), QStringLiteral("Abbr."), this);
+    AbbrBitBtn = new QPushButton(QStringLiteral("Abbr."), this);
+    platform::standardSymbolSetzen(AbbrBitBtn, QStyle::SP_DialogCancelButton);
     AbbrBitBtn->setObjectName("AbbrBitBtn");
     AbbrBitBtn->setAutoDefault(false);
-    BackBitBtn = new QPushButton(platform::standardSymbol(this, QStyle::SP_ArrowBack), QString::fromUtf8("Zurück"), this);
+    BackBitBtn = new QPushButton(QString::fromUtf8("Zurück"), this);
+    platform::standardSymbolSetzen(BackBitBtn, QStyle::SP_ArrowBack);
     BackBitBtn->setObjectName("BackBitBtn");
     BackBitBtn->setAutoDefault(false);
     BackBitBtn->setEnabled(false);
-    OKBitBtn = new QPushButton(platform::standardSymbol(this, QStyle::SP_DialogOkButton), QStringLiteral("&OK"), this);
+    OKBitBtn = new QPushButton(QStringLiteral("&OK"), this);
+    platform::standardSymbolSetzen(OKBitBtn, QStyle::SP_DialogOkButton);
     OKBitBtn->setObjectName("OKBitBtn");
     OKBitBtn->setDefault(true);
 

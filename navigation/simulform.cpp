@@ -123,7 +123,7 @@ TSimulForm::TSimulForm(QWidget* parent) : QDialog(parent)
     auto knopf = [&](const char* name, QStyle::StandardPixmap bild, const QString& hint) {
         auto* b = new QToolButton(ToolBar);
         b->setObjectName(name);
-        b->setIcon(platform::standardSymbol(this, bild));
+        platform::standardSymbolSetzen(b, bild);
         platform::setzeHinweis(b, hint);
         return b;
     };

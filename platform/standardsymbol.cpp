@@ -1,5 +1,7 @@
 #include "platform/standardsymbol.h"
 
+#include <QAbstractButton>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
 #include <QObject>
@@ -19,7 +21,6 @@ struct Schluessel {
 struct Streuung {
     size_t operator()(const Schluessel& s) const noexcept { return qHashMulti(0, s.stil, s.art, s.rechtsLinks); }
 };
-} // namespace
 
 QIcon standardSymbol(const QWidget* w, QStyle::StandardPixmap art)
 {
@@ -33,6 +34,40 @@ QIcon standardSymbol(const QWidget* w, QStyle::StandardPixmap art)
         QObject::connect(stil, &QObject::destroyed,
                          [stil] { std::erase_if(schon, [stil](const auto& e) { return e.first.stil == stil; }); });
     return schon.emplace(k, stil->standardIcon(art)).first->second;
+}
+
+// Sets the picture at the button's first polish, then goes.
+class SymbolBeimPolieren : public QObject {
+public:
+    SymbolBeimPolieren(QAbstractButton* knopf, QStyle::StandardPixmap art) : QObject(knopf), art_(art)
+    {
+        knopf->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Polish) {
+            auto* knopf = static_cast<QAbstractButton*>(o);
+            knopf->removeEventFilter(this);
+            knopf->setIcon(standardSymbol(knopf, art_));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QStyle::StandardPixmap art_;
+};
+
+} // namespace
+
+void standardSymbolSetzen(QAbstractButton* knopf, QStyle::StandardPixmap art)
+{
+    if (knopf->testAttribute(Qt::WA_WState_Polished))
+        knopf->setIcon(standardSymbol(knopf, art));
+    else
+        new SymbolBeimPolieren(knopf, art);
 }
 
 } // namespace platform

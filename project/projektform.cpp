@@ -311,7 +311,7 @@ TProjektForm::TProjektForm(QWidget* parent) : QDialog(parent)
     NoneButton = knopf(BottomPanel, "NoneButton", "Keine", QString::fromUtf8("Keine Dateien auswählen"));
     EntfernenBitBtn = knopf(BottomPanel, "EntfernenBitBtn", "Entf.",
                             QStringLiteral("Entfernen|Ausgewählte Dateien aus dem Projekt entfernen"));
-    EntfernenBitBtn->setIcon(platform::standardSymbol(this, QStyle::SP_TrashIcon));
+    platform::standardSymbolSetzen(EntfernenBitBtn, QStyle::SP_TrashIcon);
     EntfernenBitBtn->setDefault(true);
     for (QPushButton* b : {IedButton, OsmButton, AllButton, NoneButton})
         unten->addWidget(b);
@@ -341,9 +341,9 @@ TProjektForm::TProjektForm(QWidget* parent) : QDialog(parent)
     EntfernenLabel->setObjectName("EntfernenLabel");
     EntfernenLabel->setAlignment(Qt::AlignCenter);
     NeinBitBtn = knopf(Panel, "NeinBitBtn", "&Nein", QStringLiteral("nicht entfernen"));
-    NeinBitBtn->setIcon(platform::standardSymbol(this, QStyle::SP_DialogNoButton));
+    platform::standardSymbolSetzen(NeinBitBtn, QStyle::SP_DialogNoButton);
     JaBitBtn = knopf(Panel, "JaBitBtn", "&Ja", QStringLiteral("entfernen"));
-    JaBitBtn->setIcon(platform::standardSymbol(this, QStyle::SP_DialogYesButton));
+    platform::standardSymbolSetzen(JaBitBtn, QStyle::SP_DialogYesButton);
     pl->addWidget(EntfernenLabel, 0, 0, 1, 2);
     pl->addWidget(NeinBitBtn, 1, 0);
     pl->addWidget(JaBitBtn, 1, 1);

@@ -228,7 +228,7 @@ QPushButton* wetterknopf(QWidget* eltern, const char* name, QStyle::StandardPixm
 {
     auto* b = new QPushButton(eltern);
     b->setObjectName(name);
-    b->setIcon(platform::standardSymbol(eltern, bild));
+    platform::standardSymbolSetzen(b, bild);
     b->setToolTip(hinweis);
     b->setAutoDefault(false);
     return b;
