@@ -4,6 +4,7 @@
 #include "app/formulare.h"
 #include "app/pelagorform.h"
 #include "mapview/objektregister.h"
+#include "platform/fensterspeicher.h"
 #include "platform/grossspeicher.h"
 #include "platform/uebersetzung.h"
 
@@ -84,6 +85,7 @@ int main(int argc, char** argv)
         if (AboutBox) AboutBox->infoServer().stoppe();
     });
     PelagorForm->show();
+    platform::fensterspeicherBereitstellen(PelagorForm);
     startSchritt("main window shown");
     // The start is over, the project of the command line imported, when the
     // event loop takes its first turn.
