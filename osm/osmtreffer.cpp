@@ -13,9 +13,23 @@ namespace {
 
 struct TrefferPuffer {
     TTrefferraster raster;
-    std::vector<TOsmTreffer> liste = std::vector<TOsmTreffer>(TrefferAnzahl);
-    std::vector<QByteArray> hinweise = std::vector<QByteArray>(TrefferAnzahl);
+    // the entries below the counter, made as the redraw reaches them (the
+    // room stays for the next redraw); one not made reads as empty
+    std::vector<TOsmTreffer> liste;
+    std::vector<QByteArray> hinweise;
     int32_t zaehler = 1;
+
+    void eintragen(int32_t satz, int32_t vorher, const QByteArray& text)
+    {
+        const auto i = std::size_t(zaehler);
+        if (liste.size() <= i) {
+            liste.resize(i + 1);
+            hinweise.resize(i + 1);
+        }
+        liste[i] = {satz, vorher};
+        hinweise[i] = text.left(63);
+        ++zaehler;
+    }
 };
 
 TrefferPuffer& puffer()
@@ -46,11 +60,8 @@ void treffercleanup()
 {
     auto& p = puffer();
     p.raster.leeren();
-    // Entries are only ever written at the counter: those up to it are all there is to empty.
-    const size_t benutzt = std::min(size_t(std::max(p.zaehler, 0)) + 1, p.liste.size());
-    std::fill(p.liste.begin(), p.liste.begin() + qsizetype(benutzt), TOsmTreffer());
-    for (size_t i = 0; i < benutzt; ++i)
-        p.hinweise[i].clear();
+    p.liste.clear();
+    p.hinweise.clear();
     p.zaehler = 1;
 }
 
@@ -71,9 +82,7 @@ void osmpunkttreffer(int32_t x, int32_t y, int32_t satz, const QByteArray& text)
         return;
     const int32_t vorher = osmtrefferzelle(x, y);
     stempel(x, y, 3, uint16_t(p.zaehler));
-    p.liste[size_t(p.zaehler)] = {satz, vorher};
-    p.hinweise[size_t(p.zaehler)] = text.left(63);
-    ++p.zaehler;
+    p.eintragen(satz, vorher, text);
 }
 
 void osmlinientreffer(int32_t x, int32_t y)
@@ -120,9 +129,7 @@ void osmtreffereintrag(int32_t satz, const QByteArray& text)
     auto& p = puffer();
     if (p.zaehler >= 32768)
         return;
-    p.liste[size_t(p.zaehler)] = {satz, 0};
-    p.hinweise[size_t(p.zaehler)] = text.left(63);
-    ++p.zaehler;
+    p.eintragen(satz, 0, text);
 }
 
 void osmrahmentreffer(int32_t x, int32_t y)
@@ -144,17 +151,20 @@ QString osmgethint(int32_t x, int32_t y)
 {
     if (!leseBereich(x, y))
         return QString();
-    return decodexmltext(puffer().hinweise[osmtrefferzelle(x, y)]);
+    const std::vector<QByteArray>& h = puffer().hinweise;
+    const std::size_t i = osmtrefferzelle(x, y);
+    return decodexmltext(i < h.size() ? h[i] : QByteArray());
 }
 
 void osmgetsatz(int32_t idx, int32_t& satz, int32_t& vorher)
 {
-    if (idx < 0 || idx >= TrefferAnzahl) {
+    const std::vector<TOsmTreffer>& l = puffer().liste;
+    if (idx < 0 || std::size_t(idx) >= l.size()) {
         satz = vorher = 0;
         return;
     }
-    satz = puffer().liste[size_t(idx)].Satz;
-    vorher = puffer().liste[size_t(idx)].Vorher;
+    satz = l[size_t(idx)].Satz;
+    vorher = l[size_t(idx)].Vorher;
 }
 
 void osmteilsichtbar(TOsmSichtbar& s, int32_t x, int32_t y)

@@ -11,6 +11,7 @@
 #include "osm/osmtext.h"
 #include "osm/osmtreffer.h"
 #include "platform/dateistempel.h"
+#include "platform/grossspeicher.h"
 #include "platform/ordner.h"
 #include "platform/ressourcen.h"
 #include "platform/zahlen.h"
@@ -85,12 +86,13 @@ struct GeoObjekt {
 };
 
 struct GeoInhalt {
+    platform::Grossspeicher speicher; // holds the bytes of `daten` for a large file
     QByteArray daten;
     int32_t zahl = 0;              // whole records
     int32_t vorObjekten = 0;       // records before the first header
     std::vector<GeoObjekt> objekte;
 
-    explicit GeoInhalt(QByteArray d) : daten(std::move(d))
+    GeoInhalt(platform::Grossspeicher s, QByteArray d) : speicher(std::move(s)), daten(std::move(d))
     {
         zahl = int32_t(std::min<qsizetype>(daten.size() / OsmSatzGroesse, INT32_MAX));
         vorObjekten = zahl;
@@ -151,6 +153,8 @@ struct Geodatei {
 // Enough for the files of any view of a city or region; larger files are
 // read in blocks each time.
 constexpr qint64 GeoHoechstmenge = 256LL * 1024 * 1024;
+// from this size on a kept file lies in large pages
+constexpr qint64 GeoGrossAb = 1024 * 1024;
 
 std::list<Geodatei>& geodateien()
 {
@@ -179,10 +183,21 @@ std::shared_ptr<const GeoInhalt> geodatei(const QString& pfad)
     QFile f(pfad);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return nullptr;
-    QByteArray d(qsizetype(st.groesse), Qt::Uninitialized);
+    // A large file goes to memory that comes in large pages: read into fresh
+    // small pages, each 4 KB costs a fault of its own, which on some machines
+    // takes longer than reading the bytes.
+    platform::Grossspeicher speicher;
+    QByteArray d;
+    if (st.groesse >= GeoGrossAb) {
+        speicher = platform::nimmGrossspeicher(std::size_t(st.groesse));
+        d = QByteArray::fromRawData(static_cast<const char*>(speicher.get()), qsizetype(st.groesse));
+    } else {
+        d = QByteArray(qsizetype(st.groesse), Qt::Uninitialized);
+    }
+    char* const ziel = speicher ? static_cast<char*>(speicher.get()) : d.data();
     qint64 da = 0;
     while (da < st.groesse) {
-        const qint64 n = f.read(d.data() + da, st.groesse - da);
+        const qint64 n = f.read(ziel + da, st.groesse - da);
         if (n <= 0)
             break;
         da += n;
@@ -191,7 +206,7 @@ std::shared_ptr<const GeoInhalt> geodatei(const QString& pfad)
     char mehr;
     if (da != st.groesse || f.read(&mehr, 1) != 0 || !(platform::dateistempel(pfad) == st))
         return nullptr;
-    auto inhalt = std::make_shared<const GeoInhalt>(std::move(d));
+    auto inhalt = std::make_shared<const GeoInhalt>(std::move(speicher), std::move(d));
     l.push_front(Geodatei{pfad, st, inhalt});
     qint64 summe = 0;
     for (auto it = l.begin(); it != l.end();) {
