@@ -60,10 +60,12 @@ int main(int argc, char** argv)
 {
     startUhr().start();
     // The map picture at its largest size and a hit raster are the first
-    // large buffers the start fills: their memory is made ready beside the
+    // large buffers the start fills, then the map files the first view reads
+    // (16 MB hold those of a city): their memory is made ready beside the
     // creation of the windows.
     platform::grossspeicherVorbereiten({std::size_t(TrefferrasterBreite) * 4 * TrefferrasterHoehe,
-                                        std::size_t(TrefferrasterBreite) * TrefferrasterHoehe * sizeof(uint16_t)});
+                                        std::size_t(TrefferrasterBreite) * TrefferrasterHoehe * sizeof(uint16_t)},
+                                       std::size_t(16) << 20);
     QApplication app(argc, argv);
     if (lcStart().isInfoEnabled()) {
         startSchritt("application");

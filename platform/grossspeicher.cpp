@@ -46,12 +46,30 @@ Grossspeicher neuerGrossspeicher(std::size_t laenge)
     return Grossspeicher(p, Grossspeicherfreigabe{n});
 }
 
-// The blocks made ready beside the start, and those still being made.
+struct Bereitgestellt {
+    std::vector<Grossspeicher> bloecke;
+    Grossspeicher reserve;
+};
+
+// The blocks and the reserve made ready beside the start, and those still
+// being made.
 struct Vorrat {
     std::mutex sperre;
-    std::future<std::vector<Grossspeicher>> kommend;
+    std::future<Bereitgestellt> kommend;
     std::vector<Grossspeicher> bereit;
+    Grossspeicher reserve;
 };
+
+// A fresh block whose pages the system provides now.
+Grossspeicher bereitgestellterGrossspeicher(std::size_t n)
+{
+    Grossspeicher s = neuerGrossspeicher(n);
+    // a write to each page has the system provide it (zero-filled)
+    volatile auto* b = static_cast<unsigned char*>(s.get());
+    for (std::size_t i = 0; i < n; i += 4096)
+        b[i] = 0;
+    return s;
+}
 
 Vorrat& vorrat()
 {
@@ -61,22 +79,19 @@ Vorrat& vorrat()
 
 } // namespace
 
-void grossspeicherVorbereiten(std::vector<std::size_t> laengen)
+void grossspeicherVorbereiten(std::vector<std::size_t> laengen, std::size_t reserve)
 {
     Vorrat& v = vorrat();
     const std::lock_guard halten(v.sperre);
     if (v.kommend.valid())
         return;
-    v.kommend = std::async(std::launch::async, [laengen = std::move(laengen)] {
-        std::vector<Grossspeicher> bloecke;
-        for (const std::size_t n : laengen) {
-            bloecke.push_back(neuerGrossspeicher(n));
-            // a write to each page has the system provide it (zero-filled)
-            volatile auto* b = static_cast<unsigned char*>(bloecke.back().get());
-            for (std::size_t i = 0; i < n; i += 4096)
-                b[i] = 0;
-        }
-        return bloecke;
+    v.kommend = std::async(std::launch::async, [laengen = std::move(laengen), reserve] {
+        Bereitgestellt b;
+        for (const std::size_t n : laengen)
+            b.bloecke.push_back(bereitgestellterGrossspeicher(n));
+        if (reserve)
+            b.reserve = bereitgestellterGrossspeicher(aufgerundet(reserve));
+        return b;
     });
 }
 
@@ -85,16 +100,27 @@ Grossspeicher nimmGrossspeicher(std::size_t laenge)
     {
         Vorrat& v = vorrat();
         const std::lock_guard halten(v.sperre);
-        if (v.kommend.valid())
-            for (Grossspeicher& b : v.kommend.get())
-                v.bereit.push_back(std::move(b));
-        const auto b = std::find_if(v.bereit.begin(), v.bereit.end(), [laenge](const Grossspeicher& g) {
-            return g.get_deleter().laenge == aufgerundet(std::max<std::size_t>(laenge, 1));
-        });
+        if (v.kommend.valid()) {
+            Bereitgestellt b = v.kommend.get();
+            for (Grossspeicher& g : b.bloecke)
+                v.bereit.push_back(std::move(g));
+            v.reserve = std::move(b.reserve);
+        }
+        const std::size_t n = aufgerundet(std::max<std::size_t>(laenge, 1));
+        const auto b = std::find_if(v.bereit.begin(), v.bereit.end(),
+                                    [n](const Grossspeicher& g) { return g.get_deleter().laenge == n; });
         if (b != v.bereit.end()) {
             Grossspeicher s = std::move(*b);
             v.bereit.erase(b);
             return s;
+        }
+        // The front of the reserve: both parts begin and end on large pages
+        // and go back to the system each on its own.
+        if (v.reserve && v.reserve.get_deleter().laenge >= n) {
+            const std::size_t rest = v.reserve.get_deleter().laenge - n;
+            auto* p = static_cast<unsigned char*>(v.reserve.release());
+            v.reserve = rest ? Grossspeicher(p + n, Grossspeicherfreigabe{rest}) : Grossspeicher();
+            return Grossspeicher(p, Grossspeicherfreigabe{n});
         }
     }
     return neuerGrossspeicher(laenge);

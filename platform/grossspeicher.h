@@ -21,13 +21,15 @@ using Grossspeicher = std::unique_ptr<void, Grossspeicherfreigabe>;
 
 // `laenge` bytes, all zero; throws std::bad_alloc when the system has none.
 // A block made ready by grossspeicherVorbereiten of the same size (in large
-// pages) is handed out first, once.
+// pages) is handed out first, once; else the front of the reserve made
+// ready there, while it holds enough.
 Grossspeicher nimmGrossspeicher(std::size_t laenge);
 
-// Takes a block for each of `laengen` and has the system provide its pages,
-// beside the caller (a thread of its own), for the start to find them ready
-// instead of waiting for the pages itself. Does nothing when called before.
-void grossspeicherVorbereiten(std::vector<std::size_t> laengen);
+// Takes a block for each of `laengen`, and a reserve of `reserve` bytes, and
+// has the system provide their pages, beside the caller (a thread of its
+// own), for the start to find them ready instead of waiting for the pages
+// itself. Does nothing when called before.
+void grossspeicherVorbereiten(std::vector<std::size_t> laengen, std::size_t reserve = 0);
 
 // A picture of `breite` × `hoehe` (> 0) in a 32-bit `format` in such memory,
 // laid out as QImage lays out its own; its pixels are zero.

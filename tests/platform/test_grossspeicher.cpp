@@ -69,3 +69,36 @@ TEST(Grossspeicher, PreparedBlocksGoOnceToRequestsOfTheirSize)
         for (std::size_t j = i + 1; j < bloecke.size(); ++j)
             EXPECT_NE(bloecke[i].get(), bloecke[j].get());
 }
+
+// The reserve serves requests of any size front first, each its own zero
+// memory that goes back on its own, until it is used up; then requests get
+// blocks of their own.
+TEST(Grossspeicher, ReserveIsHandedOutInPiecesWhileItLasts)
+{
+    constexpr std::size_t M = std::size_t(1) << 20;
+    platform::grossspeicherVorbereiten({}, 7 * M); // 8 MB in large pages
+    std::vector<std::pair<platform::Grossspeicher, std::size_t>> teile;
+    for (const std::size_t n : {3 * M + 1, 1 * M, std::size_t(1), 6 * M, 2 * M}) {
+        teile.emplace_back(platform::nimmGrossspeicher(n), n);
+        auto* b = static_cast<unsigned char*>(teile.back().first.get());
+        ASSERT_TRUE(b) << n;
+        EXPECT_EQ(b[0] | b[n / 2] | b[n - 1], 0) << n;
+        std::memset(b, int(teile.size()), n);
+    }
+    // 4 MB, 2 MB and 2 MB from the reserve, one after the other; then it
+    // has too little for 6 MB and none for 2 MB
+    auto* anfang = static_cast<unsigned char*>(teile[0].first.get());
+    EXPECT_EQ(static_cast<unsigned char*>(teile[1].first.get()), anfang + 4 * M);
+    EXPECT_EQ(static_cast<unsigned char*>(teile[2].first.get()), anfang + 6 * M);
+    for (const std::size_t i : {3, 4}) {
+        auto* b = static_cast<unsigned char*>(teile[i].first.get());
+        EXPECT_TRUE(b + teile[i].second <= anfang || b >= anfang + 8 * M) << i;
+    }
+    // every piece kept what was written to it; one given back leaves the others
+    teile[1].first.reset();
+    for (const std::size_t i : {0, 2, 3, 4}) {
+        auto* b = static_cast<unsigned char*>(teile[i].first.get());
+        EXPECT_EQ(b[0], i + 1);
+        EXPECT_EQ(b[teile[i].second - 1], i + 1);
+    }
+}
