@@ -20,10 +20,14 @@ TEncTiefenprobe::TEncTiefenprobe() : bild(61, 61, QImage::Format_RGB32)
 void TEncTreffer::leeren()
 {
     raster_.leeren();
-    // only entries up to the counter were ever written
-    std::fill(liste_.begin(), liste_.begin() + std::clamp<int32_t>(Objektzahl + 1, 1, int32_t(liste_.size())),
-              EncObjekt{});
+    liste_.clear();
     Objektzahl = 1;
+}
+
+const EncObjekt& TEncTreffer::objekt(int32_t n) const
+{
+    static const EncObjekt leer;
+    return n >= 0 && std::size_t(n) < liste_.size() ? liste_[std::size_t(n)] : leer;
 }
 
 int32_t TEncTreffer::registriere(int32_t x, int32_t y, int32_t zelle, int32_t satz, int32_t klasse, int r)
@@ -34,7 +38,10 @@ int32_t TEncTreffer::registriere(int32_t x, int32_t y, int32_t zelle, int32_t sa
         vorher = raster_.zelle(x, y);
         raster_.stempel(x, y, r, uint16_t(Objektzahl));
     }
-    liste_[std::size_t(Objektzahl)] = {zelle, satz, vorher, klasse};
+    const auto i = std::size_t(Objektzahl);
+    if (liste_.size() <= i)
+        liste_.resize(i + 1);
+    liste_[i] = {zelle, satz, vorher, klasse};
     if (Objektzahl < 65535) ++Objektzahl;
     return vorher;
 }

@@ -75,14 +75,16 @@ public:
     int32_t registriere(int32_t x, int32_t y, int32_t zelle, int32_t satz, int32_t klasse, int r);
     // The number at a pixel, 0 none.
     int32_t idx(int32_t x, int32_t y) const { return raster_.zelle(x, y); }
-    // Entry n (0..65535).
-    const EncObjekt& objekt(int32_t n) const { return liste_[std::size_t(n)]; }
+    // Entry n (0..65535); an empty one where none was listed.
+    const EncObjekt& objekt(int32_t n) const;
     // The number the next object gets.
     int32_t Objektzahl = 1;
 
 private:
     TTrefferraster raster_;
-    std::vector<EncObjekt> liste_ = std::vector<EncObjekt>(65536);
+    // the entries below the counter, made as objects are listed (the room
+    // stays for the next redraw)
+    std::vector<EncObjekt> liste_;
 };
 
 // The depth probe: the 61 × 61 picture and the position of the last probe.
