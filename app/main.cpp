@@ -6,6 +6,7 @@
 #include "mapview/objektregister.h"
 #include "platform/fensterspeicher.h"
 #include "platform/grossspeicher.h"
+#include "platform/ressourcen.h"
 #include "platform/uebersetzung.h"
 
 #include <QApplication>
@@ -66,6 +67,8 @@ int main(int argc, char** argv)
     platform::grossspeicherVorbereiten({std::size_t(TrefferrasterBreite) * 4 * TrefferrasterHoehe,
                                         std::size_t(TrefferrasterBreite) * TrefferrasterHoehe * sizeof(uint16_t)},
                                        std::size_t(16) << 20);
+    // so is the index of the built-in symbols and pictures
+    platform::ressourcenVorbereiten();
     QApplication app(argc, argv);
     if (lcStart().isInfoEnabled()) {
         startSchritt("application");

@@ -5,35 +5,69 @@
 #include <QHash>
 #include <QMutex>
 
+#include <future>
+
 namespace platform {
 
 namespace {
-const QHash<QString, QString>& index()
+using Index = QHash<QString, QString>;
+
+Index baueIndex()
 {
-    static QHash<QString, QString> idx = [] {
-        QHash<QString, QString> h;
-        QDirIterator it(":/", QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString p = it.next();
-            if (p.startsWith(":/qt-project.org") || p.startsWith(":/qpdf"))
-                continue;
-            QString rel = p.mid(2).toLower();
-            h.insert(rel, p);
-            int dot = int(rel.lastIndexOf('.'));
-            int slash = int(rel.lastIndexOf('/'));
-            QString noExt = dot > slash ? rel.left(dot) : rel;
-            h.insert(noExt, p);
-            QString base = rel.mid(slash + 1);
-            h.insert(base, p);
-            int bdot = int(base.lastIndexOf('.'));
-            if (bdot > 0)
-                h.insert(base.left(bdot), p);
-        }
-        return h;
+    Index h;
+    QDirIterator it(":/", QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        if (p.startsWith(":/qt-project.org") || p.startsWith(":/qpdf"))
+            continue;
+        QString rel = p.mid(2).toLower();
+        h.insert(rel, p);
+        int dot = int(rel.lastIndexOf('.'));
+        int slash = int(rel.lastIndexOf('/'));
+        QString noExt = dot > slash ? rel.left(dot) : rel;
+        h.insert(noExt, p);
+        QString base = rel.mid(slash + 1);
+        h.insert(base, p);
+        int bdot = int(base.lastIndexOf('.'));
+        if (bdot > 0)
+            h.insert(base.left(bdot), p);
+    }
+    return h;
+}
+
+// The index being made beside the start, taken by the first look-up.
+struct Vorbereitung {
+    QMutex sperre;
+    std::future<Index> kommend;
+};
+
+Vorbereitung& vorbereitung()
+{
+    static Vorbereitung v;
+    return v;
+}
+
+const Index& index()
+{
+    static const Index idx = [] {
+        Vorbereitung& v = vorbereitung();
+        const QMutexLocker halten(&v.sperre);
+        return v.kommend.valid() ? v.kommend.get() : baueIndex();
     }();
     return idx;
 }
 } // namespace
+
+void ressourcenVorbereiten()
+{
+    Vorbereitung& v = vorbereitung();
+    const QMutexLocker halten(&v.sperre);
+    static bool einmal = false;
+    if (einmal)
+        return;
+    einmal = true;
+    v.kommend = std::async(std::launch::async, baueIndex);
+}
 
 QString ressourcenPfad(const QString& name)
 {

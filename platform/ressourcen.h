@@ -16,4 +16,8 @@ QByteArray ladeRessource(const QString& name);
 // A picture resource as RGB32 (purple 0x800080 is the transparent colour when drawn).
 QImage ladeBild(const QString& name);
 
+// Has the index of the names made beside the caller (a thread of its own),
+// for the first look-up to find it ready; once, before any look-up.
+void ressourcenVorbereiten();
+
 } // namespace platform
