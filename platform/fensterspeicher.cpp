@@ -1,20 +1,89 @@
 #include "platform/fensterspeicher.h"
 
 #include <QBackingStore>
+#include <QEvent>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <thread>
 
 namespace platform {
 
+namespace {
+
+// Provides the pages of [von, bis) beside the window's thread and reads one
+// byte of each, which on some machines costs nearly as much again on the
+// first access. Whatever could take the buffer away (the window's first
+// paint, expose, resize or update, its end) waits for it first: until then
+// the buffer stays as it is.
+class Bereitstellung : public QObject {
+public:
+    Bereitstellung(QWidget* fenster, std::uintptr_t von, std::uintptr_t bis) : QObject(fenster), fenster_(fenster)
+    {
+        fenster->installEventFilter(this);
+        if (QWindow* w = fenster->windowHandle()) {
+            fensterGriff_ = w;
+            w->installEventFilter(this);
+        }
+        faden_ = std::thread([von, bis] {
+            const auto seite = std::uintptr_t(sysconf(_SC_PAGESIZE));
+#ifdef MADV_POPULATE_WRITE
+            madvise(reinterpret_cast<void*>(von), bis - von, MADV_POPULATE_WRITE); // a request: refused, nothing changes
+#endif
+            unsigned summe = 0;
+            for (std::uintptr_t a = von; a < bis; a += seite)
+                summe += *reinterpret_cast<const volatile unsigned char*>(a);
+            (void)summe;
+        });
+    }
+    ~Bereitstellung() override { abwarten(); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::Expose:
+        case QEvent::Resize:
+        case QEvent::UpdateRequest:
+        case QEvent::Paint:
+        case QEvent::PlatformSurface:
+        case QEvent::Hide:
+            abwarten();
+            deleteLater();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void abwarten()
+    {
+        if (faden_.joinable())
+            faden_.join();
+        if (fenster_)
+            fenster_->removeEventFilter(this);
+        if (fensterGriff_)
+            fensterGriff_->removeEventFilter(this);
+    }
+
+    QPointer<QWidget> fenster_;
+    QPointer<QWindow> fensterGriff_;
+    std::thread faden_;
+};
+
+} // namespace
+
 void fensterspeicherBereitstellen(QWidget* fenster)
 {
-#ifdef MADV_POPULATE_WRITE
-    if (!fenster || !fenster->isWindow() || !fenster->isVisible())
+    if (!fenster || !fenster->isWindow() || !fenster->isVisible() || !fenster->windowHandle())
         return;
     QBackingStore* speicher = fenster->backingStore();
     if (!speicher)
@@ -34,10 +103,7 @@ void fensterspeicherBereitstellen(QWidget* fenster)
     const std::uintptr_t von = (anfang + seite - 1) & ~(seite - 1);
     const std::uintptr_t bis = (anfang + std::uintptr_t(bild->sizeInBytes())) & ~(seite - 1);
     if (bis > von)
-        madvise(reinterpret_cast<void*>(von), bis - von, MADV_POPULATE_WRITE); // a request: refused, nothing changes
-#else
-    (void)fenster;
-#endif
+        new Bereitstellung(fenster, von, bis);
 }
 
 } // namespace platform
