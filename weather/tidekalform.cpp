@@ -50,13 +50,6 @@ TTidekalForm::TTidekalForm(QWidget* parent) : QDialog(parent)
     DatumMaskEdit->setFont(platform::fensterSchrift("Courier New", 10, false));
     DatumMaskEdit->installEventFilter(this);
 
-    MonthCalendar = new QCalendarWidget(this);
-    MonthCalendar->setObjectName("MonthCalendar");
-    MonthCalendar->setToolTip(QString::fromUtf8("Auswahl des Tages"));
-    MonthCalendar->setDateRange(QDate(2000, 1, 1), QDate(2200, 1, 1));
-    MonthCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    MonthCalendar->setGridVisible(false);
-
     auto knopf = [this](const char* name, QStyle::StandardPixmap bild, const QString& hinweis) {
         return wetterknopf(this, name, bild, hinweis);
     };
@@ -86,8 +79,8 @@ TTidekalForm::TTidekalForm(QWidget* parent) : QDialog(parent)
     boxen->addWidget(WindCheckBox, 1, 0);
     boxen->addWidget(M15CheckBox, 1, 1);
     auto* l = new QVBoxLayout(this);
+    spalte_ = l;
     l->addWidget(DatumMaskEdit);
-    l->addWidget(MonthCalendar);
     l->addLayout(knoepfe);
     l->addLayout(boxen);
     setFocusProxy(DatumMaskEdit);
@@ -101,16 +94,34 @@ TTidekalForm::TTidekalForm(QWidget* parent) : QDialog(parent)
     connect(Stunde3ZurueckBitBtn, &QPushButton::clicked, this, [this] { Stunde3ZurueckBitBtnClick(); });
     connect(Stunde3VorBitBtn, &QPushButton::clicked, this, [this] { Stunde3VorBitBtnClick(); });
     connect(NowBitBtn, &QPushButton::clicked, this, [this] { NowBitBtnClick(); });
-    connect(MonthCalendar, &QCalendarWidget::clicked, this, [this] { MonthCalendarClick(); });
     connect(WetterCheckBox, &QCheckBox::toggled, this, [this](bool an) { setzeSchalter(Ebenen.WetterEin, an); });
     connect(CurrentCheckBox, &QCheckBox::toggled, this, [this](bool an) { setzeSchalter(Ebenen.StromEin, an); });
     connect(WindCheckBox, &QCheckBox::toggled, this, [this](bool an) { setzeSchalter(Ebenen.WindEin, an); });
 }
 
+QCalendarWidget* TTidekalForm::kalender()
+{
+    if (MonthCalendar)
+        return MonthCalendar;
+    MonthCalendar = new QCalendarWidget(this);
+    MonthCalendar->setObjectName("MonthCalendar");
+    MonthCalendar->setToolTip(QString::fromUtf8("Auswahl des Tages"));
+    MonthCalendar->setDateRange(QDate(2000, 1, 1), QDate(2200, 1, 1));
+    MonthCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    MonthCalendar->setGridVisible(false);
+    const QDate tag = weather::datumzuzeit(KalenderDatum, KalenderZeit).date();
+    if (tag.isValid())
+        MonthCalendar->setSelectedDate(tag);
+    spalte_->insertWidget(1, MonthCalendar);
+    connect(MonthCalendar, &QCalendarWidget::clicked, this, [this] { MonthCalendarClick(); });
+    return MonthCalendar;
+}
+
 void TTidekalForm::settidekal(int32_t zeitdiff)
 {
     weather::kalenderJetzt(QDateTime::currentDateTime(), zeitdiff, KalenderDatum, KalenderZeit);
-    MonthCalendar->setSelectedDate(weather::datumzuzeit(KalenderDatum, KalenderZeit).date());
+    if (MonthCalendar)
+        MonthCalendar->setSelectedDate(weather::datumzuzeit(KalenderDatum, KalenderZeit).date());
     DatumMaskEdit->setText(weather::kalenderText(KalenderDatum, KalenderZeit));
 }
 
@@ -131,7 +142,8 @@ void TTidekalForm::leseeingabe()
 
 void TTidekalForm::zeigekalender()
 {
-    MonthCalendar->setSelectedDate(weather::datumzuzeit(KalenderDatum, KalenderZeit).date());
+    if (MonthCalendar)
+        MonthCalendar->setSelectedDate(weather::datumzuzeit(KalenderDatum, KalenderZeit).date());
     DatumMaskEdit->setText(weather::kalenderText(KalenderDatum, KalenderZeit));
     karteNeu();
 }
@@ -164,7 +176,7 @@ void TTidekalForm::NowBitBtnClick()
 
 void TTidekalForm::MonthCalendarClick()
 {
-    const QDate d = MonthCalendar->selectedDate();
+    const QDate d = kalender()->selectedDate();
     KalenderDatum = d.year() * 10000 + d.month() * 100 + d.day();
     zeigekalender();
 }
@@ -178,6 +190,8 @@ void TTidekalForm::setzeSchalter(uint8_t& schalter, bool an)
 
 bool TTidekalForm::event(QEvent* e)
 {
+    if (e->type() == QEvent::Polish)
+        kalender();
     if (e->type() == QEvent::WindowActivate) {
         KalenderAktiv = 0;
         WetterCheckBox->setChecked(Ebenen.WetterEin != 0);

@@ -11,6 +11,7 @@ class QCalendarWidget;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 class TTidekalForm : public QDialog {
     Q_OBJECT
@@ -34,8 +35,13 @@ public:
     void NowBitBtnClick();
     void MonthCalendarClick();
 
+    // The month calendar, made when the window is first made ready to be
+    // shown (or asked for here): the start makes no calendar the user may
+    // never open. Until then the time lives in the field and the state.
+    QCalendarWidget* kalender();
+
     QLineEdit* DatumMaskEdit = nullptr;
-    QCalendarWidget* MonthCalendar = nullptr;
+    QCalendarWidget* MonthCalendar = nullptr; // null until made
     QPushButton* Stunde3ZurueckBitBtn = nullptr;
     QPushButton* StundeZurueckBitBtn = nullptr;
     QPushButton* NowBitBtn = nullptr;
@@ -54,6 +60,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    QVBoxLayout* spalte_ = nullptr; // the calendar goes below the field
     void schritt(int minuten);
     void synoptisch(int richtung);
     void setzeSchalter(uint8_t& schalter, bool an);

@@ -96,6 +96,17 @@ TEST_F(Wetterkarte, SelectorWindow)
     EXPECT_EQ(KalenderZeit % 100, 0);
     EXPECT_EQ(KalenderDatum / 10000, jetzt.date().year());
     EXPECT_TRUE(f.DatumMaskEdit->displayText().endsWith(":00:00 Z"));
+    {
+        // the month calendar comes when the window is made ready to be
+        // shown, on the day set before
+        TTidekalForm g;
+        g.settidekal(0);
+        EXPECT_EQ(g.MonthCalendar, nullptr);
+        g.ensurePolished();
+        ASSERT_NE(g.MonthCalendar, nullptr);
+        EXPECT_EQ(g.MonthCalendar->selectedDate(), QDate(KalenderDatum / 10000, KalenderDatum / 100 % 100, KalenderDatum % 100));
+        EXPECT_EQ(g.kalender(), g.MonthCalendar);
+    }
 
     // Typed text read on Enter; the calendar follows.
     f.M15CheckBox->setChecked(true);
@@ -104,7 +115,7 @@ TEST_F(Wetterkarte, SelectorWindow)
     EXPECT_EQ(KalenderDatum, 20230228);
     EXPECT_EQ(KalenderZeit, 1045);
     EXPECT_EQ(f.DatumMaskEdit->displayText(), "28.02.2023 10:45:00 Z");
-    EXPECT_EQ(f.MonthCalendar->selectedDate(), QDate(2023, 2, 28));
+    EXPECT_EQ(f.kalender()->selectedDate(), QDate(2023, 2, 28));
 
     // Quarter-hour steps, then the synoptic step unticks the box.
     f.StundeVorBitBtn->click();
@@ -121,7 +132,7 @@ TEST_F(Wetterkarte, SelectorWindow)
     EXPECT_EQ(KalenderZeit, 1000);
 
     // The calendar changes the date, not the time.
-    f.MonthCalendar->setSelectedDate(QDate(2023, 3, 5));
+    f.kalender()->setSelectedDate(QDate(2023, 3, 5));
     f.MonthCalendarClick();
     EXPECT_EQ(KalenderDatum, 20230305);
     EXPECT_EQ(KalenderZeit, 1000);
