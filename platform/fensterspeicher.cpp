@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <system_error>
 #include <thread>
 
 namespace platform {
@@ -24,13 +25,9 @@ namespace {
 // the buffer stays as it is.
 class Bereitstellung : public QObject {
 public:
+    // Throws std::system_error when no thread can be started.
     Bereitstellung(QWidget* fenster, std::uintptr_t von, std::uintptr_t bis) : QObject(fenster), fenster_(fenster)
     {
-        fenster->installEventFilter(this);
-        if (QWindow* w = fenster->windowHandle()) {
-            fensterGriff_ = w;
-            w->installEventFilter(this);
-        }
         faden_ = std::thread([von, bis] {
             const auto seite = std::uintptr_t(sysconf(_SC_PAGESIZE));
 #ifdef MADV_POPULATE_WRITE
@@ -41,6 +38,11 @@ public:
                 summe += *reinterpret_cast<const volatile unsigned char*>(a);
             (void)summe;
         });
+        fenster->installEventFilter(this);
+        if (QWindow* w = fenster->windowHandle()) {
+            fensterGriff_ = w;
+            w->installEventFilter(this);
+        }
     }
     ~Bereitstellung() override { abwarten(); }
 
@@ -103,7 +105,11 @@ void fensterspeicherBereitstellen(QWidget* fenster)
     const std::uintptr_t von = (anfang + seite - 1) & ~(seite - 1);
     const std::uintptr_t bis = (anfang + std::uintptr_t(bild->sizeInBytes())) & ~(seite - 1);
     if (bis > von)
-        new Bereitstellung(fenster, von, bis);
+        try {
+            new Bereitstellung(fenster, von, bis);
+        } catch (const std::system_error&) {
+            // no thread to spare: the first paint provides the memory
+        }
 }
 
 } // namespace platform

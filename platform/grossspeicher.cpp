@@ -7,6 +7,7 @@
 #include <future>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <vector>
 
 namespace platform {
@@ -85,14 +86,27 @@ void grossspeicherVorbereiten(std::vector<std::size_t> laengen, std::size_t rese
     const std::lock_guard halten(v.sperre);
     if (v.kommend.valid())
         return;
-    v.kommend = std::async(std::launch::async, [laengen = std::move(laengen), reserve] {
-        Bereitgestellt b;
-        for (const std::size_t n : laengen)
-            b.bloecke.push_back(bereitgestellterGrossspeicher(n));
-        if (reserve)
-            b.reserve = bereitgestellterGrossspeicher(aufgerundet(reserve));
-        return b;
-    });
+    // Without a thread of its own nothing is made ready; requests then ask
+    // the system as they come.
+    try {
+        v.kommend = std::async(std::launch::async, [laengen = std::move(laengen), reserve] {
+            // What the system cannot lend now is left out: a request for it
+            // later asks the system again.
+            Bereitgestellt b;
+            for (const std::size_t n : laengen)
+                try {
+                    b.bloecke.push_back(bereitgestellterGrossspeicher(n));
+                } catch (const std::bad_alloc&) {
+                }
+            if (reserve)
+                try {
+                    b.reserve = bereitgestellterGrossspeicher(aufgerundet(reserve));
+                } catch (const std::bad_alloc&) {
+                }
+            return b;
+        });
+    } catch (const std::system_error&) {
+    }
 }
 
 Grossspeicher nimmGrossspeicher(std::size_t laenge)

@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QMutex>
 
+#include <exception>
 #include <future>
+#include <system_error>
 
 namespace platform {
 
@@ -52,7 +54,13 @@ const Index& index()
     static const Index idx = [] {
         Vorbereitung& v = vorbereitung();
         const QMutexLocker halten(&v.sperre);
-        return v.kommend.valid() ? v.kommend.get() : baueIndex();
+        if (v.kommend.valid())
+            try {
+                return v.kommend.get();
+            } catch (const std::exception&) {
+                // made again here
+            }
+        return baueIndex();
     }();
     return idx;
 }
@@ -66,7 +74,11 @@ void ressourcenVorbereiten()
     if (einmal)
         return;
     einmal = true;
-    v.kommend = std::async(std::launch::async, baueIndex);
+    try {
+        v.kommend = std::async(std::launch::async, baueIndex);
+    } catch (const std::system_error&) {
+        // no thread to spare: the first look-up makes it
+    }
 }
 
 QString ressourcenPfad(const QString& name)

@@ -6,8 +6,12 @@
 
 #include <QPainter>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 TEST(Grossspeicher, ZeroAndWritableToTheLastByte)
@@ -101,4 +105,27 @@ TEST(Grossspeicher, ReserveIsHandedOutInPiecesWhileItLasts)
         EXPECT_EQ(b[0], i + 1);
         EXPECT_EQ(b[teile[i].second - 1], i + 1);
     }
+}
+
+// A reserve the system cannot lend at the start is left out: later requests
+// ask the system themselves and get their memory.
+TEST(Grossspeicher, WhatCannotBeMadeReadyIsAskedForLater)
+{
+    constexpr std::size_t M = std::size_t(1) << 20;
+    long seiten = 0;
+    std::ifstream("/proc/self/statm") >> seiten;
+    ASSERT_GT(seiten, 0);
+    rlimit alt{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &alt), 0);
+    // room for the preparing thread, not for the reserve
+    rlimit eng = alt;
+    eng.rlim_cur = rlim_t(seiten) * rlim_t(sysconf(_SC_PAGESIZE)) + 24 * M;
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &eng), 0);
+    platform::grossspeicherVorbereiten({}, 512 * M);
+    platform::Grossspeicher s;
+    EXPECT_NO_THROW(s = platform::nimmGrossspeicher(3 * M));
+    setrlimit(RLIMIT_AS, &alt);
+    ASSERT_TRUE(s);
+    auto* b = static_cast<unsigned char*>(s.get());
+    EXPECT_EQ(b[0] | b[3 * M - 1], 0);
 }
