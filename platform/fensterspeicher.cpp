@@ -18,7 +18,7 @@ namespace platform {
 
 namespace {
 
-// Provides the pages of [von, bis) beside the window's thread and reads one
+// Provides the pages (of `seite` bytes) of [von, bis) beside the window's thread and reads one
 // byte of each, which on some machines costs nearly as much again on the
 // first access. Whatever could take the buffer away (the window's first
 // paint, expose, resize or update, its end) waits for it first: until then
@@ -26,10 +26,10 @@ namespace {
 class Bereitstellung : public QObject {
 public:
     // Throws std::system_error when no thread can be started.
-    Bereitstellung(QWidget* fenster, std::uintptr_t von, std::uintptr_t bis) : QObject(fenster), fenster_(fenster)
+    Bereitstellung(QWidget* fenster, std::uintptr_t von, std::uintptr_t bis, std::uintptr_t seite)
+        : QObject(fenster), fenster_(fenster)
     {
-        faden_ = std::thread([von, bis] {
-            const auto seite = std::uintptr_t(sysconf(_SC_PAGESIZE));
+        faden_ = std::thread([von, bis, seite] {
 #ifdef MADV_POPULATE_WRITE
             madvise(reinterpret_cast<void*>(von), bis - von, MADV_POPULATE_WRITE); // a request: refused, nothing changes
 #endif
@@ -106,7 +106,7 @@ void fensterspeicherBereitstellen(QWidget* fenster)
     const std::uintptr_t bis = (anfang + std::uintptr_t(bild->sizeInBytes())) & ~(seite - 1);
     if (bis > von)
         try {
-            new Bereitstellung(fenster, von, bis);
+            new Bereitstellung(fenster, von, bis, seite);
         } catch (const std::system_error&) {
             // no thread to spare: the first paint provides the memory
         }

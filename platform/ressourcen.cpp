@@ -40,6 +40,7 @@ Index baueIndex()
 // The index being made beside the start, taken by the first look-up.
 struct Vorbereitung {
     QMutex sperre;
+    bool begonnen = false;
     std::future<Index> kommend;
 };
 
@@ -70,10 +71,9 @@ void ressourcenVorbereiten()
 {
     Vorbereitung& v = vorbereitung();
     const QMutexLocker halten(&v.sperre);
-    static bool einmal = false;
-    if (einmal)
+    if (v.begonnen)
         return;
-    einmal = true;
+    v.begonnen = true;
     try {
         v.kommend = std::async(std::launch::async, baueIndex);
     } catch (const std::system_error&) {

@@ -109,19 +109,23 @@ QCalendarWidget* TTidekalForm::kalender()
     MonthCalendar->setDateRange(QDate(2000, 1, 1), QDate(2200, 1, 1));
     MonthCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     MonthCalendar->setGridVisible(false);
-    const QDate tag = weather::datumzuzeit(KalenderDatum, KalenderZeit).date();
-    if (tag.isValid())
-        MonthCalendar->setSelectedDate(tag);
+    zeigeTag();
     spalte_->insertWidget(1, MonthCalendar);
     connect(MonthCalendar, &QCalendarWidget::clicked, this, [this] { MonthCalendarClick(); });
     return MonthCalendar;
 }
 
+void TTidekalForm::zeigeTag()
+{
+    const QDate tag = weather::datumzuzeit(KalenderDatum, KalenderZeit).date();
+    if (MonthCalendar && tag.isValid())
+        MonthCalendar->setSelectedDate(tag);
+}
+
 void TTidekalForm::settidekal(int32_t zeitdiff)
 {
     weather::kalenderJetzt(QDateTime::currentDateTime(), zeitdiff, KalenderDatum, KalenderZeit);
-    if (MonthCalendar)
-        MonthCalendar->setSelectedDate(weather::datumzuzeit(KalenderDatum, KalenderZeit).date());
+    zeigeTag();
     DatumMaskEdit->setText(weather::kalenderText(KalenderDatum, KalenderZeit));
 }
 
@@ -142,8 +146,7 @@ void TTidekalForm::leseeingabe()
 
 void TTidekalForm::zeigekalender()
 {
-    if (MonthCalendar)
-        MonthCalendar->setSelectedDate(weather::datumzuzeit(KalenderDatum, KalenderZeit).date());
+    zeigeTag();
     DatumMaskEdit->setText(weather::kalenderText(KalenderDatum, KalenderZeit));
     karteNeu();
 }
