@@ -6,6 +6,11 @@
 #include <functional>
 #include <tuple>
 
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -95,25 +100,87 @@ void Bandzeichner::starteFaeden()
 {
     if (!faeden_.empty()) return;
     schluss_.store(false);
-    for (int i = 0; i < helfer_; ++i) faeden_.emplace_back([this, i] { faden(i + 1); });
+#ifdef __linux__
+    // the processors they may use: those of the thread that starts them
+    erlaubt_.clear();
+    cpu_set_t menge;
+    CPU_ZERO(&menge);
+    if (sched_getaffinity(0, sizeof menge, &menge) == 0)
+        for (int k = 0; k < CPU_SETSIZE; ++k)
+            if (CPU_ISSET(k, &menge)) erlaubt_.push_back(k);
+#endif
+    for (int i = 0; i < helfer_; ++i) {
+        faeden_.emplace_back([this, i] { faden(i + 1); });
+#ifdef __linux__
+        pthread_setname_np(faeden_.back().native_handle(), "Bandzeichner");
+#endif
+    }
+}
+
+std::vector<int> helferKerne(const std::vector<int>& erlaubt, int zeichner, const std::vector<int>& bisher, size_t helfer)
+{
+    std::vector<int> frei; // the processors allowed, but the drawing thread's
+    for (const int k : erlaubt)
+        if (k != zeichner && std::find(frei.begin(), frei.end(), k) == frei.end()) frei.push_back(k);
+    if (frei.size() < helfer) return {};
+    std::vector<int> kerne(helfer, -1);
+    // A helper keeps its processor while it may: not the drawing thread's,
+    // still allowed, and no other helper's before it.
+    for (size_t i = 0; i < helfer && i < bisher.size(); ++i) {
+        const int k = bisher[i];
+        if (std::find(frei.begin(), frei.end(), k) != frei.end() && std::find(kerne.begin(), kerne.end(), k) == kerne.end())
+            kerne[i] = k;
+    }
+    for (int& k : kerne) {
+        if (k >= 0) continue;
+        for (const int f : frei)
+            if (std::find(kerne.begin(), kerne.end(), f) == kerne.end()) {
+                k = f;
+                break;
+            }
+    }
+    return kerne;
+}
+
+void Bandzeichner::verteileFaeden()
+{
+#ifdef __linux__
+    const int hier = sched_getcpu();
+    if (hier < 0 || hier == zeichnerKern_ || faeden_.empty()) return;
+    zeichnerKern_ = hier;
+    const std::vector<int> kerne = helferKerne(erlaubt_, hier, helferKerne_, faeden_.size());
+    cpu_set_t menge;
+    for (size_t i = 0; i < faeden_.size(); ++i) {
+        const int alt = i < helferKerne_.size() ? helferKerne_[i] : -1;
+        const int neu = kerne.empty() ? -1 : kerne[i];
+        if (neu == alt) continue;
+        // too few processors for one each: wherever the system puts them
+        CPU_ZERO(&menge);
+        if (neu < 0)
+            for (const int k : erlaubt_) CPU_SET(k, &menge);
+        else
+            CPU_SET(neu, &menge);
+        pthread_setaffinity_np(faeden_[i].native_handle(), sizeof menge, &menge);
+    }
+    helferKerne_ = kerne.empty() ? std::vector<int>(faeden_.size(), -1) : kerne;
+#endif
 }
 
 void Bandzeichner::haltFaeden()
 {
-    {
-        std::lock_guard<std::mutex> l(m_);
-        schluss_.store(true);
-        ++runde_;
-    }
-    cv_.notify_all();
+    schluss_.store(true);
+    wecke();
     for (std::thread& t : faeden_) t.join();
     faeden_.clear();
+    helferKerne_.clear();
+    zeichnerKern_ = -1;
 }
 
 bool Bandzeichner::beginne(Canvas& c)
 {
     if (helfer_ == 0 || offen_.load() || c.roh_ || c.img_->isNull()) return false;
     starteFaeden();
+    verteileFaeden();
     // The helpers of the last one have left it before anything is reset.
     while (drin_.load() != 0) entspannen();
     const std::uint32_t alt = genommen_;
@@ -146,13 +213,7 @@ bool Bandzeichner::beginne(Canvas& c)
     rechner_.reset(new Canvas(bild, roh_, 0, -1)); // draws nothing
     ganz_.reset(new Canvas(bild, roh_, 0, h - 1));
     offen_.store(true);
-    if (schlaefer_.load() > 0) {
-        {
-            std::lock_guard<std::mutex> l(m_);
-            ++runde_;
-        }
-        cv_.notify_all();
-    }
+    if (schlaefer_.load() > 0) wecke();
     c.baender_ = this;
     return true;
 }
@@ -263,13 +324,7 @@ void Bandzeichner::veroeffentliche()
     // A helper going to sleep counts itself first and then looks again for
     // figures; one that misses these is woken by the next handing over, and
     // whatever is left the waiting thread draws itself.
-    if (schlaefer_.load(std::memory_order_relaxed) > 0) {
-        {
-            std::lock_guard<std::mutex> l(m_);
-            ++runde_;
-        }
-        cv_.notify_all();
-    }
+    if (schlaefer_.load(std::memory_order_relaxed) > 0) wecke();
 }
 
 void Bandzeichner::ausfuehren(Canvas& c, const Auftrag& a)
@@ -417,42 +472,42 @@ void Bandzeichner::beende()
 {
     abwarten();
     offen_.store(false);
-    if (schlaefer_.load() > 0) {
-        {
-            std::lock_guard<std::mutex> l(m_);
-            ++runde_;
-        }
-        cv_.notify_all();
-    }
+    if (schlaefer_.load() > 0) wecke();
     haupt_ = nullptr;
 }
 
-void Bandzeichner::schlafe(std::uint64_t& gesehen, const std::function<bool()>& aufwachen)
+void Bandzeichner::wecke()
 {
-    std::unique_lock<std::mutex> l(m_);
+    runde_.fetch_add(1);
+    runde_.notify_all();
+}
+
+void Bandzeichner::schlafe(const std::function<bool()>& aufwachen)
+{
     // Counted first, then looked again: whoever makes `aufwachen` true
-    // after this sees the count and wakes the sleepers.
+    // after this sees the count and moves the round on. The thread that
+    // wakes them never waits for a lock the sleepers hold: a thread that
+    // has to sleep in the middle of a redraw may be long in waking.
     schlaefer_.fetch_add(1);
-    if (!aufwachen() && !schluss_.load()) cv_.wait(l, [&] { return runde_ != gesehen || schluss_.load(); });
-    gesehen = runde_;
+    const std::uint32_t runde = runde_.load();
+    if (!aufwachen() && !schluss_.load()) runde_.wait(runde);
     schlaefer_.fetch_sub(1);
 }
 
 void Bandzeichner::faden(int nummer)
 {
-    std::uint64_t gesehen = 0;
     while (!schluss_.load()) {
         // Between Bandzeichnungen: awake a while, then asleep.
         const auto offen = [&] { return offen_.load() || schluss_.load(); };
         if (!wachWarten(offen)) {
-            schlafe(gesehen, offen);
+            schlafe(offen);
             continue;
         }
         drin_.fetch_add(1);
         while (offen_.load()) {
             if (arbeite(nummer)) continue;
             const auto arbeit = [&] { return !allesErledigt() || !offen_.load() || schluss_.load(); };
-            if (!wachWarten(arbeit)) schlafe(gesehen, arbeit);
+            if (!wachWarten(arbeit)) schlafe(arbeit);
         }
         drin_.fetch_sub(1);
     }

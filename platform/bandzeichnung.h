@@ -21,12 +21,10 @@
 #include <QVector>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -51,6 +49,12 @@ private:
 // without a Bandzeichnung) and into how many bands the picture is cut; for
 // tests and measurements. Only between Bandzeichnungen.
 void setzeBandzeichnung(int helfer, int baender);
+
+// The processors for `helfer` helper threads: one each, none the drawing
+// thread's (`zeichner`), from `erlaubt`; a helper keeps its processor of
+// `bisher` while it may. Empty when there are too few for one each.
+std::vector<int> helferKerne(const std::vector<int>& erlaubt, int zeichner, const std::vector<int>& bisher,
+                             size_t helfer);
 
 // The helper threads and what is handed to them: one for the program, used
 // by one Bandzeichnung at a time (of the thread that draws the map).
@@ -122,13 +126,22 @@ private:
     void veroeffentliche();
     bool allesErledigt() const;
     void faden(int nummer);
-    void schlafe(std::uint64_t& gesehen, const std::function<bool()>& aufwachen);
+    void schlafe(const std::function<bool()>& aufwachen);
+    void wecke();
     void starteFaeden();
     void haltFaeden();
+    // Gives each helper a processor of its own, not the drawing thread's:
+    // a woken helper is otherwise often queued behind the thread that woke
+    // it (or behind another helper) and waits there for a time slice of
+    // milliseconds while the processors beside sleep.
+    void verteileFaeden();
 
     // set by the drawing thread between Bandzeichnungen
     int helfer_ = 0, baenderzahl_ = 0;
     std::vector<std::thread> faeden_;
+    std::vector<int> erlaubt_;     // the processors the helpers may use
+    std::vector<int> helferKerne_; // each helper's processor, -1 any
+    int zeichnerKern_ = -1;        // the drawing thread's when they were given
     std::unique_ptr<Band[]> baender_;
     uchar* roh_ = nullptr; // its pixels, where the bands draw
     Canvas* haupt_ = nullptr;
@@ -147,9 +160,7 @@ private:
     alignas(64) std::atomic<bool> offen_{false};  // a Bandzeichnung runs
     std::atomic<int> drin_{0};        // helpers working on it
     std::atomic<int> schlaefer_{0};   // helpers waiting for figures
-    std::mutex m_;
-    std::condition_variable cv_;
-    std::uint64_t runde_ = 0; // under m_: moves on to wake the helpers
+    std::atomic<std::uint32_t> runde_{0}; // moves on to wake the helpers
     std::atomic<bool> schluss_{false};
 };
 

@@ -8,7 +8,15 @@
 
 #include <QRandomGenerator>
 
+#include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
+
+#ifdef __linux__
+#include <dirent.h>
+#include <sched.h>
+#endif
 
 using namespace platform;
 
@@ -182,4 +190,69 @@ TEST(Bandzeichnung, WhatReadsOrWritesThePictureWaitsForTheBands)
         ASSERT_EQ(c.image().pixel(399, 299), erwartet);
         ASSERT_TRUE(c.hasColourBetween(c.brush().color, c.brush().color));
     }
+}
+
+TEST(Bandzeichnung, HelpersGetAProcessorEachAwayFromTheDrawingThread)
+{
+    struct Fall {
+        std::vector<int> erlaubt;
+        int zeichner;
+        std::vector<int> bisher;
+        size_t helfer;
+        std::vector<int> erwartet;
+    };
+    const Fall faelle[] = {
+        {{0, 1, 2, 3, 4, 5, 6, 7}, 7, {}, 3, {0, 1, 2}},        // the first free ones
+        {{0, 1, 2, 3, 4, 5, 6, 7}, 5, {0, 1, 2}, 3, {0, 1, 2}}, // the drawing thread elsewhere: nobody moves
+        {{0, 1, 2, 3, 4, 5, 6, 7}, 1, {0, 1, 2}, 3, {0, 3, 2}}, // only the helper on its processor moves
+        {{2, 3, 4, 5}, 2, {}, 3, {3, 4, 5}},                    // only the allowed ones
+        {{0, 1, 2, 3}, 0, {1, 6, 3}, 3, {1, 2, 3}},             // one no longer allowed moves
+        {{0, 1, 2, 3, 4}, 4, {1, 1, 2}, 3, {1, 0, 2}},          // two on one: the later moves
+        {{0, 1, 2, 3}, 2, {}, 3, {0, 1, 3}},                    // just enough
+        {{0, 1, 2}, 0, {}, 3, {}},                              // too few: nobody is placed
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(helferKerne(f.erlaubt, f.zeichner, f.bisher, f.helfer), f.erwartet)
+            << "drawing thread on " << f.zeichner;
+
+#ifdef __linux__
+    // The running helpers: each on one processor of its own, none on the
+    // drawing thread's (held on its processor for the test).
+    cpu_set_t vorher;
+    ASSERT_EQ(sched_getaffinity(0, sizeof vorher, &vorher), 0);
+    if (CPU_COUNT(&vorher) < 4) GTEST_SKIP() << "fewer than four processors";
+    std::vector<std::string> helfer;
+    const Einstellung e(3, 8);
+    QImage bild(64, 64, QImage::Format_RGB32);
+    Canvas c(bild);
+    { const Bandzeichnung erst(c); } // the helpers start
+    const int hier = sched_getcpu();
+    cpu_set_t eins;
+    CPU_ZERO(&eins);
+    CPU_SET(hier, &eins);
+    ASSERT_EQ(sched_setaffinity(0, sizeof eins, &eins), 0);
+    {
+        const Bandzeichnung bz(c);
+        c.rectangle(0, 0, 64, 64);
+        DIR* d = opendir("/proc/self/task");
+        ASSERT_NE(d, nullptr);
+        while (const dirent* t = readdir(d)) {
+            const std::string pfad = std::string("/proc/self/task/") + t->d_name;
+            std::string name;
+            std::getline(std::ifstream(pfad + "/comm"), name);
+            if (name != "Bandzeichner") continue;
+            std::ifstream status(pfad + "/status");
+            for (std::string zeile; std::getline(status, zeile);)
+                if (zeile.rfind("Cpus_allowed_list:", 0) == 0) helfer.push_back(zeile.substr(zeile.find_last_of(" \t") + 1));
+        }
+        closedir(d);
+    }
+    sched_setaffinity(0, sizeof vorher, &vorher);
+    ASSERT_EQ(helfer.size(), 3u);
+    for (size_t i = 0; i < helfer.size(); ++i) {
+        EXPECT_EQ(helfer[i].find_first_of(",-"), std::string::npos) << helfer[i];
+        EXPECT_NE(helfer[i], std::to_string(hier));
+        for (size_t j = 0; j < i; ++j) EXPECT_NE(helfer[i], helfer[j]);
+    }
+#endif
 }
