@@ -29,11 +29,21 @@ Vektordatei::Vektordatei(QByteArray daten) : daten_(std::move(daten))
         }
         if (g) g->ueberspringbar = s.art == EncKopf;
         g = nullptr;
-        if (s.art != EncKopf) continue;
+        if (s.art != EncKopf) {
+            andere_.emplace_back(i, s.art);
+            continue;
+        }
         gruppen_.push_back(Gruppe{i, i + 1, false, INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN});
         g = &gruppen_.back();
     }
     if (g) g->ueberspringbar = true; // the file ends with it
+}
+
+int32_t Vektordatei::bisTrenner(int32_t schwelle) const
+{
+    for (const auto& [i, art] : andere_)
+        if (art >= schwelle) return i + 1;
+    return anzahl_;
 }
 
 namespace {

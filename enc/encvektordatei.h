@@ -18,6 +18,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "mapview/geofenster.h"
@@ -39,6 +40,10 @@ public:
     const char* satz(int32_t i) const { return daten_.constData() + qsizetype(i) * 16; }
     const std::vector<Gruppe>& gruppen() const { return gruppen_; }
     qsizetype groesse() const { return daten_.size(); }
+    // The records a pass reads that stops after the first record of a kind
+    // `schwelle` or above (a separator, or a garbled record): up to and with
+    // that one, else all.
+    int32_t bisTrenner(int32_t schwelle) const;
 
     // Whether the group can be passed over: the view box cannot meet it.
     static bool ausserhalb(const Gruppe& g, const TGeoFenster& f)
@@ -50,6 +55,8 @@ private:
     QByteArray daten_;
     int32_t anzahl_ = 0;
     std::vector<Gruppe> gruppen_;
+    // the records that are neither header, vertex nor end: number and kind
+    std::vector<std::pair<int32_t, int32_t>> andere_;
 };
 
 // The file at `pfad` (nullptr when it cannot be read).

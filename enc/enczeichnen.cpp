@@ -8,6 +8,7 @@
 #include "mapview/einstellungen.h"
 #include "mapview/geofenster.h"
 #include "mapview/kartenzustand.h"
+#include "platform/bandzeichnung.h"
 #include "platform/canvas.h"
 #include "platform/cp1252.h"
 #include "platform/figurkuerzung.h"
@@ -96,6 +97,20 @@ struct Sichtbarkeit {
     }
 };
 
+// Projects the vertices of one part of a pass: through the view's
+// projection taken before the pass where threads may share it, else
+// through geointtopixel (the pass then runs in one part).
+struct Projektor {
+    const TProjektion* geteilt = nullptr;
+    bool benutzt = false; // geointtopixel would have been called
+    void operator()(const TGeoInt* punkte, std::size_t zahl, TPixelPunkt* pixel)
+    {
+        benutzt = true;
+        if (geteilt) geteilt->pixel(punkte, zahl, pixel);
+        else geointtopixel(punkte, zahl, pixel);
+    }
+};
+
 // The vertices of the object being read, kept as stored (1/10,000,000
 // degree) until the object's end shows whether its box reaches the picture
 // at all. Most vertices of a cell lie outside the view: they are never
@@ -136,7 +151,7 @@ struct Objektpunkte {
     // Whether the object touches the picture, by the same test as when every
     // vertex was projected as it was read. The vertices are projected a few
     // at a time, those beyond the one that decides are kept for the drawing.
-    bool sichtbar(const TGeoFenster& fenster, Sichtbarkeit& sicht)
+    bool sichtbar(const TGeoFenster& fenster, Sichtbarkeit& sicht, Projektor& projiziere)
     {
         if (alle.empty() || !fenster.ueberlappt(latMin, latMax, lonMin, lonMax)) return false;
         pixel.resize(alle.size());
@@ -144,7 +159,7 @@ struct Objektpunkte {
         while (projiziert < alle.size() && !sicht.sichtbar) {
             if (projiziert == berechnet) {
                 const std::size_t n = std::min(Schub, alle.size() - berechnet);
-                geointtopixel(alle.data() + berechnet, n, pixel.data() + berechnet);
+                projiziere(alle.data() + berechnet, n, pixel.data() + berechnet);
                 berechnet += n;
             }
             sicht.punkt(pixel[projiziert].x, pixel[projiziert].y);
@@ -152,7 +167,7 @@ struct Objektpunkte {
         }
         return sicht.sichtbar;
     }
-    void projiziere(QVector<QPoint>& p)
+    void projiziere(QVector<QPoint>& p, Projektor& projektor)
     {
         const std::size_t n = puffer.size();
         p.resize(qsizetype(n));
@@ -162,7 +177,7 @@ struct Objektpunkte {
         const std::size_t schon =
             !abweichend && alle.size() < std::size_t(PufferGroesse - 1) ? std::min(berechnet, n) : 0;
         if (pixel.size() < n) pixel.resize(n);
-        geointtopixel(puffer.data() + schon, n - schon, pixel.data() + schon);
+        projektor(puffer.data() + schon, n - schon, pixel.data() + schon);
         static_assert(sizeof(QPoint) == sizeof(TPixelPunkt));
         QPoint* ziel = p.data();
         for (std::size_t i = 0; i < n; ++i) ziel[i] = QPoint(pixel[i].x, pixel[i].y);
@@ -192,61 +207,76 @@ struct Dateiblick {
     }
 };
 
-// The shapes of one file drawn at its last pass, for the next pass over the
-// same file in the same view: the same figures in the same order, without
-// reading and projecting the file again. A redraw of an unchanged view
-// (the own ship moved, a target came in) draws them from here.
+// Copies `quelle` into `ziel`, whose buffer is reused where it is its own.
+void kopiere(QVector<QPoint>& ziel, const QVector<QPoint>& quelle)
+{
+    ziel.resize(quelle.size());
+    std::copy(quelle.cbegin(), quelle.cend(), ziel.begin());
+}
+
+// The shapes of one file in one view, as a pass reads and projects them:
+// in parts (runs of whole groups) at the same time, then drawn from here in
+// the file's order. A redraw of an unchanged view (the own ship moved, a
+// target came in) draws them again without reading the file. The figures
+// and their buffers stay for the next view, which mostly needs as many.
 struct Zeichenliste {
     struct Figur {
         int32_t klasse = 0, schluessel = 0, flag = 0;
         bool neuerKopf = false; // the pen and brush started over before it
         QVector<QPoint> punkte; // as projected
-        // the vertices shortened for the pen, brush and clip they were drawn with
+        // the vertices shortened for a canvas (valid when `gekuerztGilt`)
         QVector<QPoint> gekuerzt;
-        int kuerzBreite = -1;
-        platform::PenMode kuerzModus = platform::PenMode::Copy;
-        BrushStyle kuerzPinsel = BrushStyle::Solid;
-        QRect kuerzRahmen;
-        QSize kuerzGroesse;
+        platform::Kuerzung kuerzung;
+        bool gekuerztGilt = false;
+        void kuerze(const platform::Kuerzung& k, bool flaeche)
+        {
+            kopiere(gekuerzt, punkte);
+            platform::kuerzeFigur(gekuerzt, k, flaeche);
+            kuerzung = k;
+            gekuerztGilt = true;
+        }
     };
-    // Whether the list holds the shapes of `f` in view `b`. Else it starts
-    // over for them, and `aufnehmen` says whether this pass is to be listed
-    // (the second one in the same view).
-    bool gilt(const std::shared_ptr<const enc::Vektordatei>& f, const Dateiblick& b, bool& aufnehmen)
+    struct Teil {
+        std::vector<Figur> figuren; // the part's shapes are the first `zahl`
+        std::size_t zahl = 0;
+        bool kopfDanach = false;  // the pen and brush started over after its last shape
+        bool projiziert = false;  // it projected (geointtopixel ends a turned view)
+        Objektpunkte obj;         // the object being read
+        Figur& neu(int32_t klasse, int32_t schluessel, int32_t flag, bool neuerKopf)
+        {
+            if (zahl == figuren.size()) figuren.emplace_back();
+            Figur& e = figuren[zahl++];
+            e.klasse = klasse;
+            e.schluessel = schluessel;
+            e.flag = flag;
+            e.neuerKopf = neuerKopf;
+            e.gekuerztGilt = false;
+            return e;
+        }
+    };
+    // Whether the list holds the shapes of `f` in view `b`; else it is
+    // emptied for them.
+    bool gilt(const std::shared_ptr<const enc::Vektordatei>& f, const Dateiblick& b)
     {
-        const bool gleich = datei.lock() == f && blick == b;
-        if (gleich && aufgenommen) return true;
-        aufnehmen = gleich;
+        if (fertig && datei.lock() == f && blick == b) return true;
         datei = f;
         blick = b;
-        aufgenommen = false;
-        figuren.clear();
+        fertig = false;
         return false;
     }
-    // A shape of the pass being listed, as projected.
-    Figur& aufnehmen(int32_t klasse, int32_t schluessel, int32_t flag, bool neuerKopf, const QVector<QPoint>& punkte)
+    template <class F>
+    void fuerJede(F&& f)
     {
-        Figur& e = figuren.emplace_back();
-        e.klasse = klasse;
-        e.schluessel = schluessel;
-        e.flag = flag;
-        e.neuerKopf = neuerKopf;
-        e.punkte = punkte;
-        return e;
-    }
-    // The end of a pass that was listed.
-    void abschliessen(bool neuAngefangen)
-    {
-        aufgenommen = true;
-        schlussKopf = neuAngefangen;
-        drehwinkel = Karte.Drehwinkel;
+        for (std::size_t t = 0; t < teilZahl; ++t)
+            for (std::size_t i = 0; i < teile[t].zahl; ++i) f(teile[t].figuren[i]);
     }
 
     std::weak_ptr<const enc::Vektordatei> datei;
     Dateiblick blick;
-    std::vector<Figur> figuren;
-    bool aufgenommen = false; // the list holds the shapes of that view
-    bool schlussKopf = false; // the pen and brush started over after the last shape listed
+    std::vector<Teil> teile; // the first `teilZahl` hold the shapes
+    std::size_t teilZahl = 0;
+    bool fertig = false;      // it holds the shapes of that view
+    bool schlussKopf = false; // the pen and brush started over after the last shape
     double drehwinkel = 0;    // the view's turn as the projection left it
 };
 
@@ -254,10 +284,7 @@ struct Zeichenliste {
 
 // The buffers the drawing reuses from one shape and one cell to the next.
 struct enc::TEncDarstellung::Puffer {
-    QVector<QPoint> punkte; // the shared vertex buffer of all chart drawing
-    Objektpunkte flaechen, linien;
     QHash<QString, Zeichenliste> listen; // by file
-    Puffer() { punkte.reserve(PufferGroesse); }
 };
 
 enc::TEncDarstellung::TEncDarstellung() : puffer(std::make_unique<Puffer>()) {}
@@ -273,7 +300,8 @@ namespace {
 // record number and the last record's kind as reading it through would.
 class Gruppenfolge {
 public:
-    explicit Gruppenfolge(const enc::Vektordatei& d) : d_(d) {}
+    // from group `ab` on
+    explicit Gruppenfolge(const enc::Vektordatei& d, std::size_t ab = 0) : d_(d), n_(ab) {}
     void ueberspringe(int32_t& i, int32_t& letzteArt, bool unterGrenze, const TGeoFenster& fenster)
     {
         const auto& g = d_.gruppen();
@@ -288,11 +316,108 @@ public:
 
 private:
     const enc::Vektordatei& d_;
-    std::size_t n_ = 0;
+    std::size_t n_;
 };
 
 // Margin of the view box: wider than any pen or pattern of the chart.
 constexpr int32_t FensterRand = 16;
+
+// A run of whole groups of a file, read as one part of a pass.
+struct Teilgrenze {
+    int32_t von = 0, bis = 0; // records
+    std::size_t gruppe = 0;   // the first group from `von` on
+};
+
+// Records of a pass below this many per part are read in one part: sharing
+// them out would cost more than it saves.
+constexpr int32_t TeilMindestens = 8192;
+
+// Cuts records 0 .. ende - 1 into up to `zahl` parts of about as many records,
+// each but the first beginning at a header.
+std::vector<Teilgrenze> teilgrenzen(const enc::Vektordatei& f, int32_t ende, int zahl)
+{
+    std::vector<Teilgrenze> t{{0, ende, 0}};
+    const auto& g = f.gruppen();
+    for (int k = 1; k < zahl; ++k) {
+        const auto ziel = int32_t(int64_t(ende) * k / zahl);
+        const auto it = std::lower_bound(g.begin(), g.end(), ziel,
+                                         [](const enc::Vektordatei::Gruppe& a, int32_t z) { return a.kopf < z; });
+        if (it == g.end() || it->kopf >= ende) break;
+        if (it->kopf <= t.back().von) continue;
+        t.back().bis = it->kopf;
+        t.push_back({it->kopf, ende, std::size_t(it - g.begin())});
+    }
+    return t;
+}
+
+// What every part of a pass over a file reads: the same for all.
+struct Durchgang {
+    const enc::Vektordatei* datei = nullptr;
+    const enc::TEncDarstellung* ds = nullptr;
+    double nenner = 0;
+    TGeoFenster fenster;
+    int32_t kat = 0;
+    int32_t xMax = 0, yMax = 0;
+    const TProjektion* projektion = nullptr; // null: geointtopixel, in one part
+    platform::Pen stift;     // the canvas's at the start of the pass
+    platform::Brush pinsel;  // the same, without a pattern
+    platform::Kuerzung rahmen; // the canvas's clip and size
+    // The shortening of a figure drawn with `s` and `p` on the canvas.
+    platform::Kuerzung kuerzung(const platform::Pen& s, platform::BrushStyle p) const
+    {
+        platform::Kuerzung k = rahmen;
+        k.stiftBreite = s.width;
+        k.modus = s.mode;
+        k.pinsel = p;
+        return k;
+    }
+};
+
+// Reads the records of file `f` that a pass in display category `kat` reads
+// into `liste`: `teil` reads the records of one part into its Teil, the
+// parts run at the same time where the view's projection allows it.
+template <class Teilpass>
+void baueListe(Zeichenliste& liste, const enc::Vektordatei& f, Canvas& c, int32_t kat, Teilpass teil)
+{
+    const TProjektion projektion;
+    Durchgang d;
+    d.datei = &f;
+    d.ds = &enc::darstellung();
+    d.nenner = Karte.Masstabnenner;
+    d.fenster = geofenster(FensterRand);
+    d.kat = kat;
+    d.xMax = Karte.KartenXMax;
+    d.yMax = Karte.KartenYMax;
+    d.projektion = projektion.nebenlaeufig() ? &projektion : nullptr;
+    d.stift = c.pen();
+    d.pinsel.color = c.brush().color;
+    d.pinsel.style = c.brush().style;
+    d.rahmen = platform::kuerzung(c);
+
+    const int32_t ende = f.bisTrenner(EncTrennerBasis + kat);
+    const int faeden = platform::Bandzeichnung::faeden(c);
+    const int zahl = d.projektion && faeden > 1 ? int(std::min<int64_t>(4 * faeden, ende / TeilMindestens)) : 1;
+    const std::vector<Teilgrenze> grenzen = teilgrenzen(f, ende, std::max(zahl, 1));
+    if (liste.teile.size() < grenzen.size()) liste.teile.resize(grenzen.size());
+    liste.teilZahl = grenzen.size();
+    platform::Bandzeichnung::gemeinsam(c, int(grenzen.size()), [&](int i) {
+        Zeichenliste::Teil& t = liste.teile[std::size_t(i)];
+        t.zahl = 0;
+        Projektor projektor{d.projektion};
+        teil(d, grenzen[std::size_t(i)], t, projektor);
+        t.projiziert = projektor.benutzt;
+        // buffers kept for the next view, not for every view ever drawn
+        if (t.figuren.size() > 2 * t.zahl + 64) t.figuren.resize(t.zahl);
+    });
+    bool projiziert = false;
+    for (std::size_t i = 0; i < liste.teilZahl; ++i) projiziert = projiziert || liste.teile[i].projiziert;
+    // as geointtopixel leaves the map state
+    if (projiziert && d.projektion) Karte.Drehwinkel = 0;
+    liste.schlussKopf = liste.teile[liste.teilZahl - 1].kopfDanach;
+    liste.drehwinkel = Karte.Drehwinkel;
+    liste.fertig = true;
+}
+
 
 QString zellpfad(const QByteArray& zelle, const char* datei)
 {
@@ -545,22 +670,23 @@ void schichtflaeche(Canvas& c, const QVector<QPoint>& p, int i, int32_t kat)
 namespace {
 
 // The pen and brush every area of a header starts with.
-void kopfstift(Canvas& c, const enc::TEncDarstellung& ds)
+void kopfstift(platform::Pen& stift, platform::Brush& pinsel, const enc::TEncDarstellung& ds)
 {
-    c.brush().style = BrushStyle::Solid;
-    c.brush().color = Weiss;
-    c.pen().width = 1;
-    c.pen().style = PenStyle::Solid;
-    c.pen().color = ds.Farbe1;
+    pinsel.style = BrushStyle::Solid;
+    pinsel.color = Weiss;
+    stift.width = 1;
+    stift.style = PenStyle::Solid;
+    stift.color = ds.Farbe1;
 }
+void kopfstift(Canvas& c, const enc::TEncDarstellung& ds) { kopfstift(c.pen(), c.brush(), ds); }
 
 enum class Flaechenart { Nicht, Schicht, Vieleck };
 
-// Sets the pen and brush of an area's class on `c`; Nicht where the class
-// is not drawn (nothing set), Schicht for the geological layers, which
+// Sets the pen and brush of an area's class; Nicht where the class is not
+// drawn (nothing set), Schicht for the geological layers, which
 // schichtflaeche draws.
-Flaechenart flaechenstift(Canvas& c, enc::TEncDarstellung& ds, int32_t klasse, int32_t schluessel, int32_t flag,
-                          int32_t kat)
+Flaechenart flaechenstift(platform::Pen& stift, platform::Brush& pinsel, const enc::TEncDarstellung& ds,
+                          int32_t klasse, int32_t schluessel, int32_t flag, int32_t kat)
 {
     TColor L = Weiss, F = Weiss;
     BrushStyle stil = BrushStyle::Solid;
@@ -586,7 +712,7 @@ Flaechenart flaechenstift(Canvas& c, enc::TEncDarstellung& ds, int32_t klasse, i
     case 57: case 65: case 95: L = Grau; F = ds.Farbe2; break;
     case 61: case 122:
         stil = BrushStyle::DiagCross;
-        c.pen().width = 2;
+        stift.width = 2;
         L = Grau;
         F = ds.Farbe2;
         break;
@@ -607,7 +733,7 @@ Flaechenart flaechenstift(Canvas& c, enc::TEncDarstellung& ds, int32_t klasse, i
         break;
     case 147:
         stil = BrushStyle::BDiagonal;
-        c.pen().style = PenStyle::Dash;
+        stift.style = PenStyle::Dash;
         L = ds.Farbe4;
         break;
     case 150: stil = BrushStyle::DiagCross; L = ds.Farbe4; break;
@@ -619,10 +745,15 @@ Flaechenart flaechenstift(Canvas& c, enc::TEncDarstellung& ds, int32_t klasse, i
     case 20542: L = Silber; F = rgb(0x404040); break;
     default: break;
     }
-    c.pen().color = L;
-    c.brush().style = stil;
-    if (stil != BrushStyle::Clear) c.brush().color = F != Weiss ? F : L;
+    stift.color = L;
+    pinsel.style = stil;
+    if (stil != BrushStyle::Clear) pinsel.color = F != Weiss ? F : L;
     return Flaechenart::Vieleck;
+}
+Flaechenart flaechenstift(Canvas& c, const enc::TEncDarstellung& ds, int32_t klasse, int32_t schluessel, int32_t flag,
+                          int32_t kat)
+{
+    return flaechenstift(c.pen(), c.brush(), ds, klasse, schluessel, flag, kat);
 }
 
 // Draws a shape of the list as a polygon or a polyline, shortened for the
@@ -630,17 +761,8 @@ Flaechenart flaechenstift(Canvas& c, enc::TEncDarstellung& ds, int32_t klasse, i
 // same).
 void zeichneFigur(Canvas& c, Zeichenliste::Figur& e, bool flaeche)
 {
-    const QRect rahmen = c.clipRect().toQRect();
-    if (e.kuerzBreite != c.pen().width || e.kuerzModus != c.pen().mode || e.kuerzPinsel != c.brush().style ||
-        e.kuerzRahmen != rahmen || e.kuerzGroesse != QSize(c.width(), c.height())) {
-        e.gekuerzt = e.punkte;
-        platform::kuerzeFigur(e.gekuerzt, c, flaeche);
-        e.kuerzBreite = c.pen().width;
-        e.kuerzModus = c.pen().mode;
-        e.kuerzPinsel = c.brush().style;
-        e.kuerzRahmen = rahmen;
-        e.kuerzGroesse = QSize(c.width(), c.height());
-    }
+    const platform::Kuerzung k = platform::kuerzung(c);
+    if (!e.gekuerztGilt || e.kuerzung != k) e.kuerze(k, flaeche);
     if (flaeche) c.polygon(e.gekuerzt);
     else c.polyline(e.gekuerzt);
 }
@@ -653,6 +775,55 @@ Zeichenliste& zeichenliste(enc::TEncDarstellung& ds, const QString& pfad)
     return listen[pfad];
 }
 
+// Reads the areas of one part of a pass.
+void flaechenTeil(const Durchgang& d, const Teilgrenze& g, Zeichenliste::Teil& t, Projektor& projektor)
+{
+    const enc::Vektordatei& f = *d.datei;
+    // the pen and brush the canvas will have, for shortening the figures
+    platform::Pen stift = d.stift;
+    platform::Brush pinsel = d.pinsel;
+    bool kopfOffen = false;
+    Objektpunkte& obj = t.obj;
+    obj.beginne();
+    Sichtbarkeit sicht;
+    sicht.beginne(d.xMax, d.yMax);
+    int32_t letzteArt = 0, klasse = 0, schluessel = 0, flag = 0;
+    double grenze = EncImmer;
+    Gruppenfolge gruppen(f, g.gruppe);
+    for (int32_t i = g.von; i < g.bis; ++i) {
+        const TEncVektorSatz s = TEncVektorSatz::lesen(f.satz(i));
+        letzteArt = s.art;
+        if (s.art == EncKopf) {
+            kopfstift(stift, pinsel, *d.ds);
+            kopfOffen = true;
+            klasse = s.klasse();
+            schluessel = s.wert();
+            flag = s.flag();
+            grenze = s.c;
+            obj.beginne();
+            sicht.beginne(d.xMax, d.yMax);
+            gruppen.ueberspringe(i, letzteArt, grenze < d.nenner, d.fenster);
+            continue;
+        }
+        if (grenze < d.nenner) continue;
+        if (s.art == EncEckpunkt) {
+            obj.punkt(s.a, s.b);
+            continue;
+        }
+        if (s.art != EncEnde || !obj.sichtbar(d.fenster, sicht, projektor)) continue;
+        if (!obj.puffer.empty()) {
+            obj.puffer.pop_back(); // the closing vertex
+            obj.gekappt = true;
+        }
+        Zeichenliste::Figur& e = t.neu(klasse, schluessel, flag, kopfOffen);
+        kopfOffen = false;
+        obj.projiziere(e.punkte, projektor);
+        if (flaechenstift(stift, pinsel, *d.ds, klasse, schluessel, flag, d.kat) == Flaechenart::Vieleck)
+            e.kuerze(d.kuerzung(stift, pinsel.style), true);
+    }
+    t.kopfDanach = kopfOffen;
+}
+
 } // namespace
 
 void encdrawflaechen(const QByteArray& zelle, Canvas& c, int32_t datei, int32_t kat)
@@ -663,81 +834,19 @@ void encdrawflaechen(const QByteArray& zelle, Canvas& c, int32_t datei, int32_t 
     const QString pfad = zellpfad(zelle, name);
     const auto f = enc::vektordatei(pfad);
     if (!f) return;
-    const double nenner = Karte.Masstabnenner;
-    const TGeoFenster fenster = geofenster(FensterRand);
 
-    // The same file in the same view as at its last pass: the areas drawn
-    // then, from the list. A view is listed at its second pass, so that
-    // moving the view costs nothing for lists never drawn from.
-    Dateiblick blick{Karte, fenster, kat};
+    // Read and projected once per file and view; a pen or brush of another
+    // day, category or clip only draws them otherwise.
     Zeichenliste& liste = zeichenliste(ds, pfad);
-    bool aufnehmen = false;
-    if (liste.gilt(f, blick, aufnehmen)) {
-        for (Zeichenliste::Figur& e : liste.figuren) {
-            if (e.neuerKopf) kopfstift(c, ds);
-            const Flaechenart art = flaechenstift(c, ds, e.klasse, e.schluessel, e.flag, kat);
-            if (art == Flaechenart::Schicht) schichtflaeche(c, e.punkte, e.flag, kat);
-            else if (art == Flaechenart::Vieleck) zeichneFigur(c, e, true);
-        }
-        if (liste.schlussKopf) kopfstift(c, ds);
-        Karte.Drehwinkel = liste.drehwinkel;
-        return;
-    }
-    bool kopfOffen = false;
-
-    QVector<QPoint>& p = ds.puffer->punkte;
-    p.clear();
-    Objektpunkte& obj = ds.puffer->flaechen;
-    obj.beginne();
-    Sichtbarkeit sicht;
-    sicht.beginne(Karte.KartenXMax, Karte.KartenYMax);
-    int32_t letzteArt = 0, klasse = 0, schluessel = 0, flag = 0;
-    double grenze = EncImmer;
-    Gruppenfolge gruppen(*f);
-    for (int32_t i = 0; i < f->anzahl(); ++i) {
-        if (letzteArt >= EncTrennerBasis + kat) break;
-        const TEncVektorSatz s = TEncVektorSatz::lesen(f->satz(i));
-        letzteArt = s.art;
-        if (s.art == EncKopf) {
-            kopfstift(c, ds);
-            kopfOffen = true;
-            klasse = s.klasse();
-            schluessel = s.wert();
-            flag = s.flag();
-            grenze = s.c;
-            obj.beginne();
-            sicht.beginne(Karte.KartenXMax, Karte.KartenYMax);
-            gruppen.ueberspringe(i, letzteArt, grenze < nenner, fenster);
-            continue;
-        }
-        if (grenze < nenner) continue;
-        if (s.art == EncEckpunkt) {
-            obj.punkt(s.a, s.b);
-            continue;
-        }
-        if (s.art != EncEnde || !obj.sichtbar(fenster, sicht)) continue;
-        if (!obj.puffer.empty()) {
-            obj.puffer.pop_back(); // the closing vertex
-            obj.gekappt = true;
-        }
-        obj.projiziere(p);
-        const Flaechenart art = flaechenstift(c, ds, klasse, schluessel, flag, kat);
-        if (aufnehmen) {
-            Zeichenliste::Figur& e = liste.aufnehmen(klasse, schluessel, flag, kopfOffen, p);
-            kopfOffen = false;
-            if (art == Flaechenart::Vieleck) {
-                zeichneFigur(c, e, true);
-                continue;
-            }
-        }
-        if (art == Flaechenart::Schicht) {
-            schichtflaeche(c, p, flag, kat);
-        } else if (art == Flaechenart::Vieleck) {
-            platform::kuerzeFigur(p, c, true);
-            c.polygon(p);
-        }
-    }
-    if (aufnehmen) liste.abschliessen(kopfOffen);
+    if (!liste.gilt(f, Dateiblick{Karte, geofenster(FensterRand), kat})) baueListe(liste, *f, c, kat, flaechenTeil);
+    liste.fuerJede([&](Zeichenliste::Figur& e) {
+        if (e.neuerKopf) kopfstift(c, ds);
+        const Flaechenart art = flaechenstift(c, ds, e.klasse, e.schluessel, e.flag, kat);
+        if (art == Flaechenart::Schicht) schichtflaeche(c, e.punkte, e.flag, kat);
+        else if (art == Flaechenart::Vieleck) zeichneFigur(c, e, true);
+    });
+    if (liste.schlussKopf) kopfstift(c, ds);
+    Karte.Drehwinkel = liste.drehwinkel;
 }
 
 // --- Lines --------------------------------------------------------------------
@@ -817,27 +926,66 @@ void linienanfang(Canvas& c, const enc::TEncDarstellung& ds)
     c.pen().color = ds.Farbe1;
 }
 
-// Draws a line of class `klasse` with its pen `st`; railways get their
-// dashes on top. From the list (`e`) it is shortened as the list keeps it,
-// else `p` is.
-void zeichneLinie(Canvas& c, const enc::TEncDarstellung& ds, const Linienstift& st, int32_t klasse,
-                  QVector<QPoint>& p, Zeichenliste::Figur* e)
+// Draws line `e` with its pen `st`, shortened as the list keeps it;
+// railways get their dashes on top.
+void zeichneLinie(Canvas& c, const enc::TEncDarstellung& ds, const Linienstift& st, Zeichenliste::Figur& e)
 {
     c.pen().color = st.farbe;
     c.pen().width = st.breite;
     c.pen().style = st.stil;
-    if (klasse == 106) {
-        c.polyline(p);
+    if (e.klasse == 106) {
+        c.polyline(e.punkte);
         c.pen().width = 1;
         c.pen().style = PenStyle::Dash;
         c.pen().color = ds.Farbe3;
-        c.polyline(p);
-    } else if (e) {
-        zeichneFigur(c, *e, false);
+        c.polyline(e.punkte);
     } else {
-        platform::kuerzeFigur(p, c, false);
-        c.polyline(p);
+        zeichneFigur(c, e, false);
     }
+}
+
+// Reads the lines of one part of a pass.
+void linienTeil(const Durchgang& d, const Teilgrenze& g, Zeichenliste::Teil& t, Projektor& projektor)
+{
+    const enc::Vektordatei& f = *d.datei;
+    bool angefangen = false; // the pen started over after the last line
+    Objektpunkte& obj = t.obj;
+    obj.beginne();
+    Sichtbarkeit sicht;
+    sicht.beginne(d.xMax, d.yMax);
+    int32_t letzteArt = 0, klasse = 0, wert = 0;
+    double grenze = EncImmer;
+    Gruppenfolge gruppen(f, g.gruppe);
+    for (int32_t i = g.von; i < g.bis; ++i) {
+        const TEncVektorSatz s = TEncVektorSatz::lesen(f.satz(i));
+        letzteArt = s.art;
+        angefangen = true; // every record starts the pen over
+        if (s.art == EncKopf) {
+            klasse = s.klasse();
+            wert = s.wert();
+            grenze = s.c;
+            obj.beginne();
+            sicht.beginne(d.xMax, d.yMax);
+            gruppen.ueberspringe(i, letzteArt, grenze < d.nenner, d.fenster);
+            continue;
+        }
+        if (grenze < d.nenner) continue;
+        if (s.art != EncEckpunkt && s.art != EncEnde) continue;
+        obj.punkt(s.a, s.b);
+        if (s.art != EncEnde || !obj.sichtbar(d.fenster, sicht, projektor)) continue;
+        const Linienstift st = linienstift(klasse, wert);
+        if (!st.zeichnen) {
+            projektor.benutzt = true; // as projecting it would
+            continue;
+        }
+        angefangen = false;
+        Zeichenliste::Figur& e = t.neu(klasse, wert, 0, false);
+        obj.projiziere(e.punkte, projektor);
+        platform::Pen stift = d.stift;
+        stift.width = st.breite;
+        if (klasse != 106) e.kuerze(d.kuerzung(stift, BrushStyle::Clear), false);
+    }
+    t.kopfDanach = angefangen;
 }
 
 } // namespace
@@ -850,64 +998,16 @@ void encdrawlinien(const QByteArray& zelle, Canvas& c, int32_t kat)
     const auto f = enc::vektordatei(pfad);
     if (!f) return;
     c.brush().style = BrushStyle::Clear;
-    const double nenner = Karte.Masstabnenner;
-    const TGeoFenster fenster = geofenster(FensterRand);
 
-    // As the areas: the same file in the same view draws from the list.
-    const Dateiblick blick{Karte, fenster, kat};
+    // As the areas: read once per file and view; only lines drawn are listed.
     Zeichenliste& liste = zeichenliste(ds, pfad);
-    bool aufnehmen = false;
-    if (liste.gilt(f, blick, aufnehmen)) {
-        for (Zeichenliste::Figur& e : liste.figuren) {
-            linienanfang(c, ds);
-            zeichneLinie(c, ds, linienstift(e.klasse, e.schluessel), e.klasse, e.punkte, &e); // only lines drawn are listed
-        }
-        if (liste.schlussKopf) linienanfang(c, ds);
-        Karte.Drehwinkel = liste.drehwinkel;
-        return;
-    }
-    bool angefangen = false; // the pen started over after the last line drawn
-
-    QVector<QPoint>& p = ds.puffer->punkte;
-    p.clear();
-    Objektpunkte& obj = ds.puffer->linien;
-    obj.beginne();
-    Sichtbarkeit sicht;
-    sicht.beginne(Karte.KartenXMax, Karte.KartenYMax);
-    int32_t letzteArt = 0, klasse = 0, wert = 0;
-    double grenze = EncImmer;
-    Gruppenfolge gruppen(*f);
-    for (int32_t i = 0; i < f->anzahl(); ++i) {
-        if (letzteArt >= EncTrennerBasis + kat) break;
-        const TEncVektorSatz s = TEncVektorSatz::lesen(f->satz(i));
-        letzteArt = s.art;
+    if (!liste.gilt(f, Dateiblick{Karte, geofenster(FensterRand), kat})) baueListe(liste, *f, c, kat, linienTeil);
+    liste.fuerJede([&](Zeichenliste::Figur& e) {
         linienanfang(c, ds);
-        angefangen = true;
-        if (s.art == EncKopf) {
-            klasse = s.klasse();
-            wert = s.wert();
-            grenze = s.c;
-            obj.beginne();
-            sicht.beginne(Karte.KartenXMax, Karte.KartenYMax);
-            gruppen.ueberspringe(i, letzteArt, grenze < nenner, fenster);
-            continue;
-        }
-        if (grenze < nenner) continue;
-        if (s.art != EncEckpunkt && s.art != EncEnde) continue;
-        obj.punkt(s.a, s.b);
-        if (s.art != EncEnde || !obj.sichtbar(fenster, sicht)) continue;
-        obj.projiziere(p);
-        const Linienstift st = linienstift(klasse, wert);
-        if (!st.zeichnen) continue;
-        angefangen = false;
-        if (aufnehmen) {
-            Zeichenliste::Figur& e = liste.aufnehmen(klasse, wert, 0, false, p);
-            zeichneLinie(c, ds, st, klasse, e.punkte, &e);
-            continue;
-        }
-        zeichneLinie(c, ds, st, klasse, p, nullptr);
-    }
-    if (aufnehmen) liste.abschliessen(angefangen);
+        zeichneLinie(c, ds, linienstift(e.klasse, e.schluessel), e);
+    });
+    if (liste.schlussKopf) linienanfang(c, ds);
+    Karte.Drehwinkel = liste.drehwinkel;
 }
 
 // --- Soundings ----------------------------------------------------------------

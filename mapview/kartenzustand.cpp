@@ -224,6 +224,16 @@ struct Spaltenrechner {
 } // namespace
 
 namespace {
+// Mercator away from the poles, for a view `k`: the pixels of positions in
+// units.
+void mercatorpixel(const TKartenZustand& k, const TGeoInt* punkte, std::size_t zahl, TPixelPunkt* pixel)
+{
+    const Zeilenrechner zeilen(k);
+    const Spaltenrechner spalten(k);
+    for (std::size_t i = 0; i < zahl; ++i)
+        pixel[i] = {spalten.spalte(punkte[i].lon), zeilen.zeile(punkte[i].lat)};
+}
+
 // The turn of the course-up view as a cosine and sine of the angle, for a
 // turn without an arc tangent, sine and cosine per position. Both ways the
 // turned offsets lie within r * `fehler` of the true ones (r the distance
@@ -433,10 +443,17 @@ void geointtopixel(const TGeoInt* punkte, std::size_t zahl, TPixelPunkt* pixel)
     }
     // As above, point by point.
     k.Drehwinkel = 0;
-    const Zeilenrechner zeilen(k);
-    const Spaltenrechner spalten(k);
-    for (std::size_t i = 0; i < zahl; ++i)
-        pixel[i] = {spalten.spalte(punkte[i].lon), zeilen.zeile(punkte[i].lat)};
+    mercatorpixel(k, punkte, zahl, pixel);
+}
+
+TProjektion::TProjektion() : k_(Karte)
+{
+    nebenlaeufig_ = k_.Projektion == 0 && k_.Hochwert <= 80 && k_.Hochwert >= -80;
+}
+
+void TProjektion::pixel(const TGeoInt* punkte, std::size_t zahl, TPixelPunkt* pixel) const
+{
+    mercatorpixel(k_, punkte, zahl, pixel);
 }
 
 namespace {

@@ -53,5 +53,20 @@ struct TPixelPunkt {
     int32_t x, y;
 };
 void geointtopixel(const TGeoInt* punkte, std::size_t zahl, TPixelPunkt* pixel);
+// The projection of the view as it stands when it is made, for threads
+// that project at the same time while the map state stays as it is: the
+// pixels of geointtopixel, without touching the map state. Only where
+// `nebenlaeufig` (Mercator away from the poles, where geointtopixel also
+// turns the view's rotation off); elsewhere geointtopixel projects.
+class TProjektion {
+public:
+    TProjektion();
+    bool nebenlaeufig() const { return nebenlaeufig_; }
+    void pixel(const TGeoInt* punkte, std::size_t zahl, TPixelPunkt* pixel) const;
+
+private:
+    TKartenZustand k_;
+    bool nebenlaeufig_ = false;
+};
 void pixeltogeo(int32_t x, int32_t y, double& lat, double& lon);
 void getpeilung(double lat1, double lon1, double lat2, double lon2, double& peilung, double& distanz);

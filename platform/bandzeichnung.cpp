@@ -65,6 +65,17 @@ Bandzeichnung::~Bandzeichnung()
     c_.baender_ = nullptr;
 }
 
+void Bandzeichnung::gemeinsam(Canvas& c, int teile, const std::function<void(int)>& arbeit)
+{
+    if (c.baender_) {
+        c.baender_->gemeinsam(teile, arbeit);
+        return;
+    }
+    for (int i = 0; i < teile; ++i) arbeit(i);
+}
+
+int Bandzeichnung::faeden(const Canvas& c) { return c.baender_ ? c.baender_->faeden() : 1; }
+
 void setzeBandzeichnung(int helfer, int baender)
 {
     Bandzeichner::instanz().einstellen(helfer, baender);
@@ -78,9 +89,7 @@ Bandzeichner& Bandzeichner::instanz()
 
 Bandzeichner::Bandzeichner()
 {
-    const int kerne = int(std::thread::hardware_concurrency());
-    helfer_ = std::clamp(kerne - 1, 0, 3);
-    baenderzahl_ = 2 * (helfer_ + 1);
+    einstellen(-1, -1);
     auftraege_.resize(AuftragsBloecke);
 }
 
@@ -92,7 +101,15 @@ Bandzeichner::~Bandzeichner()
 void Bandzeichner::einstellen(int helfer, int baender)
 {
     haltFaeden();
-    helfer_ = std::max(0, helfer);
+    if (helfer < 0) {
+        // One thread less than there are processors, up to three; on more
+        // than six, up to five, and two processors stay free for the display
+        // server and whatever else runs. A band for each thread.
+        const int kerne = int(std::thread::hardware_concurrency());
+        helfer = kerne <= 6 ? std::clamp(kerne - 1, 0, 3) : std::min(kerne - 3, 5);
+        baender = helfer + 1;
+    }
+    helfer_ = helfer;
     baenderzahl_ = std::max(1, baender);
 }
 
@@ -435,6 +452,51 @@ void Bandzeichner::abwarten()
     phaseNachholen();
 }
 
+bool Bandzeichner::teilOffen() const
+{
+    const std::uint64_t t = teile_.load(std::memory_order_relaxed);
+    return std::uint32_t(t) < std::uint32_t(t >> 32);
+}
+
+bool Bandzeichner::nimmTeil()
+{
+    if (!teilOffen()) return false;
+    // The part and its round's number of parts come in one value: a part
+    // counted below the number is one of a round still running (it ends
+    // only when that part has run), whose work is the one published with it.
+    const std::uint64_t t = teile_.fetch_add(1, std::memory_order_acquire);
+    const std::uint32_t teil = std::uint32_t(t), zahl = std::uint32_t(t >> 32);
+    if (teil >= zahl) return false;
+    try {
+        (*teilArbeit_.load(std::memory_order_relaxed))(int(teil));
+    } catch (...) {
+        if (!teilFehlerDa_.exchange(true)) teilFehler_ = std::current_exception();
+    }
+    teileFertig_.fetch_add(1, std::memory_order_release);
+    return true;
+}
+
+void Bandzeichner::gemeinsam(int teile, const std::function<void(int)>& arbeit)
+{
+    if (teile <= 0) return;
+    if (teile == 1 || faeden_.empty() || !offen_.load(std::memory_order_relaxed)) {
+        for (int i = 0; i < teile; ++i) arbeit(i);
+        return;
+    }
+    teilFehler_ = nullptr;
+    teilFehlerDa_.store(false, std::memory_order_relaxed);
+    teileFertig_.store(0, std::memory_order_relaxed);
+    teilArbeit_.store(&arbeit, std::memory_order_relaxed);
+    teile_.store(std::uint64_t(std::uint32_t(teile)) << 32, std::memory_order_release);
+    if (schlaefer_.load() > 0) wecke();
+    while (nimmTeil()) {
+    }
+    // the parts still running on helpers: meanwhile the bands
+    while (teileFertig_.load(std::memory_order_acquire) < teile)
+        if (!arbeite(0)) entspannen();
+    if (teilFehlerDa_.load()) std::rethrow_exception(teilFehler_);
+}
+
 int Bandzeichner::phaseNach(const Auftrag& a, int vorher)
 {
     switch (a.art) {
@@ -505,8 +567,8 @@ void Bandzeichner::faden(int nummer)
         }
         drin_.fetch_add(1);
         while (offen_.load()) {
-            if (arbeite(nummer)) continue;
-            const auto arbeit = [&] { return !allesErledigt() || !offen_.load() || schluss_.load(); };
+            if (nimmTeil() || arbeite(nummer)) continue;
+            const auto arbeit = [&] { return teilOffen() || !allesErledigt() || !offen_.load() || schluss_.load(); };
             if (!wachWarten(arbeit)) schlafe(arbeit);
         }
         drin_.fetch_sub(1);

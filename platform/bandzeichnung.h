@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -40,6 +41,16 @@ public:
     Bandzeichnung(const Bandzeichnung&) = delete;
     Bandzeichnung& operator=(const Bandzeichnung&) = delete;
 
+    // Runs arbeit(0) .. arbeit(teile - 1) and returns once every one has
+    // run: while a Bandzeichnung draws on `c`, on its helper threads and
+    // this one at the same time (each part may write only its own results
+    // and read only what stays as it is until then), else here, one after
+    // another. The first exception a part throws comes out here, after all
+    // parts have ended.
+    static void gemeinsam(Canvas& c, int teile, const std::function<void(int)>& arbeit);
+    // How many threads run the parts of `gemeinsam` on `c` (1 without helpers).
+    static int faeden(const Canvas& c);
+
 private:
     Canvas& c_;
     bool aktiv_ = false;
@@ -47,7 +58,8 @@ private:
 
 // How many helper threads draw (0: the canvas draws everything itself, as
 // without a Bandzeichnung) and into how many bands the picture is cut; for
-// tests and measurements. Only between Bandzeichnungen.
+// tests and measurements (a negative number of helpers: as the program
+// starts with, for this machine). Only between Bandzeichnungen.
 void setzeBandzeichnung(int helfer, int baender);
 
 // The processors for `helfer` helper threads: one each, none the drawing
@@ -82,6 +94,9 @@ public:
     // grown by the reach of c's pen and a figure box's margin.
     static std::pair<int, int> zeilen(std::int64_t a, std::int64_t b, std::int64_t rand);
     static std::pair<int, int> zeilen(const Canvas& c, std::int64_t a, std::int64_t b);
+    // Runs the parts on the helpers and this thread (see gemeinsam above).
+    void gemeinsam(int teile, const std::function<void(int)>& arbeit);
+    int faeden() const { return int(faeden_.size()) + 1; }
     // Returns once every figure taken is drawn, with the pen pattern's
     // position of the canvas where the figures leave it.
     void abwarten();
@@ -126,6 +141,10 @@ private:
     void veroeffentliche();
     bool allesErledigt() const;
     void faden(int nummer);
+    // Runs a part of the work of gemeinsam that nobody has taken yet;
+    // false when none is left.
+    bool nimmTeil();
+    bool teilOffen() const;
     void schlafe(const std::function<bool()>& aufwachen);
     void wecke();
     void starteFaeden();
@@ -162,6 +181,15 @@ private:
     std::atomic<int> schlaefer_{0};   // helpers waiting for figures
     std::atomic<std::uint32_t> runde_{0}; // moves on to wake the helpers
     std::atomic<bool> schluss_{false};
+    // the work shared out by gemeinsam: the number of parts in the upper
+    // half, the next part to take in the lower (a part is taken by counting
+    // it on, so that a thread that comes late never takes a part of a
+    // later round for one of the round it saw)
+    alignas(64) std::atomic<std::uint64_t> teile_{0};
+    std::atomic<const std::function<void(int)>*> teilArbeit_{nullptr};
+    alignas(64) std::atomic<int> teileFertig_{0};
+    std::atomic<bool> teilFehlerDa_{false};
+    std::exception_ptr teilFehler_;
 };
 
 } // namespace platform

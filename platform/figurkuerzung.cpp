@@ -87,15 +87,23 @@ bool umweg(QPoint f, QPoint e, Seite s, int64_t rest, const Rahmen& rahmen, QPoi
 
 } // namespace
 
-void kuerzeFigur(QVector<QPoint>& punkte, const Canvas& c, bool flaeche)
+Kuerzung kuerzung(const Canvas& c, const Pen& stift, const Brush& pinsel)
+{
+    return {stift.width, stift.mode, pinsel.style, c.clipRect(), c.width(), c.height()};
+}
+
+Kuerzung kuerzung(const Canvas& c) { return kuerzung(c, c.pen(), c.brush()); }
+
+void kuerzeFigur(QVector<QPoint>& punkte, const Canvas& c, bool flaeche) { kuerzeFigur(punkte, kuerzung(c), flaeche); }
+
+void kuerzeFigur(QVector<QPoint>& punkte, const Kuerzung& k, bool flaeche)
 {
     const qsizetype n = punkte.size();
-    if (n < 3 || c.pen().width > 1) return;
-    if (flaeche && (c.pen().mode != PenMode::Copy ||
-                    (c.brush().style != BrushStyle::Solid && c.brush().style != BrushStyle::Clear)))
+    if (n < 3 || k.stiftBreite > 1) return;
+    if (flaeche && (k.modus != PenMode::Copy || (k.pinsel != BrushStyle::Solid && k.pinsel != BrushStyle::Clear)))
         return;
-    QRect clip(0, 0, c.width(), c.height());
-    const Rect gesetzt = c.clipRect();
+    QRect clip(0, 0, k.breite, k.hoehe);
+    const Rect gesetzt = k.clip;
     if (!gesetzt.isEmpty()) clip = clip.intersected(gesetzt.toQRect());
     if (clip.isEmpty()) return;
     const Rahmen rahmen{clip.left(), clip.top(), clip.right(), clip.bottom()};

@@ -8,9 +8,9 @@
 #include <QPoint>
 #include <QVector>
 
-namespace platform {
+#include "platform/canvas.h"
 
-class Canvas;
+namespace platform {
 
 // Shortens `punkte`, the vertices of a polygon (`flaeche`) or a polyline
 // about to be drawn on `c` with its current pen and brush, so that the
@@ -28,5 +28,21 @@ class Canvas;
 // Figures drawn with a wide pen, through a mask (hatch brushes, pen modes
 // other than copying) or on an empty clip are left as they are.
 void kuerzeFigur(QVector<QPoint>& punkte, const Canvas& c, bool flaeche);
+
+// What of a canvas the shortening depends on: its pen's width and mode, its
+// brush's style, its clip and its size. Figures shortened for one of these
+// are shortened for every canvas that gives the same.
+struct Kuerzung {
+    int stiftBreite = 1;
+    PenMode modus = PenMode::Copy;
+    BrushStyle pinsel = BrushStyle::Solid;
+    Rect clip;
+    int breite = 0, hoehe = 0;
+    bool operator==(const Kuerzung&) const = default;
+};
+Kuerzung kuerzung(const Canvas& c);
+// The same for a canvas like `c` drawing with `stift` and `pinsel`.
+Kuerzung kuerzung(const Canvas& c, const Pen& stift, const Brush& pinsel);
+void kuerzeFigur(QVector<QPoint>& punkte, const Kuerzung& k, bool flaeche);
 
 } // namespace platform

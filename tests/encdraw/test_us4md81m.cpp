@@ -7,6 +7,7 @@
 
 #include "enc/encimport.h"
 #include "mapview/geofenster.h"
+#include "platform/bandzeichnung.h"
 #include "tests/common/testutil.h"
 
 #include <QJsonArray>
@@ -327,6 +328,69 @@ TEST_F(Us4md81m, ViewBoxLeavesThePictureUnchanged)
         const QImage mitFenster = zeichne(false);
         EXPECT_TRUE(alle == mitFenster) << "view " << b.lat << " " << b.lon << " step " << b.masstab
                                         << " projection " << b.projektion;
+    }
+}
+
+// The areas and lines of a cell are read and projected in parts by the
+// helper threads of a redraw at the same time: the picture, and the pen,
+// brush and view the passes leave behind, must be those of one pass over
+// each file on one thread, when read afresh and when drawn again from what
+// was read. The views reach from the whole cell (every object in view) to
+// a corner of it, in both projections that share out the work and one
+// that does not.
+TEST_F(Us4md81m, PartsReadBesideEachOtherDrawThePictureOfOnePass)
+{
+    REQUIRE_TESTDATA(Zellpfad);
+    struct Blick {
+        double lat, lon;
+        int masstab, projektion;
+    };
+    const Blick blicke[] = {{38.90, -76.45, 18, 0}, {38.97, -76.48, 24, 0}, {39.05, -76.35, 22, 0},
+                            {38.90, -76.45, 20, 1}};
+    Einst.S57Cat = 3;
+    Einst.Savedepth = 10;
+    encsetfarben(true);
+    struct Stand {
+        QImage bild;
+        platform::Pen stift;
+        platform::TColor pinselFarbe;
+        platform::BrushStyle pinsel;
+        double drehwinkel;
+        bool operator==(const Stand& o) const
+        {
+            return bild == o.bild && stift.color == o.stift.color && stift.width == o.stift.width &&
+                   stift.style == o.stift.style && stift.mode == o.stift.mode && pinselFarbe == o.pinselFarbe &&
+                   pinsel == o.pinsel && drehwinkel == o.drehwinkel;
+        }
+    };
+    auto zeichne = [&](bool helfer) {
+        bild.fill(Qt::white);
+        c.pen() = platform::Pen();
+        c.brush() = platform::Brush();
+        Karte.Drehwinkel = 0.5; // a turn the Mercator projection ends
+        {
+            platform::setzeBandzeichnung(helfer ? 3 : 0, 4);
+            const platform::Bandzeichnung baender(c);
+            encbasiseintrag(c, 3);
+            enclinieneintrag(c, 3);
+        }
+        platform::setzeBandzeichnung(-1, -1);
+        return Stand{bild.copy(), c.pen(), c.brush().color, c.brush().style, Karte.Drehwinkel};
+    };
+    for (const Blick& b : blicke) {
+        SCOPED_TRACE(testing::Message() << "view " << b.lat << " " << b.lon << " step " << b.masstab << " projection "
+                                        << b.projektion);
+        ansicht(b.lat, b.lon, b.masstab, 1000, 800);
+        Karte.Projektion = b.projektion;
+        setprojektion();
+        encmakecat();
+        enc::vektordateienVergessen();
+        const Stand eins = zeichne(false);
+        enc::vektordateienVergessen();
+        const Stand geteilt = zeichne(true);
+        EXPECT_TRUE(geteilt == eins) << "read afresh";
+        EXPECT_TRUE(zeichne(true) == eins) << "drawn again";
+        EXPECT_TRUE(zeichne(false) == eins) << "drawn again on one thread";
     }
 }
 

@@ -8,7 +8,11 @@
 
 #include <QRandomGenerator>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <stdexcept>
+#include <thread>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,12 +29,7 @@ namespace {
 // Puts the thread settings back at the end of a test.
 struct Einstellung {
     Einstellung(int helfer, int baender) { setzeBandzeichnung(helfer, baender); }
-    ~Einstellung()
-    {
-        const int kerne = int(std::thread::hardware_concurrency());
-        const int helfer = std::clamp(kerne - 1, 0, 3);
-        setzeBandzeichnung(helfer, 2 * (helfer + 1));
-    }
+    ~Einstellung() { setzeBandzeichnung(-1, -1); }
 };
 
 // A random sequence of drawing calls as the map's painters make them:
@@ -190,6 +189,64 @@ TEST(Bandzeichnung, WhatReadsOrWritesThePictureWaitsForTheBands)
         ASSERT_EQ(c.image().pixel(399, 299), erwartet);
         ASSERT_TRUE(c.hasColourBetween(c.brush().color, c.brush().color));
     }
+}
+
+// Work shared out among the helpers while they draw: every part runs
+// once, several at the same time, and the call returns when all have run;
+// an exception of a part comes out of the call after the others ran, and
+// the next round runs whole. Without helpers the parts run in order here.
+TEST(Bandzeichnung, SharedWorkRunsEveryPartOnce)
+{
+    const Einstellung e(3, 4);
+    QImage bild(200, 100, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    Canvas c(bild);
+    c.brush().color = clRed;
+    {
+        const Bandzeichnung bz(c);
+        EXPECT_EQ(Bandzeichnung::faeden(c), 4);
+        for (int runde = 0; runde < 200; ++runde) {
+            const int teile = 1 + runde % 37;
+            std::vector<std::atomic<int>> gelaufen(static_cast<size_t>(teile));
+            std::atomic<int> zugleich{0}, hoechstens{0};
+            const std::thread::id hier = std::this_thread::get_id();
+            std::atomic<bool> anderswo{false};
+            c.polygon({{0, 0}, {200, 0}, {200, 100}, {0, 100}}); // bands to draw meanwhile
+            Bandzeichnung::gemeinsam(c, teile, [&](int i) {
+                const int jetzt = ++zugleich;
+                int h = hoechstens.load();
+                while (jetzt > h && !hoechstens.compare_exchange_weak(h, jetzt)) {
+                }
+                if (std::this_thread::get_id() != hier) anderswo = true;
+                const auto ende = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+                while (std::chrono::steady_clock::now() < ende) {
+                }
+                ++gelaufen[size_t(i)];
+                --zugleich;
+            });
+            for (int i = 0; i < teile; ++i) ASSERT_EQ(gelaufen[size_t(i)].load(), 1) << "round " << runde << ", part " << i;
+            if (runde == 199 && std::thread::hardware_concurrency() >= 4) {
+                EXPECT_TRUE(anderswo.load()) << "no part ran on a helper";
+            }
+        }
+        std::atomic<int> gelaufen{0};
+        EXPECT_THROW(Bandzeichnung::gemeinsam(c, 12,
+                                              [&](int i) {
+                                                  ++gelaufen;
+                                                  if (i == 5) throw std::runtime_error("part 5");
+                                              }),
+                     std::runtime_error);
+        EXPECT_EQ(gelaufen.load(), 12);
+        gelaufen = 0;
+        Bandzeichnung::gemeinsam(c, 12, [&](int) { ++gelaufen; });
+        EXPECT_EQ(gelaufen.load(), 12);
+    }
+    // no Bandzeichnung: in order, on this thread
+    std::vector<int> folge;
+    Bandzeichnung::gemeinsam(c, 5, [&](int i) { folge.push_back(i); });
+    EXPECT_EQ(folge, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(Bandzeichnung::faeden(c), 1);
+    EXPECT_EQ(bild.pixel(100, 50), toQRgb(clRed) | 0xFF000000u); // the bands were drawn
 }
 
 TEST(Bandzeichnung, HelpersGetAProcessorEachAwayFromTheDrawingThread)
