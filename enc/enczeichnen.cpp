@@ -65,7 +65,7 @@ TColor schichtfarbe(int i)
     return rgb(0xFF6400);
 }
 
-// The shared vertex buffer of all chart drawing holds at most this many.
+// The drawing buffer of an object holds at most this many vertices.
 constexpr int PufferGroesse = 120000;
 
 // Tracks whether a shape touches the picture.
@@ -241,7 +241,6 @@ struct Zeichenliste {
         std::size_t zahl = 0;
         bool kopfDanach = false;  // the pen and brush started over after its last shape
         bool projiziert = false;  // it projected (geointtopixel ends a turned view)
-        Objektpunkte obj;         // the object being read
         Figur& neu(int32_t klasse, int32_t schluessel, int32_t flag, bool neuerKopf)
         {
             if (zahl == figuren.size()) figuren.emplace_back();
@@ -328,8 +327,8 @@ struct Teilgrenze {
     std::size_t gruppe = 0;   // the first group from `von` on
 };
 
-// Records of a pass below this many per part are read in one part: sharing
-// them out would cost more than it saves.
+// The fewest records of a part: sharing out fewer would cost more than it
+// saves.
 constexpr int32_t TeilMindestens = 8192;
 
 // Cuts records 0 .. ende - 1 into up to `zahl` parts of about as many records,
@@ -404,7 +403,9 @@ void baueListe(Zeichenliste& liste, const enc::Vektordatei& f, Canvas& c, int32_
         Zeichenliste::Teil& t = liste.teile[std::size_t(i)];
         t.zahl = 0;
         Projektor projektor{d.projektion};
-        teil(d, grenzen[std::size_t(i)], t, projektor);
+        // the object being read: one buffer per thread, as large as the largest object it read
+        static thread_local Objektpunkte obj;
+        teil(d, grenzen[std::size_t(i)], t, obj, projektor);
         t.projiziert = projektor.benutzt;
         // buffers kept for the next view, not for every view ever drawn
         if (t.figuren.size() > 2 * t.zahl + 64) t.figuren.resize(t.zahl);
@@ -417,7 +418,6 @@ void baueListe(Zeichenliste& liste, const enc::Vektordatei& f, Canvas& c, int32_
     liste.drehwinkel = Karte.Drehwinkel;
     liste.fertig = true;
 }
-
 
 QString zellpfad(const QByteArray& zelle, const char* datei)
 {
@@ -776,14 +776,14 @@ Zeichenliste& zeichenliste(enc::TEncDarstellung& ds, const QString& pfad)
 }
 
 // Reads the areas of one part of a pass.
-void flaechenTeil(const Durchgang& d, const Teilgrenze& g, Zeichenliste::Teil& t, Projektor& projektor)
+void flaechenTeil(const Durchgang& d, const Teilgrenze& g, Zeichenliste::Teil& t, Objektpunkte& obj,
+                  Projektor& projektor)
 {
     const enc::Vektordatei& f = *d.datei;
     // the pen and brush the canvas will have, for shortening the figures
     platform::Pen stift = d.stift;
     platform::Brush pinsel = d.pinsel;
     bool kopfOffen = false;
-    Objektpunkte& obj = t.obj;
     obj.beginne();
     Sichtbarkeit sicht;
     sicht.beginne(d.xMax, d.yMax);
@@ -945,11 +945,11 @@ void zeichneLinie(Canvas& c, const enc::TEncDarstellung& ds, const Linienstift& 
 }
 
 // Reads the lines of one part of a pass.
-void linienTeil(const Durchgang& d, const Teilgrenze& g, Zeichenliste::Teil& t, Projektor& projektor)
+void linienTeil(const Durchgang& d, const Teilgrenze& g, Zeichenliste::Teil& t, Objektpunkte& obj,
+                Projektor& projektor)
 {
     const enc::Vektordatei& f = *d.datei;
     bool angefangen = false; // the pen started over after the last line
-    Objektpunkte& obj = t.obj;
     obj.beginne();
     Sichtbarkeit sicht;
     sicht.beginne(d.xMax, d.yMax);
