@@ -107,10 +107,15 @@ void zeichnekartenrand(platform::Canvas& c, double breitengrenze, double gradsch
     const platform::TColor vorne = c.pen().color;
     if (!Karte.KursOben && std::fabs(Karte.Hochwert) <= 80) {
         const double b = std::trunc(Karte.Rechtswert / gradschritt) * gradschritt;
+        // A tick beside the picture changes no pixel (the pen's pattern,
+        // which it would move on, starts afresh at the corners below).
+        const int rand = std::max(c.pen().width, 1);
         auto laengsTick = [&](double lon) {
             if (!(std::fabs(lon) < 181))
                 return;
             const int x = px(0, lon);
+            if (x < -rand || x > xm + rand)
+                return;
             linie(c, x, 1, x, 4);
             linie(c, x, ym - 3, x, ym);
         };
@@ -127,6 +132,8 @@ void zeichnekartenrand(platform::Canvas& c, double breitengrenze, double gradsch
             if (!(std::fabs(lat) < breitengrenze))
                 return;
             const int y = py(lat, 0);
+            if (y < -rand || y > ym + rand)
+                return;
             linie(c, 1, y, 4, y);
             linie(c, xm - 3, y, xm, y);
         };

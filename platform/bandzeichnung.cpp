@@ -200,14 +200,15 @@ bool Bandzeichner::beginne(Canvas& c)
     verteileFaeden();
     // The helpers of the last one have left it before anything is reset.
     while (drin_.load() != 0) entspannen();
-    const std::uint32_t alt = genommen_;
-    for (std::uint32_t i = 0; i < alt; ++i) {
+    // what the last one's figures hold besides numbers, given back
+    for (const std::uint32_t i : mitDaten_) {
         Auftrag& a = auftrag(i);
-        if (!a.brush.bitmap.isNull()) a.brush.bitmap = QImage();
-        if (!a.bild.isNull()) a.bild = QImage();
-        if (!a.text.isNull()) a.text = QString();
+        a.brush.bitmap = QImage();
+        a.bild = QImage();
+        a.text = QString();
         a.schrift.reset();
     }
+    mitDaten_.clear();
     anzahl_.store(0, std::memory_order_relaxed);
     genommen_ = 0;
     phaseAb_ = 0;
@@ -275,6 +276,7 @@ Bandzeichner::Auftrag* Bandzeichner::neuerAuftrag(const Canvas& c)
     a.brush = c.brush_;
     a.clip = c.clip_;
     a.hasClip = c.hasClip_;
+    if (!a.brush.bitmap.isNull()) mitDaten_.push_back(i);
     return &a;
 }
 
@@ -313,6 +315,7 @@ bool Bandzeichner::nimm(const Canvas& c, Art art, std::initializer_list<int> z, 
     a->bild = bild;
     a->farbe = farbe;
     if (art == Art::Text) a->schrift = std::make_unique<Font>(c.font_);
+    if (!text.isNull() || !bild.isNull() || art == Art::Text) mitDaten_.push_back(genommen_);
     genommen(false);
     return true;
 }

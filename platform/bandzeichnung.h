@@ -168,6 +168,7 @@ private:
     std::unique_ptr<Canvas> ganz_;    // draws on the whole picture
     std::uint32_t genommen_ = 0;  // figures taken (some not yet handed over)
     std::uint32_t phaseAb_ = 0;   // figures from here on may have moved the pen pattern
+    std::vector<std::uint32_t> mitDaten_; // figures holding a picture, a text or a pattern brush
     // the figures: blocks that stay where they are while helpers read them
     std::vector<std::unique_ptr<Auftrag[]>> auftraege_;
     std::vector<std::unique_ptr<QPoint[]>> punktBloecke_;
