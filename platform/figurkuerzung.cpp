@@ -87,12 +87,10 @@ bool umweg(QPoint f, QPoint e, Seite s, int64_t rest, const Rahmen& rahmen, QPoi
 
 } // namespace
 
-Kuerzung kuerzung(const Canvas& c, const Pen& stift, const Brush& pinsel)
+Kuerzung kuerzung(const Canvas& c)
 {
-    return {stift.width, stift.mode, pinsel.style, c.clipRect(), c.width(), c.height()};
+    return {c.pen().width, c.pen().mode, c.brush().style, c.clipRect(), c.width(), c.height()};
 }
-
-Kuerzung kuerzung(const Canvas& c) { return kuerzung(c, c.pen(), c.brush()); }
 
 void kuerzeFigur(QVector<QPoint>& punkte, const Canvas& c, bool flaeche) { kuerzeFigur(punkte, kuerzung(c), flaeche); }
 

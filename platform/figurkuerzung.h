@@ -41,8 +41,6 @@ struct Kuerzung {
     bool operator==(const Kuerzung&) const = default;
 };
 Kuerzung kuerzung(const Canvas& c);
-// The same for a canvas like `c` drawing with `stift` and `pinsel`.
-Kuerzung kuerzung(const Canvas& c, const Pen& stift, const Brush& pinsel);
 void kuerzeFigur(QVector<QPoint>& punkte, const Kuerzung& k, bool flaeche);
 
 } // namespace platform
