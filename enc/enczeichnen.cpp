@@ -372,19 +372,19 @@ struct Durchgang {
     }
 };
 
-// Reads the records of file `f` that a pass in display category `kat` reads
-// into `liste`: `teil` reads the records of one part into its Teil, the
-// parts run at the same time where the view's projection allows it.
+// Reads the records of file `f` that a pass in the list's view and display
+// category reads into `liste`: `teil` reads the records of one part into its
+// Teil, the parts run at the same time where the view's projection allows it.
 template <class Teilpass>
-void baueListe(Zeichenliste& liste, const enc::Vektordatei& f, Canvas& c, int32_t kat, Teilpass teil)
+void baueListe(Zeichenliste& liste, const enc::Vektordatei& f, Canvas& c, Teilpass teil)
 {
     const TProjektion projektion;
     Durchgang d;
     d.datei = &f;
     d.ds = &enc::darstellung();
     d.nenner = Karte.Masstabnenner;
-    d.fenster = geofenster(FensterRand);
-    d.kat = kat;
+    d.fenster = liste.blick.fenster;
+    d.kat = liste.blick.kat;
     d.xMax = Karte.KartenXMax;
     d.yMax = Karte.KartenYMax;
     d.projektion = projektion.nebenlaeufig() ? &projektion : nullptr;
@@ -393,7 +393,7 @@ void baueListe(Zeichenliste& liste, const enc::Vektordatei& f, Canvas& c, int32_
     d.pinsel.style = c.brush().style;
     d.rahmen = platform::kuerzung(c);
 
-    const int32_t ende = f.bisTrenner(EncTrennerBasis + kat);
+    const int32_t ende = f.bisTrenner(EncTrennerBasis + d.kat);
     const int faeden = platform::Bandzeichnung::faeden(c);
     const int zahl = d.projektion && faeden > 1 ? int(std::min<int64_t>(4 * faeden, ende / TeilMindestens)) : 1;
     const std::vector<Teilgrenze> grenzen = teilgrenzen(f, ende, std::max(zahl, 1));
@@ -838,7 +838,7 @@ void encdrawflaechen(const QByteArray& zelle, Canvas& c, int32_t datei, int32_t 
     // Read and projected once per file and view; a pen or brush of another
     // day, category or clip only draws them otherwise.
     Zeichenliste& liste = zeichenliste(ds, pfad);
-    if (!liste.gilt(f, Dateiblick{Karte, geofenster(FensterRand), kat})) baueListe(liste, *f, c, kat, flaechenTeil);
+    if (!liste.gilt(f, Dateiblick{Karte, geofenster(FensterRand), kat})) baueListe(liste, *f, c, flaechenTeil);
     liste.fuerJede([&](Zeichenliste::Figur& e) {
         if (e.neuerKopf) kopfstift(c, ds);
         const Flaechenart art = flaechenstift(c, ds, e.klasse, e.schluessel, e.flag, kat);
@@ -1001,7 +1001,7 @@ void encdrawlinien(const QByteArray& zelle, Canvas& c, int32_t kat)
 
     // As the areas: read once per file and view; only lines drawn are listed.
     Zeichenliste& liste = zeichenliste(ds, pfad);
-    if (!liste.gilt(f, Dateiblick{Karte, geofenster(FensterRand), kat})) baueListe(liste, *f, c, kat, linienTeil);
+    if (!liste.gilt(f, Dateiblick{Karte, geofenster(FensterRand), kat})) baueListe(liste, *f, c, linienTeil);
     liste.fuerJede([&](Zeichenliste::Figur& e) {
         linienanfang(c, ds);
         zeichneLinie(c, ds, linienstift(e.klasse, e.schluessel), e);

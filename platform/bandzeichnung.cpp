@@ -231,7 +231,7 @@ bool Bandzeichner::beginne(Canvas& c)
     rechner_.reset(new Canvas(bild, roh_, 0, -1)); // draws nothing
     ganz_.reset(new Canvas(bild, roh_, 0, h - 1));
     offen_.store(true);
-    if (schlaefer_.load() > 0) wecke();
+    weckeSchlafende();
     c.baender_ = this;
     return true;
 }
@@ -344,7 +344,7 @@ void Bandzeichner::veroeffentliche()
     // A helper going to sleep counts itself first and then looks again for
     // figures; one that misses these is woken by the next handing over, and
     // whatever is left the waiting thread draws itself.
-    if (schlaefer_.load(std::memory_order_relaxed) > 0) wecke();
+    weckeSchlafende();
 }
 
 void Bandzeichner::ausfuehren(Canvas& c, const Auftrag& a)
@@ -491,7 +491,7 @@ void Bandzeichner::gemeinsam(int teile, const std::function<void(int)>& arbeit)
     teileFertig_.store(0, std::memory_order_relaxed);
     teilArbeit_.store(&arbeit, std::memory_order_relaxed);
     teile_.store(std::uint64_t(std::uint32_t(teile)) << 32, std::memory_order_release);
-    if (schlaefer_.load() > 0) wecke();
+    weckeSchlafende();
     while (nimmTeil()) {
     }
     // the parts still running on helpers: meanwhile the bands
@@ -537,8 +537,13 @@ void Bandzeichner::beende()
 {
     abwarten();
     offen_.store(false);
-    if (schlaefer_.load() > 0) wecke();
+    weckeSchlafende();
     haupt_ = nullptr;
+}
+
+void Bandzeichner::weckeSchlafende()
+{
+    if (schlaefer_.load() > 0) wecke();
 }
 
 void Bandzeichner::wecke()

@@ -147,6 +147,8 @@ private:
     bool teilOffen() const;
     void schlafe(const std::function<bool()>& aufwachen);
     void wecke();
+    // wakes the helpers if any sleeps
+    void weckeSchlafende();
     void starteFaeden();
     void haltFaeden();
     // Gives each helper a processor of its own, not the drawing thread's:
