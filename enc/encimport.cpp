@@ -321,6 +321,27 @@ struct Waechter {
     }
 };
 
+// A folder or list import as the window sees it: shown from its first cell
+// to its end, also when the import ends early.
+class Sammellauf {
+public:
+    Sammellauf()
+    {
+        if (EncAnzeige* a = importzustand().anzeige) a->sammelBeginnt();
+    }
+    ~Sammellauf() { ende(); }
+    Sammellauf(const Sammellauf&) = delete;
+    Sammellauf& operator=(const Sammellauf&) = delete;
+    void ende()
+    {
+        if (offen_ && importzustand().anzeige) importzustand().anzeige->sammelEndet();
+        offen_ = false;
+    }
+
+private:
+    bool offen_ = true;
+};
+
 void zeigeMeldungen()
 {
     enc::TEncImport& z = enc::importzustand();
@@ -468,6 +489,7 @@ void encloadall(const QString& file)
     enc::TEncImport& z = enc::importzustand();
     Waechter w;
     if (!w.frei) return;
+    Sammellauf lauf;
     const QString ordner = ordnerVon(file);
     z.Sammelimport = 1;
     z.Abbruch = 0;
@@ -521,6 +543,7 @@ void encloadall(const QString& file)
                                .arg(unten.mid(0, 3).join(QStringLiteral(", ")))
                                .arg(unten.size() > 3 ? QStringLiteral(", ...") : QString());
     }
+    lauf.ende();
     zeigeMeldungen();
 }
 
@@ -529,6 +552,7 @@ void encloadliste(const QString& listfile)
     enc::TEncImport& z = enc::importzustand();
     Waechter w;
     if (!w.frei) return;
+    Sammellauf lauf;
     z.Sammelimport = 1;
     z.Abbruch = 0;
     if (z.anzeige) {
@@ -583,6 +607,7 @@ void encloadliste(const QString& listfile)
         if (z.Abbruch) z.meldungen.prepend(platform::fromCp1252(z.Hinweistext));
     }
     z.Sammelimport = 0;
+    lauf.ende();
     zeigeMeldungen();
 }
 

@@ -42,6 +42,11 @@ public:
     virtual void abbruchFreigeben() = 0;
     virtual void zelleEndet() = 0; // let pending messages through once, hide
     virtual void meldung(const QString& text) = 0;
+    // A folder or list import runs from sammelBeginnt to sammelEndet: the
+    // window stays shown between its cells (a Cancel click can land at any
+    // moment) and goes only at its end.
+    virtual void sammelBeginnt() {}
+    virtual void sammelEndet() {}
 };
 void setzeAnzeige(EncAnzeige* a);
 EncAnzeige* anzeige();
