@@ -245,10 +245,16 @@ bool encloadIntern(const QString& file)
         if (f.open(QIODevice::ReadOnly)) {
             erg = k->lese(&f);
             f.close();
+        } else {
+            // nothing of it can be used: no empty cell in its place
+            erg.abgelehnt = true;
+            erg.meldungen << QStringLiteral("Datei kann nicht gelesen werden (%1): nicht konvertiert").arg(f.errorString());
         }
         for (const QString& m : erg.meldungen) z.meldungen << zelle + ": " + m;
         z.bericht = k->bericht;
+        z.bericht.abgelehnt = erg.abgelehnt;
         if (erg.abgelehnt) {
+            ++z.abgelehnt;
             if (ordnerNeu) QDir().rmdir(zellordner);
         } else {
             EncKonverter::Dateien d = k->abschliessen();
@@ -313,6 +319,7 @@ struct Waechter {
         if (frei) {
             importzustand().laeuft = true;
             importzustand().meldungen.clear();
+            importzustand().abgelehnt = 0;
         }
     }
     ~Waechter()
@@ -469,6 +476,7 @@ void setzeAnzeige(EncAnzeige* a) { importzustand().anzeige = a; }
 EncAnzeige* anzeige() { return importzustand().anzeige; }
 const Katalogwerte& letzteKatalogwerte() { return importzustand().katalog; }
 const QStringList& letzteMeldungen() { return importzustand().meldungen; }
+int letzteAbgelehnte() { return importzustand().abgelehnt; }
 const Konvertierungsbericht& letzterBericht() { return importzustand().bericht; }
 
 } // namespace enc

@@ -60,6 +60,9 @@ const Katalogwerte& letzteKatalogwerte();
 // Notices of the last import call (refused cells, broken records), for the
 // caller and the tools; emptied at the start of each top-level import.
 const QStringList& letzteMeldungen();
+// Cells of the last import call that were read but refused (damaged without
+// a usable record, an update, invalid factors): not converted, not listed.
+int letzteAbgelehnte();
 
 // After each converted cell the import announces Meldung::KarteKonvertiert
 // (the map turns the chart layer on).
