@@ -10,6 +10,7 @@
 #include "platform/ordner.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
@@ -20,6 +21,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
+#include <QWindow>
 #include <QtMath>
 
 TEcdisForm* EcdisForm = nullptr;
@@ -106,6 +109,7 @@ TEcdisForm::TEcdisForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Custo
 
 TEcdisForm::~TEcdisForm()
 {
+    sanduhrAus();
     if (enc::anzeige() == this) enc::setzeAnzeige(nullptr);
 }
 
@@ -168,21 +172,42 @@ void TEcdisForm::mousePressEvent(QMouseEvent* e)
     QDialog::mousePressEvent(e);
 }
 
-void TEcdisForm::zelleBeginnt(const QString& zellname)
+void TEcdisForm::sanduhrAn()
 {
     if (!sanduhr_) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         sanduhr_ = true;
     }
+}
+
+void TEcdisForm::sanduhrAus()
+{
+    if (sanduhr_) {
+        QApplication::restoreOverrideCursor();
+        sanduhr_ = false;
+    }
+}
+
+void TEcdisForm::zelleBeginnt(const QString& zellname)
+{
+    sanduhrAn();
     DateinamenLabel->setText(zellname);
     ProgressBar->setValue(0);
     if (!isVisible()) {
         if (QScreen* s = QApplication::primaryScreen())
             move(s->availableGeometry().center() - rect().center());
         show();
-        // let the window system map the window; input stays queued until the
-        // cell is done, so no command can start another import from here
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // The window manager maps the window a moment later; until then
+        // nothing drawn reaches the screen, and the conversion lets no
+        // message through before its end. So wait until the window is on
+        // the screen (at most two seconds). Input stays queued meanwhile,
+        // so no command can start another import from here.
+        QElapsedTimer warten;
+        warten.start();
+        while (windowHandle() && !windowHandle()->isExposed() && warten.elapsed() < 2000) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (!windowHandle()->isExposed()) QThread::msleep(5);
+        }
     }
     repaint();
 }
@@ -192,8 +217,9 @@ void TEcdisForm::aktivitaet(int bild)
     if (bild < 0 || bild > 11) return;
     ProgressBar->setValue(bild);
     Image->setPixmap(ImageList[std::size_t(bild)]);
-    Image->repaint();
-    ProgressBar->repaint();
+    // the whole (small) window: whatever covered part of it meanwhile is
+    // drawn again, although no message is let through during a cell
+    repaint();
 }
 
 void TEcdisForm::dateiFortschritt(int wert)
@@ -207,11 +233,22 @@ void TEcdisForm::abbruchFreigeben() { AbbrButton->setEnabled(true); }
 void TEcdisForm::zelleEndet()
 {
     QCoreApplication::processEvents(); // here a click on Cancel is taken in
+    if (sammel_) return; // shown until the folder or list import ends
     hide();
-    if (sanduhr_) {
-        QApplication::restoreOverrideCursor();
-        sanduhr_ = false;
-    }
+    sanduhrAus();
+}
+
+void TEcdisForm::sammelBeginnt()
+{
+    sammel_ = true;
+    sanduhrAn();
+}
+
+void TEcdisForm::sammelEndet()
+{
+    sammel_ = false;
+    hide();
+    sanduhrAus();
 }
 
 void TEcdisForm::meldung(const QString& text)

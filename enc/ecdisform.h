@@ -46,6 +46,8 @@ public:
     void abbruchFreigeben() override;
     void zelleEndet() override;
     void meldung(const QString& text) override;
+    void sammelBeginnt() override;
+    void sammelEndet() override;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -53,6 +55,9 @@ protected:
 
 private:
     bool sanduhr_ = false;
+    bool sammel_ = false; // a folder or list import runs
+    void sanduhrAn();
+    void sanduhrAus();
 };
 
 extern TEcdisForm* EcdisForm;

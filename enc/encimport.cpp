@@ -245,10 +245,16 @@ bool encloadIntern(const QString& file)
         if (f.open(QIODevice::ReadOnly)) {
             erg = k->lese(&f);
             f.close();
+        } else {
+            // nothing of it can be used: no empty cell in its place
+            erg.abgelehnt = true;
+            erg.meldungen << QStringLiteral("Datei kann nicht gelesen werden (%1): nicht konvertiert").arg(f.errorString());
         }
         for (const QString& m : erg.meldungen) z.meldungen << zelle + ": " + m;
         z.bericht = k->bericht;
+        z.bericht.abgelehnt = erg.abgelehnt;
         if (erg.abgelehnt) {
+            ++z.abgelehnt;
             if (ordnerNeu) QDir().rmdir(zellordner);
         } else {
             EncKonverter::Dateien d = k->abschliessen();
@@ -313,12 +319,34 @@ struct Waechter {
         if (frei) {
             importzustand().laeuft = true;
             importzustand().meldungen.clear();
+            importzustand().abgelehnt = 0;
         }
     }
     ~Waechter()
     {
         if (frei) importzustand().laeuft = false;
     }
+};
+
+// A folder or list import as the window sees it: shown from its first cell
+// to its end, also when the import ends early.
+class Sammellauf {
+public:
+    Sammellauf()
+    {
+        if (EncAnzeige* a = importzustand().anzeige) a->sammelBeginnt();
+    }
+    ~Sammellauf() { ende(); }
+    Sammellauf(const Sammellauf&) = delete;
+    Sammellauf& operator=(const Sammellauf&) = delete;
+    void ende()
+    {
+        if (offen_ && importzustand().anzeige) importzustand().anzeige->sammelEndet();
+        offen_ = false;
+    }
+
+private:
+    bool offen_ = true;
 };
 
 void zeigeMeldungen()
@@ -448,6 +476,7 @@ void setzeAnzeige(EncAnzeige* a) { importzustand().anzeige = a; }
 EncAnzeige* anzeige() { return importzustand().anzeige; }
 const Katalogwerte& letzteKatalogwerte() { return importzustand().katalog; }
 const QStringList& letzteMeldungen() { return importzustand().meldungen; }
+int letzteAbgelehnte() { return importzustand().abgelehnt; }
 const Konvertierungsbericht& letzterBericht() { return importzustand().bericht; }
 
 } // namespace enc
@@ -468,6 +497,7 @@ void encloadall(const QString& file)
     enc::TEncImport& z = enc::importzustand();
     Waechter w;
     if (!w.frei) return;
+    Sammellauf lauf;
     const QString ordner = ordnerVon(file);
     z.Sammelimport = 1;
     z.Abbruch = 0;
@@ -521,6 +551,7 @@ void encloadall(const QString& file)
                                .arg(unten.mid(0, 3).join(QStringLiteral(", ")))
                                .arg(unten.size() > 3 ? QStringLiteral(", ...") : QString());
     }
+    lauf.ende();
     zeigeMeldungen();
 }
 
@@ -529,6 +560,7 @@ void encloadliste(const QString& listfile)
     enc::TEncImport& z = enc::importzustand();
     Waechter w;
     if (!w.frei) return;
+    Sammellauf lauf;
     z.Sammelimport = 1;
     z.Abbruch = 0;
     if (z.anzeige) {
@@ -583,6 +615,7 @@ void encloadliste(const QString& listfile)
         if (z.Abbruch) z.meldungen.prepend(platform::fromCp1252(z.Hinweistext));
     }
     z.Sammelimport = 0;
+    lauf.ende();
     zeigeMeldungen();
 }
 

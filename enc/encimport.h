@@ -42,6 +42,11 @@ public:
     virtual void abbruchFreigeben() = 0;
     virtual void zelleEndet() = 0; // let pending messages through once, hide
     virtual void meldung(const QString& text) = 0;
+    // A folder or list import runs from sammelBeginnt to sammelEndet: the
+    // window stays shown between its cells (a Cancel click can land at any
+    // moment) and goes only at its end.
+    virtual void sammelBeginnt() {}
+    virtual void sammelEndet() {}
 };
 void setzeAnzeige(EncAnzeige* a);
 EncAnzeige* anzeige();
@@ -55,6 +60,9 @@ const Katalogwerte& letzteKatalogwerte();
 // Notices of the last import call (refused cells, broken records), for the
 // caller and the tools; emptied at the start of each top-level import.
 const QStringList& letzteMeldungen();
+// Cells of the last import call that were read but refused (damaged without
+// a usable record, an update, invalid factors): not converted, not listed.
+int letzteAbgelehnte();
 
 // After each converted cell the import announces Meldung::KarteKonvertiert
 // (the map turns the chart layer on).

@@ -33,6 +33,7 @@ struct TEncImport {
     bool zelleKomplett = false;
     Katalogwerte katalog;
     QStringList meldungen;
+    int abgelehnt = 0; // cells of the import call refused as damaged or not base cells
     Konvertierungsbericht bericht;
     // The activity picture of the notice window: the last one shown, and the
     // clock that turns it.

@@ -241,12 +241,14 @@ EncKonverter::Ergebnis EncKonverter::lese(QIODevice* dev)
     Iso8211Leser leser(dev);
     Iso8211Satz s;
     bool erster = true;
+    bool abgebrochen = false;
     for (;;) {
         if (aktivitaet) aktivitaet(aktivitaetKontext);
         auto r = leser.naechster(s);
         if (r == Iso8211Leser::Ergebnis::Ende) break;
         if (r == Iso8211Leser::Ergebnis::Fehler) {
             e.meldungen << QString::fromUtf8("Zelle beschädigt: %1; der Rest der Datei wird nicht gelesen").arg(leser.meldung());
+            abgebrochen = true;
             break;
         }
         if (r == Iso8211Leser::Ergebnis::Uebersprungen) {
@@ -274,6 +276,14 @@ EncKonverter::Ergebnis EncKonverter::lese(QIODevice* dev)
     }
     if (bericht.uebersprungen > 0)
         e.meldungen << QString::fromUtf8("%1 fehlerhafte Sätze übersprungen").arg(bericht.uebersprungen);
+    // A damaged file (or one without a single record) of which no object
+    // could be read is no empty cell: converted, it would stand in the
+    // catalogue with the whole world as its extent.
+    if (!e.abgelehnt && bericht.merkmale == 0 && (abgebrochen || bericht.uebersprungen > 0 || bericht.saetze == 0)) {
+        e.abgelehnt = true;
+        e.meldungen << QString::fromUtf8("Zelle beschädigt, kein Objekt lesbar: nicht konvertiert und nicht in den "
+                                         "Katalog aufgenommen");
+    }
     e.gelesen = true;
     bericht.abgelehnt = e.abgelehnt;
     bericht.comf = int32_t(comf_);

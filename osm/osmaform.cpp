@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QShortcut>
 #include <QSoundEffect>
 #include <QSplitter>
 #include <QUrl>
@@ -99,6 +100,12 @@ TOsmaForm::TOsmaForm(QWidget* parent) : QDialog(parent)
     connect(UhrTimer, &QTimer::timeout, this, [this] { UhrTimerTimer(); });
     connect(wwwListBox, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* it) { wwwListBoxClick(wwwListBox->row(it)); });
+
+    // Ctrl+C while this window is active copies both lists (a list by
+    // itself would copy only its current line).
+    auto* kopie = new QShortcut(QKeySequence::Copy, this);
+    kopie->setContext(Qt::WindowShortcut);
+    connect(kopie, &QShortcut::activated, this, &TOsmaForm::copyosm);
 
     oeffner = [this](const QString& ziel) { return platform::oeffneSicher(ziel, this); };
     klang = [this](const QString& name) {

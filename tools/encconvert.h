@@ -58,6 +58,8 @@ inline int encconvert(QStringList a, const std::function<void()>& fensterOeffnen
             std::printf("catalogue S=%d W=%d N=%d E=%d band=%d\n", k.sued, k.west, k.nord, k.ost, k.band);
         if (b.abgelehnt) rc = 3;
     }
+    // a cell of a folder or list that was refused (damaged, an update)
+    if (enc::letzteAbgelehnte() > 0) rc = 3;
     for (const QString& m : enc::letzteMeldungen()) std::printf("notice: %s\n", qPrintable(m));
     // a cache or catalogue that could not be written (a full disk) fails the call
     const QStringList schreibfehler = platform::schreibfehlerSeit(schreibfehlerVorher);

@@ -2,7 +2,9 @@
 // (exit 0) and a wrong call with its usage on standard error (exit 2).
 #include "tests/common/testutil.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QStandardPaths>
@@ -128,6 +130,35 @@ TEST(Werkzeuge, ConvertersFailLoudlyOnAFullDisk)
     EXPECT_TRUE(meldung.contains(QString::fromUtf8("Temp.osm kann nicht geschrieben werden (Datenträger voll")))
         << osm.fehler.constData();
     EXPECT_FALSE(QFileInfo::exists(tmp.path() + "/osm/Temp.osm"));
+}
+
+// A damaged cell of which no object can be read: encconvert says so in
+// German, leaves it out of the catalogue and ends with an error code, by
+// itself and within a folder of sound cells.
+TEST(Werkzeuge, EncconvertRefusesADamagedCell)
+{
+    QTemporaryDir tmp;
+    const QString set = tmp.path() + "/set/";
+    QDir().mkpath(set);
+    QFile kaputt(set + "ZZ4KAPUT.000");
+    ASSERT_TRUE(kaputt.open(QIODevice::WriteOnly));
+    kaputt.write("Dies ist keine Seekarte, nur Text.\n");
+    kaputt.close();
+    ASSERT_TRUE(QFile::copy(testutil::fixture("enc/GB4GDAL1.000"), set + "GB4GDAL1.000"));
+    const QString meldung = QString::fromUtf8("ZZ4KAPUT: Zelle beschädigt, kein Objekt lesbar");
+    auto katalogSaetze = [](const QString& cache) { return QFileInfo(cache + "/Catalog.dat").size() / 256; };
+
+    const Lauf zelle = starte("encconvert", {set + "ZZ4KAPUT.000", tmp.path() + "/enc1"});
+    EXPECT_EQ(zelle.code, 3) << zelle.aus.constData();
+    EXPECT_TRUE(QString::fromUtf8(zelle.aus).contains(meldung)) << zelle.aus.constData();
+    EXPECT_FALSE(zelle.aus.contains("catalogue S=")) << zelle.aus.constData();
+    EXPECT_EQ(katalogSaetze(tmp.path() + "/enc1"), 0);
+
+    const Lauf ordner = starte("encconvert", {set, tmp.path() + "/enc2"});
+    EXPECT_EQ(ordner.code, 3) << ordner.aus.constData();
+    EXPECT_TRUE(QString::fromUtf8(ordner.aus).contains(meldung)) << ordner.aus.constData();
+    EXPECT_EQ(katalogSaetze(tmp.path() + "/enc2"), 1);
+    EXPECT_FALSE(QFileInfo::exists(tmp.path() + "/enc2/ZZ4KAPUT"));
 }
 
 } // namespace

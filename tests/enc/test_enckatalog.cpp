@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QApplication>
+#include <QTest>
+#include <QWindow>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -304,6 +307,94 @@ TEST_F(EncTest, ImportWindow)
     f.DateinamenLabelClick();
     f.WartenLabelClick();
     EXPECT_NE(box(), nullptr);
+}
+
+// The import window during a folder import, as the user meets it: it stays
+// on the screen from the first cell to the end, and a click on the spot of
+// "Abbr." reaches the button at any moment: while a cell is converted (the
+// click waits in the queue until the cell is done) as well as between two
+// cells. The import then stops after the cell it was on, keeps what it
+// converted and says that the chart display may be wrong.
+struct KlickFenster : TEcdisForm {
+    QString klickZelle;        // the cell at which the user clicks
+    bool nachDerZelle = false; // during it, or once it is done
+    bool getroffen = false;    // the click landed on the button
+    bool sichtbarBeiJederZelle = true;
+    int verborgen = 0;
+    void klicke()
+    {
+        // where the window system sends a click on that spot of the screen
+        const QPoint p = AbbrButton->mapToGlobal(AbbrButton->rect().center());
+        QWidget* w = QApplication::widgetAt(p);
+        getroffen = w == AbbrButton;
+        if (w) QTest::mouseClick(w, Qt::LeftButton, {}, w->mapFromGlobal(p));
+    }
+    void zelleBeginnt(const QString& z) override
+    {
+        TEcdisForm::zelleBeginnt(z);
+        sichtbarBeiJederZelle = sichtbarBeiJederZelle && isVisible() && windowHandle()->isExposed();
+        if (!nachDerZelle && z == klickZelle) klicke();
+    }
+    void zelleEndet() override
+    {
+        TEcdisForm::zelleEndet();
+        if (nachDerZelle && DateinamenLabel->text() == klickZelle) klicke();
+    }
+
+protected:
+    void hideEvent(QHideEvent* e) override
+    {
+        ++verborgen;
+        TEcdisForm::hideEvent(e);
+    }
+};
+
+QString zellname(int i) { return QString("DE4C%1").arg(i, 4, 10, QChar('0')); }
+
+TEST_F(EncTest, ImportWindowStaysAndCancelsAfterTheCurrentCell)
+{
+    const int n = 6;
+    for (int i = 1; i <= n; ++i) zelle(zellname(i) + ".000", beispielzelle().daten);
+    struct Fall {
+        const char* wann;
+        int zelle; // 0: no click
+        bool nachDerZelle;
+    };
+    const Fall faelle[] = {{"no click", 0, false},
+                           {"during the first cell", 1, false},
+                           {"during the third cell", 3, false},
+                           {"after the third cell", 3, true},
+                           {"after the fifth cell", 5, true}};
+    auto meldungsfenster = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "EncMeldungBox") return qobject_cast<QMessageBox*>(w);
+        return static_cast<QMessageBox*>(nullptr);
+    };
+    for (const Fall& f : faelle) {
+        encdel();
+        KlickFenster fenster;
+        fenster.klickZelle = f.zelle ? zellname(f.zelle) : QString();
+        fenster.nachDerZelle = f.nachDerZelle;
+        encloadall(quelle);
+        const int erwartet = f.zelle ? f.zelle : n;
+        EXPECT_EQ(fenster.verborgen, 1) << f.wann << ": hidden between the cells";
+        EXPECT_FALSE(fenster.isVisible()) << f.wann;
+        EXPECT_TRUE(fenster.sichtbarBeiJederZelle) << f.wann;
+        EXPECT_EQ(katalog().size(), std::size_t(erwartet)) << f.wann;
+        int konvertiert = 0;
+        for (int i = 1; i <= n; ++i) konvertiert += QFileInfo::exists(cache + zellname(i) + "/Linien.dat");
+        EXPECT_EQ(konvertiert, erwartet) << f.wann;
+        QMessageBox* box = meldungsfenster();
+        if (f.zelle) {
+            EXPECT_TRUE(fenster.getroffen) << f.wann;
+            EXPECT_FALSE(fenster.AbbrButton->isEnabled()) << f.wann;
+            ASSERT_NE(box, nullptr) << f.wann;
+            EXPECT_EQ(box->text(), QString::fromUtf8("Die ENC-Darstellung kann fehlerhaft sein!")) << f.wann;
+        } else {
+            EXPECT_EQ(box, nullptr) << f.wann;
+        }
+        delete box;
+    }
 }
 
 } // namespace

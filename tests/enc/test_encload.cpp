@@ -336,12 +336,13 @@ TEST_F(EncTest, BrokenCellsGiveAClearResult)
     EXPECT_EQ(objekte("DE4CUT").size(), 3u);
     EXPECT_TRUE(vektoren("DE4CUT/Punkte3d.dat").empty());
 
-    // a record length that is no number ends the reading with a notice
+    // a record length that is no number ends the reading with a notice; with
+    // no object read before it, the cell is refused
     QByteArray laenge = gut;
     laenge.replace(nachDdr, 5, "12x45"); // the first record after the DDR
-    ASSERT_TRUE(encload(zelle("DE4LEN.000", laenge)));
+    EXPECT_FALSE(encload(zelle("DE4LEN.000", laenge)));
     EXPECT_TRUE(enc::letzteMeldungen().join(' ').contains(QString::fromUtf8("beschädigt")));
-    EXPECT_EQ(objekte("DE4LEN").size(), 0u);
+    EXPECT_FALSE(QFileInfo::exists(cache + "DE4LEN"));
 
     // bit flips and truncations anywhere: no crash, always a result
     std::mt19937 zufall(4711);
@@ -356,6 +357,64 @@ TEST_F(EncTest, BrokenCellsGiveAClearResult)
         k.beginne("DE4FUZZ");
         auto e = k.lese(&b);
         if (!e.abgelehnt) k.abschliessen();
+    }
+}
+
+// A damaged file of which no object can be read is no empty cell: it is
+// refused with a notice and leaves no cache folder and no catalogue record
+// (converted, it stood in the catalogue with the whole world as its
+// extent), in a single conversion and in a folder import alike. A cell that
+// is merely empty is still converted.
+TEST_F(EncTest, DamagedCellWithoutObjectsIsRefused)
+{
+    const QByteArray ddr = s57bau::Zelle().daten;
+    QByteArray kaputt = s57bau::satz({{"0001", s57bau::ft("01")}, {"VRID", s57bau::ft("x")}});
+    kaputt.replace(24 + 4, 5, "99999"); // a field beyond the record's end
+    struct Fall {
+        const char* name;
+        QByteArray daten;
+        const char* meldung;
+    };
+    const Fall faelle[] = {
+        {"DE4LEER", {}, "kein Objekt lesbar"},
+        {"DE4TEXT", "Dies ist keine Seekarte, nur Text.\n", "Satzlänge ist keine Zahl"},
+        {"DE4NURDDR", ddr, "kein Objekt lesbar"},
+        {"DE4NICHTS", ddr + kaputt + kaputt, "2 fehlerhafte Sätze"},
+    };
+    const QString damaged = quelle + "damaged/";
+    QDir().mkpath(damaged);
+    for (const Fall& f : faelle) {
+        const QString p = zelle(QString(f.name) + ".000", f.daten, damaged);
+        EXPECT_FALSE(encload(p)) << f.name;
+        const QString m = enc::letzteMeldungen().join('|');
+        EXPECT_TRUE(m.contains(QString::fromUtf8(f.meldung))) << f.name << ": " << m.toStdString();
+        EXPECT_TRUE(m.contains(QString(f.name) + ": Zelle beschädigt, kein Objekt lesbar: nicht konvertiert"))
+            << f.name << ": " << m.toStdString();
+        EXPECT_EQ(enc::letzteAbgelehnte(), 1) << f.name;
+        EXPECT_FALSE(QFileInfo::exists(cache + f.name)) << f.name;
+        EXPECT_TRUE(katalog().empty()) << f.name;
+    }
+    // a path that cannot be read as a file
+    QDir().mkpath(quelle + "DE4ORDNER.000");
+    EXPECT_FALSE(encload(quelle + "DE4ORDNER.000"));
+    EXPECT_TRUE(enc::letzteMeldungen().join('|').contains("kann nicht gelesen werden")) << enc::letzteMeldungen().join('|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(cache + "DE4ORDNER"));
+    EXPECT_TRUE(katalog().empty());
+
+    // the folder import converts the sound cells and lists only them
+    zelle("DE4GUT.000", beispielzelle().daten, damaged);
+    s57bau::Zelle leer;
+    leer.dsid().dspm();
+    zelle("DE4KEINE.000", leer.daten, damaged); // sound, but without objects
+    encloadall(damaged);
+    EXPECT_EQ(enc::letzteAbgelehnte(), 4);
+    std::vector<QByteArray> namen;
+    for (const TCatalogSatz& k : katalog()) namen.push_back(k.name());
+    EXPECT_EQ(namen, (std::vector<QByteArray>{"DE4GUT", "DE4KEINE"}));
+    const QString m = enc::letzteMeldungen().join('|');
+    for (const Fall& f : faelle) {
+        EXPECT_TRUE(m.contains(QString(f.name) + ": Zelle beschädigt, kein Objekt lesbar")) << f.name;
+        EXPECT_FALSE(QFileInfo::exists(cache + f.name)) << f.name;
     }
 }
 

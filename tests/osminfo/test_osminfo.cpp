@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QSplitter>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -322,6 +323,40 @@ TEST_F(OsmInfo, ConvertedCacheListsLinksAndCopies)
     const QString text = QApplication::clipboard()->text();
     EXPECT_TRUE(text.startsWith(links[0] + "\r\n"));
     EXPECT_TRUE(text.endsWith("**\r\n"));
+}
+
+} // namespace
+
+namespace {
+
+// Ctrl+C in the shown window copies both lists whole, wherever the keyboard
+// is in it: the lists would copy only their current line.
+TEST_F(OsmInfo, CtrlCInTheWindowCopiesBothLists)
+{
+    schreibe(osm::OsmAttrsDatei, osm::attrSaetze("Name: Port Hercule") + osm::attrSaetze("Website: https://example.org") +
+                                     osm::attrSaetze("Email: hafen@example.org") + osm::attrSaetze("**"));
+    osm::osmpunkttreffer(100, 100, 0, "h");
+    int32_t idx = osm::osmgetidx(100, 100), x = 100, y = 100;
+    form.osmanzeige(idx, x, y);
+    ASSERT_TRUE(form.isVisible());
+    ASSERT_TRUE(form.wwwListBox->isVisible());
+    const QString alles = QStringLiteral("Website: https://example.org\r\nEmail: hafen@example.org\r\n"
+                                         "Name: Port Hercule\r\n**\r\n");
+    struct Fall {
+        const char* wo;
+        QListWidget* liste;
+        int zeile;
+    };
+    const Fall faelle[] = {{"attribute list", form.ListBox, 1}, {"link list", form.wwwListBox, 0}};
+    for (const Fall& f : faelle) {
+        QApplication::clipboard()->setText("vorher");
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form)) << f.wo;
+        f.liste->setFocus();
+        f.liste->setCurrentRow(f.zeile);
+        QTest::keyClick(f.liste, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text().toStdString(), alles.toStdString()) << f.wo;
+    }
 }
 
 } // namespace
