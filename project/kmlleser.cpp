@@ -1,59 +1,184 @@
 #include "project/kmlleser.h"
 
-#include "coords/xmldatei.h"
-
 #include "project/importgpx.h"
 
 #include <QIODevice>
+#include <QRegularExpression>
+#include <QStringEncoder>
+#include <QXmlStreamReader>
+#include <cstring>
 #include <vector>
 
 namespace project {
 
 namespace {
 
-constexpr int Zeilenlaenge = 255; // text lines are read in lines of at most 255 characters
 constexpr int Textkapazitaet = 127;
 constexpr double KeineHoehe = -20000;
-
-enum class Geometrie { Keine, Punkt, Linie, Track };
 
 struct Koordinate {
     double laenge = 0, breite = 0, hoehe = 0;
 };
 
-// One line of an 8-bit text file: ends at LF, CR LF or a lone CR; a longer
-// line is cut to its first 255 characters and the rest is skipped.
-class Zeilenleser {
-public:
-    explicit Zeilenleser(QIODevice& f) : f_(f) {}
-    bool lies(QByteArray& zeile)
-    {
-        zeile.clear();
-        char c;
-        bool gelesen = false;
-        while (f_.getChar(&c)) {
-            gelesen = true;
-            if (c == '\n')
-                return true;
-            if (c == '\r') {
-                char n;
-                if (f_.peek(&n, 1) == 1 && n == '\n')
-                    f_.getChar(&n);
-                return true;
-            }
-            if (zeile.size() < Zeilenlaenge)
-                zeile.append(c);
-        }
-        return gelesen;
-    }
-
-private:
-    QIODevice& f_;
+// The points and times of one gx:Track.
+struct Spurteil {
+    std::vector<Koordinate> punkte;
+    std::vector<double> zeiten;
 };
 
 bool istZahlzeichen(char c)
 {
     return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == '/';
+}
+
+// The part of a name after its prefix: "gx:Track" -> "Track", so that
+// prefixed elements ("kml:Placemark") are found whatever the prefix.
+QStringView lokal(QStringView name)
+{
+    const qsizetype i = name.indexOf(u':');
+    return i < 0 ? name : name.mid(i + 1);
+}
+
+// An entity the file uses without declaring it ("&nbsp;" in a description)
+// stays as it is written instead of ending the reading.
+class Entitaeten : public QXmlStreamEntityResolver {
+public:
+    QString resolveUndeclaredEntity(const QString& name) override { return QStringLiteral("&amp;") + name + u';'; }
+};
+
+// The tuples "longitude,latitude[,altitude]" of a coordinates element, any
+// white space between tuples and after the commas. A token without a comma
+// after its first number is no tuple and is passed over; numbers that do
+// not convert count as their leading number or 0.
+std::vector<Koordinate> tupel(const QByteArray& z)
+{
+    std::vector<Koordinate> ergebnis;
+    const qsizetype n = z.size();
+    qsizetype i = 0;
+    auto leer = [&] {
+        while (i < n && uchar(z[i]) < 33)
+            ++i;
+    };
+    auto zahl = [&] {
+        const qsizetype von = i;
+        while (i < n && istZahlzeichen(z[i]))
+            ++i;
+        return zahlVorn(z.mid(von, i - von));
+    };
+    for (;;) {
+        leer();
+        if (i >= n)
+            break;
+        Koordinate k;
+        k.laenge = zahl();
+        const bool komma = i < n && z[i] == ',';
+        if (komma) {
+            ++i;
+            leer();
+            k.breite = zahl();
+            if (i < n && z[i] == ',') {
+                ++i;
+                leer();
+                k.hoehe = zahl();
+            }
+            ergebnis.push_back(k);
+        }
+        // the rest of the token (a fourth value, a stray character)
+        while (i < n && uchar(z[i]) >= 33)
+            ++i;
+    }
+    return ergebnis;
+}
+
+// "<gx:coord>lon lat [alt]</gx:coord>"
+Koordinate gxKoordinate(const QByteArray& z)
+{
+    const QList<QByteArray> teile = z.simplified().split(' ');
+    Koordinate k;
+    k.laenge = teile.size() > 0 ? zahlVorn(teile[0]) : 0;
+    k.breite = teile.size() > 1 ? zahlVorn(teile[1]) : 0;
+    k.hoehe = teile.size() > 2 ? zahlVorn(teile[2]) : 0;
+    return k;
+}
+
+// The bytes of a UTF-8 file with every byte that is not part of a valid
+// UTF-8 sequence taken as the Latin-1 character it would be in an 8-bit
+// file (a name written by an older program): one stray byte would
+// otherwise end the reading of the whole file.
+class Utf8Ausbesserung : public QIODevice {
+public:
+    explicit Utf8Ausbesserung(QIODevice& quelle) : quelle_(quelle) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* ziel, qint64 max) override
+    {
+        while (fertig_.size() - gelesen_ < max && !ende_) {
+            if (gelesen_ > 0) {
+                fertig_.remove(0, gelesen_);
+                gelesen_ = 0;
+            }
+            const QByteArray stueck = quelle_.read(1 << 16);
+            if (stueck.isEmpty())
+                ende_ = true;
+            rest_ += stueck;
+            bessereAus();
+        }
+        const qint64 n = std::min<qint64>(max, fertig_.size() - gelesen_);
+        std::memcpy(ziel, fertig_.constData() + gelesen_, size_t(n));
+        gelesen_ += n;
+        return n == 0 && ende_ ? -1 : n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    // Moves the checked bytes of rest_ to fertig_; an incomplete sequence at
+    // the end waits for the next piece unless the source has ended.
+    void bessereAus()
+    {
+        const qsizetype n = rest_.size();
+        qsizetype i = 0;
+        while (i < n) {
+            const uchar c = uchar(rest_[i]);
+            const int laenge = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+            if (laenge > 1 && i + laenge > n && !ende_)
+                break;
+            bool gueltig = laenge > 0 && i + laenge <= n && (laenge == 1 || c >= 0xC2) && c <= 0xF4;
+            for (int k = 1; gueltig && k < laenge; ++k)
+                gueltig = (uchar(rest_[i + k]) & 0xC0) == 0x80;
+            if (gueltig && laenge > 2) { // no overlong form, no surrogate, nothing beyond U+10FFFF
+                const uchar d = uchar(rest_[i + 1]);
+                gueltig = !(c == 0xE0 && d < 0xA0) && !(c == 0xED && d > 0x9F) && !(c == 0xF0 && d < 0x90) &&
+                          !(c == 0xF4 && d > 0x8F);
+            }
+            if (gueltig) {
+                fertig_.append(rest_.constData() + i, laenge);
+                i += laenge;
+            } else {
+                fertig_.append(char(0xC0 | (c >> 6)));
+                fertig_.append(char(0x80 | (c & 0x3F)));
+                ++i;
+            }
+        }
+        rest_.remove(0, i);
+    }
+
+    QIODevice& quelle_;
+    QByteArray rest_, fertig_;
+    qint64 gelesen_ = 0;
+    bool ende_ = false;
+};
+
+// True when the file is UTF-8 by its declaration or for want of one.
+bool istUtf8(QIODevice& quelle)
+{
+    const QByteArray anfang = quelle.peek(256);
+    if (anfang.startsWith("\xFE\xFF") || anfang.startsWith("\xFF\xFE"))
+        return false;
+    const QRegularExpression deklaration(QStringLiteral(R"(^\s*<\?xml[^>]*encoding\s*=\s*["']([^"']+)["'])"));
+    const QRegularExpressionMatch m = deklaration.match(QString::fromLatin1(anfang));
+    return !m.hasMatch() || m.captured(1).compare(QStringLiteral("utf-8"), Qt::CaseInsensitive) == 0 ||
+           m.captured(1).compare(QStringLiteral("utf8"), Qt::CaseInsensitive) == 0;
 }
 
 class KmlLeser {
@@ -63,158 +188,125 @@ public:
     {
     }
 
-    void zeile(QByteArray z)
+    void lies(QIODevice& quelle)
     {
-        while (z.size() >= 3 && uchar(z[0]) <= ' ')
-            z.remove(0, 1);
-
-        // also a placemark with attributes (<Placemark id="tour">)
-        if (z.contains("<Placemark>") || z.contains("<Placemark ")) {
-            name_.clear();
-            beschreibung_.clear();
-            spurteile_ = 0;
-            inPlacemark_ = true;
-            return;
+        Utf8Ausbesserung ausgebessert(quelle);
+        QXmlStreamReader x(istUtf8(quelle) ? static_cast<QIODevice*>(&ausgebessert) : &quelle);
+        // KML files use the gx: prefix without always declaring it.
+        x.setNamespaceProcessing(false);
+        Entitaeten entitaeten;
+        x.setEntityResolver(&entitaeten);
+        while (!x.atEnd()) {
+            switch (x.readNext()) {
+            case QXmlStreamReader::StartDocument: kodierung(x.documentEncoding()); break;
+            case QXmlStreamReader::StartElement: anfang(x); break;
+            case QXmlStreamReader::EndElement: ende(lokal(x.name())); break;
+            default: break;
+            }
         }
-        if (!inPlacemark_)
-            return;
-        if (z.contains("</name>")) {
-            if (z.contains("<name>"))
-                z.remove(0, 6);
-            name_ = vorSchluss(z);
-        } else if (z.contains("</description>")) {
-            if (z.contains("<description>"))
-                z.remove(0, 13);
-            beschreibung_ = vorSchluss(z);
-        } else if (z == "<Point>") {
-            art_ = Geometrie::Punkt;
-        } else if (z == "<LineString>") {
-            koordinaten_.clear();
-            zeiten_.clear();
-            art_ = Geometrie::Linie;
-        } else if (z == "<gx:Track>") {
-            koordinaten_.clear();
-            zeiten_.clear();
-            if (art_ != Geometrie::Track)
-                spurteile_ = 0;
-            art_ = Geometrie::Track;
-        } else if (z == "</gx:Track>") {
-            // each track of a gx:MultiTrack is a segment of the one track
-            if (art_ == Geometrie::Track)
-                schreibeSpurteil();
-        } else if (z == "<coordinates>") {
-            koordOffen_ = true;
-        } else if (z == "</Placemark>") {
-            schreibePlacemark();
-            art_ = Geometrie::Keine;
-            inPlacemark_ = false;
-            aktuell_.hoehe = KeineHoehe;
-            name_.clear();
-            beschreibung_.clear();
-        } else if (z.contains("</coordinates>")) {
-            // A tuple written on the line of its start tag
-            // ("<coordinates>8.5,54.0,3</coordinates>", the common form of a
-            // point) is read before the element closes.
-            if (z.contains("<coordinates>"))
-                tupel(z);
-            koordOffen_ = false;
-        } else if (z.contains("</when>")) {
-            if (z.contains("<when>"))
-                z.remove(0, 6);
-            zeiten_.push_back(parsegpxzeit(z));
-        } else if (z.contains("</gx:coord>")) {
-            if (z.contains("<gx:coord>"))
-                z.remove(0, 10);
-            gxKoordinate(z);
-        } else if (koordOffen_) {
-            tupel(z);
-        }
+        // a placemark cut off by the end of the file or a fault is not written
     }
 
 private:
-    // The text before the closing tag: CDATA unwrapped, otherwise entities
-    // resolved once.
-    static QByteArray vorSchluss(const QByteArray& z)
+    bool in(QStringView name, std::size_t vonOben = 0) const
     {
-        if (z.startsWith("<![CDATA[")) {
-            const qsizetype e = z.indexOf("]]>");
-            return z.mid(9, e < 0 ? z.indexOf("</") - 9 : e - 9).left(Textkapazitaet);
-        }
-        const qsizetype i = z.indexOf("</");
-        return coords::xmlentitaeten(i < 0 ? z : z.left(i)).left(Textkapazitaet);
+        return pfad_.size() > vonOben && pfad_[pfad_.size() - 1 - vonOben] == name;
     }
 
-    // A coordinate line: its first tuple becomes the current coordinate.
-    // A line string takes every tuple of the line, in order: writers put a
-    // whole line string on one line as often as one tuple per line.
-    void tupel(QByteArray z)
+    void kodierung(QStringView name)
     {
-        if (z.contains("<coordinates>"))
-            z.remove(0, 13);
-        qsizetype i = 0;
-        const qsizetype n = z.size();
-        auto leer = [&] {
-            while (i < n && uchar(z[i]) < 33)
-                ++i;
-        };
-        auto zahl = [&] {
-            const qsizetype von = i;
-            while (i < n && istZahlzeichen(z[i]))
-                ++i;
-            return zahlVorn(z.mid(von, i - von));
-        };
-        auto einTupel = [&] {
-            leer();
-            const double laenge = zahl();
-            if (i < n)
-                ++i; // separator
-            leer();
-            const double breite = zahl();
-            double hoehe = 0;
-            if (i < n && z[i] == ',') {
-                ++i;
-                leer();
-                hoehe = zahl();
-            }
-            aktuell_ = {laenge, breite, hoehe};
-            gelesen_ = true;
-            if (art_ == Geometrie::Linie)
-                koordinaten_.push_back(aktuell_);
-        };
-        einTupel();
-        if (art_ != Geometrie::Linie)
+        if (!name.isEmpty()) {
+            QStringEncoder e(name.toString().toLatin1().constData());
+            if (e.isValid())
+                kodierer_ = std::move(e);
+        }
+    }
+
+    QByteArray bytes(const QString& s) { return QByteArray(kodierer_.encode(s)); }
+
+    // The text of the element whose start was just read; its end is consumed.
+    QByteArray text(QXmlStreamReader& x)
+    {
+        const QString t = x.readElementText(QXmlStreamReader::IncludeChildElements);
+        pfad_.pop_back();
+        return bytes(t.simplified()).left(Textkapazitaet);
+    }
+
+    void anfang(QXmlStreamReader& x)
+    {
+        const QStringView name = lokal(x.name());
+        if (name == u"Placemark") {
+            neuerPlacemark();
+            inPlacemark_ = true;
+        }
+        pfad_.push_back(name.toString());
+        if (!inPlacemark_)
             return;
-        for (;;) {
-            // the rest of this tuple up to the blank, then the next tuple
-            // when a number follows
-            while (i < n && uchar(z[i]) >= 33)
-                ++i;
-            leer();
-            if (i >= n || !istZahlzeichen(z[i]))
-                return;
-            einTupel();
+        if (name == u"name" && in(u"Placemark", 1)) {
+            name_ = text(x);
+        } else if (name == u"description" && in(u"Placemark", 1)) {
+            beschreibung_ = text(x);
+        } else if (name == u"Track") {
+            spurteile_.emplace_back();
+        } else if (name == u"coordinates") {
+            const QByteArray z = x.readElementText(QXmlStreamReader::IncludeChildElements).toLatin1();
+            pfad_.pop_back();
+            koordinaten(tupel(z));
+        } else if (name == u"when" && in(u"Track", 1)) {
+            const QByteArray z = x.readElementText(QXmlStreamReader::IncludeChildElements).toLatin1();
+            pfad_.pop_back();
+            spurteile_.back().zeiten.push_back(parsegpxzeit(z.trimmed()));
+        } else if (name == u"coord" && in(u"Track", 1)) {
+            const QByteArray z = x.readElementText(QXmlStreamReader::IncludeChildElements).toLatin1();
+            pfad_.pop_back();
+            aktuell_ = gxKoordinate(z);
+            gelesen_ = true;
+            spurteile_.back().punkte.push_back(aktuell_);
         }
     }
 
-    // "<gx:coord>lon lat alt</gx:coord>"
-    void gxKoordinate(QByteArray z)
+    // The tuples of a coordinates element: the first of a point, all of a
+    // line string; those of a polygon's rings are not taken.
+    void koordinaten(const std::vector<Koordinate>& k)
     {
-        qsizetype blank = z.indexOf(' ');
-        const double laenge = zahlVorn(blank < 0 ? z : z.left(blank));
-        z.remove(0, blank < 0 ? z.size() : blank + 1);
-        const qsizetype kleiner = z.indexOf('<');
-        blank = z.indexOf(' ');
-        double breite, hoehe = 0;
-        if (blank >= 0) {
-            breite = zahlVorn(z.left(blank));
-            const qsizetype bis = kleiner > blank ? kleiner : z.size();
-            hoehe = zahlVorn(z.mid(blank + 1, bis - blank - 1));
-        } else {
-            breite = zahlVorn(kleiner < 0 ? z : z.left(kleiner));
+        if (k.empty())
+            return;
+        if (in(u"Point")) {
+            aktuell_ = k.front();
+            gelesen_ = true;
+        } else if (in(u"LineString")) {
+            aktuell_ = k.back();
+            gelesen_ = true;
+            linien_.push_back(k);
         }
-        aktuell_ = {laenge, breite, hoehe};
-        gelesen_ = true;
-        koordinaten_.push_back(aktuell_);
+    }
+
+    void ende(QStringView name)
+    {
+        if (!pfad_.empty())
+            pfad_.pop_back();
+        if (!inPlacemark_)
+            return;
+        if (name == u"Point") {
+            // a point without a coordinate of its own stands where the last
+            // coordinate of the file was read; before any, it has no position
+            if (gelesen_)
+                punkte_.push_back(aktuell_);
+        } else if (name == u"Placemark") {
+            schreibePlacemark();
+            inPlacemark_ = false;
+            aktuell_.hoehe = KeineHoehe;
+            neuerPlacemark();
+        }
+    }
+
+    void neuerPlacemark()
+    {
+        name_.clear();
+        beschreibung_.clear();
+        punkte_.clear();
+        linien_.clear();
+        spurteile_.clear();
     }
 
     void texteUndEnde(SatzAnhaenger& datei)
@@ -226,77 +318,58 @@ private:
         datei.schreibe(TTrackSatz::ende());
     }
 
-    // The points of one gx:Track with their times; a segment end before
-    // every part but the first.
-    void schreibeSpurteil()
-    {
-        const std::size_t n = std::min(koordinaten_.size(), zeiten_.size());
-        if (n > 0) {
-            if (spurteile_ > 0)
-                track_.schreibe(TTrackSatz::ende(TTrackSatz::Segmentende));
-            for (std::size_t i = 0; i < n; ++i) {
-                const Koordinate& k = koordinaten_[i];
-                track_.schreibe(TTrackSatz::punkt(k.breite, k.laenge, k.hoehe));
-                track_.schreibe(TTrackSatz::zeitsatz(zeiten_[i], 0, 0));
-            }
-            ++spurteile_;
-        }
-        koordinaten_.clear();
-        zeiten_.clear();
-    }
-
     void schreibePlacemark()
     {
-        switch (art_) {
-        case Geometrie::Punkt: {
-            // a point before any coordinate of the file has no position
-            if (!gelesen_)
-                return;
+        for (const Koordinate& k : punkte_) {
             TObjektSatz s;
             s.Nummer = int32_t(poi_.anzahl());
             s.Art = 1;
             s.MaxNenner = 1000000;
-            s.Breite = aktuell_.breite;
-            s.Laenge = aktuell_.laenge;
-            s.Hoehe = aktuell_.hoehe;
+            s.Breite = k.breite;
+            s.Laenge = k.laenge;
+            s.Hoehe = k.hoehe;
             // The placemark's own name; "Punkt" for a placemark without one.
             s.Name = name_.isEmpty() ? QByteArray("Punkt") : name_.left(TObjektSatz::NameKap);
             s.Text = (beschreibung_.isEmpty() ? name_ : name_ + '-' + beschreibung_).left(Textkapazitaet);
             poi_.schreibe(s);
-            break;
         }
-        case Geometrie::Linie:
-            // a line string without coordinates would only label the
-            // previous route's end
-            if (koordinaten_.empty())
-                return;
-            for (const Koordinate& k : koordinaten_)
+        // each line string a route, also those of one multi-geometry
+        for (const std::vector<Koordinate>& linie : linien_) {
+            for (const Koordinate& k : linie)
                 route_.schreibe(TTrackSatz::punkt(k.breite, k.laenge, k.hoehe));
             texteUndEnde(route_);
-            break;
-        case Geometrie::Track:
-            schreibeSpurteil();
-            if (spurteile_ == 0)
-                return;
-            texteUndEnde(track_);
-            spurteile_ = 0;
-            break;
-        case Geometrie::Keine: break;
         }
+        // the gx:Tracks of a placemark (of a gx:MultiTrack) are the segments
+        // of one track, each point with its time
+        int teile = 0;
+        for (const Spurteil& t : spurteile_) {
+            const std::size_t n = std::min(t.punkte.size(), t.zeiten.size());
+            if (n == 0)
+                continue;
+            if (teile++ > 0)
+                track_.schreibe(TTrackSatz::ende(TTrackSatz::Segmentende));
+            for (std::size_t i = 0; i < n; ++i) {
+                const Koordinate& k = t.punkte[i];
+                track_.schreibe(TTrackSatz::punkt(k.breite, k.laenge, k.hoehe));
+                track_.schreibe(TTrackSatz::zeitsatz(t.zeiten[i], 0, 0));
+            }
+        }
+        if (teile > 0)
+            texteUndEnde(track_);
     }
 
     SatzAnhaenger& poi_;
     SatzAnhaenger& route_;
     SatzAnhaenger& track_;
+    QStringEncoder kodierer_{QStringEncoder::Utf8};
+    std::vector<QString> pfad_; // the open elements, the innermost last
     bool inPlacemark_ = false;
-    bool koordOffen_ = false;
     bool gelesen_ = false; // a coordinate has been read from the file
-    int spurteile_ = 0;    // track parts of the placemark written so far
-    Geometrie art_ = Geometrie::Keine;
     QByteArray name_, beschreibung_;
     Koordinate aktuell_;
-    std::vector<Koordinate> koordinaten_;
-    std::vector<double> zeiten_;
+    std::vector<Koordinate> punkte_;
+    std::vector<std::vector<Koordinate>> linien_;
+    std::vector<Spurteil> spurteile_;
 };
 
 } // namespace
@@ -304,11 +377,7 @@ private:
 void leseKml(QIODevice& quelle, SatzAnhaenger& poi, SatzAnhaenger& route, SatzAnhaenger& track)
 {
     KmlLeser leser(poi, route, track);
-    Zeilenleser zeilen(quelle);
-    QByteArray z;
-    while (zeilen.lies(z))
-        leser.zeile(z);
+    leser.lies(quelle);
 }
 
 } // namespace project
-

@@ -8,7 +8,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDirIterator>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -50,7 +56,7 @@ TEST_F(Kml, PointPlacemarksBecomePointsOfInterest)
         // without coordinates: the last position, no altitude
         "<Placemark>\n<Point>\n</Point>\n</Placemark>\n"
         // a CDATA description and a name with entities
-        "<Placemark>\n<name>Br\xc3\xbccke &lt;A&gt;</name>\n<description><![CDATA[<b>fest</b>]]></description>\n"
+        "<Placemark>\n<name>Br\xc3\xbc" "cke &lt;A&gt;</name>\n<description><![CDATA[<b>fest</b>]]></description>\n"
         "<Point>\n<coordinates>9,53</coordinates>\n</Point>\n</Placemark>\n"
         "</Document>\n</kml>\n");
     importkml(tmp.filePath("t.kml"));
@@ -65,10 +71,10 @@ TEST_F(Kml, PointPlacemarksBecomePointsOfInterest)
         {"Tonne", 54.125, 8.25, 0},
         {"mit id", 2, 1, 3},
         {"", 2, 1, -20000},
-        {"Br\xc3\xbccke <A>-<b>fest</b>", 53, 9, 0},
+        {"Br\xc3\xbc" "cke <A>-<b>fest</b>", 53, 9, 0},
     };
     // Each point keeps its placemark's name ("Punkt" when it has none).
-    const QByteArray namen[] = {"Hafen", "Tonne", "mit id", "Punkt", "Br\xc3\xbccke <A>"};
+    const QByteArray namen[] = {"Hafen", "Tonne", "mit id", "Punkt", "Br\xc3\xbc" "cke <A>"};
     for (int i = 0; i < 5; ++i) {
         const TObjektSatz& s = p[std::size_t(i) + 2];
         EXPECT_EQ(s.Nummer, i + 2);
@@ -93,7 +99,7 @@ TEST_F(Kml, LineStringsAndTracks)
 {
     vorhanden(project::RouteDat, 1, TTrackSatz::Groesse);
     const QByteArray name40(40, 'N');
-    QByteArray text = "<Placemark>\n<name>" + name40 + "</name>\n<description>Beschreibung</description>\n"
+    QByteArray text = "<kml>\n<Placemark>\n<name>" + name40 + "</name>\n<description>Beschreibung</description>\n"
                       "<LineString>\n<tessellate>1</tessellate>\n<coordinates>\n"
                       "8.0,54.0,1\n8.1,54.1,2\n \t8.2,54.2,3 \n8.3,54.3\n8.4,54.4,5 9.9,59.9,9\n"
                       "</coordinates>\n</LineString>\n</Placemark>\n"
@@ -103,7 +109,7 @@ TEST_F(Kml, LineStringsAndTracks)
     for (int i = 0; i < 8; ++i)
         text += "<gx:coord>-122." + QByteArray::number(100 + i) + " 37." + QByteArray::number(300 + i) + " " +
                 QByteArray::number(150 - i) + "</gx:coord>\n";
-    text += "<gx:coord>-122.2 37.4</gx:coord>\n</gx:Track>\n</Placemark>\n";
+    text += "<gx:coord>-122.2 37.4</gx:coord>\n</gx:Track>\n</Placemark>\n</kml>\n";
     kml(text);
     importkml(tmp.filePath("t.kml"));
 
@@ -269,8 +275,9 @@ TEST_F(Kml, TrackAndPointAgainstTheirGeoJson)
     EXPECT_NEAR(p[0].Laenge, k[0].toDouble(), 1e-12);
     EXPECT_NEAR(p[0].Breite, k[1].toDouble(), 1e-12);
     EXPECT_EQ(p[0].Hoehe, k[2].toDouble());
-    // the description runs over two lines: its last line is taken
-    EXPECT_EQ(p[0].Text, "Simple placemark-at the height of the underlying terrain.");
+    // the description runs over two lines: it is taken whole, its line break a blank
+    EXPECT_EQ(p[0].Text, "Simple placemark-Attached to the ground. Intelligently places itself at the height of the "
+                         "underlying terrain.");
 }
 
 // Line strings become routes and gx:Track / gx:MultiTrack become tracks: the
@@ -346,6 +353,285 @@ TEST_F(Kml, LinesAndMultiTracksAgainstTheirGeoJson)
             EXPECT_NEAR(p[i].Breite, punkte[qsizetype(i)].toArray()[1].toDouble(), 1e-9);
             EXPECT_NEAR(p[i].Laenge, punkte[qsizetype(i)].toArray()[0].toDouble(), 1e-9);
         }
+    }
+}
+
+// Names as the file holds them, in any encoding and namespace form; a file
+// that breaks off keeps the placemarks completed before the break.
+TEST_F(Kml, NamesAndBrokenFiles)
+{
+    const QByteArray punkt = "<Point><coordinates>1,2</coordinates></Point>";
+    struct Fall {
+        QByteArray datei;
+        std::vector<QByteArray> namen;
+    };
+    const Fall faelle[] = {
+        // a stray 8-bit byte in a UTF-8 file: read as its Latin-1 letter
+        {"<kml><Placemark><name>Stra\xdf" "e</name>" + punkt + "</Placemark></kml>", {"Stra\xc3\x9f" "e"}},
+        // an 8-bit file that says so keeps its bytes
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<kml><Placemark><name>K\xf6nig</name>" + punkt +
+             "</Placemark></kml>",
+         {"K\xf6nig"}},
+        // an entity nobody declared stays as written
+        {"<kml><Placemark><name>A&nbsp;B</name>" + punkt + "</Placemark></kml>", {"A&nbsp;B"}},
+        // prefixed elements, the prefix declared or not
+        {"<kml:kml><kml:Placemark><kml:name>P</kml:name><kml:Point><kml:coordinates>1,2</kml:coordinates>"
+         "</kml:Point></kml:Placemark></kml:kml>",
+         {"P"}},
+        // a name over several lines
+        {"<kml><Placemark><name>\n   Lange\n   Nacht\n</name>" + punkt + "</Placemark></kml>", {"Lange Nacht"}},
+        // a wrong end tag in the second placemark
+        {"<kml><Placemark><name>gut</name>" + punkt + "</Placemark><Placemark><name>kaputt</name>" + punkt +
+             "</Plac></kml>",
+         {"gut"}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.datei.toStdString());
+        leereDatenordner();
+        importkml(kml(f.datei));
+        const auto p = poi();
+        ASSERT_EQ(p.size(), f.namen.size());
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            EXPECT_EQ(p[i].Name, f.namen[i]);
+            EXPECT_EQ(p[i].Laenge, 1);
+            EXPECT_EQ(p[i].Breite, 2);
+        }
+    }
+}
+
+// Points and lines of the working files, as sequences of (lon, lat, alt):
+// every route, and every segment of every track.
+using Ecke = std::array<double, 3>;
+struct Geometrien {
+    std::vector<Ecke> punkte;
+    std::vector<std::vector<Ecke>> linien;
+    void ordne()
+    {
+        std::sort(punkte.begin(), punkte.end());
+        std::sort(linien.begin(), linien.end());
+    }
+};
+
+Geometrien gelesen(const std::vector<TObjektSatz>& poi, const std::vector<TTrackSatz>& route,
+                   const std::vector<TTrackSatz>& track)
+{
+    Geometrien g;
+    for (const TObjektSatz& p : poi)
+        g.punkte.push_back({p.Laenge, p.Breite, p.Hoehe});
+    for (const auto* datei : {&route, &track}) {
+        std::vector<Ecke> linie;
+        for (const TTrackSatz& s : *datei) {
+            if (s.Art == TTrackSatz::Punkt)
+                linie.push_back({s.laenge(), s.breite(), s.hoehe()});
+            else if ((s.Art == TTrackSatz::Ende || s.Art == TTrackSatz::Segmentende) && !linie.empty())
+                g.linien.push_back(std::exchange(linie, {}));
+        }
+        EXPECT_TRUE(linie.empty()) << "a line without its end record";
+    }
+    g.ordne();
+    return g;
+}
+
+// The geometries GDAL reads from a KML file (ogrinfo's WKT): points and line
+// strings, also inside multi-geometries; polygons are passed over, as the
+// importer does.
+class Wkt {
+public:
+    explicit Wkt(const QString& s) : s_(s) {}
+    void geometrie(Geometrien& g)
+    {
+        const QString typ = wort();
+        leer();
+        if (s_.mid(i_, 5) == "EMPTY") {
+            i_ += 5;
+            return;
+        }
+        if (typ == "POINT") {
+            g.punkte.push_back(folge().at(0));
+        } else if (typ == "LINESTRING") {
+            g.linien.push_back(folge());
+        } else if (typ == "MULTIPOINT" || typ == "MULTILINESTRING") {
+            zeichen('(');
+            do {
+                leer();
+                const std::vector<Ecke> f = s_[i_] == '(' ? folge() : std::vector<Ecke>{ecke()};
+                if (typ == "MULTIPOINT")
+                    g.punkte.insert(g.punkte.end(), f.begin(), f.end());
+                else
+                    g.linien.push_back(f);
+                leer();
+            } while (s_[i_++] == ',');
+        } else if (typ == "GEOMETRYCOLLECTION") {
+            zeichen('(');
+            do {
+                leer();
+                geometrie(g);
+                leer();
+            } while (s_[i_++] == ',');
+        } else { // polygons: the bracketed whole is passed over
+            int tiefe = 0;
+            do {
+                tiefe += s_[i_] == '(' ? 1 : s_[i_] == ')' ? -1 : 0;
+                ++i_;
+            } while (tiefe > 0 && i_ < s_.size());
+        }
+    }
+
+private:
+    void leer()
+    {
+        while (i_ < s_.size() && s_[i_] == ' ')
+            ++i_;
+    }
+    QString wort()
+    {
+        leer();
+        const qsizetype von = i_;
+        while (i_ < s_.size() && s_[i_].isLetter())
+            ++i_;
+        const QString w = s_.mid(von, i_ - von);
+        leer();
+        // a dimension (Z, M, ZM) after the type
+        if (i_ < s_.size() && s_[i_].isLetter() && s_.mid(i_, 5) != "EMPTY") {
+            while (i_ < s_.size() && s_[i_].isLetter())
+                ++i_;
+        }
+        return w;
+    }
+    void zeichen(QChar c)
+    {
+        leer();
+        ASSERT_EQ(s_[i_], c) << s_.toStdString();
+        ++i_;
+    }
+    Ecke ecke()
+    {
+        Ecke e{0, 0, 0};
+        for (int k = 0; k < 3; ++k) {
+            leer();
+            const qsizetype von = i_;
+            while (i_ < s_.size() && (s_[i_].isDigit() || s_[i_] == '.' || s_[i_] == '-' || s_[i_] == 'e' || s_[i_] == '+'))
+                ++i_;
+            if (von == i_)
+                break;
+            e[std::size_t(k)] = s_.mid(von, i_ - von).toDouble();
+        }
+        return e;
+    }
+    std::vector<Ecke> folge()
+    {
+        std::vector<Ecke> f;
+        zeichen('(');
+        do
+            f.push_back(ecke());
+        while (s_[i_++] == ',');
+        return f;
+    }
+    QString s_;
+    qsizetype i_ = 0;
+};
+
+void erwarteGleich(const Geometrien& wir, const Geometrien& gdal)
+{
+    ASSERT_EQ(wir.punkte.size(), gdal.punkte.size());
+    for (std::size_t i = 0; i < wir.punkte.size(); ++i)
+        for (std::size_t k = 0; k < 3; ++k)
+            EXPECT_NEAR(wir.punkte[i][k], gdal.punkte[i][k], 1e-9) << "point " << i << " value " << k;
+    ASSERT_EQ(wir.linien.size(), gdal.linien.size());
+    for (std::size_t l = 0; l < wir.linien.size(); ++l) {
+        ASSERT_EQ(wir.linien[l].size(), gdal.linien[l].size()) << "line " << l;
+        for (std::size_t i = 0; i < wir.linien[l].size(); ++i)
+            for (std::size_t k = 0; k < 3; ++k)
+                EXPECT_NEAR(wir.linien[l][i][k], gdal.linien[l][i][k], 1e-9) << "line " << l << " vertex " << i;
+    }
+}
+
+// The layouts writers use: every coordinate tuple on one line of any
+// length, tuples that begin on the <coordinates> line, whole placemarks on
+// one line, multi-geometries, placemarks inside comments.
+TEST_F(Kml, EveryLayoutGivesEveryGeometry)
+{
+    importkml(testutil::fixture("kml/layouts.kml"));
+    const auto p = poi();
+    const auto r = route();
+    const auto t = track();
+
+    struct Punkt {
+        QByteArray name, text;
+        Ecke e;
+    };
+    const Punkt punkte[] = {{"Eine Zeile", "Eine Zeile-Punkt & Text", {7.4246, 43.7384, 12}},
+                            {"Zweiter", "Zweiter", {7.43, 43.74, 0}},
+                            {"Gemischt", "Gemischt", {9.5, 53.5, 3}}};
+    ASSERT_EQ(p.size(), std::size(punkte)); // not the one inside the comment
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        EXPECT_EQ(p[i].Name, punkte[i].name);
+        EXPECT_EQ(p[i].Text, punkte[i].text);
+        EXPECT_EQ((Ecke{p[i].Laenge, p[i].Breite, p[i].Hoehe}), punkte[i].e);
+    }
+
+    // routes in file order: the long line, the path, ten lines of one
+    // multi-geometry, the line of the mixed one
+    std::vector<std::pair<QByteArray, std::vector<Ecke>>> routen;
+    std::vector<Ecke> ecken;
+    QByteArray name;
+    for (const TTrackSatz& s : r) {
+        if (s.Art == TTrackSatz::Punkt)
+            ecken.push_back({s.laenge(), s.breite(), s.hoehe()});
+        else if (s.Art == TTrackSatz::Name)
+            name = s.Text;
+        else if (s.Art == TTrackSatz::Ende)
+            routen.emplace_back(std::exchange(name, {}), std::exchange(ecken, {}));
+    }
+    ASSERT_EQ(routen.size(), 1u + 1 + 10 + 1);
+    EXPECT_EQ(routen[0].first, "Lange Zeile");
+    ASSERT_EQ(routen[0].second.size(), 30u);
+    EXPECT_EQ(routen[0].second.back(), (Ecke{10 + 29 * 0.001234, 54 + 29 * 0.000987, 29}));
+    EXPECT_EQ(routen[1].first, "Pfad");
+    ASSERT_EQ(routen[1].second.size(), 3u);
+    EXPECT_EQ(routen[1].second.front(), (Ecke{-112.2550785337791, 36.07954952145647, 2357}));
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(routen[std::size_t(2 + i)].first, "Zehn Linien");
+        EXPECT_EQ(routen[std::size_t(2 + i)].second,
+                  (std::vector<Ecke>{{double(i), 50.0 + i, 0}, {i + 0.5, 50.5 + i, 0}}));
+    }
+    EXPECT_EQ(routen[12].second, (std::vector<Ecke>{{9.5, 53.5, 0}, {9.6, 53.6, 0}}));
+
+    // the track written on one line, four points with their times
+    ASSERT_EQ(t.size(), 4u * 2 + 2);
+    EXPECT_EQ(t[6].laenge(), 8.3);
+    EXPECT_NEAR(t[7].zeit(), tageszeit("2020-06-01T10:00:03Z"), 1e-9);
+    EXPECT_EQ(t[8].Text, "Spur");
+}
+
+// Every KML file of the test data and files written by GDAL's two KML
+// writers give the points and lines GDAL reads from them, vertex by vertex.
+TEST_F(Kml, CountsAndCoordinatesAsGdalReadsThem)
+{
+    const QString ogrinfo = QStandardPaths::findExecutable("ogrinfo");
+    if (ogrinfo.isEmpty())
+        GTEST_SKIP() << "ogrinfo (gdal-bin) is not installed";
+    QStringList dateien = {testutil::fixture("kml/layouts.kml"), testutil::fixture("kml/gdal-kml.kml"),
+                           testutil::fixture("kml/gdal-libkml.kml")};
+    QDirIterator it(testutil::testdata("gpx_kml"), {"*.kml"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        dateien << it.next();
+    ASSERT_GE(dateien.size(), 3 + 12);
+    for (const QString& datei : dateien) {
+        SCOPED_TRACE(datei.toStdString());
+        leereDatenordner();
+        importkml(datei);
+        const Geometrien wir = gelesen(poi(), route(), track());
+
+        QProcess gdal;
+        gdal.start(ogrinfo, {"-ro", "-al", "-q", datei});
+        ASSERT_TRUE(gdal.waitForFinished(60000));
+        Geometrien erwartet;
+        for (const QByteArray& zeile : gdal.readAllStandardOutput().split('\n'))
+            if (QRegularExpression("^  [A-Z]+( [ZM]+)? [(E]").match(QString::fromUtf8(zeile)).hasMatch())
+                Wkt(QString::fromUtf8(zeile.trimmed())).geometrie(erwartet);
+        erwartet.ordne();
+        erwarteGleich(wir, erwartet);
     }
 }
 
