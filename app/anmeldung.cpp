@@ -1,6 +1,7 @@
 #include "app/anmeldung.h"
 
 #include "app/hilfeform.h"
+#include "app/pelagorform.h"
 #include "editors/anmeldung.h"
 #include "enc/encverbindung.h"
 #include "mapview/dienste.h"
@@ -11,6 +12,8 @@
 #include "project/filter.h"
 #include "project/importfoto.h"
 #include "weather/anmeldung.h"
+
+#include <QLabel>
 
 namespace app {
 
@@ -40,6 +43,11 @@ void subsystemeAnmelden()
     Dienste.loadhilfetext = [](const QString& datei) {
         if (HilfeForm)
             loadhilfetext(datei);
+    };
+    // The main window's copy command and its position panel.
+    Dienste.kopieren = [] { app::kopiereAktivesFenster(); };
+    Dienste.lalopanelSichtbar = [] {
+        return PelagorForm && PelagorForm->LaLoPanel && PelagorForm->LaLoPanel->isVisible();
     };
 }
 

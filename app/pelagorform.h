@@ -190,7 +190,12 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // The menus from their table, then the tool bar, the status bar and the
+    // dialogs the commands ask.
     void erzeugeMenues();
+    void erzeugeWerkzeugleiste();
+    void erzeugeStatusleiste();
+    void erzeugeDialoge();
     void erzeugeEbenenbaum();
     void erzeugeEinstellboxen();
     void zeigeBox(QGroupBox* box);
@@ -217,5 +222,8 @@ QStringList downloaderArgumente(bool ohneSynop);
 bool downloaderLaeuft();
 // Asks a running download program to quit (frame 0x0012, 0, 0); does not wait.
 bool beendeDownloader();
+
+// Edit > Copy: what the active window shows goes to the clipboard.
+void kopiereAktivesFenster();
 
 } // namespace app
