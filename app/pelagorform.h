@@ -197,7 +197,9 @@ private:
     void erzeugeStatusleiste();
     void erzeugeDialoge();
     void erzeugeEbenenbaum();
+    // The settings boxes from their table, then their wiring.
     void erzeugeEinstellboxen();
+    void verbindeEinstellboxen();
     void zeigeBox(QGroupBox* box);
     QStringList argumente_;
     bool andereInstanz_ = false;
