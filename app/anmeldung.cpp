@@ -62,8 +62,9 @@ void subsystemeAnmelden()
         if (KartenForm && KartenForm->KartenImage)
             KartenForm->KartenImage->update();
     };
-    // The map window's hover text over elevation pictures.
-    Dienste.farbhoehentext = [](uint32_t c) { return ::farbhoehentext(c); };
+    // The map window's hover text over elevation pictures, while the legend
+    // that names the colour bands is there.
+    Dienste.farbhoehentext = [](uint32_t c) { return LegendeForm ? ::farbhoehentext(c) : QString(); };
     // The main window's copy command and its position panel.
     Dienste.kopieren = [] { app::kopiereAktivesFenster(); };
     Dienste.lalopanelSichtbar = [] {

@@ -108,6 +108,10 @@ TEST(Legendefenster, SymbolsLinkCopyAndHelpKey)
 {
     app::subsystemeAnmelden();
     TLegendeForm f;
+    LegendeForm = &f; // as at start
+    struct Weg {
+        ~Weg() { LegendeForm = nullptr; }
+    } weg;
     EXPECT_EQ(f.windowTitle(), "Legende");
     EXPECT_EQ(f.GeopunkteGroupBox->title(), "POI");
     EXPECT_EQ(f.InfoLabel->text(), "Information");
