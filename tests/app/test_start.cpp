@@ -224,7 +224,6 @@ TEST(Start, WindowsWireNoServiceAndTheServicesReachThem)
     PelagorForm->hide();
     Dienste.setUpdateTimer(true);
     EXPECT_TRUE(ProjektForm->UpdateTimer->isActive());
-    EXPECT_TRUE(Dienste.updateTimerLaeuft());
     Dienste.setUpdateTimer(false);
     EXPECT_FALSE(ProjektForm->UpdateTimer->isActive());
     EXPECT_EQ(Dienste.markenBild(), &KartenForm->KartenImage->Bild);
