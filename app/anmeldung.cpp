@@ -1,16 +1,23 @@
 #include "app/anmeldung.h"
 
 #include "app/hilfeform.h"
+#include "app/legendeform.h"
+#include "app/pelagorform.h"
 #include "editors/anmeldung.h"
 #include "enc/encverbindung.h"
 #include "mapview/dienste.h"
 #include "mapview/ebene_anmeldung.h"
+#include "mapview/kartenform.h"
 #include "navigation/anmeldung.h"
 #include "osm/osmform.h"
+#include "platform/sicheroeffnen.h"
 #include "project/ebene_anmeldung.h"
 #include "project/filter.h"
 #include "project/importfoto.h"
+#include "project/projektform.h"
 #include "weather/anmeldung.h"
+
+#include <QLabel>
 
 namespace app {
 
@@ -26,6 +33,7 @@ void subsystemeAnmelden()
     project::ebenenAnmelden();
     editors::anmelden();
     project::fotodiensteAnmelden();
+    project::projektdiensteAnmelden();
     weather::ebenenAnmelden();
     osm::verbindeDienste();
     enc::verbinden();
@@ -40,6 +48,27 @@ void subsystemeAnmelden()
     Dienste.loadhilfetext = [](const QString& datei) {
         if (HilfeForm)
             loadhilfetext(datei);
+    };
+    // A file or web link named by a record goes to the desktop only through
+    // the safe-opening rule.
+    Dienste.oeffne = [](const QString& ziel) { return platform::oeffneSicher(ziel); };
+    // The chart window's mark is drawn on the map window's picture.
+    Dienste.markenBild = []() -> QImage* {
+        if (KartenForm && KartenForm->KartenImage)
+            return &KartenForm->KartenImage->Bild;
+        return nullptr;
+    };
+    Dienste.markenBildZeigen = [] {
+        if (KartenForm && KartenForm->KartenImage)
+            KartenForm->KartenImage->update();
+    };
+    // The map window's hover text over elevation pictures, while the legend
+    // that names the colour bands is there.
+    Dienste.farbhoehentext = [](uint32_t c) { return LegendeForm ? ::farbhoehentext(c) : QString(); };
+    // The main window's copy command and its position panel.
+    Dienste.kopieren = [] { app::kopiereAktivesFenster(); };
+    Dienste.lalopanelSichtbar = [] {
+        return PelagorForm && PelagorForm->LaLoPanel && PelagorForm->LaLoPanel->isVisible();
     };
 }
 

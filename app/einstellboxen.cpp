@@ -32,6 +32,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <cmath>
+#include <type_traits>
+#include <variant>
 
 namespace app {
 
@@ -159,36 +161,6 @@ bool leseZahlGanz(const QString& text, double& wert)
 
 namespace {
 
-QPushButton* knopf(const char* name, const QString& text, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-QGroupBox* box(const char* name, const QString& titel, QWidget* parent)
-{
-    auto* g = new QGroupBox(titel, parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setAutoFillBackground(true);
-    g->hide();
-    return g;
-}
-
-app::RadioGruppe* radio(const char* name, const QString& titel, const QStringList& items, int spalten, QWidget* p)
-{
-    auto* r = new app::RadioGruppe(titel, items, spalten, p);
-    r->setObjectName(QString::fromLatin1(name));
-    return r;
-}
-
-app::MaskEdit* maske(const char* name, const QString& m, const QString& text, QWidget* p)
-{
-    auto* e = new app::MaskEdit(m, text, p);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-
 // Escape presses the box's cancel button.
 void abbrechenMitEscape(QGroupBox* b, QPushButton* abbr)
 {
@@ -197,279 +169,315 @@ void abbrechenMitEscape(QGroupBox* b, QPushButton* abbr)
     QObject::connect(s, &QShortcut::activated, abbr, &QPushButton::click);
 }
 
-QString u8(const char* s) { return QString::fromUtf8(s); }
+// The member a control of a settings box goes to; its type decides the kind
+// of control. None: a label (a label with an Alt letter leads to the next
+// control). A box starts the controls that follow.
+template <class T>
+using Glied = T* TPelagorForm::*;
+using Ziel = std::variant<std::monostate, Glied<QGroupBox>, Glied<app::RadioGruppe>, Glied<app::MaskEdit>,
+                          Glied<QComboBox>, Glied<QLineEdit>, Glied<QPushButton>, Glied<QCheckBox>,
+                          Glied<QRadioButton>>;
+
+enum Eigenschaft : unsigned {
+    Aus = 1,        // disabled
+    NurLesen = 2,   // read-only
+    Grau = 4,       // grey text
+    Klickfokus = 8, // takes the focus by a click only
+    Gewaehlt = 16,  // a radio button chosen
+    Reihe = 32,     // a button of the row of buttons in its cell of the grid
+    Escape = 64,    // the button Escape presses
+};
+
+// One control of the settings boxes, in the order made (the order of Tab).
+struct Boxzeile {
+    Ziel ziel = {};
+    const char* name = "";    // object name
+    const char* text = "";    // caption, title or starting text, UTF-8
+    const char* hinweis = ""; // hint, UTF-8
+    int zeile = 0, spalte = 0, zeilen = 1, spalten = 1; // place in the box's grid
+    const char* maske = "";   // a masked edit's mask; a radio group's items, '|' between
+    int radiospalten = 1;
+    int breite = 0; // minimum width
+    unsigned eigenschaften = 0;
+};
+
+const Boxzeile kEinstellboxen[] = {
+    // --- Navigation ---
+    {.ziel = &TPelagorForm::NavGroupBox, .name = "NavGroupBox", .text = "Navigation",
+     .hinweis = "Einstellung Navigationsgerät"},
+    {.ziel = &TPelagorForm::ComRadioGroup, .name = "ComRadioGroup", .text = "Schnittstelle",
+     .hinweis = "Serielle Schnittstelle oder Datei", .zeile = 0, .spalte = 0, .zeilen = 4,
+     .maske = "Aus|Com xx|UDP|Datei|Simulator"},
+    {.name = "ComPortLabel", .text = "Com-Port:", .zeile = 0, .spalte = 1},
+    {.ziel = &TPelagorForm::ComComboBox, .name = "ComComboBox", .zeile = 0, .spalte = 2},
+    {.ziel = &TPelagorForm::BaudRadioGroup, .name = "BaudRadioGroup", .text = "Baud", .zeile = 1, .spalte = 1,
+     .spalten = 2, .maske = "4800|9600|19200|38400|57600|115200", .radiospalten = 2, .eigenschaften = Aus},
+    {.name = "UdpLabel", .text = "Port:", .zeile = 2, .spalte = 1},
+    {.ziel = &TPelagorForm::UdpMaskEdit, .name = "UdpMaskEdit", .text = "10110", .hinweis = "UDP-port NMEA",
+     .zeile = 2, .spalte = 2, .maske = "99999"},
+    {.name = "NavDateiLabel", .text = "Na&v.Datei", .zeile = 3, .spalte = 1},
+    {.ziel = &TPelagorForm::NavDateiEdit, .name = "NavDateiEdit",
+     .hinweis = "Datei mit Navigationsdaten (NMEA-String)", .zeile = 3, .spalte = 2,
+     .eigenschaften = NurLesen | Aus},
+    {.ziel = &TPelagorForm::NavDateiButton, .name = "NavDateiButton", .text = "&Datei", .zeile = 3, .spalte = 3,
+     .eigenschaften = Aus},
+    {.name = "MagvarLabel", .text = "Missw.", .zeile = 4, .spalte = 0},
+    {.ziel = &TPelagorForm::MagvarEdit, .name = "MagvarEdit", .hinweis = "Missweisung (aus GPS-Daten)", .zeile = 4,
+     .spalte = 1, .eigenschaften = NurLesen | Grau},
+    {.ziel = &TPelagorForm::NavStringEdit, .name = "NavStringEdit",
+     .hinweis = "Empfangene Navigationsdaten (NMEA-String)", .zeile = 5, .spalte = 0, .spalten = 4, .breite = 300,
+     .eigenschaften = NurLesen | Grau | Klickfokus},
+    {.ziel = &TPelagorForm::NavAbbrButton, .name = "NavAbbrButton", .text = "&Abbr.",
+     .hinweis = "Einstellung Abbrechen", .zeile = 6, .spalte = 0, .spalten = 4, .eigenschaften = Reihe | Escape},
+    {.ziel = &TPelagorForm::NavUebernButton, .name = "NavUebernButton", .text = "&Übern.",
+     .hinweis = "Einstellung Übernehmen", .zeile = 6, .spalte = 0, .spalten = 4, .eigenschaften = Reihe | Aus},
+    {.ziel = &TPelagorForm::NavOKButton, .name = "NavOKButton", .text = "&OK", .hinweis = "Abschluß Einstellung",
+     .zeile = 6, .spalte = 0, .spalten = 4, .eigenschaften = Reihe | Aus},
+
+    // --- Ship (the masks: 9 a required, 0 an optional digit) ---
+    {.ziel = &TPelagorForm::SchiffGroupBox, .name = "SchiffGroupBox", .text = "Schiff und Vorausmarke"},
+    {.text = "&Länge:", .hinweis = "Länge des Schiffes in Meter", .zeile = 0, .spalte = 0},
+    {.ziel = &TPelagorForm::SchiffLaengeMaskEdit, .name = "SchiffLaengeMaskEdit", .text = " 40.0 m",
+     .hinweis = "Länge des Schiffes in Meter", .zeile = 0, .spalte = 1, .maske = "009.9 m"},
+    {.text = "&Breite:", .hinweis = "Breite des Schiffes in Meter", .zeile = 1, .spalte = 0},
+    {.ziel = &TPelagorForm::SchiffBreiteMaskEdit, .name = "SchiffBreiteMaskEdit", .text = "  10.0 m",
+     .hinweis = "Breite des Schiffes in Meter", .zeile = 1, .spalte = 1, .maske = "  09.9 m"},
+    {.text = "&Scamin.:", .hinweis = "Scale Minimum (minimaler Masstab zum Anzeigen)", .zeile = 2, .spalte = 0},
+    {.ziel = &TPelagorForm::SchiffScminMaskEdit, .name = "SchiffScminMaskEdit", .text = " 10000",
+     .hinweis = "Scale Minimum (minimaler Masstab zum Anzeigen)", .zeile = 2, .spalte = 1, .maske = "000009"},
+    {.text = "&Pfeilges.:", .hinweis = "Geschwindigkeit zum Anzeigen des Pfeiles", .zeile = 3, .spalte = 0},
+    {.ziel = &TPelagorForm::PfeilgesMaskEdit, .name = "PfeilgesMaskEdit", .text = "03 kn",
+     .hinweis = "Geschwindigkeit zum Anzeigen des Pfeiles", .zeile = 3, .spalte = 1, .maske = "09 k\\n"},
+    {.text = "&Vorausm.:", .hinweis = "Länge der Vorausmarke in Minuten", .zeile = 4, .spalte = 0},
+    {.ziel = &TPelagorForm::VorausMaskEdit, .name = "VorausMaskEdit", .text = "01 min",
+     .hinweis = "Länge der Vorausmarke in Minuten", .zeile = 4, .spalte = 1, .maske = "09 mi\\n"},
+    {.ziel = &TPelagorForm::SchiffRadioGroup, .name = "SchiffRadioGroup", .text = "Linienstärke",
+     .hinweis = "Stärke der Linien des Pfeiles", .zeile = 5, .spalte = 0, .spalten = 2, .maske = "dünn|dick",
+     .radiospalten = 2},
+    {.ziel = &TPelagorForm::TiefeCheckBox, .name = "TiefeCheckBox", .text = "Tiefe anzeigen",
+     .hinweis = "Wassertiefe am vorgekoppelten Punkt (Pfeilspitze) anzeigen", .zeile = 6, .spalte = 0,
+     .spalten = 2},
+    {.ziel = &TPelagorForm::SchiffAbbrButton, .name = "SchiffAbbrButton", .text = "&Abbr.", .zeile = 7,
+     .spalte = 0, .eigenschaften = Escape},
+    {.ziel = &TPelagorForm::SchiffOKButton, .name = "SchiffOKButton", .text = "&OK", .zeile = 7, .spalte = 1},
+
+    // --- Lines ---
+    {.ziel = &TPelagorForm::LinienGroupBox, .name = "LinienGroupBox", .text = "Linienstärke",
+     .hinweis = "Stärke der Linien der Routen und Tracks"},
+    {.ziel = &TPelagorForm::LinienRadioGroup, .name = "LinienRadioGroup", .text = "Linien", .zeile = 0,
+     .spalte = 0, .spalten = 2, .maske = "dünn|dick", .radiospalten = 2},
+    {.ziel = &TPelagorForm::LinienAbbrButton, .name = "LinienAbbrButton", .text = "&Abbr.", .zeile = 1,
+     .spalte = 0, .eigenschaften = Escape},
+    {.ziel = &TPelagorForm::linienOKButton, .name = "linienOKButton", .text = "&OK", .zeile = 1, .spalte = 1},
+
+    // --- Weather ---
+    {.ziel = &TPelagorForm::WetterGroupBox, .name = "WetterGroupBox", .text = "Wetter"},
+    {.name = "ZeitdiffLabel", .text = "&Zeitdifferenz:", .zeile = 0, .spalte = 0},
+    {.ziel = &TPelagorForm::ZeitdiffEdit, .name = "ZeitdiffEdit", .text = "+1",
+     .hinweis = "Unterschied zwischen localer und UTC Zeit (in DE im Winter +1, im Sommer +2)", .zeile = 0,
+     .spalte = 1},
+    {.name = "WetterLabel", .text = "&Wetterdatenordner:", .zeile = 1, .spalte = 0},
+    {.ziel = &TPelagorForm::WetterordnerEdit, .name = "WetterordnerEdit",
+     .hinweis = "Ordner mit den Wetterdaten, auch Netzlaufwerk", .zeile = 1, .spalte = 1, .breite = 260},
+    {.ziel = &TPelagorForm::Dl1BitBtn, .name = "Dl1BitBtn", .text = "Download", .hinweis = "Wetterdaten Downloaden",
+     .zeile = 2, .spalte = 0, .spalten = 2, .eigenschaften = Reihe},
+    {.ziel = &TPelagorForm::Dl2BitBtn, .name = "Dl2BitBtn", .text = "Start DLM",
+     .hinweis = "Downloadmanager dauerhaft starten", .zeile = 2, .spalte = 0, .spalten = 2, .eigenschaften = Reihe},
+    {.ziel = &TPelagorForm::WetterAbbrButton, .name = "WetterAbbrButton", .text = "&Abbr.", .zeile = 2,
+     .spalte = 0, .spalten = 2, .eigenschaften = Reihe},
+    {.ziel = &TPelagorForm::WetterOKButton, .name = "WetterOKButton", .text = "&OK", .zeile = 2, .spalte = 0,
+     .spalten = 2, .eigenschaften = Reihe},
+
+    // --- Units ---
+    {.ziel = &TPelagorForm::EinheitenGroupBox, .name = "EinheitenGroupBox", .text = "Einheiten",
+     .hinweis = "Masseinheiten"},
+    {.ziel = &TPelagorForm::EinheitenRadioGroup, .name = "EinheitenRadioGroup", .text = "Einheiten", .zeile = 0,
+     .spalte = 0, .maske = "NM/kn|km/kmh"},
+    {.ziel = &TPelagorForm::GMSUTMRadioGroup, .name = "GMSUTMRadioGroup", .text = "Position", .zeile = 0,
+     .spalte = 1,
+     .maske = "GG MM.mmm|GG MM SS|GG MM SS.s|GG.ggggg|UTM (1m)|UTMREF (1m)|UTMREF (10m)|UTMREF (100m)|UTMREF (1km)"},
+    {.ziel = &TPelagorForm::EinheitenAbbrButton, .name = "EinheitenAbbrButton", .text = "&Abbr.", .zeile = 1,
+     .spalte = 0, .eigenschaften = Escape},
+    {.ziel = &TPelagorForm::EinheitenOKButton, .name = "EinheitenOKButton", .text = "&OK", .zeile = 1, .spalte = 1},
+
+    // --- Projection ---
+    {.ziel = &TPelagorForm::FixBreiteGroupBox, .name = "FixBreiteGroupBox", .text = "Projektion",
+     .hinweis = "Feste Breite"},
+    {.ziel = &TPelagorForm::MercatorRadioButton, .name = "MercatorRadioButton", .text = "Mercator",
+     .hinweis = "Mercatorprojection", .zeile = 0, .spalte = 0, .eigenschaften = Gewaehlt},
+    {.ziel = &TPelagorForm::KegelRadioButton, .name = "KegelRadioButton", .text = "Kegel",
+     .hinweis = "Cone projection", .zeile = 1, .spalte = 0},
+    {.ziel = &TPelagorForm::ZylinderRadioButton, .name = "ZylinderRadioButton", .text = "Zylinder",
+     .hinweis = "Zylinderprojection", .zeile = 2, .spalte = 0},
+    {.name = "FixBreiteLabel", .text = "Breite:", .zeile = 3, .spalte = 0},
+    {.ziel = &TPelagorForm::FixBreiteMaskEdit, .name = "FixBreiteMaskEdit", .text = "60",
+     .hinweis = "Feste Breite auf", .zeile = 3, .spalte = 1, .maske = "99 °"},
+    {.ziel = &TPelagorForm::ProjektionAbbrButton, .name = "ProjektionAbbrButton", .text = "&Abbr.", .zeile = 4,
+     .spalte = 0, .eigenschaften = Escape},
+    {.ziel = &TPelagorForm::ProjektionOKButton, .name = "ProjektionOKButton", .text = "&OK", .zeile = 4,
+     .spalte = 1},
+};
+
+// The control of a row, made into the box it belongs to (a box into the
+// main window).
+QWidget* mache(QGroupBox*& ziel, const Boxzeile& z, QWidget* eltern)
+{
+    ziel = new QGroupBox(QString::fromUtf8(z.text), eltern);
+    ziel->setAutoFillBackground(true);
+    ziel->hide();
+    return ziel;
+}
+QWidget* mache(app::RadioGruppe*& ziel, const Boxzeile& z, QWidget* eltern)
+{
+    return ziel = new app::RadioGruppe(QString::fromUtf8(z.text), QString::fromUtf8(z.maske).split(u'|'),
+                                       z.radiospalten, eltern);
+}
+QWidget* mache(app::MaskEdit*& ziel, const Boxzeile& z, QWidget* eltern)
+{
+    return ziel = new app::MaskEdit(QString::fromUtf8(z.maske), QString::fromUtf8(z.text), eltern);
+}
+QWidget* mache(QComboBox*& ziel, const Boxzeile&, QWidget* eltern) { return ziel = new QComboBox(eltern); }
+QWidget* mache(QLineEdit*& ziel, const Boxzeile& z, QWidget* eltern)
+{
+    return ziel = new QLineEdit(QString::fromUtf8(z.text), eltern);
+}
+QWidget* mache(QPushButton*& ziel, const Boxzeile& z, QWidget* eltern)
+{
+    return ziel = new QPushButton(QString::fromUtf8(z.text), eltern);
+}
+QWidget* mache(QCheckBox*& ziel, const Boxzeile& z, QWidget* eltern)
+{
+    return ziel = new QCheckBox(QString::fromUtf8(z.text), eltern);
+}
+QWidget* mache(QRadioButton*& ziel, const Boxzeile& z, QWidget* eltern)
+{
+    return ziel = new QRadioButton(QString::fromUtf8(z.text), eltern);
+}
 
 } // namespace
 
 void TPelagorForm::erzeugeEinstellboxen()
 {
-    // --- Navigation ------------------------------------------------------
-    NavGroupBox = box("NavGroupBox", "Navigation", this);
-    platform::setzeHinweis(NavGroupBox, u8("Einstellung Navigationsgerät"));
-    {
-        auto* g = new QGridLayout(NavGroupBox);
-        ComRadioGroup = radio("ComRadioGroup", "Schnittstelle", {"Aus", "Com xx", "UDP", "Datei", "Simulator"}, 1,
-                              NavGroupBox);
-        platform::setzeHinweis(ComRadioGroup, "Serielle Schnittstelle oder Datei");
-        g->addWidget(ComRadioGroup, 0, 0, 4, 1);
-        auto* comLabel = new QLabel("Com-Port:", NavGroupBox);
-        comLabel->setObjectName("ComPortLabel");
-        ComComboBox = new QComboBox(NavGroupBox);
-        ComComboBox->setObjectName("ComComboBox");
-        ComComboBox->addItem("-");
-        for (int i = 1; i <= 99; ++i)
-            ComComboBox->addItem(QString::number(i));
-        // The scan of the system for serial devices takes some tens of
-        // milliseconds, at times far more: it runs beside the start, and the
-        // names join the numbers when it is over (or when the box opens).
-        comGeraete_ = std::async(std::launch::async, [this] {
-            QStringList geraete = navigation::seriellePorts();
-            QMetaObject::invokeMethod(this, [this] { comGeraeteEintragen(); }, Qt::QueuedConnection);
-            return geraete;
-        });
-        g->addWidget(comLabel, 0, 1);
-        g->addWidget(ComComboBox, 0, 2);
-        BaudRadioGroup = radio("BaudRadioGroup", "Baud", {"4800", "9600", "19200", "38400", "57600", "115200"}, 2,
-                               NavGroupBox);
-        BaudRadioGroup->setEnabled(false);
-        g->addWidget(BaudRadioGroup, 1, 1, 1, 2);
-        auto* udpLabel = new QLabel("Port:", NavGroupBox);
-        udpLabel->setObjectName("UdpLabel");
-        UdpMaskEdit = maske("UdpMaskEdit", "99999", "10110", NavGroupBox);
-        platform::setzeHinweis(UdpMaskEdit, "UDP-port NMEA");
-        g->addWidget(udpLabel, 2, 1);
-        g->addWidget(UdpMaskEdit, 2, 2);
-        auto* datLabel = new QLabel("Na&v.Datei", NavGroupBox);
-        datLabel->setObjectName("NavDateiLabel");
-        NavDateiEdit = new QLineEdit(NavGroupBox);
-        NavDateiEdit->setObjectName("NavDateiEdit");
-        NavDateiEdit->setReadOnly(true);
-        NavDateiEdit->setEnabled(false);
-        platform::setzeHinweis(NavDateiEdit, "Datei mit Navigationsdaten (NMEA-String)");
-        datLabel->setBuddy(NavDateiEdit);
-        NavDateiButton = knopf("NavDateiButton", "&Datei", NavGroupBox);
-        NavDateiButton->setEnabled(false);
-        g->addWidget(datLabel, 3, 1);
-        g->addWidget(NavDateiEdit, 3, 2);
-        g->addWidget(NavDateiButton, 3, 3);
-        auto* mvLabel = new QLabel("Missw.", NavGroupBox);
-        mvLabel->setObjectName("MagvarLabel");
-        MagvarEdit = new QLineEdit(NavGroupBox);
-        MagvarEdit->setObjectName("MagvarEdit");
-        MagvarEdit->setReadOnly(true);
-        MagvarEdit->setStyleSheet("color: gray");
-        platform::setzeHinweis(MagvarEdit, "Missweisung (aus GPS-Daten)");
-        g->addWidget(mvLabel, 4, 0);
-        g->addWidget(MagvarEdit, 4, 1);
-        NavStringEdit = new QLineEdit(NavGroupBox);
-        NavStringEdit->setObjectName("NavStringEdit");
-        NavStringEdit->setReadOnly(true);
-        NavStringEdit->setFocusPolicy(Qt::ClickFocus);
-        NavStringEdit->setStyleSheet("color: gray");
-        NavStringEdit->setMinimumWidth(300);
-        platform::setzeHinweis(NavStringEdit, "Empfangene Navigationsdaten (NMEA-String)");
-        g->addWidget(NavStringEdit, 5, 0, 1, 4);
-        NavAbbrButton = knopf("NavAbbrButton", "&Abbr.", NavGroupBox);
-        platform::setzeHinweis(NavAbbrButton, "Einstellung Abbrechen");
-        NavUebernButton = knopf("NavUebernButton", u8("&Übern."), NavGroupBox);
-        platform::setzeHinweis(NavUebernButton, u8("Einstellung Übernehmen"));
-        NavUebernButton->setEnabled(false);
-        NavOKButton = knopf("NavOKButton", "&OK", NavGroupBox);
-        platform::setzeHinweis(NavOKButton, u8("Abschluß Einstellung"));
-        NavOKButton->setEnabled(false);
-        auto* k = new QHBoxLayout;
-        k->addWidget(NavAbbrButton);
-        k->addWidget(NavUebernButton);
-        k->addWidget(NavOKButton);
-        g->addLayout(k, 6, 0, 1, 4);
-        MagvarEdit->installEventFilter(this);
-        NavDateiEdit->installEventFilter(this);
-        NavStringEdit->installEventFilter(this);
-
-        connect(ComRadioGroup, &app::RadioGruppe::geklickt, this, [this] { ComRadioGroupClick(); });
-        connect(ComComboBox, &QComboBox::activated, this, [this] { navAuswahlGeaendert(); });
-        connect(BaudRadioGroup, &app::RadioGruppe::geklickt, this, [this] { navAuswahlGeaendert(); });
-        connect(UdpMaskEdit, &app::MaskEdit::eingabe, this, [this] { NavUebernButton->setFocus(); });
-        connect(NavDateiButton, &QPushButton::clicked, this, [this] { NavDateiButtonClick(); });
-        connect(NavUebernButton, &QPushButton::clicked, this, [this] { NavUebernButtonClick(); });
-        connect(NavOKButton, &QPushButton::clicked, this, [this] { NavOKButtonClick(); });
-        connect(NavAbbrButton, &QPushButton::clicked, NavGroupBox, &QWidget::hide);
-        abbrechenMitEscape(NavGroupBox, NavAbbrButton);
-    }
-
-    // --- Ship ------------------------------------------------------------
-    SchiffGroupBox = box("SchiffGroupBox", "Schiff und Vorausmarke", this);
-    {
-        auto* g = new QGridLayout(SchiffGroupBox);
-        struct Feld {
-            const char* name;
-            const char* label;
-            const char* hinweis;
-            const char* maske; // the platform's mask (9 required, 0 optional digit)
-            const char* text;
-            app::MaskEdit** ziel;
-        };
-        const Feld felder[] = {
-            {"SchiffLaengeMaskEdit", "&Länge:", "Länge des Schiffes in Meter", "009.9 m", " 40.0 m",
-             &SchiffLaengeMaskEdit},
-            {"SchiffBreiteMaskEdit", "&Breite:", "Breite des Schiffes in Meter", "  09.9 m", "  10.0 m",
-             &SchiffBreiteMaskEdit},
-            {"SchiffScminMaskEdit", "&Scamin.:", "Scale Minimum (minimaler Masstab zum Anzeigen)", "000009",
-             " 10000", &SchiffScminMaskEdit},
-            {"PfeilgesMaskEdit", "&Pfeilges.:", "Geschwindigkeit zum Anzeigen des Pfeiles", "09 k\\n", "03 kn",
-             &PfeilgesMaskEdit},
-            {"VorausMaskEdit", "&Vorausm.:", "Länge der Vorausmarke in Minuten", "09 mi\\n", "01 min",
-             &VorausMaskEdit},
-        };
-        int zeile = 0;
-        for (const Feld& f : felder) {
-            auto* l = new QLabel(u8(f.label), SchiffGroupBox);
-            auto* e = maske(f.name, QString::fromLatin1(f.maske), QString::fromLatin1(f.text), SchiffGroupBox);
-            platform::setzeHinweis(l, u8(f.hinweis));
-            platform::setzeHinweis(e, u8(f.hinweis));
-            l->setBuddy(e);
-            g->addWidget(l, zeile, 0);
-            g->addWidget(e, zeile, 1);
-            *f.ziel = e;
-            ++zeile;
+    QGroupBox* box = nullptr;
+    QGridLayout* gitter = nullptr;
+    QHBoxLayout* reihe = nullptr; // the row of buttons being filled
+    QLabel* etikett = nullptr;    // a label waiting for the control it leads to
+    QPushButton* abbrechen = nullptr;
+    auto schliesse = [&] {
+        if (box && abbrechen)
+            abbrechenMitEscape(box, abbrechen);
+        abbrechen = nullptr;
+        reihe = nullptr;
+    };
+    for (const Boxzeile& z : kEinstellboxen) {
+        const bool neueBox = std::holds_alternative<Glied<QGroupBox>>(z.ziel);
+        QWidget* eltern = neueBox ? static_cast<QWidget*>(this) : box;
+        QWidget* w = std::visit(
+            [&](auto glied) -> QWidget* {
+                if constexpr (std::is_same_v<decltype(glied), std::monostate>)
+                    return new QLabel(QString::fromUtf8(z.text), eltern);
+                else
+                    return mache(this->*glied, z, eltern);
+            },
+            z.ziel);
+        w->setObjectName(QString::fromLatin1(z.name));
+        if (*z.hinweis)
+            platform::setzeHinweis(w, QString::fromUtf8(z.hinweis));
+        if (neueBox) {
+            schliesse();
+            box = static_cast<QGroupBox*>(w);
+            gitter = new QGridLayout(box);
+            continue;
         }
-        SchiffRadioGroup = radio("SchiffRadioGroup", u8("Linienstärke"), {u8("dünn"), "dick"}, 2, SchiffGroupBox);
-        platform::setzeHinweis(SchiffRadioGroup, u8("Stärke der Linien des Pfeiles"));
-        g->addWidget(SchiffRadioGroup, zeile++, 0, 1, 2);
-        TiefeCheckBox = new QCheckBox("Tiefe anzeigen", SchiffGroupBox);
-        TiefeCheckBox->setObjectName("TiefeCheckBox");
-        platform::setzeHinweis(TiefeCheckBox, u8("Wassertiefe am vorgekoppelten Punkt (Pfeilspitze) anzeigen"));
-        g->addWidget(TiefeCheckBox, zeile++, 0, 1, 2);
-        SchiffAbbrButton = knopf("SchiffAbbrButton", "&Abbr.", SchiffGroupBox);
-        SchiffOKButton = knopf("SchiffOKButton", "&OK", SchiffGroupBox);
-        g->addWidget(SchiffAbbrButton, zeile, 0);
-        g->addWidget(SchiffOKButton, zeile, 1);
-        // Enter moves to the next edit, from the last to "&OK".
-        app::MaskEdit* folge[] = {SchiffLaengeMaskEdit, SchiffBreiteMaskEdit, SchiffScminMaskEdit,
-                                  PfeilgesMaskEdit, VorausMaskEdit};
-        for (int i = 0; i < 5; ++i) {
-            QWidget* weiter = i < 4 ? static_cast<QWidget*>(folge[i + 1]) : SchiffOKButton;
-            connect(folge[i], &app::MaskEdit::eingabe, weiter, [weiter] { weiter->setFocus(); });
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            etikett = QKeySequence::mnemonic(l->text()).isEmpty() ? nullptr : l;
+        } else if (etikett) {
+            etikett->setBuddy(w);
+            etikett = nullptr;
         }
-        connect(SchiffOKButton, &QPushButton::clicked, this, [this] { SchiffOKButtonClick(); });
-        connect(SchiffAbbrButton, &QPushButton::clicked, SchiffGroupBox, &QWidget::hide);
-        abbrechenMitEscape(SchiffGroupBox, SchiffAbbrButton);
+        w->setEnabled(!(z.eigenschaften & Aus));
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setReadOnly(z.eigenschaften & NurLesen);
+        if (z.eigenschaften & Grau)
+            w->setStyleSheet("color: gray");
+        if (z.eigenschaften & Klickfokus)
+            w->setFocusPolicy(Qt::ClickFocus);
+        if (auto* r = qobject_cast<QRadioButton*>(w))
+            r->setChecked(z.eigenschaften & Gewaehlt);
+        if (z.breite > 0)
+            w->setMinimumWidth(z.breite);
+        if (z.eigenschaften & Escape)
+            abbrechen = static_cast<QPushButton*>(w);
+        if (!(z.eigenschaften & Reihe)) {
+            gitter->addWidget(w, z.zeile, z.spalte, z.zeilen, z.spalten);
+            continue;
+        }
+        if (!reihe) {
+            reihe = new QHBoxLayout;
+            gitter->addLayout(reihe, z.zeile, z.spalte, z.zeilen, z.spalten);
+        }
+        reihe->addWidget(w);
     }
+    schliesse();
+    verbindeEinstellboxen();
+}
 
-    // --- Lines -----------------------------------------------------------
-    LinienGroupBox = box("LinienGroupBox", u8("Linienstärke"), this);
-    platform::setzeHinweis(LinienGroupBox, u8("Stärke der Linien der Routen und Tracks"));
-    {
-        auto* g = new QGridLayout(LinienGroupBox);
-        LinienRadioGroup = radio("LinienRadioGroup", "Linien", {u8("dünn"), "dick"}, 2, LinienGroupBox);
-        g->addWidget(LinienRadioGroup, 0, 0, 1, 2);
-        LinienAbbrButton = knopf("LinienAbbrButton", "&Abbr.", LinienGroupBox);
-        linienOKButton = knopf("linienOKButton", "&OK", LinienGroupBox);
-        g->addWidget(LinienAbbrButton, 1, 0);
-        g->addWidget(linienOKButton, 1, 1);
-        connect(linienOKButton, &QPushButton::clicked, this, [this] { linienOKButtonClick(); });
-        connect(LinienAbbrButton, &QPushButton::clicked, LinienGroupBox, &QWidget::hide);
-        abbrechenMitEscape(LinienGroupBox, LinienAbbrButton);
-    }
+void TPelagorForm::verbindeEinstellboxen()
+{
+    // Navigation: the serial ports. The scan of the system for serial
+    // devices takes some tens of milliseconds, at times far more: it runs
+    // beside the start, and the names join the numbers when it is over (or
+    // when the box opens).
+    ComComboBox->addItem("-");
+    for (int i = 1; i <= 99; ++i)
+        ComComboBox->addItem(QString::number(i));
+    comGeraete_ = std::async(std::launch::async, [this] {
+        QStringList geraete = navigation::seriellePorts();
+        QMetaObject::invokeMethod(this, [this] { comGeraeteEintragen(); }, Qt::QueuedConnection);
+        return geraete;
+    });
+    MagvarEdit->installEventFilter(this);
+    NavDateiEdit->installEventFilter(this);
+    NavStringEdit->installEventFilter(this);
+    connect(ComRadioGroup, &app::RadioGruppe::geklickt, this, [this] { ComRadioGroupClick(); });
+    connect(ComComboBox, &QComboBox::activated, this, [this] { navAuswahlGeaendert(); });
+    connect(BaudRadioGroup, &app::RadioGruppe::geklickt, this, [this] { navAuswahlGeaendert(); });
+    connect(UdpMaskEdit, &app::MaskEdit::eingabe, this, [this] { NavUebernButton->setFocus(); });
+    connect(NavDateiButton, &QPushButton::clicked, this, [this] { NavDateiButtonClick(); });
+    connect(NavUebernButton, &QPushButton::clicked, this, [this] { NavUebernButtonClick(); });
+    connect(NavOKButton, &QPushButton::clicked, this, [this] { NavOKButtonClick(); });
+    connect(NavAbbrButton, &QPushButton::clicked, NavGroupBox, &QWidget::hide);
 
-    // --- Weather ---------------------------------------------------------
-    WetterGroupBox = box("WetterGroupBox", "Wetter", this);
-    {
-        auto* g = new QGridLayout(WetterGroupBox);
-        auto* zl = new QLabel("&Zeitdifferenz:", WetterGroupBox);
-        zl->setObjectName("ZeitdiffLabel");
-        ZeitdiffEdit = new QLineEdit("+1", WetterGroupBox);
-        ZeitdiffEdit->setObjectName("ZeitdiffEdit");
-        platform::setzeHinweis(ZeitdiffEdit, "Unterschied zwischen localer und UTC Zeit (in DE im Winter +1, im Sommer +2)");
-        zl->setBuddy(ZeitdiffEdit);
-        auto* wl = new QLabel("&Wetterdatenordner:", WetterGroupBox);
-        wl->setObjectName("WetterLabel");
-        WetterordnerEdit = new QLineEdit(WetterGroupBox);
-        WetterordnerEdit->setObjectName("WetterordnerEdit");
-        WetterordnerEdit->setMinimumWidth(260);
-        platform::setzeHinweis(WetterordnerEdit, "Ordner mit den Wetterdaten, auch Netzlaufwerk");
-        wl->setBuddy(WetterordnerEdit);
-        g->addWidget(zl, 0, 0);
-        g->addWidget(ZeitdiffEdit, 0, 1);
-        g->addWidget(wl, 1, 0);
-        g->addWidget(WetterordnerEdit, 1, 1);
-        Dl1BitBtn = knopf("Dl1BitBtn", "Download", WetterGroupBox);
-        platform::setzeHinweis(Dl1BitBtn, "Wetterdaten Downloaden");
-        Dl2BitBtn = knopf("Dl2BitBtn", "Start DLM", WetterGroupBox);
-        platform::setzeHinweis(Dl2BitBtn, "Downloadmanager dauerhaft starten");
-        WetterAbbrButton = knopf("WetterAbbrButton", "&Abbr.", WetterGroupBox);
-        WetterOKButton = knopf("WetterOKButton", "&OK", WetterGroupBox);
-        auto* k = new QHBoxLayout;
-        k->addWidget(Dl1BitBtn);
-        k->addWidget(Dl2BitBtn);
-        k->addWidget(WetterAbbrButton);
-        k->addWidget(WetterOKButton);
-        g->addLayout(k, 2, 0, 1, 2);
-        connect(Dl1BitBtn, &QPushButton::clicked, this, [this] { startdownloader(false); });
-        connect(Dl2BitBtn, &QPushButton::clicked, this, [this] { Dl2BitBtnClick(); });
-        connect(WetterOKButton, &QPushButton::clicked, this, [this] { WetterOKButtonClick(); });
-        connect(WetterAbbrButton, &QPushButton::clicked, WetterGroupBox, &QWidget::hide);
+    // Ship: Enter moves to the next edit, from the last to "&OK".
+    app::MaskEdit* folge[] = {SchiffLaengeMaskEdit, SchiffBreiteMaskEdit, SchiffScminMaskEdit, PfeilgesMaskEdit,
+                              VorausMaskEdit};
+    for (int i = 0; i < 5; ++i) {
+        QWidget* weiter = i < 4 ? static_cast<QWidget*>(folge[i + 1]) : SchiffOKButton;
+        connect(folge[i], &app::MaskEdit::eingabe, weiter, [weiter] { weiter->setFocus(); });
     }
+    connect(SchiffOKButton, &QPushButton::clicked, this, [this] { SchiffOKButtonClick(); });
+    connect(SchiffAbbrButton, &QPushButton::clicked, SchiffGroupBox, &QWidget::hide);
 
-    // --- Units -----------------------------------------------------------
-    EinheitenGroupBox = box("EinheitenGroupBox", "Einheiten", this);
-    platform::setzeHinweis(EinheitenGroupBox, "Masseinheiten");
-    {
-        auto* g = new QGridLayout(EinheitenGroupBox);
-        EinheitenRadioGroup = radio("EinheitenRadioGroup", "Einheiten", {"NM/kn", "km/kmh"}, 1, EinheitenGroupBox);
-        GMSUTMRadioGroup = radio("GMSUTMRadioGroup", "Position",
-                                 {"GG MM.mmm", "GG MM SS", "GG MM SS.s", "GG.ggggg", "UTM (1m)", "UTMREF (1m)",
-                                  "UTMREF (10m)", "UTMREF (100m)", "UTMREF (1km)"},
-                                 1, EinheitenGroupBox);
-        g->addWidget(EinheitenRadioGroup, 0, 0);
-        g->addWidget(GMSUTMRadioGroup, 0, 1);
-        EinheitenAbbrButton = knopf("EinheitenAbbrButton", "&Abbr.", EinheitenGroupBox);
-        EinheitenOKButton = knopf("EinheitenOKButton", "&OK", EinheitenGroupBox);
-        g->addWidget(EinheitenAbbrButton, 1, 0);
-        g->addWidget(EinheitenOKButton, 1, 1);
-        connect(EinheitenOKButton, &QPushButton::clicked, this, [this] { EinheitenOKButtonClick(); });
-        connect(EinheitenAbbrButton, &QPushButton::clicked, EinheitenGroupBox, &QWidget::hide);
-        abbrechenMitEscape(EinheitenGroupBox, EinheitenAbbrButton);
-    }
+    connect(linienOKButton, &QPushButton::clicked, this, [this] { linienOKButtonClick(); });
+    connect(LinienAbbrButton, &QPushButton::clicked, LinienGroupBox, &QWidget::hide);
 
-    // --- Projection ------------------------------------------------------
-    FixBreiteGroupBox = box("FixBreiteGroupBox", "Projektion", this);
-    platform::setzeHinweis(FixBreiteGroupBox, "Feste Breite");
-    {
-        auto* g = new QGridLayout(FixBreiteGroupBox);
-        MercatorRadioButton = new QRadioButton("Mercator", FixBreiteGroupBox);
-        MercatorRadioButton->setObjectName("MercatorRadioButton");
-        MercatorRadioButton->setChecked(true);
-        platform::setzeHinweis(MercatorRadioButton, "Mercatorprojection");
-        KegelRadioButton = new QRadioButton("Kegel", FixBreiteGroupBox);
-        KegelRadioButton->setObjectName("KegelRadioButton");
-        platform::setzeHinweis(KegelRadioButton, "Cone projection");
-        ZylinderRadioButton = new QRadioButton("Zylinder", FixBreiteGroupBox);
-        ZylinderRadioButton->setObjectName("ZylinderRadioButton");
-        platform::setzeHinweis(ZylinderRadioButton, "Zylinderprojection");
-        auto* fl = new QLabel("Breite:", FixBreiteGroupBox);
-        fl->setObjectName("FixBreiteLabel");
-        FixBreiteMaskEdit = maske("FixBreiteMaskEdit", QString::fromUtf8("99 °"), "60", FixBreiteGroupBox);
-        QFont f(QStringLiteral("Liberation Mono"));
-        f.setBold(true);
-        FixBreiteMaskEdit->setFont(f);
-        platform::setzeHinweis(FixBreiteMaskEdit, "Feste Breite auf");
-        g->addWidget(MercatorRadioButton, 0, 0);
-        g->addWidget(KegelRadioButton, 1, 0);
-        g->addWidget(ZylinderRadioButton, 2, 0);
-        g->addWidget(fl, 3, 0);
-        g->addWidget(FixBreiteMaskEdit, 3, 1);
-        ProjektionAbbrButton = knopf("ProjektionAbbrButton", "&Abbr.", FixBreiteGroupBox);
-        ProjektionOKButton = knopf("ProjektionOKButton", "&OK", FixBreiteGroupBox);
-        g->addWidget(ProjektionAbbrButton, 4, 0);
-        g->addWidget(ProjektionOKButton, 4, 1);
-        connect(MercatorRadioButton, &QRadioButton::clicked, this, [this] { FixBreiteMaskEdit->setEnabled(false); });
-        connect(KegelRadioButton, &QRadioButton::clicked, this, [this] { FixBreiteMaskEdit->setEnabled(false); });
-        connect(ZylinderRadioButton, &QRadioButton::clicked, this, [this] { FixBreiteMaskEdit->setEnabled(true); });
-        connect(ProjektionOKButton, &QPushButton::clicked, this, [this] { ProjektionOKButtonClick(); });
-        connect(ProjektionAbbrButton, &QPushButton::clicked, FixBreiteGroupBox, &QWidget::hide);
-        abbrechenMitEscape(FixBreiteGroupBox, ProjektionAbbrButton);
-    }
+    connect(Dl1BitBtn, &QPushButton::clicked, this, [this] { startdownloader(false); });
+    connect(Dl2BitBtn, &QPushButton::clicked, this, [this] { Dl2BitBtnClick(); });
+    connect(WetterOKButton, &QPushButton::clicked, this, [this] { WetterOKButtonClick(); });
+    connect(WetterAbbrButton, &QPushButton::clicked, WetterGroupBox, &QWidget::hide);
+
+    connect(EinheitenOKButton, &QPushButton::clicked, this, [this] { EinheitenOKButtonClick(); });
+    connect(EinheitenAbbrButton, &QPushButton::clicked, EinheitenGroupBox, &QWidget::hide);
+
+    // Projection: the fixed latitude counts for the cylinder only.
+    QFont f(QStringLiteral("Liberation Mono"));
+    f.setBold(true);
+    FixBreiteMaskEdit->setFont(f);
+    connect(MercatorRadioButton, &QRadioButton::clicked, this, [this] { FixBreiteMaskEdit->setEnabled(false); });
+    connect(KegelRadioButton, &QRadioButton::clicked, this, [this] { FixBreiteMaskEdit->setEnabled(false); });
+    connect(ZylinderRadioButton, &QRadioButton::clicked, this, [this] { FixBreiteMaskEdit->setEnabled(true); });
+    connect(ProjektionOKButton, &QPushButton::clicked, this, [this] { ProjektionOKButtonClick(); });
+    connect(ProjektionAbbrButton, &QPushButton::clicked, FixBreiteGroupBox, &QWidget::hide);
 
     navdateidialog = [this] {
         return QFileDialog::getOpenFileName(this, QString(), QString(), "Alle Dateien (*.*)", nullptr,

@@ -59,8 +59,6 @@ QString farbhoehentext(uint32_t farbe)
 
 TLegendeForm::TLegendeForm(QWidget* parent) : QDialog(parent)
 {
-    // The map window's hover text over elevation pictures.
-    Dienste.farbhoehentext = [](uint32_t c) { return ::farbhoehentext(c); };
     setObjectName("LegendeForm");
     setWindowTitle(QString::fromUtf8("Legende"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -179,176 +179,253 @@ void TPelagorForm::redraw()
         KartenForm->neuzeichnen();
 }
 
+namespace {
+
+// One line of the menus, in the order shown: a menu (of the menu bar at
+// level 0, a sub-menu of the menu above it otherwise), a command, a
+// separator, or a command in no menu whose shortcut works all the same.
+enum class Art { Menue, Befehl, Trenner, Verborgen };
+enum Zustand : unsigned { Frei = 0, Aus = 1, Haken = 2, Gehakt = 4 };
+using Befehl = void (*)(TPelagorForm&);
+struct Menuezeile {
+    int ebene; // 0: the menu bar; 1: in the menu above; 2: in its sub-menu
+    Art art;
+    const char* name;    // object name
+    const char* text;    // caption, UTF-8
+    const char* kurz;    // shortcut, empty for none
+    const char* hinweis; // "short|long" hint, empty for none
+    unsigned zustand;
+    Befehl befehl;
+};
+
+constexpr Menuezeile kMenues[] = {
+    // --- Datei ---
+    {0, Art::Menue, "FileMenu", "&Datei", "", "Dateibefehle", Frei, nullptr},
+    {1, Art::Menue, "FileOpenItem", "Ö&ffnen", "", "", Frei, nullptr},
+    {2, Art::Befehl, "FileSeegebOpenItem", "&Projekt", "Ctrl+O", "", Frei,
+     [](TPelagorForm& f) { f.FileSeegebOpenItemClick(); }},
+    {2, Art::Befehl, "FileSpracheOpenItem", "&Sprache", "", "", Frei,
+     [](TPelagorForm& f) { f.FileSpracheOpenItemClick(); }},
+    {1, Art::Menue, "FileAddItem", "&Hinzufügen", "", "", Frei, nullptr},
+    {2, Art::Befehl, "FileAllItem", "Alle Dateien", "", "", Frei, [](TPelagorForm& f) { f.FileAllItemClick(); }},
+    {2, Art::Befehl, "FileOsmDownloadItem", "Osm Download", "", "", Frei,
+     [](TPelagorForm&) {
+         if (ProjektForm)
+             ProjektForm->downloadosm();
+     }},
+    {1, Art::Befehl, "FileAktuItem", "A&ktualisieren", "Alt+A", "", Frei,
+     [](TPelagorForm&) {
+         if (ProjektForm)
+             ProjektForm->aktualisieren();
+     }},
+    {1, Art::Befehl, "FileDelItem", "Anz./&Entfernen", "", "", Frei,
+     [](TPelagorForm&) {
+         if (ProjektForm)
+             ProjektForm->exec();
+     }},
+    {1, Art::Befehl, "FileNewItem", "&Neu", "", "", Frei, [](TPelagorForm& f) { f.FileNewItemClick(); }},
+    {1, Art::Befehl, "FileSaveItem", "&Speichern", "Ctrl+S", "", Frei,
+     [](TPelagorForm&) {
+         if (HQForm)
+             HQForm->show();
+     }},
+    {1, Art::Befehl, "FileSaveAsItem", "Speichern &unter...", "", "", Frei,
+     [](TPelagorForm& f) { f.FileSaveAsItemClick(); }},
+    {1, Art::Befehl, "FilePrintItem", "&Drucken", "Ctrl+P", "Drucken|Karte und Messungen drucken", Frei,
+     [](TPelagorForm& f) { f.FilePrintItemClick(); }},
+    {1, Art::Befehl, "FilePrinterSetupItem", "Drucker &einrichten", "", "", Frei,
+     [](TPelagorForm& f) { f.FilePrinterSetupItemClick(); }},
+    {1, Art::Trenner, "FileN1", "", "", "", Frei, nullptr},
+    {1, Art::Befehl, "FileExitItem", "&Beenden", "Alt+X", "", Frei, [](TPelagorForm& f) { f.close(); }},
+
+    // --- Bearbeiten ---
+    {0, Art::Menue, "EditMenu", "&Bearbeiten", "", "Anweisungen zur Bearbeitung", Frei, nullptr},
+    {1, Art::Befehl, "EditCopyItem", "&Kopieren", "Ctrl+C", "", Frei, [](TPelagorForm&) { Dienste.kopieren(); }},
+    {1, Art::Befehl, "EditNavItem", "&Navigation", "", "", Frei, [](TPelagorForm& f) { f.EditNavItemClick(); }},
+    // Each starts a new file in its editor.
+    {1, Art::Befehl, "EditPunktItem", "POI", "Ctrl+G", "", Frei,
+     [](TPelagorForm&) {
+         if (PunkteForm)
+             PunkteForm->punkteneu();
+     }},
+    {1, Art::Befehl, "EditRouteItem", "Route", "Ctrl+R", "", Frei,
+     [](TPelagorForm&) {
+         if (RouteeForm)
+             RouteeForm->routeneu();
+     }},
+    {1, Art::Befehl, "EditSchiffItem", "Sc&hiff", "", "", Frei, [](TPelagorForm& f) { f.EditSchiffItemClick(); }},
+    {1, Art::Befehl, "EditLinienItem", "&Linien", "", "", Frei, [](TPelagorForm& f) { f.EditLinienItemClick(); }},
+    {1, Art::Befehl, "ProjektionItem", "Projektion", "", "", Frei, [](TPelagorForm& f) { f.ProjektionItemClick(); }},
+    {1, Art::Befehl, "EinheitenItem", "&Einheiten", "", "", Frei, [](TPelagorForm& f) { f.EinheitenItemClick(); }},
+    {1, Art::Befehl, "WetterItem", "Wetter", "Ctrl+W", "", Frei, [](TPelagorForm& f) { f.WetterItemClick(); }},
+    {1, Art::Verborgen, "EditCopyPositionItem", "Position kopieren", "Alt+C", "", Frei,
+     [](TPelagorForm& f) { f.EditCopyPositionItemClick(); }},
+    {1, Art::Verborgen, "EditCopyGMSItem", "Position GMS", "Alt+S", "", Frei, nullptr},
+    {1, Art::Verborgen, "EditCopyMitteItem", "Kartenmitte kopieren", "Alt+K", "", Frei, nullptr},
+    {1, Art::Befehl, "EditMOBItem", "Mann über Bord", "Alt+M", "", Aus, [](TPelagorForm& f) { f.EditMOBItemClick(); }},
+
+    // --- Ansicht ---
+    {0, Art::Menue, "ViewMenu", "&Ansicht", "", "Ansichtseinstellungen", Frei, nullptr},
+    {1, Art::Befehl, "ViewZoomInItem", "Zoom &In", "F2", "", Frei, [](TPelagorForm&) { mapview::ansicht::zoomplus(); }},
+    {1, Art::Befehl, "ViewZoomOutItem", "Zoom &Out", "F3", "", Frei,
+     [](TPelagorForm&) { mapview::ansicht::zoomminus(); }},
+    {1, Art::Menue, "ViewMasstabItem", "Maßs&tab", "", "", Frei, nullptr},
+    {2, Art::Befehl, "ViewMasstab02Item", "1: 100 000 000", "", "", Frei,
+     [](TPelagorForm&) { mapview::ansicht::setmasstab(2); }},
+    {2, Art::Befehl, "ViewMasstab08Item", "1: 10 000 000", "", "", Frei,
+     [](TPelagorForm&) { mapview::ansicht::setmasstab(8); }},
+    {2, Art::Befehl, "ViewMasstab14Item", "1: 1 000 000", "", "", Frei,
+     [](TPelagorForm&) { mapview::ansicht::setmasstab(14); }},
+    {2, Art::Befehl, "ViewMasstab20Item", "1: 100 000", "", "", Frei,
+     [](TPelagorForm&) { mapview::ansicht::setmasstab(20); }},
+    {2, Art::Befehl, "ViewMasstab26Item", "1: 10 000", "", "", Frei,
+     [](TPelagorForm&) { mapview::ansicht::setmasstab(26); }},
+    {2, Art::Befehl, "ViewMasstab32Item", "1: 1 000", "", "", Frei,
+     [](TPelagorForm&) { mapview::ansicht::setmasstab(32); }},
+    {1, Art::Befehl, "ViewMitteItem", "Zentrieren Kursor", "F4", "", Frei,
+     [](TPelagorForm&) { mapview::ansicht::setmitte(1); }},
+    {1, Art::Befehl, "ViewPointItem", "&Zentrieren Punkt", "F5", "", Frei,
+     [](TPelagorForm&) {
+         if (ZentrForm)
+             ZentrForm->show();
+     }},
+    {1, Art::Befehl, "ViewSuchenItem", "Suchen", "F6", "", Frei,
+     [](TPelagorForm&) {
+         if (SuchForm)
+             SuchForm->show();
+     }},
+    {1, Art::Befehl, "ViewMessenItem", "Messung", "F7", "", Frei, [](TPelagorForm&) { Dienste.messAnzeigen(); }},
+    {1, Art::Befehl, "ViewKalenderItem", "Kalender", "Ctrl+K", "", Frei,
+     [](TPelagorForm&) {
+         if (!TidekalForm)
+             return;
+         TidekalForm->show();
+         if (auto* f = TidekalForm->findChild<QWidget*>(QStringLiteral("DatumMaskEdit")))
+             f->setFocus();
+     }},
+    {1, Art::Menue, "ViewBewegenItem", "&Bewegen", "", "", Frei, nullptr},
+    {2, Art::Befehl, "ViewNachObenItem", "Nach Oben   Strg+^", "", "", Frei,
+     [](TPelagorForm&) { mapview::ansicht::scrollkarte(8); }},
+    {2, Art::Befehl, "ViewNachLinksItem", "Nach Links    Strg+-->", "", "", Frei,
+     [](TPelagorForm&) { mapview::ansicht::scrollkarte(6); }},
+    {2, Art::Befehl, "ViewNachRechtsItem", "Nach Rechts Strg+<--", "", "", Frei,
+     [](TPelagorForm&) { mapview::ansicht::scrollkarte(2); }},
+    {2, Art::Befehl, "ViewNachUntenItem", "Nach Unten  Strg+v", "", "", Frei,
+     [](TPelagorForm&) { mapview::ansicht::scrollkarte(4); }},
+    {1, Art::Menue, "ViewFilterItem", "&Filter", "", "", Frei, nullptr},
+    {2, Art::Befehl, "FilterAufItem", "Auf", "", "", Frei, [](TPelagorForm& f) { f.FilterAufItemClick(); }},
+    {2, Art::Befehl, "FilterZuItem", "Zu", "", "", Frei, [](TPelagorForm& f) { f.FilterZuItemClick(); }},
+    {2, Art::Befehl, "FilterExpandItem", "Erweitern", "", "", Frei, [](TPelagorForm& f) { f.FilterExpandItemClick(); }},
+    {2, Art::Befehl, "FilterCollapseItem", "Zurück", "", "", Frei,
+     [](TPelagorForm& f) { f.FilterCollapseItemClick(); }},
+    {1, Art::Befehl, "ViewKursItem", "K&ursfenster", "", "", Aus, [](TPelagorForm& f) { f.ViewKursItemClick(); }},
+
+    // --- Farbe ---
+    {0, Art::Menue, "FarbMenu", "&Farbe", "", "Farbeinstellungen", Frei, nullptr},
+    {1, Art::Befehl, "FarbTagItem", "&Tag", "", "", Haken | Gehakt, [](TPelagorForm& f) { f.FarbTagItemClick(); }},
+    {1, Art::Befehl, "FarbNachtItem", "&Nacht", "", "", Haken, [](TPelagorForm& f) { f.FarbNachtItemClick(); }},
+    {1, Art::Befehl, "FarbeHintergrundItem", "&Hintergrund", "", "", Frei,
+     [](TPelagorForm& f) { f.farbbefehl(Farben.Hintergrundfarbe); }},
+    {1, Art::Menue, "FarbeLinienItem", "&Linien", "", "", Frei, nullptr},
+    {2, Art::Befehl, "FarbeGradItem", "Grad&netz", "", "", Frei, [](TPelagorForm& f) { f.farbbefehl(Farben.ClGrad); }},
+    {2, Art::Befehl, "FarbeWplItem", "&Routen", "", "", Frei, [](TPelagorForm& f) { f.farbbefehl(Farben.ClRoute); }},
+    {2, Art::Befehl, "FarbeEditRouteItem", "Editierte Route", "", "", Frei,
+     [](TPelagorForm& f) { f.farbbefehl(Farben.ClEditRoute); }},
+    {2, Art::Befehl, "FarbeTrackItem", "T&rack", "", "", Frei, [](TPelagorForm& f) { f.farbbefehl(Farben.ClTrack); }},
+    {1, Art::Menue, "FarbePunkteItem", "&Punkte", "", "", Frei, nullptr},
+    {2, Art::Befehl, "FarbeZielItem", "&Zielpunkt", "", "", Frei, [](TPelagorForm& f) { f.farbbefehl(Farben.ClZiel); }},
+    {1, Art::Befehl, "FarbDefaultItem", "Stan&dard", "", "", Frei, [](TPelagorForm& f) { f.FarbDefaultItemClick(); }},
+
+    // --- Hilfe ---
+    {0, Art::Menue, "HelpMenu", "&Hilfe", "", "Hilfethemen", Frei, nullptr},
+    {1, Art::Befehl, "HelpLegendeItem", "&Legende", "F9", "", Frei,
+     [](TPelagorForm&) {
+         if (LegendeForm)
+             LegendeForm->show();
+     }},
+    {1, Art::Befehl, "HelpHilfeItem", "&Inhalt F1", "", "", Frei, [](TPelagorForm&) { Dienste.showhilfe(1); }},
+    {1, Art::Befehl, "HelpAboutItem", "Inf&o...", "", "", Frei,
+     [](TPelagorForm&) {
+         if (AboutBox)
+             AboutBox->exec();
+     }},
+    {1, Art::Befehl, "HelpUpdateItem", "Check &Update", "", "", Frei,
+     [](TPelagorForm&) {
+         if (VersionForm)
+             VersionForm->checkUpdate();
+     }},
+};
+
+} // namespace
+
 void TPelagorForm::erzeugeMenues()
 {
     auto* leiste = menuBar();
     leiste->setObjectName("MainMenu");
-    auto menu = [&](const char* name, const QString& titel, const QString& h) {
-        QMenu* m = leiste->addMenu(titel);
-        m->setObjectName(QString::fromLatin1(name));
-        m->menuAction()->setObjectName(QString::fromLatin1(name) + "Action");
-        platform::setzeHinweis(m->menuAction(), h);
-        return m;
-    };
-    auto item = [this](QMenu* m, const char* name, const QString& text, const QKeySequence& kurz,
-                       std::function<void()> tun) {
-        auto* a = new QAction(text, this);
-        a->setObjectName(QString::fromLatin1(name));
-        if (!kurz.isEmpty())
-            a->setShortcut(kurz);
-        if (m)
-            m->addAction(a);
-        else
-            addAction(a); // not shown in a menu; its shortcut works
-        if (tun)
-            connect(a, &QAction::triggered, this, [tun] { tun(); });
-        return a;
-    };
-    auto sub = [](QMenu* m, const char* name, const QString& text) {
-        QMenu* s = m->addMenu(text);
-        s->setObjectName(QString::fromLatin1(name) + "Menu");
-        s->menuAction()->setObjectName(QString::fromLatin1(name));
-        return s;
-    };
-    TDienste& d = Dienste;
     qApp->installEventFilter(new AltKuerzelVorrang(this));
-
-    // --- Datei ---
-    QMenu* datei = menu("FileMenu", "&Datei", "Dateibefehle");
-    QMenu* oeffnen = sub(datei, "FileOpenItem", u8("Ö&ffnen"));
-    item(oeffnen, "FileSeegebOpenItem", "&Projekt", QKeySequence("Ctrl+O"), [this] { FileSeegebOpenItemClick(); });
-    item(oeffnen, "FileSpracheOpenItem", "&Sprache", {}, [this] { FileSpracheOpenItemClick(); });
-    QMenu* hinzu = sub(datei, "FileAddItem", u8("&Hinzufügen"));
-    item(hinzu, "FileAllItem", "Alle Dateien", {}, [this] { FileAllItemClick(); });
-    item(hinzu, "FileOsmDownloadItem", "Osm Download", {}, [] {
-        if (ProjektForm)
-            ProjektForm->downloadosm();
-    });
-    item(datei, "FileAktuItem", "A&ktualisieren", QKeySequence("Alt+A"), [] {
-        if (ProjektForm)
-            ProjektForm->aktualisieren();
-    });
-    item(datei, "FileDelItem", "Anz./&Entfernen", {}, [] {
-        if (ProjektForm)
-            ProjektForm->exec();
-    });
-    item(datei, "FileNewItem", "&Neu", {}, [this] { FileNewItemClick(); });
-    item(datei, "FileSaveItem", "&Speichern", QKeySequence("Ctrl+S"), [] {
-        if (HQForm)
-            HQForm->show();
-    });
-    item(datei, "FileSaveAsItem", "Speichern &unter...", {}, [this] { FileSaveAsItemClick(); });
-    item(datei, "FilePrintItem", "&Drucken", QKeySequence("Ctrl+P"), [this] { FilePrintItemClick(); });
-    platform::setzeHinweis(aktion("FilePrintItem"), "Drucken|Karte und Messungen drucken");
-    item(datei, "FilePrinterSetupItem", "Drucker &einrichten", {}, [this] { FilePrinterSetupItemClick(); });
-    QAction* n1 = datei->addSeparator();
-    n1->setObjectName("FileN1");
-    n1->setVisible(false);
-    item(datei, "FileExitItem", "&Beenden", QKeySequence("Alt+X"), [this] { close(); });
-
-    // --- Bearbeiten ---
-    QMenu* bearb = menu("EditMenu", "&Bearbeiten", "Anweisungen zur Bearbeitung");
-    item(bearb, "EditCopyItem", "&Kopieren", QKeySequence("Ctrl+C"), [] { Dienste.kopieren(); });
-    item(bearb, "EditNavItem", "&Navigation", {}, [this] { EditNavItemClick(); });
-    // Each starts a new file in its editor.
-    item(bearb, "EditPunktItem", "POI", QKeySequence("Ctrl+G"), [] {
-        if (PunkteForm)
-            PunkteForm->punkteneu();
-    });
-    item(bearb, "EditRouteItem", "Route", QKeySequence("Ctrl+R"), [] {
-        if (RouteeForm)
-            RouteeForm->routeneu();
-    });
-    item(bearb, "EditSchiffItem", "Sc&hiff", {}, [this] { EditSchiffItemClick(); });
-    item(bearb, "EditLinienItem", "&Linien", {}, [this] { EditLinienItemClick(); });
-    item(bearb, "ProjektionItem", "Projektion", {}, [this] { ProjektionItemClick(); });
-    item(bearb, "EinheitenItem", "&Einheiten", {}, [this] { EinheitenItemClick(); });
-    item(bearb, "WetterItem", "Wetter", QKeySequence("Ctrl+W"), [this] { WetterItemClick(); });
-    item(nullptr, "EditCopyPositionItem", "Position kopieren", QKeySequence("Alt+C"),
-         [this] { EditCopyPositionItemClick(); });
-    item(nullptr, "EditCopyGMSItem", "Position GMS", QKeySequence("Alt+S"), {});
-    item(nullptr, "EditCopyMitteItem", "Kartenmitte kopieren", QKeySequence("Alt+K"), {});
-    QAction* mob = item(bearb, "EditMOBItem", u8("Mann über Bord"), QKeySequence("Alt+M"),
-                        [this] { EditMOBItemClick(); });
-    mob->setEnabled(false);
-
-    // --- Ansicht ---
-    QMenu* ansicht = menu("ViewMenu", "&Ansicht", "Ansichtseinstellungen");
-    item(ansicht, "ViewZoomInItem", "Zoom &In", QKeySequence(Qt::Key_F2), [] { mapview::ansicht::zoomplus(); });
-    item(ansicht, "ViewZoomOutItem", "Zoom &Out", QKeySequence(Qt::Key_F3), [] { mapview::ansicht::zoomminus(); });
-    QMenu* masstab = sub(ansicht, "ViewMasstabItem", u8("Maßs&tab"));
-    const char* masstabNamen[] = {"ViewMasstab02Item", "ViewMasstab08Item", "ViewMasstab14Item",
-                                  "ViewMasstab20Item", "ViewMasstab26Item", "ViewMasstab32Item"};
-    const char* masstabTexte[] = {"1: 100 000 000", "1: 10 000 000", "1: 1 000 000",
-                                  "1: 100 000",     "1: 10 000",     "1: 1 000"};
-    for (int i = 0; i < 6; ++i) {
-        const int stufe = 2 + 6 * i;
-        item(masstab, masstabNamen[i], masstabTexte[i], {}, [stufe] { mapview::ansicht::setmasstab(stufe); });
+    QMenu* offen[3] = {}; // the menu open at each level
+    for (const Menuezeile& z : kMenues) {
+        const QString name = QString::fromLatin1(z.name);
+        const QString text = QString::fromUtf8(z.text);
+        QMenu* in = z.ebene > 0 ? offen[z.ebene - 1] : nullptr;
+        QAction* a = nullptr;
+        switch (z.art) {
+        case Art::Menue: {
+            QMenu* m = in ? in->addMenu(text) : leiste->addMenu(text);
+            // A menu of the bar is "XMenu" with its action "XMenuAction", a
+            // sub-menu "XMenu" with its action "X".
+            m->setObjectName(in ? name + "Menu" : name);
+            m->menuAction()->setObjectName(in ? name : name + "Action");
+            offen[z.ebene] = m;
+            a = m->menuAction();
+            break;
+        }
+        case Art::Trenner:
+            a = in->addSeparator();
+            a->setObjectName(name);
+            a->setVisible(false);
+            break;
+        case Art::Befehl:
+        case Art::Verborgen:
+            a = new QAction(text, this);
+            a->setObjectName(name);
+            if (*z.kurz)
+                a->setShortcut(QKeySequence(QString::fromLatin1(z.kurz)));
+            if (z.art == Art::Befehl)
+                in->addAction(a);
+            else
+                addAction(a); // not shown in a menu; its shortcut works
+            if (const Befehl befehl = z.befehl)
+                connect(a, &QAction::triggered, this, [this, befehl] { befehl(*this); });
+            break;
+        }
+        if (*z.hinweis)
+            platform::setzeHinweis(a, QString::fromUtf8(z.hinweis));
+        a->setCheckable(z.zustand & Haken);
+        a->setChecked(z.zustand & Gehakt);
+        if (z.zustand & Aus)
+            a->setEnabled(false);
     }
-    item(ansicht, "ViewMitteItem", "Zentrieren Kursor", QKeySequence(Qt::Key_F4), [] { mapview::ansicht::setmitte(1); });
-    item(ansicht, "ViewPointItem", "&Zentrieren Punkt", QKeySequence(Qt::Key_F5), [] {
-        if (ZentrForm)
-            ZentrForm->show();
-    });
-    item(ansicht, "ViewSuchenItem", "Suchen", QKeySequence(Qt::Key_F6), [] {
-        if (SuchForm)
-            SuchForm->show();
-    });
-    item(ansicht, "ViewMessenItem", "Messung", QKeySequence(Qt::Key_F7), [&d] { d.messAnzeigen(); });
-    item(ansicht, "ViewKalenderItem", "Kalender", QKeySequence("Ctrl+K"), [] {
-        if (!TidekalForm)
-            return;
-        TidekalForm->show();
-        if (auto* f = TidekalForm->findChild<QWidget*>(QStringLiteral("DatumMaskEdit")))
-            f->setFocus();
-    });
-    QMenu* bewegen = sub(ansicht, "ViewBewegenItem", "&Bewegen");
-    item(bewegen, "ViewNachObenItem", "Nach Oben   Strg+^", {}, [] { mapview::ansicht::scrollkarte(8); });
-    item(bewegen, "ViewNachLinksItem", "Nach Links    Strg+-->", {}, [] { mapview::ansicht::scrollkarte(6); });
-    item(bewegen, "ViewNachRechtsItem", "Nach Rechts Strg+<--", {}, [] { mapview::ansicht::scrollkarte(2); });
-    item(bewegen, "ViewNachUntenItem", "Nach Unten  Strg+v", {}, [] { mapview::ansicht::scrollkarte(4); });
-    QMenu* filter = sub(ansicht, "ViewFilterItem", "&Filter");
-    item(filter, "FilterAufItem", "Auf", {}, [this] { FilterAufItemClick(); });
-    item(filter, "FilterZuItem", "Zu", {}, [this] { FilterZuItemClick(); });
-    item(filter, "FilterExpandItem", "Erweitern", {}, [this] { FilterExpandItemClick(); });
-    item(filter, "FilterCollapseItem", u8("Zurück"), {}, [this] { FilterCollapseItemClick(); });
-    QAction* kurs = item(ansicht, "ViewKursItem", "K&ursfenster", {}, [this] { ViewKursItemClick(); });
-    kurs->setEnabled(false);
 
-    // --- Farbe ---
-    QMenu* farbe = menu("FarbMenu", "&Farbe", "Farbeinstellungen");
-    QAction* tag = item(farbe, "FarbTagItem", "&Tag", {}, [this] { FarbTagItemClick(); });
-    tag->setCheckable(true);
-    tag->setChecked(true);
-    QAction* nacht = item(farbe, "FarbNachtItem", "&Nacht", {}, [this] { FarbNachtItemClick(); });
-    nacht->setCheckable(true);
-    item(farbe, "FarbeHintergrundItem", "&Hintergrund", {}, [this] { farbbefehl(Farben.Hintergrundfarbe); });
-    QMenu* linien = sub(farbe, "FarbeLinienItem", "&Linien");
-    item(linien, "FarbeGradItem", "Grad&netz", {}, [this] { farbbefehl(Farben.ClGrad); });
-    item(linien, "FarbeWplItem", "&Routen", {}, [this] { farbbefehl(Farben.ClRoute); });
-    item(linien, "FarbeEditRouteItem", "Editierte Route", {}, [this] { farbbefehl(Farben.ClEditRoute); });
-    item(linien, "FarbeTrackItem", "T&rack", {}, [this] { farbbefehl(Farben.ClTrack); });
-    QMenu* punkte = sub(farbe, "FarbePunkteItem", "&Punkte");
-    item(punkte, "FarbeZielItem", "&Zielpunkt", {}, [this] { farbbefehl(Farben.ClZiel); });
-    item(farbe, "FarbDefaultItem", "Stan&dard", {}, [this] { FarbDefaultItemClick(); });
+    erzeugeWerkzeugleiste();
+    erzeugeStatusleiste();
+    erzeugeDialoge();
+    // A screen redraw names its scale.
+    mapview::abonniere<mapview::Meldung::Neugezeichnet>(this, [this] {
+        if (Karte.Exportmodus == 0)
+            MasstabComboBox->setEditText(
+                mapview::masstabText(Masstabtabelle[klemmeMasstab(Karte.Masstab)].Nenner));
+    });
+    // The write test of the project folder decides whether the editors can save.
+    mapview::abonniere<mapview::Meldung::ProjektEingerichtet>(this, [this](const bool& ok) {
+        for (const char* n : {"EditPunktItem", "EditRouteItem"})
+            if (QAction* a = aktion(n))
+                a->setEnabled(ok);
+    });
+}
 
-    // --- Hilfe ---
-    QMenu* hilfe = menu("HelpMenu", "&Hilfe", "Hilfethemen");
-    item(hilfe, "HelpLegendeItem", "&Legende", QKeySequence(Qt::Key_F9), [] {
-        if (LegendeForm)
-            LegendeForm->show();
-    });
-    item(hilfe, "HelpHilfeItem", "&Inhalt F1", {}, [&d] { d.showhilfe(1); });
-    item(hilfe, "HelpAboutItem", "Inf&o...", {}, [] {
-        if (AboutBox)
-            AboutBox->exec();
-    });
-    item(hilfe, "HelpUpdateItem", "Check &Update", {}, [] {
-        if (VersionForm)
-            VersionForm->checkUpdate();
-    });
-
-    // --- Tool bar ---
+void TPelagorForm::erzeugeWerkzeugleiste()
+{
     QHBoxLayout* ziel = nullptr;
     auto knopf = [this, &ziel](const char* name, const char* aktionName, const QString& text,
                                QStyle::StandardPixmap bild = QStyle::SP_CustomBase) {
@@ -458,8 +535,10 @@ void TPelagorForm::erzeugeMenues()
     KursPanel = panel("KursPanel", u8("360°"), 40);
     GeschwPanel = panel("GeschwPanel", "00kn", 40);
     TiefePanel = panel("TiefePanel", "0.0m", 40);
+}
 
-    // --- Status bar ---
+void TPelagorForm::erzeugeStatusleiste()
+{
     StatusBar->setSizeGripEnabled(false);
     const int breiten[5] = {400, 200, 40, 72, 96};
     for (int i = 0; i < 5; ++i) {
@@ -477,13 +556,15 @@ void TPelagorForm::erzeugeMenues()
     StatusBar->installEventFilter(this);
     StatusBarPopupMenu = new QMenu(this);
     StatusBarPopupMenu->setObjectName("StatusBarPopupMenu");
-    StatusBarPopupMenu->addAction("Measure", this, [&d] { d.messAnzeigen(); });
+    StatusBarPopupMenu->addAction("Measure", this, [] { Dienste.messAnzeigen(); });
     StatusBarPopupMenu->addAction("Units", this, [this] { EinheitenItemClick(); });
     StatusBar->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(StatusBar, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { StatusBarPopupMenu->popup(StatusBar->mapToGlobal(p)); });
+}
 
-    // --- Dialogs ---
+void TPelagorForm::erzeugeDialoge()
+{
     dateidialog = [this](Dialogart art) {
         QFileDialog dlg(this);
         dlg.setOption(QFileDialog::DontUseNativeDialog);
@@ -537,43 +618,34 @@ void TPelagorForm::erzeugeMenues()
         return QMessageBox::question(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No) == QMessageBox::Yes;
     };
-
-    // --- Services of the main window for the map and the other windows ---
-    QPointer<TPelagorForm> selbst(this);
-    Dienste.kopieren = [selbst] {
-        QWidget* aktiv = QApplication::activeWindow();
-        if (aktiv && aktiv == LegendeForm) {
-            LegendeForm->copylegende();
-            return;
-        }
-        if (aktiv && aktiv == BildForm) {
-            BildForm->copytextbild();
-            return;
-        }
-        if (aktiv && aktiv == OsmaForm) {
-            OsmaForm->copyosm();
-            return;
-        }
-        if (aktiv && aktiv != selbst && aktiv != KartenForm)
-            return; // the tool windows copy their own content
-        const QImage kopie = mapview::ansicht::kopierekarte(kartenbild(), Maus.ZoomboxAktiv != 0, Maus.Zoombox);
-        if (!kopie.isNull())
-            QGuiApplication::clipboard()->setImage(kopie);
-    };
-    // A screen redraw names its scale.
-    mapview::abonniere<mapview::Meldung::Neugezeichnet>(this, [this] {
-        if (Karte.Exportmodus == 0)
-            MasstabComboBox->setEditText(
-                mapview::masstabText(Masstabtabelle[klemmeMasstab(Karte.Masstab)].Nenner));
-    });
-    Dienste.lalopanelSichtbar = [selbst] { return selbst && selbst->LaLoPanel->isVisible(); };
-    // The write test of the project folder decides whether the editors can save.
-    mapview::abonniere<mapview::Meldung::ProjektEingerichtet>(this, [this](const bool& ok) {
-        for (const char* n : {"EditPunktItem", "EditRouteItem"})
-            if (QAction* a = aktion(n))
-                a->setEnabled(ok);
-    });
 }
+
+namespace app {
+// Edit > Copy: the active tool window copies its own content; the main and the
+// map window put the map picture (or its zoom box) on the clipboard.
+void kopiereAktivesFenster()
+{
+    QWidget* aktiv = QApplication::activeWindow();
+    if (aktiv && aktiv == LegendeForm) {
+        LegendeForm->copylegende();
+        return;
+    }
+    if (aktiv && aktiv == BildForm) {
+        BildForm->copytextbild();
+        return;
+    }
+    if (aktiv && aktiv == OsmaForm) {
+        OsmaForm->copyosm();
+        return;
+    }
+    if (aktiv && aktiv != PelagorForm && aktiv != KartenForm)
+        return; // the tool windows copy their own content
+    const QImage kopie = mapview::ansicht::kopierekarte(kartenbild(), Maus.ZoomboxAktiv != 0, Maus.Zoombox);
+    if (!kopie.isNull())
+        QGuiApplication::clipboard()->setImage(kopie);
+}
+} // namespace app
+
 
 // --- File commands ------------------------------------------------------------
 

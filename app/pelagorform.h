@@ -190,9 +190,16 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // The menus from their table, then the tool bar, the status bar and the
+    // dialogs the commands ask.
     void erzeugeMenues();
+    void erzeugeWerkzeugleiste();
+    void erzeugeStatusleiste();
+    void erzeugeDialoge();
     void erzeugeEbenenbaum();
+    // The settings boxes from their table, then their wiring.
     void erzeugeEinstellboxen();
+    void verbindeEinstellboxen();
     void zeigeBox(QGroupBox* box);
     QStringList argumente_;
     bool andereInstanz_ = false;
@@ -217,5 +224,8 @@ QStringList downloaderArgumente(bool ohneSynop);
 bool downloaderLaeuft();
 // Asks a running download program to quit (frame 0x0012, 0, 0); does not wait.
 bool beendeDownloader();
+
+// Edit > Copy: what the active window shows goes to the clipboard.
+void kopiereAktivesFenster();
 
 } // namespace app

@@ -131,7 +131,7 @@ void anmelden()
                             [] { return VideoForm && VideoForm->PauseBitBtn->isEnabled(); },
                             [](Leinwand& c) { ::zeichnevideo(c); }},
                        }));
-    mapview::ebenen::playvideofile = [](const QString& datei, double start) {
+    Dienste.playvideofile = [](const QString& datei, double start) {
         if (VideoForm)
             VideoForm->playvideofile(datei, start);
     };

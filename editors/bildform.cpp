@@ -1,6 +1,7 @@
 #include "editors/bildform.h"
 
 #include "coords/geostring.h"
+#include "mapview/dienste.h"
 #include "mapview/ebene_gemeinsam.h"
 #include "mapview/fensterregister.h"
 #include "platform/cp1252.h"
@@ -731,7 +732,7 @@ void TBildForm::zeichnetextbild(const QString& datei, const QString& name, const
     if (!dateiDa(datei) && !dateiDa(mitTxt(datei))) {
         hide();
         if (webadresse) {
-            oeffne(datei);
+            Dienste.oeffne(datei);
             return;
         }
         auto* m = new QMessageBox(QMessageBox::Warning, QStringLiteral("Pelagor"), QStringLiteral("Error"),
@@ -753,7 +754,7 @@ void TBildForm::zeichnetextbild(const QString& datei, const QString& name, const
     } else {
         // Other files go to the desktop only through the safe-opening rule
         // (no programs, scripts or launchers).
-        oeffne(datei);
+        Dienste.oeffne(datei);
     }
 }
 

@@ -32,15 +32,6 @@ TEcdisaForm* EcdisaForm = nullptr;
 
 namespace enc {
 
-std::function<QImage*()> markenBild = []() -> QImage* {
-    if (KartenForm && KartenForm->KartenImage) return &KartenForm->KartenImage->Bild;
-    return nullptr;
-};
-
-std::function<void()> markenBildZeigen = [] {
-    if (KartenForm && KartenForm->KartenImage) KartenForm->KartenImage->update();
-};
-
 namespace {
 
 // The run-time's integer reading: blanks, sign, decimal or $/x/0x hex digits;
@@ -323,7 +314,7 @@ void TEcdisaForm::anzeige(int32_t index, int32_t& x, int32_t& y)
     }
     show();
 
-    QImage* bild = enc::markenBild();
+    QImage* bild = Dienste.markenBild();
     if (!bild || bild->isNull()) return;
     EncMarke = QPoint(x - 12, y - 12);
     {
@@ -337,17 +328,17 @@ void TEcdisaForm::anzeige(int32_t index, int32_t& x, int32_t& y)
         c.ellipse(x - 9, y - 9, x + 10, y + 10);
         c.setPixel(x, y, Farben.ClMStation);
     }
-    enc::markenBildZeigen();
+    Dienste.markenBildZeigen();
 }
 
 void TEcdisaForm::res()
 {
     if (EncMarke.x() < -24) return;
-    if (QImage* bild = enc::markenBild(); bild && !bild->isNull()) {
+    if (QImage* bild = Dienste.markenBild(); bild && !bild->isNull()) {
         platform::Canvas c(*bild);
         c.copyRect(platform::Rect(EncMarke.x(), EncMarke.y(), EncMarke.x() + 25, EncMarke.y() + 25), SaveImage,
                    platform::Rect(0, 0, 25, 25));
-        enc::markenBildZeigen();
+        Dienste.markenBildZeigen();
     }
     EncMarke = QPoint(-99, -99);
 }

@@ -64,11 +64,6 @@ void encanzeige(int32_t index, int32_t& x, int32_t& y);
 void encres();
 
 namespace enc {
-// The picture the mark is drawn on (default: the map window's picture).
-extern std::function<QImage*()> markenBild;
-// Shows that picture again after the mark was drawn or put back (default:
-// repaints the map window's picture).
-extern std::function<void()> markenBildZeigen;
 // Reads up to four leading integers of comma-separated fields.
 void leseZahlen(const QString& wert, int32_t zahl[4]);
 }  // namespace enc

@@ -12,12 +12,14 @@
 //
 // Each entry starts as a stand-in that does nothing and finds nothing; the
 // subsystem that provides it replaces it in its registration function
-// (app::subsystemeAnmelden calls them all) or when its window is made.
+// (app::subsystemeAnmelden calls them all), before any window is made. An
+// entry served by a window reaches it while it exists.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
 
+class QImage;
 namespace platform { class Canvas; }
 using Leinwand = platform::Canvas;
 
@@ -50,6 +52,9 @@ struct TDienste {
     // The lines of the route editor's point list and its selected line while
     // that window is shown; false when it is not.
     std::function<bool(QStringList& zeilen, int& gewaehlt)> editroute = [](QStringList&, int&) { return false; };
+    // Plays a video file imported with its track in the video window, keeping
+    // the map position in step (file, start date-time).
+    std::function<void(const QString& datei, double start)> playvideofile = [](const QString&, double) {};
     // The route listing window shows `zeilen` with line `gewaehlt` selected;
     // false when there is no such window.
     std::function<bool(const QString& titel, const QStringList& zeilen, int gewaehlt)> zeigeliste =
@@ -80,6 +85,15 @@ struct TDienste {
     std::function<void()> kopieren = [] {}; // Edit > Copy of the active window
     // The elevation band of a picture colour (legend), empty when none.
     std::function<QString(uint32_t)> farbhoehentext = [](uint32_t) { return QString(); };
+    // Opens a file or web link named by a record, through the safe-opening
+    // rule (platform::oeffneSicher); false when it was not opened.
+    std::function<bool(const QString&)> oeffne = [](const QString&) { return false; };
+
+    // --- Map window (app/anmeldung.cpp) -------------------------------------
+    // The picture the chart window's mark is drawn on (none: null), and
+    // showing it again after the mark was drawn or put back.
+    std::function<QImage*()> markenBild = []() -> QImage* { return nullptr; };
+    std::function<void()> markenBildZeigen = [] {};
 };
 
 // The one table of the program.

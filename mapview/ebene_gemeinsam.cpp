@@ -4,15 +4,12 @@
 #include "platform/canvas.h"
 #include "platform/ordner.h"
 #include "platform/ressourcen.h"
-#include "platform/sicheroeffnen.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
 namespace mapview::ebenen {
-
-std::function<bool(const QString&)> oeffne = [](const QString& ziel) { return platform::oeffneSicher(ziel); };
 
 bool innen(int32_t x, int32_t y)
 {

@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 namespace platform { class Canvas; }
 
@@ -29,11 +28,6 @@ QString pfadAusSatz(const QByteArray& bytes);
 QString endung(const QString& pfad);
 // True when `pfad` names an existing regular file.
 bool dateiDa(const QString& pfad);
-
-// Opens a file or web link named by a record. Always through the safe-opening
-// rule (platform::oeffneSicher): web addresses as http/https only, local
-// files only when they are plain documents. Tests put a recorder here.
-extern std::function<bool(const QString&)> oeffne;
 
 // Text written with the canvas font and a clear background; the pen
 // position and brush are kept.

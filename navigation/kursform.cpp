@@ -101,6 +101,15 @@ TKursForm::TKursForm(QWidget* parent) : QDialog(parent)
     move(543, 407);
     setFixedSize(408, 183);
 
+    baueAbweichung();
+    baueSchiff();
+    baueZiel();
+    baueWegpunkte();
+    verbinde();
+}
+
+void TKursForm::baueAbweichung()
+{
     // Deviation between course and bearing.
     KursabwGroupBox = new QGroupBox("Kursabweichung", this);
     KursabwGroupBox->setObjectName("KursabwGroupBox");
@@ -140,7 +149,10 @@ TKursForm::TKursForm(QWidget* parent) : QDialog(parent)
         PfeilEdit->setPalette(p);
         PfeilEdit->setAutoFillBackground(true);
     }
+}
 
+void TKursForm::baueSchiff()
+{
     // The own ship.
     SchiffGroupBox = new QGroupBox("Schiff", this);
     SchiffGroupBox->setObjectName("SchiffGroupBox");
@@ -164,7 +176,10 @@ TKursForm::TKursForm(QWidget* parent) : QDialog(parent)
     WPNButton->setObjectName("WPNButton");
     platform::setzeHinweis(WPNButton, "Wegpunktnavigation");
     WPNButton->setGeometry(8, 80, 60, 22);
+}
 
+void TKursForm::baueZiel()
+{
     // The target.
     ZielGroupBox = new QGroupBox("Ziel", this);
     ZielGroupBox->setObjectName("ZielGroupBox");
@@ -208,7 +223,10 @@ TKursForm::TKursForm(QWidget* parent) : QDialog(parent)
     AlarmMaskEdit->setText("0.5 sm");
     platform::setzeHinweis(AlarmMaskEdit, "Alarmentfernung zum Zielpunkt");
     AlarmMaskEdit->setGeometry(70, 84, 60, 20);
+}
 
+void TKursForm::baueWegpunkte()
+{
     // Waypoint navigation, below the visible part of the window.
     WegpunktnavGroupBox = new QGroupBox("Wegpunktnavigation", this);
     WegpunktnavGroupBox->setObjectName("WegpunktnavGroupBox");
@@ -238,7 +256,10 @@ TKursForm::TKursForm(QWidget* parent) : QDialog(parent)
     AbbrButton->setObjectName("AbbrButton");
     platform::setzeHinweis(AbbrButton, "Wegpunktnavigation abbrechen");
     AbbrButton->setGeometry(282, 108, 100, 22);
+}
 
+void TKursForm::verbinde()
+{
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     ZBreiteMaskEdit->installEventFilter(this);
     ZLaengeMaskEdit->installEventFilter(this);

@@ -62,6 +62,14 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    // The window's groups in the order of Tab, then their wiring.
+    void baueAbweichung();
+    void baueSchiff();
+    void baueZiel();
+    void baueWegpunkte();
+    void verbinde();
 };
 
 extern TKursForm* KursForm;

@@ -17,10 +17,6 @@
 #include <QVariant>
 #include <algorithm>
 
-namespace mapview::ebenen {
-std::function<void(const QString&, double)> playvideofile = [](const QString& datei, double) { oeffne(datei); };
-} // namespace mapview::ebenen
-
 namespace {
 
 using namespace mapview::ebenen;
@@ -200,11 +196,11 @@ void zeigevideo(int32_t index, int32_t& x, int32_t& y)
     const QString datei = pfadAusSatz(s.Datei);
     if (dateiDa(datei)) {
         if (s.Art < 0)
-            playvideofile(datei, s.Zeit);
+            Dienste.playvideofile(datei, s.Zeit);
         else
-            oeffne(datei);
+            Dienste.oeffne(datei);
     } else if (datei.left(4).toUpper() == "HTTP") {
-        oeffne(datei);
+        Dienste.oeffne(datei);
     }
     geotopixel(s.Breite, s.Laenge, x, y);
     QTimer* t = symbolTimer();

@@ -6,7 +6,6 @@
 // that show an object's content.
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 namespace platform { class Canvas; }
 
@@ -26,10 +25,3 @@ void zeigepoi(int32_t index, int32_t& x, int32_t& y);
 void zeigeinfo(int32_t index, int32_t& x, int32_t& y);
 void zeigefoto(int32_t index, int32_t& x, int32_t& y);
 void zeigevideo(int32_t index, int32_t& x, int32_t& y);
-
-namespace mapview::ebenen {
-// Plays a video file imported with its track in the video window, keeping
-// the map position in step (file, start date-time). Until the video window
-// can play, the file is handed to the safe opener.
-extern std::function<void(const QString&, double)> playvideofile;
-} // namespace mapview::ebenen

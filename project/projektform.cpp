@@ -362,36 +362,58 @@ TProjektForm::TProjektForm(QWidget* parent) : QDialog(parent)
     UpdateTimer->setObjectName("UpdateTimer");
     UpdateTimer->setInterval(Aktualisierungsintervall);
     connect(UpdateTimer, &QTimer::timeout, this, &TProjektForm::UpdateTimerTimer);
-
-    // What the map window calls of the project.
-    Dienste.loaddaten = [this] { loaddaten(); };
-    Dienste.loadliste = [this] { loadliste(); };
-    Dienste.loaddefault = [this] { loaddefault(); };
-    Dienste.updateTimerLaeuft = [this] { return UpdateTimer->isActive(); };
-    Dienste.adddateien = [this](const QStringList& pfade) {
-        DateiListBox->clear();
-        DateiListBox->addItems(pfade);
-        adddateien();
-    };
-    Dienste.setUpdateTimer = [this](bool an) {
-        if (!an)
-            UpdateTimer->stop();
-        else if (!beschaeftigt())
-            UpdateTimer->start(importUnterbrochen() ? 0 : Aktualisierungsintervall);
-    };
 }
 
 TProjektForm::~TProjektForm()
 {
-    Dienste.loaddaten = [] {};
-    Dienste.loadliste = [] {};
-    Dienste.loaddefault = [] {};
-    Dienste.updateTimerLaeuft = [] { return false; };
-    Dienste.adddateien = [](const QStringList&) {};
-    Dienste.setUpdateTimer = [](bool) {};
     if (ProjektForm == this)
         ProjektForm = nullptr;
 }
+
+void TProjektForm::setzeUpdateTimer(bool an)
+{
+    if (!an)
+        UpdateTimer->stop();
+    else if (!beschaeftigt())
+        UpdateTimer->start(importUnterbrochen() ? 0 : Aktualisierungsintervall);
+}
+
+void TProjektForm::dateienHinzufuegen(const QStringList& pfade)
+{
+    DateiListBox->clear();
+    DateiListBox->addItems(pfade);
+    adddateien();
+}
+
+namespace project {
+
+void projektdiensteAnmelden()
+{
+    // What the map window calls of the project, while its window exists.
+    Dienste.loaddaten = [] {
+        if (ProjektForm)
+            ProjektForm->loaddaten();
+    };
+    Dienste.loadliste = [] {
+        if (ProjektForm)
+            ProjektForm->loadliste();
+    };
+    Dienste.loaddefault = [] {
+        if (ProjektForm)
+            ProjektForm->loaddefault();
+    };
+    Dienste.updateTimerLaeuft = [] { return ProjektForm && ProjektForm->UpdateTimer->isActive(); };
+    Dienste.adddateien = [](const QStringList& pfade) {
+        if (ProjektForm)
+            ProjektForm->dateienHinzufuegen(pfade);
+    };
+    Dienste.setUpdateTimer = [](bool an) {
+        if (ProjektForm)
+            ProjektForm->setzeUpdateTimer(an);
+    };
+}
+
+} // namespace project
 
 QStringList TProjektForm::projektliste() const
 {

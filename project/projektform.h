@@ -66,10 +66,15 @@ public:
     static bool importUnterbrochen();
 
     void UpdateTimerTimer();
+    // Starts the update timer (at once after an interrupted import), unless
+    // an operation runs; stops it.
+    void setzeUpdateTimer(bool an);
 
     // Takes the file names of DateiListBox (dropped on the map or chosen as
     // "Eine Datei") and adds them to the project, or opens a project file.
     void adddateien();
+    // The same for the given names.
+    void dateienHinzufuegen(const QStringList& pfade);
     // Downloads the OSM data around the map centre into the user folder and
     // adds the file to the project ("Dowmloadfehler" on failure).
     void downloadosm();
@@ -143,4 +148,8 @@ QByteArray realText(double x);
 // as blanks, other control bytes dropped), or the second when the first is
 // empty; at most 255 characters. False when the file cannot be opened.
 bool ersteTextzeile(const QString& path, QByteArray& zeile);
+
+// Registers the project window's services (mapview/dienste.h): they reach the
+// window while it exists.
+void projektdiensteAnmelden();
 } // namespace project

@@ -28,6 +28,8 @@
 
 #include <QFile>
 #include "tests/common/ebenenhilfe.h"
+#include "tests/common/fensterbaum.h"
+#include "tests/common/testutil.h"
 
 namespace {
 
@@ -312,3 +314,9 @@ TEST(Navigationsbox, ShowsTheLineAndTheVariationWhileOpen)
 }
 
 } // namespace
+
+// Every control of the window with its caption, hints, masks and place, as kept.
+TEST_F(Kursfenster, ControlsAsKept)
+{
+    testutil::vergleicheMitVorlage(testutil::fensterbaum(form), testutil::fixture("fenster/kursfenster.txt"));
+}

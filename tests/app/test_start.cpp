@@ -1,6 +1,7 @@
 // Start-up: the windows and their order, the single-instance hand-over, the
 // quit dialog, the download program; end to end with the real program.
 #include "app/aboutbox.h"
+#include "app/anmeldung.h"
 #include "app/formulare.h"
 #include "app/hilfeform.h"
 #include "app/hqform.h"
@@ -21,6 +22,7 @@
 #include "editors/zentrform.h"
 #include "enc/ecdisaform.h"
 #include "enc/ecdisform.h"
+#include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenform.h"
 #include "navigation/aisform.h"
@@ -40,6 +42,9 @@
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <map>
+#include <string>
+#include <typeinfo>
 
 #include <QApplication>
 #include <QComboBox>
@@ -148,6 +153,80 @@ TEST(Start, CreatesAllWindowsWithTheMapWindowInTheMainWindow)
     // The message window opened under "Info " + this program's name.
     EXPECT_EQ(AboutBox->windowTitle(), platform::eigenerInfoFensterTitel());
     EXPECT_TRUE(platform::infoFensterLaeuft(AboutBox->windowTitle()));
+}
+
+namespace {
+// What each entry of the service table holds now (the type of its function).
+std::map<std::string, std::string> dienstbelegung()
+{
+#define DIENST(x) std::pair<const char*, const std::type_info&>(#x, Dienste.x.target_type())
+    const std::pair<const char*, const std::type_info&> eintraege[] = {
+        DIENST(loaddaten),
+        DIENST(loadliste),
+        DIENST(loaddefault),
+        DIENST(adddateien),
+        DIENST(updateTimerLaeuft),
+        DIENST(setUpdateTimer),
+        DIENST(filterload),
+        DIENST(messAnzeigen),
+        DIENST(punkteGeopos),
+        DIENST(videoSichtbar),
+        DIENST(zeigetextbild),
+        DIENST(editpunkt),
+        DIENST(editroute),
+        DIENST(playvideofile),
+        DIENST(zeigeliste),
+        DIENST(encres),
+        DIENST(encsetfarben),
+        DIENST(encsetlicht),
+        DIENST(encsettext),
+        DIENST(encsetttw),
+        DIENST(encsetzellfilter),
+        DIENST(encdel),
+        DIENST(osmok),
+        DIENST(osmdel),
+        DIENST(startnavigation),
+        DIENST(stopnavigation),
+        DIENST(loadhilfetext),
+        DIENST(showhilfe),
+        DIENST(lalopanelSichtbar),
+        DIENST(kopieren),
+        DIENST(farbhoehentext),
+        DIENST(oeffne),
+        DIENST(markenBild),
+        DIENST(markenBildZeigen),
+    };
+#undef DIENST
+    std::map<std::string, std::string> m;
+    for (const auto& [name, typ] : eintraege)
+        m[name] = typ.name();
+    return m;
+}
+} // namespace
+
+// The subsystems are wired in their one registration place before any window
+// exists: making the windows changes no entry of the service table, and the
+// entries a window serves reach it once it is there.
+TEST(Start, WindowsWireNoServiceAndTheServicesReachThem)
+{
+    app::subsystemeAnmelden();
+    const auto vorher = dienstbelegung();
+    const auto fenster = app::erzeugeFormulare();
+    ASSERT_TRUE(fenster);
+    const auto nachher = dienstbelegung();
+    for (const auto& [name, typ] : vorher)
+        EXPECT_EQ(nachher.at(name), typ) << name << " set by a window";
+
+    EXPECT_FALSE(Dienste.lalopanelSichtbar());
+    PelagorForm->LaLoPanel->setVisible(true);
+    PelagorForm->show();
+    EXPECT_TRUE(Dienste.lalopanelSichtbar());
+    PelagorForm->hide();
+    Dienste.setUpdateTimer(true);
+    EXPECT_TRUE(ProjektForm->UpdateTimer->isActive());
+    Dienste.setUpdateTimer(false);
+    EXPECT_FALSE(ProjektForm->UpdateTimer->isActive());
+    EXPECT_EQ(Dienste.markenBild(), &KartenForm->KartenImage->Bild);
 }
 
 // No window keeps a file dialog from the start: a file dialog watches its

@@ -2,6 +2,7 @@
 // files and programs are never run, zoom limits and steps, stepping through
 // the folder, and copying the content.
 #include "editors/bildform.h"
+#include "mapview/dienste.h"
 #include "mapview/ebene_gemeinsam.h"
 #include "platform/sicheroeffnen.h"
 
@@ -40,9 +41,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(ordner.isValid());
-        oeffneAlt = mapview::ebenen::oeffne;
+        oeffneAlt = Dienste.oeffne;
         // Records what would be opened and whether the safe-opening rule lets it through.
-        mapview::ebenen::oeffne = [this](const QString& z) {
+        Dienste.oeffne = [this](const QString& z) {
             geoeffnet.push_back(z);
             return platform::pruefeOeffnen(z) != platform::OeffnenUrteil::Abgelehnt;
         };
@@ -53,7 +54,7 @@ protected:
     }
     void TearDown() override
     {
-        mapview::ebenen::oeffne = oeffneAlt;
+        Dienste.oeffne = oeffneAlt;
         BildForm->hide();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == "BildFehler")
@@ -208,7 +209,7 @@ TEST_F(BildWin, MissingFilesLinksAndOtherFiles)
     QFile::setPermissions(programm, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString starter = datei("start.desktop", "[Desktop Entry]\nExec=rm -rf x\n");
     int geoeffnetZahl = 0;
-    mapview::ebenen::oeffne = [&](const QString& z) {
+    Dienste.oeffne = [&](const QString& z) {
         geoeffnet.push_back(z);
         const bool erlaubt = platform::pruefeOeffnen(z) != platform::OeffnenUrteil::Abgelehnt;
         geoeffnetZahl += erlaubt;

@@ -25,13 +25,13 @@ namespace {
 class KarteMitEbenen : public Karte640 {
 protected:
     TDienste gesichert = Dienste;
-    std::function<bool(const QString&)> oeffneAlt = mapview::ebenen::oeffne;
+    std::function<bool(const QString&)> oeffneAlt = Dienste.oeffne;
 
     void SetUp() override
     {
         Karte640::SetUp();
         QFile::remove(platform::einstellungsDatei());
-        mapview::ebenen::oeffne = [](const QString&) { return true; };
+        Dienste.oeffne = [](const QString&) { return true; };
         mapview::ebenenAnmelden();
         project::ebenenAnmelden();
         editors::anmelden();
@@ -49,7 +49,7 @@ protected:
         PelagorForm = nullptr;
         KartenForm = nullptr;
         Dienste = gesichert;
-        mapview::ebenen::oeffne = oeffneAlt;
+        Dienste.oeffne = oeffneAlt;
         setzestandardeinstellungen();
         QFile::remove(platform::einstellungsDatei());
         Karte640::TearDown();

@@ -38,21 +38,21 @@ protected:
         Karte640::SetUp();
         // The editors offer the picture window and the edited waypoint.
         editors::anmelden();
-        oeffneAlt = mapview::ebenen::oeffne;
-        spieleAlt = mapview::ebenen::playvideofile;
-        mapview::ebenen::oeffne = [this](const QString& z) {
+        oeffneAlt = Dienste.oeffne;
+        spieleAlt = Dienste.playvideofile;
+        Dienste.oeffne = [this](const QString& z) {
             geoeffnet.push_back(z);
             return true;
         };
-        mapview::ebenen::playvideofile = [this](const QString& d, double t) { gespielt.emplace_back(d, t); };
+        Dienste.playvideofile = [this](const QString& d, double t) { gespielt.emplace_back(d, t); };
         if (!BildForm)
             BildForm = new TBildForm;
         BildForm->hide();
     }
     void TearDown() override
     {
-        mapview::ebenen::oeffne = oeffneAlt;
-        mapview::ebenen::playvideofile = spieleAlt;
+        Dienste.oeffne = oeffneAlt;
+        Dienste.playvideofile = spieleAlt;
         Dienste = gesichert;
         Karte640::TearDown();
     }
@@ -282,7 +282,7 @@ TEST_F(Punkte, VideoClickPlaysOpensOrFollowsLinks)
 // The default opener is the safe one: a script named by a record is refused.
 TEST_F(Punkte, DefaultOpenerRefusesScripts)
 {
-    mapview::ebenen::oeffne = oeffneAlt;
+    Dienste.oeffne = oeffneAlt;
     const QString skript = datei("los.sh", "#!/bin/sh\n");
     EXPECT_EQ(platform::pruefeOeffnen(skript), platform::OeffnenUrteil::Abgelehnt);
 }

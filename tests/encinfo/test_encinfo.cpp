@@ -5,6 +5,7 @@
 #include "enc/ecdisaform.h"
 #include "enc/encattributkatalog.h"
 #include "enc/encimport.h"
+#include "mapview/dienste.h"
 #include "tests/common/testutil.h"
 
 #include <QApplication>
@@ -35,7 +36,7 @@ protected:
     {
         EncBildTest::SetUp();
         schreibe("Catalog.dat", katalogsatz(Zelle, -0.05, -0.1, 0.05, 0.1));
-        enc::markenBild = [this] { return &bild; };
+        Dienste.markenBild = [this] { return &bild; };
         if (!EcdisaForm) EcdisaForm = new TEcdisaForm;
     }
     void TearDown() override
@@ -120,9 +121,9 @@ TEST_F(EncInfo, MapIsShownAgainWhenTheWindowGoes)
 {
     zeichne({objekt(17, an(100, 100))});
     const QImage vorher = bild;
-    const std::function<void()> alt = enc::markenBildZeigen;
+    const std::function<void()> alt = Dienste.markenBildZeigen;
     std::vector<bool> gezeigt; // for each showing: the picture without the mark?
-    enc::markenBildZeigen = [&] { gezeigt.push_back(bild == vorher); };
+    Dienste.markenBildZeigen = [&] { gezeigt.push_back(bild == vorher); };
     const std::function<void()> wege[] = {
         [] {
             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -143,7 +144,7 @@ TEST_F(EncInfo, MapIsShownAgainWhenTheWindowGoes)
         EXPECT_EQ(gezeigt, (std::vector<bool>{false, true})) << weg;
         ++weg;
     }
-    enc::markenBildZeigen = alt;
+    Dienste.markenBildZeigen = alt;
 }
 
 TEST_F(EncInfo, MarkAtThePictureEdgeRestoresThePicture)

@@ -1,4 +1,5 @@
 // The colour legend of the elevation pictures and the legend window.
+#include "app/anmeldung.h"
 #include "app/legendeform.h"
 #include "mapview/dienste.h"
 #include "project/hoehenpalette.h"
@@ -105,13 +106,18 @@ TEST(Farblegende, PaletteLandColoursAreDistinctAndBandsFollowEachOther)
 
 TEST(Legendefenster, SymbolsLinkCopyAndHelpKey)
 {
+    app::subsystemeAnmelden();
     TLegendeForm f;
+    LegendeForm = &f; // as at start
+    struct Weg {
+        ~Weg() { LegendeForm = nullptr; }
+    } weg;
     EXPECT_EQ(f.windowTitle(), "Legende");
     EXPECT_EQ(f.GeopunkteGroupBox->title(), "POI");
     EXPECT_EQ(f.InfoLabel->text(), "Information");
     EXPECT_EQ(f.InfoLabel->toolTip(), "Informationen");
     EXPECT_EQ(f.OKButton->toolTip(), "Fenster schliessen");
-    // The map window's hover text goes through the legend.
+    // The map window's hover text goes through the legend's colour bands.
     EXPECT_EQ(Dienste.farbhoehentext(tcolor(192, 0, 0)), "1000-1050 m");
 
     // Four symbols, one in each 24-pixel row.

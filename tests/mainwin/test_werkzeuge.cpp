@@ -1,5 +1,6 @@
 // The main window's commands that start the editors and the write test that
 // enables them.
+#include "app/anmeldung.h"
 #include "app/pelagorform.h"
 #include "editors/punkteform.h"
 #include "editors/routeeform.h"
@@ -21,6 +22,7 @@
 TEST(Werkzeuge, PoiUndRouteBeginnenNeueDateien)
 {
     QTemporaryDir ordner;
+    app::subsystemeAnmelden();
     auto* f = new TPelagorForm(QStringList{"Pelagor", "/test"});
     PelagorForm = f;
     const QString alt = platform::ordner().Benutzerordner;
@@ -78,6 +80,7 @@ TEST(Werkzeuge, PoiUndRouteBeginnenNeueDateien)
 TEST(Werkzeuge, EineDateiKommtInsProjekt)
 {
     QTemporaryDir ordner;
+    app::subsystemeAnmelden();
     auto* f = new TPelagorForm(QStringList{"Pelagor", "/test"});
     PelagorForm = f;
     if (!ProjektForm)

@@ -27,6 +27,7 @@ struct ProjektTest : ::testing::Test {
         setzestandardeinstellungen();
         project::importerZuruecksetzen();
         project::meldungsfunktion() = project::meldungsfenster;
+        project::projektdiensteAnmelden();
         form = std::make_unique<TProjektForm>();
         ProjektForm = form.get();
         platform::ordner().Projektordner = platform::mitSchraegstrich(tmp.path());
