@@ -8,6 +8,8 @@
 # A folder may include its own floor and the floors below. The folders of
 # floor 4 may include each other, but never in a circle. PelagorGerfa's folder
 # stands on floors 1 and 2 alone. tools/, tests/ and bench/ may use anything.
+# Each library links exactly the folders it includes: the link table
+# (cmake/bindungen.cmake) is compared with the includes.
 cmake_minimum_required(VERSION 3.25)
 if(NOT WURZEL)
   get_filename_component(WURZEL "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
@@ -60,6 +62,32 @@ foreach(von IN LISTS ORDNER)
 endforeach()
 list(REMOVE_DUPLICATES _kanten)
 
+# The link table against the includes: a folder links what it includes and
+# nothing else.
+include("${_wurzel}/cmake/bindungen.cmake")
+foreach(von IN LISTS ORDNER)
+  foreach(nach IN LISTS ORDNER)
+    if(nach STREQUAL von)
+      continue()
+    endif()
+    set(_inkludiert 0)
+    if("${von}>${nach}" IN_LIST _kanten)
+      set(_inkludiert 1)
+    endif()
+    set(_gelinkt 0)
+    if(nach IN_LIST BINDUNG_${von})
+      set(_gelinkt 1)
+    endif()
+    if(_inkludiert AND NOT _gelinkt)
+      list(APPEND _meldungen "link missing: ${von}/ includes ${nach}/ but pelagor_${von} does not link pelagor_${nach} (cmake/bindungen.cmake)")
+      math(EXPR _fehler "${_fehler}+1")
+    elseif(_gelinkt AND NOT _inkludiert)
+      list(APPEND _meldungen "link too many: pelagor_${von} links pelagor_${nach} but ${von}/ includes nothing of ${nach}/ (cmake/bindungen.cmake)")
+      math(EXPR _fehler "${_fehler}+1")
+    endif()
+  endforeach()
+endforeach()
+
 # Circles among the folders of one floor: follow the includes from each folder
 # and see whether they lead back to it.
 foreach(start IN LISTS ORDNER)
@@ -106,4 +134,4 @@ endforeach()
 if(_fehler GREATER 0)
   message(FATAL_ERROR "${_fehler} finding(s) against the floors of the source tree")
 endif()
-message("no include goes up a floor, no include circle")
+message("no include goes up a floor, no include circle, every library links exactly the folders it includes")
