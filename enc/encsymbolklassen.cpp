@@ -1219,7 +1219,8 @@ const std::vector<V> Pfosten = {{0, 0}, {0, -8}, {-1, -8}, {-1, -8}, {-1, -6}, {
 
 // The symbol of every class (no steps: no symbol). A class is named once.
 const std::vector<Regel> Regeln = {
-    // buoys and beacons: shapes by category (byte 8) or topmark shape (word 6)
+    // buoys and beacons: shapes by category (byte 8) or topmark shape (word 6);
+    // the cardinal beacon writes its name always whole
     {{5},
      {nameLinks(4, -18), fuellung(F::Gelb),
       nachB8({{{1}, {polygon({{0, 0}, {-3, 0}, {0, -6}, {3, 0}, {0, 0}, {3, 6}, {-3, 6}, {0, 0}})}},
@@ -1257,7 +1258,7 @@ const std::vector<Regel> Regeln = {
     {{19},
      {markenname(), markenfarbe(1, F::Gelb),
       nachB8({{{9}, {form(enc::tonnenkoerper), linie({{0, 0}, {0, -5}})}}, {{}, {ellipse(-5, -5, 5, 5)}}})}},
-    {{39},
+    {{39}, // daymark
      {stift(F::P4), nameLinks(4, -20),
       nachW6({{{1, 26}, {polylinie({{-2, 7}, {-2, -7}, {2, -7}, {2, 8}})}},
               {{24}, {polylinie(Pfosten), polylinie({{0, -19}, {8, -7}, {-8, -7}, {0, -19}})}},
