@@ -202,11 +202,6 @@ void THQForm::showEvent(QShowEvent* e)
     AbbrBitBtn->setFocus();
 }
 
-void THQForm::speichereKarte()
-{
-    exec();
-}
-
 bool THQForm::exportiereAuswahl()
 {
     const QString name = DNameEdit->text().trimmed();

@@ -34,9 +34,6 @@ public:
     void FormatRadioGroupClick();
     // Lets the user pick the file name and format in the save dialog.
     void DNameBitBtnClick();
-    // The save command: resets the name, shows the dialog modally and
-    // exports when it is closed with OK.
-    void speichereKarte();
     // `Exportmodus` of the current choice.
     int exportmodus() const;
     // Runs the export of the current choice; an error goes to `meldung`.

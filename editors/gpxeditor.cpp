@@ -1,12 +1,125 @@
 #include "editors/gpxeditor.h"
 
+#include "editors/achtungform.h"
+#include "editors/dateidialog.h"
 #include "editors/gemeinsam.h"
+#include "editors/gpxtext.h"
+#include "mapview/dienste.h"
 #include "mapview/kartenform.h"
+#include "platform/ordner.h"
 
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QHideEvent>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+
+QLineEdit* TGpxEditorForm::feld(const char* name, int laenge)
+{
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(name));
+    if (laenge > 0)
+        e->setMaxLength(laenge);
+    return e;
+}
+
+void TGpxEditorForm::positionsfelder()
+{
+    GeoposEdit = feld("GeoposEdit", 255);
+    GeoposxLabel = new QLabel(editors::positionText(0, 0), this);
+    GeoposxLabel->setObjectName("GeoposxLabel");
+    GeoposxLabel->setFont(editors::festeSchrift());
+    GeoposxLabel->setTextFormat(Qt::PlainText);
+    connect(GeoposEdit, &QLineEdit::textChanged, this, [this] {
+        double lat = 0, lon = 0;
+        editors::liesPosition(GeoposEdit->text(), lat, lon);
+        GeoposxLabel->setText(editors::positionText(lat, lon));
+    });
+}
+
+QPushButton* TGpxEditorForm::knopf(const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+void TGpxEditorForm::dateiknoepfe()
+{
+    NeuBitBtn = knopf("NeuBitBtn", "&New");
+    OpenBitBtn = knopf("OpenBitBtn", "&Open");
+    SaveBitBtn = knopf("SaveBitBtn", "&Save");
+    SaveBitBtn->setEnabled(false);
+    DelBitBtn = knopf("DelBitBtn", "&Delete");
+    CentreBitBtn = knopf("CentreBitBtn", "&Centre");
+    connect(NeuBitBtn, &QPushButton::clicked, this, [this] { NeuBitBtnClick(); });
+    connect(OpenBitBtn, &QPushButton::clicked, this, [this] { OpenBitBtnClick(); });
+    connect(SaveBitBtn, &QPushButton::clicked, this, [this] { SaveBitBtnClick(); });
+    connect(DelBitBtn, &QPushButton::clicked, this, [this] { DelBitBtnClick(); });
+    connect(CentreBitBtn, &QPushButton::clicked, this, [this] { CentreBitBtnClick(); });
+}
+
+void TGpxEditorForm::dialoge(const char* oeffnen, const char* speichern, const char* loeschen)
+{
+    PunkteOpenDialog = [this, oeffnen] {
+        return editors::oeffneDateiDialog(this, QString(), platform::ordner().Benutzerordner, oeffnen);
+    };
+    PunkteSaveDialog = [this, speichern](const QString& vorschlag) {
+        return editors::speichereDateiDialog(this, vorschlag, speichern);
+    };
+    PunkteDelOpenDialog = [this, loeschen] {
+        return editors::oeffneDateiDialog(this, "Delete", platform::ordner().Benutzerordner, loeschen);
+    };
+    Achtung = [] { return editors::frageUngespeichert(); };
+    Meldung = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
+}
+
+void TGpxEditorForm::namensfeld(QLineEdit* feld, const char* ersatz)
+{
+    connect(feld, &QLineEdit::editingFinished, this, [feld, ersatz] {
+        if (feld->text().isEmpty())
+            feld->setText(QString::fromLatin1(ersatz));
+    });
+    namensfeld_ = feld;
+}
+
+QByteArray TGpxEditorForm::neueNummer(const char* vorsatz)
+{
+    gestartet_ = true;
+    QByteArray nummer;
+    const QString datei = editors::freieDatei(platform::ordner().Benutzerordner, vorsatz, &nummer);
+    dateiname() = datei;
+    setWindowTitle(datei);
+    return nummer;
+}
+
+int TGpxEditorForm::fokuswechsel(QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn)
+        return 1;
+    if (e->type() != QEvent::FocusOut)
+        return 0;
+    const auto grund = static_cast<QFocusEvent*>(e)->reason();
+    return grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason ? -1 : 0;
+}
+
+void TGpxEditorForm::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_F1: Dienste.showhilfe(hilfethema_); return;
+    case Qt::Key_Escape:
+        if (namensfeld_)
+            namensfeld_->setFocus();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return;
+    default: QDialog::keyPressEvent(e);
+    }
+}
 
 void TGpxEditorForm::setsave(bool geaendert)
 {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+class QKeyEvent;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -15,6 +17,10 @@ public:
     explicit TGpxEditorForm(QWidget* parent = nullptr) : QDialog(parent) {}
 
     QLineEdit* GeoposEdit = nullptr;
+    QLabel* GeoposxLabel = nullptr; // the position read from GeoposEdit
+    QLineEdit* DescEdit = nullptr;
+    QLineEdit* CmtEdit = nullptr;
+    QLineEdit* LinkEdit = nullptr;
     QPushButton* SaveBitBtn = nullptr;
     QPushButton* NeuBitBtn = nullptr;
     QPushButton* OpenBitBtn = nullptr;
@@ -45,6 +51,31 @@ public:
     void CentreBitBtnClick();
 
 protected:
+    // A text field of the form; `laenge` 0 keeps the field's own limit.
+    QLineEdit* feld(const char* name, int laenge);
+    // GeoposEdit and below it GeoposxLabel, which follows the field's text.
+    void positionsfelder();
+    // A button that Enter does not press.
+    QPushButton* knopf(const char* name, const QString& text);
+    // The New, Open, Save (disabled), Delete and Centre buttons with their commands.
+    void dateiknoepfe();
+    // The file dialogs in the user folder with their filters, the
+    // unsaved-data question and the message box.
+    void dialoge(const char* oeffnen, const char* speichern, const char* loeschen);
+    // The name field that may not stay empty: left empty, it gets `ersatz`.
+    void namensfeld(QLineEdit* feld, const char* ersatz);
+    // Starts the file of the next free number after `vorsatz` in the user
+    // folder (named by dateiname(), shown as the title); returns the number.
+    QByteArray neueNummer(const char* vorsatz);
+    // A focus change of a field: 1 it got the focus, -1 it lost it to
+    // another field of the editor, 0 otherwise (the map window or a popup
+    // taking over keeps the editor's cursor and selection).
+    static int fokuswechsel(QEvent* e);
+    // F1 the help topic, Esc to the name field (it does not close the
+    // editor), Enter does nothing.
+    void keyPressEvent(QKeyEvent* e) override;
+    int hilfethema_ = 0;
+
     // Starts a new file (a free P_/R_ number).
     virtual void neueDatei() = 0;
     // The setting that names the edited file.
@@ -61,4 +92,5 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
     bool gestartet_ = false;
+    QLineEdit* namensfeld_ = nullptr;
 };

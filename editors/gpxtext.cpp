@@ -1,8 +1,10 @@
 #include "editors/gpxtext.h"
 
 #include "coords/xmldatei.h"
+#include "editors/gemeinsam.h"
 
 #include "platform/cp1252.h"
+#include "platform/ordner.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -81,6 +83,23 @@ QByteArray gpxKopf()
            "<gpx version=\"1.1\" creator=\"" + GpxErzeuger + "\">\r\n";
 }
 
+QByteArray gpxTexte(const QString& name, const QString& cmt, const QString& desc)
+{
+    QByteArray t;
+    if (!name.isEmpty())
+        t += "  <name>" + xmlText(name) + "</name>\r\n";
+    if (!cmt.isEmpty())
+        t += "  <cmt>" + xmlText(cmt) + "</cmt>\r\n";
+    if (!desc.isEmpty())
+        t += "  <desc>" + xmlText(desc) + "</desc>\r\n";
+    return t;
+}
+
+bool schreibeGpx(const QString& pfad, const QByteArray& inhalt)
+{
+    return platform::schreibeSicher(pfad, gpxKopf() + inhalt + "</gpx>");
+}
+
 bool leseZeilen(const QString& pfad, QList<QByteArray>& zeilen)
 {
     zeilen.clear();
@@ -98,6 +117,14 @@ bool leseZeilen(const QString& pfad, QList<QByteArray>& zeilen)
     if (!zeilen.isEmpty() && zeilen.back().isEmpty() && alles.endsWith('\n'))
         zeilen.removeLast();
     return true;
+}
+
+qsizetype leseLatLon(const QByteArray& zeile, double& lat, double& lon)
+{
+    qsizetype ab = 0;
+    lat = leseAnfang(attributWert(zeile, "lat=", ab));
+    lon = leseAnfang(attributWert(zeile, "lon=", ab));
+    return ab;
 }
 
 QByteArray attributWert(const QByteArray& zeile, const char* schluessel, qsizetype& ab)

@@ -26,6 +26,13 @@ QString xmlLesen(const QByteArray& text);
 
 // The declaration and the opening gpx line, each ended by CR LF.
 QByteArray gpxKopf();
+// Writes a GPX file of the elements `inhalt` (head, elements, closing gpx
+// line) without damaging an older file; false when nothing was written.
+bool schreibeGpx(const QString& pfad, const QByteArray& inhalt);
+
+// The name, cmt and desc lines of those texts that are not empty, each
+// ended by CR LF.
+QByteArray gpxTexte(const QString& name, const QString& cmt = {}, const QString& desc = {});
 
 // A file's lines (LF or CR LF), each cut to its first 255 bytes. False when
 // the file cannot be opened (or is larger than 16 MB).
@@ -35,6 +42,9 @@ bool leseZeilen(const QString& pfad, QList<QByteArray>& zeilen);
 // up to the next double quote (to the end when none): lat="54.1" -> 54.1.
 // `ab` is moved behind the value. Empty when the key is missing.
 QByteArray attributWert(const QByteArray& zeile, const char* schluessel, qsizetype& ab);
+// The lat and lon attributes of a wpt or rtept line (0 when missing);
+// returns the position behind the values.
+qsizetype leseLatLon(const QByteArray& zeile, double& lat, double& lon);
 // The text between the first ">" and the next "<" (to the end when none).
 QByteArray elementText(const QByteArray& zeile);
 

@@ -1,11 +1,9 @@
 #include "editors/punkteform.h"
 
 #include "coords/wertetexte.h"
-#include "editors/achtungform.h"
 #include "editors/dateidialog.h"
 #include "editors/gemeinsam.h"
 #include "editors/gpxtext.h"
-#include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
 #include "mapview/fensterregister.h"
 #include "mapview/kartenform.h"
@@ -17,13 +15,11 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -64,46 +60,23 @@ TPunkteForm::TPunkteForm(QWidget* parent) : TGpxEditorForm(parent)
     setWindowTitle(QString::fromUtf8("Punkt bearbeiten"));
     editors::alsWerkzeugfenster(this);
 
-    auto zeile = [this](const char* name, int laenge) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        if (laenge > 0)
-            e->setMaxLength(laenge);
-        return e;
-    };
-    NameEdit = zeile("NameEdit", 15);
+    hilfethema_ = 23000;
+    NameEdit = feld("NameEdit", 15);
     NameEdit->setText("P");
     TypComboBox = new QComboBox(this);
     TypComboBox->setObjectName("TypComboBox");
     TypComboBox->addItems({"PoI", "Foto", "Video", "Info"});
     TypComboBox->setCurrentIndex(1);
-    GeoposEdit = zeile("GeoposEdit", 0);
-    GeoposEdit->setMaxLength(255);
-    GeoposxLabel = new QLabel(editors::positionText(0, 0), this);
-    GeoposxLabel->setObjectName("GeoposxLabel");
-    GeoposxLabel->setFont(editors::festeSchrift());
-    GeoposxLabel->setTextFormat(Qt::PlainText);
-    DescEdit = zeile("DescEdit", 63);
-    CmtEdit = zeile("CmtEdit", 63);
-    LinkEdit = zeile("LinkEdit", 0);
-    LinkEdit->setMaxLength(255);
-    DatumMaskEdit = zeile("DatumMaskEdit", 0);
+    positionsfelder();
+    DescEdit = feld("DescEdit", 63);
+    CmtEdit = feld("CmtEdit", 63);
+    LinkEdit = feld("LinkEdit", 255);
+    DatumMaskEdit = feld("DatumMaskEdit", 0);
     DatumMaskEdit->setInputMask("99.99.9999 99:99:99;_");
     DatumMaskEdit->setText(OhneZeit);
-    HoeheEdit = zeile("HoeheEdit", 0);
+    HoeheEdit = feld("HoeheEdit", 0);
 
-    auto knopf = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    NeuBitBtn = knopf("NeuBitBtn", "&New");
-    OpenBitBtn = knopf("OpenBitBtn", "&Open");
-    SaveBitBtn = knopf("SaveBitBtn", "&Save");
-    SaveBitBtn->setEnabled(false);
-    DelBitBtn = knopf("DelBitBtn", "&Delete");
-    CentreBitBtn = knopf("CentreBitBtn", "&Centre");
+    dateiknoepfe();
     LinkBitBtn = knopf("LinkBitBtn", "&Link");
 
     auto* raster = new QGridLayout;
@@ -134,57 +107,29 @@ TPunkteForm::TPunkteForm(QWidget* parent) : TGpxEditorForm(parent)
     spalte->addLayout(raster);
     spalte->addLayout(knoepfe);
 
-    PunkteOpenDialog = [this] {
-        return editors::oeffneDateiDialog(this, QString(), platform::ordner().Benutzerordner, PunktFilter);
-    };
-    PunkteSaveDialog = [this](const QString& vorschlag) {
-        return editors::speichereDateiDialog(this, vorschlag, PunktFilter);
-    };
-    PunkteDelOpenDialog = [this] {
-        return editors::oeffneDateiDialog(this, "Delete", platform::ordner().Benutzerordner, PunktFilter);
-    };
+    dialoge(PunktFilter, PunktFilter, PunktFilter);
     LinkOpenDialog = [this] {
         return editors::oeffneDateiDialog(this, QString(), platform::ordner().Benutzerordner, "Alle Dateien (*)");
     };
-    Achtung = [] { return editors::frageUngespeichert(); };
-    Meldung = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
 
-    connect(GeoposEdit, &QLineEdit::textChanged, this, [this] {
-        double lat = 0, lon = 0;
-        editors::liesPosition(GeoposEdit->text(), lat, lon);
-        GeoposxLabel->setText(editors::positionText(lat, lon));
-        setsave(true);
-    });
-    for (QLineEdit* e : {NameEdit, DescEdit, CmtEdit, LinkEdit, DatumMaskEdit, HoeheEdit})
+    for (QLineEdit* e : {GeoposEdit, NameEdit, DescEdit, CmtEdit, LinkEdit, DatumMaskEdit, HoeheEdit})
         connect(e, &QLineEdit::textChanged, this, [this] { setsave(true); });
     connect(TypComboBox, &QComboBox::currentIndexChanged, this, [this] {
         setsave(true);
         editors::neuzeichnen();
     });
-    connect(NameEdit, &QLineEdit::editingFinished, this, [this] {
-        if (NameEdit->text().isEmpty())
-            NameEdit->setText("P_XXXXXX");
-    });
+    namensfeld(NameEdit, "P_XXXXXX");
     for (QWidget* w : {static_cast<QWidget*>(GeoposEdit), static_cast<QWidget*>(NameEdit),
                        static_cast<QWidget*>(HoeheEdit), static_cast<QWidget*>(TypComboBox)})
         w->installEventFilter(this);
 
-    connect(NeuBitBtn, &QPushButton::clicked, this, [this] { NeuBitBtnClick(); });
-    connect(OpenBitBtn, &QPushButton::clicked, this, [this] { OpenBitBtnClick(); });
-    connect(SaveBitBtn, &QPushButton::clicked, this, [this] { SaveBitBtnClick(); });
-    connect(DelBitBtn, &QPushButton::clicked, this, [this] { DelBitBtnClick(); });
-    connect(CentreBitBtn, &QPushButton::clicked, this, [this] { CentreBitBtnClick(); });
     connect(LinkBitBtn, &QPushButton::clicked, this, [this] { LinkBitBtnClick(); });
     setsave(false);
 }
 
 void TPunkteForm::punkteneu()
 {
-    gestartet_ = true;
-    QByteArray nummer;
-    const QString datei = editors::freieDatei(platform::ordner().Benutzerordner, "P_", &nummer);
-    Einst.Editpunkte = datei;
-    setWindowTitle(datei);
+    const QByteArray nummer = neueNummer("P_");
     GeoposEdit->clear();
     NameEdit->setText("P_" + QString::fromLatin1(nummer));
     DescEdit->clear();
@@ -210,20 +155,14 @@ bool TPunkteForm::savegpx(const QString& pfad)
 {
     double lat = 0, lon = 0;
     editors::liesPosition(GeoposEdit->text(), lat, lon);
-    QByteArray t = editors::gpxKopf();
-    t += " <wpt lat=\"" + formatreal75(lat) + "\" lon=\"" + formatreal75(lon) + "\">\r\n";
+    QByteArray t = " <wpt lat=\"" + formatreal75(lat) + "\" lon=\"" + formatreal75(lon) + "\">\r\n";
     const QString datum = DatumMaskEdit->text();
     if (datum != OhneZeit) {
         const QByteArray d = datum.toLatin1();
         t += "  <time>" + editors::zeichen(d, 7, 10) + "-" + editors::zeichen(d, 4, 5) + "-" +
              editors::zeichen(d, 1, 2) + "T" + editors::zeichen(d, 12, 19) + "Z</time>\r\n";
     }
-    if (!NameEdit->text().isEmpty())
-        t += "  <name>" + editors::xmlText(NameEdit->text()) + "</name>\r\n";
-    if (!CmtEdit->text().isEmpty())
-        t += "  <cmt>" + editors::xmlText(CmtEdit->text()) + "</cmt>\r\n";
-    if (!DescEdit->text().isEmpty())
-        t += "  <desc>" + editors::xmlText(DescEdit->text()) + "</desc>\r\n";
+    t += editors::gpxTexte(NameEdit->text(), CmtEdit->text(), DescEdit->text());
     t += "  <sym>" + editors::xmlText(TypComboBox->currentText()) + "</sym>\r\n";
     const QString link = LinkEdit->text();
     if (!link.isEmpty()) {
@@ -233,8 +172,7 @@ bool TPunkteForm::savegpx(const QString& pfad)
         t += "  </link>\r\n";
     }
     t += " </wpt>\r\n";
-    t += "</gpx>";
-    return platform::schreibeSicher(pfad, t);
+    return editors::schreibeGpx(pfad, t);
 }
 
 bool TPunkteForm::loadgpx(const QString& pfad)
@@ -245,9 +183,8 @@ bool TPunkteForm::loadgpx(const QString& pfad)
     bool imPunkt = false;
     for (const QByteArray& z : zeilen) {
         if (z.contains("<wpt")) {
-            qsizetype ab = 0;
-            const double lat = editors::leseAnfang(editors::attributWert(z, "lat=", ab));
-            const double lon = editors::leseAnfang(editors::attributWert(z, "lon=", ab));
+            double lat = 0, lon = 0;
+            const qsizetype ab = editors::leseLatLon(z, lat, lon);
             imPunkt = !z.mid(ab).contains("/>");
             GeoposEdit->setText(editors::positionText(lat, lon));
             GeoposxLabel->setText(editors::positionText(lat, lon));
@@ -295,26 +232,10 @@ void TPunkteForm::LinkBitBtnClick()
     LinkEdit->setFocus();
 }
 
-void TPunkteForm::keyPressEvent(QKeyEvent* e)
-{
-    switch (e->key()) {
-    case Qt::Key_F1: Dienste.showhilfe(23000); return;
-    case Qt::Key_Escape: NameEdit->setFocus(); return; // Esc does not close the editor
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return;
-    default: QDialog::keyPressEvent(e);
-    }
-}
-
 bool TPunkteForm::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == GeoposEdit && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
-        const auto grund = static_cast<QFocusEvent*>(e)->reason();
-        if (e->type() == QEvent::FocusIn)
-            editors::setzeKartenCursor(crPunkt);
-        else if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason)
-            editors::setzeKartenCursor(crCross); // the map window taking over keeps the cursor
-    }
+    if (o == GeoposEdit && fokuswechsel(e) != 0)
+        editors::setzeKartenCursor(fokuswechsel(e) > 0 ? crPunkt : crCross);
     if (e->type() == QEvent::KeyPress && (o == NameEdit || o == HoeheEdit || o == TypComboBox)) {
         const int t = static_cast<QKeyEvent*>(e)->key();
         if (t == Qt::Key_Return || t == Qt::Key_Enter) {

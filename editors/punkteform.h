@@ -27,10 +27,6 @@ public:
 
     QLineEdit* NameEdit = nullptr;
     QComboBox* TypComboBox = nullptr;
-    QLabel* GeoposxLabel = nullptr;
-    QLineEdit* DescEdit = nullptr;
-    QLineEdit* CmtEdit = nullptr;
-    QLineEdit* LinkEdit = nullptr;
     QLineEdit* DatumMaskEdit = nullptr;
     QLineEdit* HoeheEdit = nullptr;
     QPushButton* LinkBitBtn = nullptr;
@@ -52,10 +48,7 @@ protected:
     void neueDatei() override { punkteneu(); }
     QString& dateiname() override;
     QString projektzeile() override;
-    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
-
-private:
 };
 
 extern TPunkteForm* PunkteForm;

@@ -1,11 +1,8 @@
 #include "editors/routeeform.h"
 
 #include "coords/wertetexte.h"
-#include "editors/achtungform.h"
-#include "editors/dateidialog.h"
 #include "editors/gemeinsam.h"
 #include "editors/gpxtext.h"
-#include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
 #include "mapview/fensterregister.h"
 #include "mapview/kartenform.h"
@@ -18,7 +15,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFile>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,7 +23,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -113,36 +108,16 @@ TRouteeForm::TRouteeForm(QWidget* parent) : TGpxEditorForm(parent)
     RueckgListBox->setObjectName("RueckgListBox");
     RueckgListBox->hide();
 
-    auto zeile = [this](const char* name, int laenge) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setMaxLength(laenge);
-        return e;
-    };
-    GeoposEdit = zeile("GeoposEdit", 255);
-    GeoposxLabel = new QLabel(editors::positionText(0, 0), this);
-    GeoposxLabel->setObjectName("GeoposxLabel");
-    GeoposxLabel->setFont(editors::festeSchrift());
-    GeoposxLabel->setTextFormat(Qt::PlainText);
-    NameWPEdit = zeile("NameWPEdit", 255);
-    NameREdit = zeile("NameREdit", 15);
-    DescEdit = zeile("DescEdit", 63);
-    CmtEdit = zeile("CmtEdit", 63);
-    LinkEdit = zeile("LinkEdit", 255);
+    hilfethema_ = 24000;
+    positionsfelder();
+    NameWPEdit = feld("NameWPEdit", 255);
+    NameREdit = feld("NameREdit", 15);
+    DescEdit = feld("DescEdit", 63);
+    CmtEdit = feld("CmtEdit", 63);
+    LinkEdit = feld("LinkEdit", 255);
 
-    auto knopf = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    NeuBitBtn = knopf("NeuBitBtn", "&New");
-    OpenBitBtn = knopf("OpenBitBtn", "&Open");
-    SaveBitBtn = knopf("SaveBitBtn", "&Save");
-    DelBitBtn = knopf("DelBitBtn", "&Delete");
-    CentreBitBtn = knopf("CentreBitBtn", "&Centre");
+    dateiknoepfe();
     RueckgBitBtn = knopf("RueckgBitBtn", "&Undo");
-    SaveBitBtn->setEnabled(false);
     RueckgBitBtn->setEnabled(false);
 
     PunktGroupBox = new QGroupBox("Wegpunkt", this);
@@ -190,38 +165,14 @@ TRouteeForm::TRouteeForm(QWidget* parent) : TGpxEditorForm(parent)
     spalte->addLayout(oben);
     spalte->addLayout(knoepfe);
 
-    PunkteOpenDialog = [this] {
-        return editors::oeffneDateiDialog(this, QString(), platform::ordner().Benutzerordner, RoutenFilter);
-    };
-    PunkteSaveDialog = [this](const QString& vorschlag) {
-        return editors::speichereDateiDialog(this, vorschlag, GpxFilter);
-    };
-    PunkteDelOpenDialog = [this] {
-        return editors::oeffneDateiDialog(this, "Delete", platform::ordner().Benutzerordner, GpxFilter);
-    };
-    Achtung = [] { return editors::frageUngespeichert(); };
-    Meldung = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
-
-    connect(GeoposEdit, &QLineEdit::textChanged, this, [this] {
-        double lat = 0, lon = 0;
-        editors::liesPosition(GeoposEdit->text(), lat, lon);
-        GeoposxLabel->setText(editors::positionText(lat, lon));
-    });
-    connect(NameREdit, &QLineEdit::editingFinished, this, [this] {
-        if (NameREdit->text().isEmpty())
-            NameREdit->setText("R_XXXXXX");
-    });
+    dialoge(RoutenFilter, GpxFilter, GpxFilter);
+    namensfeld(NameREdit, "R_XXXXXX");
     connect(PunkteListBox, &QListWidget::itemClicked, this, [this] { PunkteListBoxClick(); });
     for (QWidget* w : {static_cast<QWidget*>(PunkteListBox), static_cast<QWidget*>(GeoposEdit),
                        static_cast<QWidget*>(NameREdit), static_cast<QWidget*>(DescEdit),
                        static_cast<QWidget*>(CmtEdit)})
         w->installEventFilter(this);
 
-    connect(NeuBitBtn, &QPushButton::clicked, this, [this] { NeuBitBtnClick(); });
-    connect(OpenBitBtn, &QPushButton::clicked, this, [this] { OpenBitBtnClick(); });
-    connect(SaveBitBtn, &QPushButton::clicked, this, [this] { SaveBitBtnClick(); });
-    connect(DelBitBtn, &QPushButton::clicked, this, [this] { DelBitBtnClick(); });
-    connect(CentreBitBtn, &QPushButton::clicked, this, [this] { CentreBitBtnClick(); });
     connect(RueckgBitBtn, &QPushButton::clicked, this, [this] { RueckgBitBtnClick(); });
 }
 
@@ -236,11 +187,7 @@ int TRouteeForm::letzte() const { return PunkteListBox->count() - 1; }
 
 void TRouteeForm::routeneu()
 {
-    gestartet_ = true;
-    QByteArray nummer;
-    const QString datei = editors::freieDatei(platform::ordner().Benutzerordner, "R_", &nummer);
-    Einst.Editroute = datei;
-    setWindowTitle(datei);
+    const QByteArray nummer = neueNummer("R_");
     PunkteListBox->clear();
     PunkteListBox->addItems({Stern, Stern});
     PunkteListBox->setCurrentRow(-1);
@@ -408,26 +355,18 @@ void TRouteeForm::PunkteListBoxClick()
 
 bool TRouteeForm::savegpx(const QString& pfad)
 {
-    QByteArray t = editors::gpxKopf();
-    t += " <rte>\r\n";
-    if (!NameREdit->text().isEmpty())
-        t += "  <name>" + editors::xmlText(NameREdit->text()) + "</name>\r\n";
-    if (!CmtEdit->text().isEmpty())
-        t += "  <cmt>" + editors::xmlText(CmtEdit->text()) + "</cmt>\r\n";
-    if (!DescEdit->text().isEmpty())
-        t += "  <desc>" + editors::xmlText(DescEdit->text()) + "</desc>\r\n";
+    QByteArray t = " <rte>\r\n";
+    t += editors::gpxTexte(NameREdit->text(), CmtEdit->text(), DescEdit->text());
     for (int i = 1; i < PunkteListBox->count() - 1; ++i) {
         double lat = 0, lon = 0;
         QString name;
         editors::leseRoutenzeile(PunkteListBox->item(i)->text(), lat, lon, &name);
         t += "  <rtept lat=\"" + formatreal75(lat) + "\" lon=\"" + formatreal75(lon) + "\">\r\n";
-        if (!name.isEmpty())
-            t += "  <name>" + editors::xmlText(name) + "</name>\r\n";
+        t += editors::gpxTexte(name);
         t += "  </rtept>\r\n";
     }
     t += " </rte>\r\n";
-    t += "</gpx>";
-    return platform::schreibeSicher(pfad, t);
+    return editors::schreibeGpx(pfad, t);
 }
 
 bool TRouteeForm::loadgpx(const QString& pfad)
@@ -444,9 +383,8 @@ bool TRouteeForm::loadgpx(const QString& pfad)
         } else if (!inRoute) {
             continue;
         } else if (z.contains("<rtept")) {
-            qsizetype ab = 0;
-            const double lat = editors::leseAnfang(editors::attributWert(z, "lat=", ab));
-            const double lon = editors::leseAnfang(editors::attributWert(z, "lon=", ab));
+            double lat = 0, lon = 0;
+            editors::leseLatLon(z, lat, lon);
             PunkteListBox->addItem(editors::routenzeile(lat, lon));
             inPunkt = true;
         } else if (z.contains("<name>")) {
@@ -471,25 +409,14 @@ bool TRouteeForm::loadgpx(const QString& pfad)
     return true;
 }
 
-void TRouteeForm::keyPressEvent(QKeyEvent* e)
-{
-    switch (e->key()) {
-    case Qt::Key_F1: Dienste.showhilfe(24000); return;
-    case Qt::Key_Escape: NameREdit->setFocus(); return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return;
-    default: QDialog::keyPressEvent(e);
-    }
-}
-
 bool TRouteeForm::eventFilter(QObject* o, QEvent* e)
 {
-    if ((o == PunkteListBox || o == GeoposEdit) && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
-        const auto grund = static_cast<QFocusEvent*>(e)->reason();
-        if (e->type() == QEvent::FocusIn)
+    if (o == PunkteListBox || o == GeoposEdit) {
+        const int wechsel = fokuswechsel(e);
+        if (wechsel > 0)
             setgummiband();
-        else if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason)
-            resetgummiband(); // the map window taking over keeps selection and cursor
+        else if (wechsel < 0)
+            resetgummiband();
     }
     if (o == PunkteListBox && e->type() == QEvent::KeyRelease) {
         // Moving through the list with the keys selects like a click.

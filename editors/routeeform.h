@@ -40,12 +40,8 @@ public:
     QPushButton* RueckgBitBtn = nullptr;
     QGroupBox* PunktGroupBox = nullptr;
     QGroupBox* RouteGroupBox = nullptr;
-    QLabel* GeoposxLabel = nullptr;
     QLineEdit* NameWPEdit = nullptr;
     QLineEdit* NameREdit = nullptr;
-    QLineEdit* DescEdit = nullptr;
-    QLineEdit* CmtEdit = nullptr;
-    QLineEdit* LinkEdit = nullptr;
     QMenu* PopupMenu = nullptr;
     QAction* EinfuegenItem = nullptr;
     QAction* StreichenItem = nullptr;
@@ -72,7 +68,6 @@ protected:
     QString& dateiname() override;
     QString projektzeile() override;
     void dateiGewechselt() override;
-    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

@@ -200,8 +200,6 @@ void TZeitForm::setbutton(bool vis)
 
 bool TZeitForm::feinabstimmung() const { return !MinMButton->isHidden(); }
 
-void TZeitForm::setoriginaldateiname(const QString& path) { Originalname = QFileInfo(path).fileName(); }
-
 bool TZeitForm::savefotogpx(const QString& gpxpath) { return project::schreibeFotoGpx(gpxpath, getzeit()); }
 
 bool TZeitForm::savevideogpx(const QString& videopath)

@@ -47,7 +47,6 @@ public:
     double getzeit() const;
     void setbutton(bool vis);
     bool feinabstimmung() const; // the step buttons are shown
-    void setoriginaldateiname(const QString& path);
     QString originaldateiname() const { return Originalname; }
     bool savefotogpx(const QString& gpxpath);
     bool savevideogpx(const QString& videopath);

@@ -7,11 +7,6 @@
 
 namespace enc {
 
-namespace {
-constexpr int Langcodes[8] = {102, 300, 159, 160, 162, 165, 166, 167};
-
-} // namespace
-
 const QByteArray EncAttributSatz::leer_;
 
 void EncAttributSatz::leeren()
@@ -30,11 +25,6 @@ int EncAttributSatz::gefuellt(std::array<uint16_t, Anzahl>& aus) const
     std::copy(gefuellt_.begin(), gefuellt_.begin() + anzahlGefuellt_, aus.begin());
     std::sort(aus.begin(), aus.begin() + anzahlGefuellt_);
     return anzahlGefuellt_;
-}
-
-bool EncAttributSatz::istLangtext(int code)
-{
-    return std::find(std::begin(Langcodes), std::end(Langcodes), code) != std::end(Langcodes);
 }
 
 int64_t fuehrendeZahl(const QByteArray& t)

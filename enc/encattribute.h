@@ -25,9 +25,6 @@ public:
         const int i = index(code);
         return i < 0 ? leer_ : werte_[std::size_t(i)];
     }
-    // Long texts: 102 INFORM, 300 NINFOM, 159 TS_TSP, 160 TS_TSV, 162 T_HWLW,
-    // 165 T_TINT, 166 T_TSVL, 167 T_VAHC.
-    static bool istLangtext(int code);
     QByteArray* lang(int code) { return markiert(langindex(code)); }
     const QByteArray& l(int code) const
     {

@@ -20,18 +20,6 @@ using platform::PenStyle;
 
 namespace enc {
 
-bool klasseOhneSymbol(int32_t k)
-{
-    switch (k) {
-    case 23: case 24: case 26: case 30: case 42: case 46: case 49: case 51: case 52: case 60: case 69: case 79:
-    case 80: case 103: case 106: case 114: case 115: case 116: case 122: case 126: case 131: case 132: case 134:
-    case 143: case 144: case 151: case 302: case 21006: case 40112:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void setzeObjektzustand(Canvas& c)
 {
     c.pen().width = 1;
@@ -41,12 +29,6 @@ void setzeObjektzustand(Canvas& c)
     c.brush().style = BrushStyle::Clear;
     c.font().size = 8;
     c.font().color = enc::darstellung().Farbe1;
-}
-
-void zeichneSymbol(Canvas& c, const EncPunktobjekt& o)
-{
-    if (klasseOhneSymbol(o.klasse)) return;
-    zeichneKlassensymbol(c, o);
 }
 
 } // namespace enc

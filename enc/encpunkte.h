@@ -23,14 +23,11 @@ struct EncPunktobjekt {
     int32_t vorher = 0;
 };
 
-// Classes that are registered but draw no symbol.
-bool klasseOhneSymbol(int32_t klasse);
 // The drawing state every object starts with.
 void setzeObjektzustand(platform::Canvas& c);
-// Draws the symbol of the object's class.
+// Draws the symbol of the object's class by its rule in the symbol table
+// (a class without a rule: a grey circle; a class whose rule is empty: nothing).
 void zeichneSymbol(platform::Canvas& c, const EncPunktobjekt& o);
-// The drawing rule of the object's class (every class with a symbol).
-void zeichneKlassensymbol(platform::Canvas& c, const EncPunktobjekt& o);
 // Classes that more than one rule of the symbol table names (none: each
 // class has one rule).
 std::vector<int> mehrfachBelegteKlassen();

@@ -26,13 +26,9 @@ using platform::BrushStyle;
 using platform::Canvas;
 using platform::PenStyle;
 using platform::TColor;
+using platform::rgb;
 
 namespace {
-
-constexpr TColor rgb(uint32_t rrggbb)
-{
-    return ((rrggbb >> 16) & 0xFF) | (rrggbb & 0xFF00) | ((rrggbb & 0xFF) << 16);
-}
 
 constexpr TColor Schwarz = rgb(0x000000);
 constexpr TColor Grau = rgb(0x808080);
@@ -180,7 +176,7 @@ public:
         return (t & 15) == 6 || ((t >> 4) & 15) == 6;
     }
 
-    void bojenbake();
+    void meldepunkt();
     void licht();
     void gefahr();
     void wrack();
@@ -213,230 +209,6 @@ public:
     // Runs the steps of a class rule in order.
     void ausfuehren(const std::vector<Schritt>& schritte);
 };
-
-// --- Buoys, beacons and other aids ------------------------------------------------
-
-void Symbol::bojenbake()
-{
-    const int k = o.klasse;
-    switch (k) {
-    case 5: // beacon, cardinal: the name always whole
-        nameLinks(4, -18);
-        fuellung(Gelb);
-        switch (b8()) {
-        case 1: polygon({{0, 0}, {-3, 0}, {0, -6}, {3, 0}, {0, 0}, {3, 6}, {-3, 6}, {0, 0}}); break;
-        case 2:
-            polygon({{0, 0}, {0, -1}, {-3, -1}, {0, -7}, {3, -1}, {0, -1}, {0, 1}, {3, 1}, {0, 7}, {-3, 1}, {0, 1}, {0, 0}});
-            break;
-        case 3: polygon({{0, 0}, {-3, -6}, {3, -6}, {0, 0}, {3, 0}, {0, 6}, {-3, 0}, {0, 0}}); break;
-        case 4: polygon({{0, 0}, {-3, -6}, {3, -6}, {-3, 6}, {3, 6}, {0, 0}}); break;
-        default: ellipse(-5, -5, 5, 5); break;
-        }
-        break;
-    case 6:
-        markenname();
-        fuellung(Rot);
-        ellipse(-3, -6, 4, 1);
-        ellipse(-3, 0, 4, 7);
-        break;
-    case 7:
-        markenname();
-        markenfarbe(0, Gelb);
-        rechteck(-2, -6, 3, 7);
-        break;
-    case 8:
-        markenname();
-        markenfarbe(1, Schwarz);
-        rechteck(-2, -6, 3, 7);
-        break;
-    case 9:
-        if (b8() == 18) {
-            polylinie({{-3, 0}, {3, 0}, {0, 0}, {0, -7}, {-5, -7}, {-5, -13}, {5, -13}, {5, -7}, {0, -7}});
-        } else {
-            markenname();
-            fuellung(Gelb);
-            rechteck(-2, -6, 3, 7);
-        }
-        break;
-    case 14:
-        markenname();
-        fuellung(Gelb);
-        switch (b8()) {
-        case 1: polygon({{0, 0}, {-3, 0}, {3, -6}, {3, 0}, {0, 0}, {0, 6}, {-6, 6}, {0, 0}}); break;
-        case 2:
-            polygon({{0, 0}, {0, -1}, {-3, -1}, {3, -7}, {3, -1}, {0, -1}, {0, 1}, {3, 1}, {-3, 7}, {-3, 1}, {0, 1}, {0, 0}});
-            break;
-        case 3: polygon({{0, 0}, {0, -6}, {6, -6}, {0, 0}, {3, 0}, {-3, 6}, {-3, 0}, {0, 0}}); break;
-        case 4: polygon({{0, 0}, {0, -6}, {6, -6}, {0, 0}, {0, 6}, {-6, 6}, {0, 0}}); break;
-        default: ellipse(-5, -5, 5, 5); break;
-        }
-        break;
-    case 15:
-        markenname();
-        fuellung(Gelb);
-        if (b8() == 1) {
-            enc::tonnenkoerper(c, x, y);
-            linie({{0, 0}, {0, -5}});
-        } else {
-            ellipse(-5, -5, 5, 5);
-        }
-        break;
-    case 16:
-        markenname();
-        fuellung(Rot);
-        ellipse(-2, -6, 5, 1);
-        ellipse(-4, 0, 3, 7);
-        break;
-    case 17: {
-        markenname();
-        markenfarbe(0, Gelb);
-        const int kat = b8();
-        if (kat == 2 || kat == 4 || kat == 6 || kat == 8) polygon({{-4, 0}, {4, -8}, {4, 0}, {-4, 0}});
-        else if (kat == 1 || kat == 3 || kat == 5 || kat == 7) polygon({{-4, 0}, {-3, -8}, {5, -8}, {4, 0}, {-4, 0}});
-        else ellipse(-5, -5, 5, 5);
-        break;
-    }
-    case 18:
-        markenname();
-        markenfarbe(1, Rot);
-        ellipse(-5, -5, 5, 5);
-        break;
-    case 19:
-        markenname();
-        markenfarbe(1, Gelb);
-        if (b8() == 9) {
-            enc::tonnenkoerper(c, x, y);
-            linie({{0, 0}, {0, -5}});
-        } else {
-            ellipse(-5, -5, 5, 5);
-        }
-        break;
-    case 39: { // daymark, by its topmark shape
-        stift(P4());
-        nameLinks(4, -20);
-        const int form = w6();
-        auto pfosten = [&] { polylinie({{0, 0}, {0, -8}, {-1, -8}, {-1, -8}, {-1, -6}, {1, -6}, {1, -9}}); };
-        if (form == 1 || form == 26) {
-            polylinie({{-2, 7}, {-2, -7}, {2, -7}, {2, 8}});
-        } else if (form == 24) {
-            pfosten();
-            polylinie({{0, -19}, {8, -7}, {-8, -7}, {0, -19}});
-        } else if (form == 25) {
-            pfosten();
-            polylinie({{0, -7}, {-8, -19}, {8, -19}, {0, -7}});
-        } else {
-            pfosten();
-            rechteck(-6, -19, 7, -6);
-        }
-        break;
-    }
-    case 58:
-        stift(P4());
-        for (int r : {8, 10, 12}) bogen(-r, -r, r + 1, r + 1, {-12, 0}, {1, 12});
-        break;
-    case 76:
-        if (texte()) nameLinks(4, -17);
-        fuellung(P1());
-        polygon({{0, -2}, {-2, 0}, {0, 2}, {-3, 0}, {-3, 0}, {-12, 0}, {-8, 0}, {-13, -5}, {-7, -5}, {-4, -7}, {4, -7},
-                 {7, -5}, {13, -5}, {8, 0}, {12, 0}, {3, 0}, {0, 2}, {2, 0}, {0, -2}});
-        break;
-    case 77:
-        if (texte()) nameLinks(0, -17);
-        fuellung(P1());
-        polygon({{0, -2}, {-2, 0}, {0, 2}, {-3, 0}, {-3, 0}, {-12, 0}, {-8, 0}, {-13, -5}, {0, -5}, {0, -12}, {0, -5},
-                 {13, -5}, {8, 0}, {12, 0}, {3, 0}, {0, 2}, {2, 0}, {0, -2}});
-        break;
-    case 84:
-        switch (b8()) {
-        case 1:
-            fuellung(P2());
-            ellipse(-3, -3, 3, 3);
-            break;
-        case 2: polygon({{0, -6}, {0, 4}, {-4, 4}, {-2, -4}, {2, -4}, {4, 4}, {0, 4}}); break;
-        case 6:
-            stift(P4());
-            kreischen();
-            break;
-        case 7:
-            ellipse(-2, -4, 2, 0);
-            enc::tonnenkoerper(c, x, y);
-            break;
-        default:
-            fuellung(P2());
-            stift(Grau);
-            rechteck(-3, -3, 3, 3);
-            break;
-        }
-        break;
-    case 90:
-        name(4, -16);
-        fuellung(P1());
-        stift(Silber);
-        polygon({{0, -3}, {3, 0}, {0, 3}, {-3, 0}, {0, -3}});
-        break;
-    case 91:
-        if (texte()) name(6, -16);
-        stift(P4());
-        ellipse(-7, -7, 8, 8);
-        fuellung(P4());
-        polygon({{0, 6}, {-3, 0}, {0, -6}, {3, 0}, {0, 6}});
-        break;
-    case 99:
-        stift(P4());
-        kreischen();
-        break;
-    case 100:
-        stift(P4());
-        ellipse(-7, -7, 8, 8);
-        break;
-    case 101:
-        name(6, -16);
-        stift(P4());
-        kreischen();
-        linie({{-3, 0}, {-7, 0}});
-        linie({{-3, -3}, {-6, -6}});
-        linie({{0, -3}, {0, -7}});
-        linie({{3, -3}, {6, -6}});
-        linie({{3, 0}, {7, 0}});
-        linie({{3, 3}, {6, 6}});
-        linie({{0, 3}, {0, 7}});
-        linie({{-3, 3}, {-6, 6}});
-        break;
-    case 102:
-    case 105:
-        if (texte()) name(6, -16);
-        stift(P4());
-        ellipse(-7, -7, 8, 8);
-        break;
-    case 104: {
-        if (texte()) name(7, -17);
-        stift(P4());
-        schrift(P4());
-        if (i28() > 0) text(-5, -7, QString::number(i28() & 127));
-        ellipse(-9, -9, 10, 10);
-        if (w6() <= 36000) {
-            const double a = w6() / 100.0;
-            const QPoint s = polar(a, 22);
-            strecke(s, polar(a - 80, 9));
-            strecke(s, polar(a + 80, 9));
-            if (b8() == 4) {
-                const QPoint g = polar(a + 180, 22);
-                strecke(g, polar(a - 80, 9));
-                strecke(g, polar(a + 80, 9));
-            }
-        }
-        break;
-    }
-    case 113:
-        stift(P4());
-        linie({{5, -8}, {5, 9}});
-        linie({{5, -6}, {12, -6}});
-        linie({{5, 0}, {12, 0}});
-        linie({{5, 6}, {12, 6}});
-        break;
-    default: break;
-    }
-}
 
 // --- Lights ---------------------------------------------------------------------
 
@@ -1042,6 +814,24 @@ bool zwischen(int k, int a, int b) { return k >= a && k <= b; }
 // --- Rules written in code ----------------------------------------------------------
 // (the classes whose symbol depends on the record beyond a switch or two)
 
+// A calling-in point: its channel, the ring and the arrow of its direction
+// (both ways for the traffic flow 4).
+void Symbol::meldepunkt()
+{
+    if (i28() > 0) text(-5, -7, QString::number(i28() & 127));
+    ellipse(-9, -9, 10, 10);
+    if (w6() > 36000) return;
+    const double a = w6() / 100.0;
+    const QPoint s = polar(a, 22);
+    strecke(s, polar(a - 80, 9));
+    strecke(s, polar(a + 80, 9));
+    if (b8() == 4) {
+        const QPoint g = polar(a + 180, 22);
+        strecke(g, polar(a - 80, 9));
+        strecke(g, polar(a + 80, 9));
+    }
+}
+
 void Symbol::tiefenlinie()
 {
     if (!texte()) return;
@@ -1203,7 +993,7 @@ void Symbol::flaeche() { flaeche(o.klasse); }
 
 // The colours a rule names: the palette's four, the fixed ones, and the land
 // colour of the depth rule.
-enum class Farbe : uint8_t { P1, P2, P3, P4, Grau, Silber, Gelb, Blau, Marine, Hellgruen, Land };
+enum class Farbe : uint8_t { P1, P2, P3, P4, Schwarz, Grau, Silber, Rot, Gelb, Blau, Marine, Hellgruen, Land };
 
 TColor farbwert(Farbe f)
 {
@@ -1213,8 +1003,10 @@ TColor farbwert(Farbe f)
     case Farbe::P2: return d.Farbe2;
     case Farbe::P3: return d.Farbe3;
     case Farbe::P4: return d.Farbe4;
+    case Farbe::Schwarz: return Schwarz;
     case Farbe::Grau: return Grau;
     case Farbe::Silber: return Silber;
+    case Farbe::Rot: return Rot;
     case Farbe::Gelb: return Gelb;
     case Farbe::Blau: return Blau;
     case Farbe::Marine: return Marine;
@@ -1230,6 +1022,9 @@ enum class Op : uint8_t {
     Ellipse, Rechteck, Bogen,       // by their box (and the arc's two rays)
     Linie, Polylinie, Polygon,      // a–b–c..., open, closed and filled
     Name, NameMitTexten,            // the name at an offset (the second only while texts are on)
+    NameLinks, NameLinksMitTexten,  // the name ending the given pixels left of the object
+    Markenname,                     // the label of a buoy or beacon
+    Markenfarbe,                    // fill: the colour code when it lies in value..13, else the colour
     ZentriertMitTexten,             // the name centred, while texts are on
     Text,                           // a fixed text
     Auffaellig,                     // P2 pen unless visually conspicuous
@@ -1238,7 +1033,17 @@ enum class Op : uint8_t {
     NurWennW6, EndeWennW6,          // go on only when word 6 is / is not the value
     NurMitTexten,                   // go on only while texts are on
     Beschraenkungen,                // the restriction marks, lowered by the value
+    Wahl,                           // the first branch whose values hold byte 8 (value 0) or word 6 (1)
 };
+
+// Classes as single codes and ranges.
+struct Bereich {
+    int von, bis;
+    Bereich(int k) : von(k), bis(k) {}
+    Bereich(int a, int b) : von(a), bis(b) {}
+};
+
+struct Zweig;
 
 using Formfunktion = void (*)(Canvas&, int32_t, int32_t);
 using Codefunktion = void (Symbol::*)();
@@ -1251,6 +1056,14 @@ struct Schritt {
     const char* text = nullptr;
     Formfunktion form = nullptr;
     Codefunktion code = nullptr;
+    std::vector<Zweig> zweige; // of a choice
+};
+
+// A branch of a choice: its steps run for the listed values, or for any
+// value when none is listed (the last branch).
+struct Zweig {
+    std::vector<Bereich> werte;
+    std::vector<Schritt> schritte;
 };
 
 Schritt schritt(Op op, Farbe f = Farbe::P1, std::array<int, 4> k = {})
@@ -1305,6 +1118,25 @@ Schritt nurWennW6(int w) { return schritt(Op::NurWennW6, Farbe::P1, {w}); }
 Schritt endeWennW6(int w) { return schritt(Op::EndeWennW6, Farbe::P1, {w}); }
 Schritt nurMitTexten() { return schritt(Op::NurMitTexten); }
 Schritt beschraenkungen(int absenkung) { return schritt(Op::Beschraenkungen, Farbe::P1, {absenkung}); }
+Schritt nameLinks(int abstand, int dy) { return schritt(Op::NameLinks, Farbe::P1, {abstand, dy}); }
+Schritt nameLinksT(int abstand, int dy) { return schritt(Op::NameLinksMitTexten, Farbe::P1, {abstand, dy}); }
+Schritt markenname() { return schritt(Op::Markenname); }
+Schritt markenfarbe(int von, Farbe ersatz) { return schritt(Op::Markenfarbe, ersatz, {von}); }
+Schritt wahl(int feld, std::vector<Zweig> zweige)
+{
+    Schritt s = schritt(Op::Wahl, Farbe::P1, {feld});
+    s.zweige = std::move(zweige);
+    return s;
+}
+Schritt nachB8(std::vector<Zweig> zweige) { return wahl(0, std::move(zweige)); }
+Schritt nachW6(std::vector<Zweig> zweige) { return wahl(1, std::move(zweige)); }
+
+bool enthaelt(const std::vector<Bereich>& werte, int v)
+{
+    for (const Bereich& b : werte)
+        if (v >= b.von && v <= b.bis) return true;
+    return false;
+}
 
 void eisstern(Canvas& c, int32_t x, int32_t y)
 {
@@ -1355,16 +1187,25 @@ void Symbol::ausfuehren(const std::vector<Schritt>& schritte)
             if (!texte()) return;
             break;
         case Op::Beschraenkungen: enc::beschraenkungen(c, x, y, i28(), k[0]); break;
+        case Op::NameLinks: nameLinks(k[0], k[1]); break;
+        case Op::NameLinksMitTexten:
+            if (texte()) nameLinks(k[0], k[1]);
+            break;
+        case Op::Markenname: markenname(); break;
+        case Op::Markenfarbe: markenfarbe(k[0], farbwert(s.farbe)); break;
+        case Op::Wahl: {
+            const int v = k[0] == 0 ? b8() : w6();
+            for (const Zweig& z : s.zweige) {
+                if (z.werte.empty() || enthaelt(z.werte, v)) {
+                    ausfuehren(z.schritte);
+                    break;
+                }
+            }
+            break;
+        }
         }
     }
 }
-
-// Classes as single codes and ranges.
-struct Bereich {
-    int von, bis;
-    Bereich(int k) : von(k), bis(k) {}
-    Bereich(int a, int b) : von(a), bis(b) {}
-};
 
 struct Regel {
     std::vector<Bereich> klassen;
@@ -1373,10 +1214,91 @@ struct Regel {
 
 using F = Farbe;
 
-// The symbol of every class that has one. A class is named once.
+// The post under a daymark's topmark.
+const std::vector<V> Pfosten = {{0, 0}, {0, -8}, {-1, -8}, {-1, -8}, {-1, -6}, {1, -6}, {1, -9}};
+
+// The symbol of every class (no steps: no symbol). A class is named once.
 const std::vector<Regel> Regeln = {
-    // aids to navigation
-    {{{5, 9}, {14, 19}, 39, 58, 76, 77, 84, 90, 91, 99, 100, 101, 102, 104, 105, 113}, {code(&Symbol::bojenbake)}},
+    // buoys and beacons: shapes by category (byte 8) or topmark shape (word 6);
+    // the cardinal beacon writes its name always whole
+    {{5},
+     {nameLinks(4, -18), fuellung(F::Gelb),
+      nachB8({{{1}, {polygon({{0, 0}, {-3, 0}, {0, -6}, {3, 0}, {0, 0}, {3, 6}, {-3, 6}, {0, 0}})}},
+              {{2},
+               {polygon({{0, 0}, {0, -1}, {-3, -1}, {0, -7}, {3, -1}, {0, -1}, {0, 1}, {3, 1}, {0, 7}, {-3, 1}, {0, 1},
+                         {0, 0}})}},
+              {{3}, {polygon({{0, 0}, {-3, -6}, {3, -6}, {0, 0}, {3, 0}, {0, 6}, {-3, 0}, {0, 0}})}},
+              {{4}, {polygon({{0, 0}, {-3, -6}, {3, -6}, {-3, 6}, {3, 6}, {0, 0}})}},
+              {{}, {ellipse(-5, -5, 5, 5)}}})}},
+    {{6}, {markenname(), fuellung(F::Rot), ellipse(-3, -6, 4, 1), ellipse(-3, 0, 4, 7)}},
+    {{7}, {markenname(), markenfarbe(0, F::Gelb), rechteck(-2, -6, 3, 7)}},
+    {{8}, {markenname(), markenfarbe(1, F::Schwarz), rechteck(-2, -6, 3, 7)}},
+    {{9},
+     {nachB8({{{18}, {polylinie({{-3, 0}, {3, 0}, {0, 0}, {0, -7}, {-5, -7}, {-5, -13}, {5, -13}, {5, -7}, {0, -7}})}},
+              {{}, {markenname(), fuellung(F::Gelb), rechteck(-2, -6, 3, 7)}}})}},
+    {{14},
+     {markenname(), fuellung(F::Gelb),
+      nachB8({{{1}, {polygon({{0, 0}, {-3, 0}, {3, -6}, {3, 0}, {0, 0}, {0, 6}, {-6, 6}, {0, 0}})}},
+              {{2},
+               {polygon({{0, 0}, {0, -1}, {-3, -1}, {3, -7}, {3, -1}, {0, -1}, {0, 1}, {3, 1}, {-3, 7}, {-3, 1}, {0, 1},
+                         {0, 0}})}},
+              {{3}, {polygon({{0, 0}, {0, -6}, {6, -6}, {0, 0}, {3, 0}, {-3, 6}, {-3, 0}, {0, 0}})}},
+              {{4}, {polygon({{0, 0}, {0, -6}, {6, -6}, {0, 0}, {0, 6}, {-6, 6}, {0, 0}})}},
+              {{}, {ellipse(-5, -5, 5, 5)}}})}},
+    {{15},
+     {markenname(), fuellung(F::Gelb),
+      nachB8({{{1}, {form(enc::tonnenkoerper), linie({{0, 0}, {0, -5}})}}, {{}, {ellipse(-5, -5, 5, 5)}}})}},
+    {{16}, {markenname(), fuellung(F::Rot), ellipse(-2, -6, 5, 1), ellipse(-4, 0, 3, 7)}},
+    {{17},
+     {markenname(), markenfarbe(0, F::Gelb),
+      nachB8({{{2, 4, 6, 8}, {polygon({{-4, 0}, {4, -8}, {4, 0}, {-4, 0}})}},
+              {{1, 3, 5, 7}, {polygon({{-4, 0}, {-3, -8}, {5, -8}, {4, 0}, {-4, 0}})}},
+              {{}, {ellipse(-5, -5, 5, 5)}}})}},
+    {{18}, {markenname(), markenfarbe(1, F::Rot), ellipse(-5, -5, 5, 5)}},
+    {{19},
+     {markenname(), markenfarbe(1, F::Gelb),
+      nachB8({{{9}, {form(enc::tonnenkoerper), linie({{0, 0}, {0, -5}})}}, {{}, {ellipse(-5, -5, 5, 5)}}})}},
+    {{39}, // daymark
+     {stift(F::P4), nameLinks(4, -20),
+      nachW6({{{1, 26}, {polylinie({{-2, 7}, {-2, -7}, {2, -7}, {2, 8}})}},
+              {{24}, {polylinie(Pfosten), polylinie({{0, -19}, {8, -7}, {-8, -7}, {0, -19}})}},
+              {{25}, {polylinie(Pfosten), polylinie({{0, -7}, {-8, -19}, {8, -19}, {0, -7}})}},
+              {{}, {polylinie(Pfosten), rechteck(-6, -19, 7, -6)}}})}},
+    // other aids
+    {{58},
+     {stift(F::P4), bogen(-8, -8, 9, 9, {-12, 0}, {1, 12}), bogen(-10, -10, 11, 11, {-12, 0}, {1, 12}),
+      bogen(-12, -12, 13, 13, {-12, 0}, {1, 12})}},
+    {{76},
+     {nameLinksT(4, -17), fuellung(F::P1),
+      polygon({{0, -2}, {-2, 0}, {0, 2}, {-3, 0}, {-3, 0}, {-12, 0}, {-8, 0}, {-13, -5}, {-7, -5}, {-4, -7}, {4, -7},
+               {7, -5}, {13, -5}, {8, 0}, {12, 0}, {3, 0}, {0, 2}, {2, 0}, {0, -2}})}},
+    {{77},
+     {nameLinksT(0, -17), fuellung(F::P1),
+      polygon({{0, -2}, {-2, 0}, {0, 2}, {-3, 0}, {-3, 0}, {-12, 0}, {-8, 0}, {-13, -5}, {0, -5}, {0, -12}, {0, -5},
+               {13, -5}, {8, 0}, {12, 0}, {3, 0}, {0, 2}, {2, 0}, {0, -2}})}},
+    {{84},
+     {nachB8({{{1}, {fuellung(F::P2), ellipse(-3, -3, 3, 3)}},
+              {{2}, {polygon({{0, -6}, {0, 4}, {-4, 4}, {-2, -4}, {2, -4}, {4, 4}, {0, 4}})}},
+              {{6}, {stift(F::P4), kreis()}},
+              {{7}, {ellipse(-2, -4, 2, 0), form(enc::tonnenkoerper)}},
+              {{}, {fuellung(F::P2), stift(F::Grau), rechteck(-3, -3, 3, 3)}}})}},
+    {{90}, {name(4, -16), fuellung(F::P1), stift(F::Silber), polygon({{0, -3}, {3, 0}, {0, 3}, {-3, 0}, {0, -3}})}},
+    {{91},
+     {nameT(6, -16), stift(F::P4), ellipse(-7, -7, 8, 8), fuellung(F::P4),
+      polygon({{0, 6}, {-3, 0}, {0, -6}, {3, 0}, {0, 6}})}},
+    {{101},
+     {name(6, -16), stift(F::P4), kreis(), linie({{-3, 0}, {-7, 0}}), linie({{-3, -3}, {-6, -6}}),
+      linie({{0, -3}, {0, -7}}), linie({{3, -3}, {6, -6}}), linie({{3, 0}, {7, 0}}), linie({{3, 3}, {6, 6}}),
+      linie({{0, 3}, {0, 7}}), linie({{-3, 3}, {-6, 6}})}},
+    {{102, 105}, {nameT(6, -16), stift(F::P4), ellipse(-7, -7, 8, 8)}},
+    {{104}, {nameT(7, -17), stift(F::P4), schrift(F::P4), code(&Symbol::meldepunkt)}},
+    {{113},
+     {stift(F::P4), linie({{5, -8}, {5, 9}}), linie({{5, -6}, {12, -6}}), linie({{5, 0}, {12, 0}}),
+      linie({{5, 6}, {12, 6}})}},
+    // classes that are registered for hover and click but draw no symbol
+    {{23, 24, 26, 30, 42, 46, 49, 51, 52, 60, 69, 79, 80, 103, 106, 114, 115, 116, 122, 126, 131, 132, 134, 143, 144,
+      151, 302, 21006, 40112},
+     {}},
     {{75}, {code(&Symbol::licht)}},
     // dangers, depths and natural features
     {{43}, {code(&Symbol::tiefenlinie)}},
@@ -1439,7 +1361,7 @@ const std::vector<Regel> Regeln = {
     {{2}, {stift(F::P2), ellipse(-10, -10, 11, 11), form(encflugzeug)}},
     {{3}, {nameT(6, -10), stift(F::P4), form(enc::anker)}},
     {{4}, {stift(F::P4), form(enc::anker)}},
-    {{22, 108, 145, 146, 147, 149, 150, 161, 162, 20544, 22009}, {stift(F::P4), kreis()}},
+    {{22, 99, 108, 145, 146, 147, 149, 150, 161, 162, 20544, 22009}, {stift(F::P4), kreis()}},
     {{27, 88, 120}, {form(warnzeichenP4)}},
     {{28, 33}, {ellipse(-3, -3, 3, 3)}},
     {{31, 32, 50, 54, 119, 135}, {nurMitTexten(), schrift(F::Grau), zentriertT(-6)}},
@@ -1498,7 +1420,7 @@ const std::vector<Regel> Regeln = {
     {{20526}, {stift(F::P4), fuellung(F::P4), form(enc::mine)}},
     {{20527}, {stift(F::P2), fuellung(F::P2), form(enc::mine)}},
     {{20531}, {code(&Symbol::risiko)}},
-    {{20532}, {stift(F::P4), ellipse(-7, -7, 8, 8)}},
+    {{100, 20532}, {stift(F::P4), ellipse(-7, -7, 8, 8)}},
     {{20534, 20535, {20537, 20541}}, {stift(F::Silber), form(eisstern)}},
     {{20536, 20542},
      {stift(F::Silber), polylinie({{0, -11}, {10, 6}, {-10, 6}, {0, -11}}), form(eisstern), code(&Symbol::eispfeil)}},
@@ -1562,7 +1484,7 @@ const Regelverzeichnis& verzeichnis()
 
 namespace enc {
 
-void zeichneKlassensymbol(Canvas& c, const EncPunktobjekt& o)
+void zeichneSymbol(Canvas& c, const EncPunktobjekt& o)
 {
     Symbol(c, o).ausfuehren(verzeichnis().schritte(o.klasse));
 }

@@ -203,4 +203,3 @@ int32_t encgettiefe()
     return int32_t(c.pixel(30, 30) & 0xFFFFFF);
 }
 
-const QImage& enctiefenprobe() { return enc::tiefenprobe().bild; }

@@ -28,14 +28,9 @@ using platform::BrushStyle;
 using platform::Canvas;
 using platform::PenStyle;
 using platform::TColor;
+using platform::rgb;
 
 namespace {
-
-// #RRGGBB as written in the tables, to the canvas colour.
-constexpr TColor rgb(uint32_t rrggbb)
-{
-    return ((rrggbb >> 16) & 0xFF) | (rrggbb & 0xFF00) | ((rrggbb & 0xFF) << 16);
-}
 
 constexpr TColor Weiss = rgb(0xFFFFFF);
 constexpr TColor Grau = rgb(0x808080);

@@ -7,7 +7,6 @@
 // Everything here runs on the GUI thread inside the redraw or a mouse
 // handler; the state is rebuilt by every redraw (encmakecat).
 #include <QByteArray>
-#include <QImage>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -49,8 +48,6 @@ void enctiefeneintrag(platform::Canvas& c);
 // --- Depth probe --------------------------------------------------------------
 void encmaketiefe(double breite, double laenge);
 int32_t encgettiefe();
-// The 61 x 61 probe picture (for tests and the notice window).
-const QImage& enctiefenprobe();
 
 // --- Hit grid and drawn-object list ---------------------------------------------
 // (The grid, the list and the counter: enc::treffer(), enckern.h.)

@@ -276,13 +276,6 @@ void merkeAuswahl(int32_t mmsi)
     if (mmsi == Ais.AisAuswahlMmsi) Ais.AisAuswahlNeu = true;
 }
 
-template <typename F>
-void fuerJedesZiel(int32_t mmsi, F f)
-{
-    for (auto& z : Ais.AisZiele)
-        if (z.Mmsi == mmsi) f(z);
-}
-
 template <int N>
 void setze(AisKurztext<N>& ziel, std::string_view t)
 {

@@ -144,12 +144,6 @@ void aktiviere(const char* objectName, bool an)
         w->setProperty("enabled", an);
 }
 
-bool istAngehakt(const char* objectName)
-{
-    QObject* w = objekt(objectName);
-    return w && w->property("checked").toBool();
-}
-
 Meldung& meldungsfunktion()
 {
     static Meldung m = [](const QString& text) {

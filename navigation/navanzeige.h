@@ -30,7 +30,6 @@ void zeige(const char* objectName, bool sichtbar);
 // moves beside it (left, else right, else below), inside the screen.
 void nichtUeberdecken(const char* beweglich, const char* fest);
 void aktiviere(const char* objectName, bool an);
-bool istAngehakt(const char* objectName);
 
 // Message box at the default position; tests replace it to catch the text.
 using Meldung = std::function<void(const QString&)>;

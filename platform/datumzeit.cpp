@@ -113,9 +113,4 @@ double nowLocal()
     return fromQDateTime(QDateTime::currentDateTime());
 }
 
-double nowUtc()
-{
-    return fromQDateTime(QDateTime::currentDateTimeUtc());
-}
-
 } // namespace platform

@@ -25,7 +25,6 @@ double fromQDateTime(const QDateTime& t);
 QDateTime toQDateTime(double dt, Qt::TimeSpec spec = Qt::UTC);
 
 double nowLocal(); // the run-time's Now
-double nowUtc();
 
 // Days of a month, leap years included.
 int daysInMonth(int year, int month);

@@ -23,6 +23,11 @@ constexpr TColor rgbToTColor(int r, int g, int b)
 {
     return TColor((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
+// #RRGGBB as written in colour tables.
+constexpr TColor rgb(std::uint32_t rrggbb)
+{
+    return ((rrggbb >> 16) & 0xFF) | (rrggbb & 0xFF00) | ((rrggbb & 0xFF) << 16);
+}
 
 inline QColor toQColor(TColor c)
 {

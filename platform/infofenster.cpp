@@ -198,11 +198,6 @@ bool InfoServer::laeuft() const
     return server_ && server_->isListening();
 }
 
-QString InfoServer::serverName() const
-{
-    return server_ ? server_->fullServerName() : QString();
-}
-
 void InfoServer::neueVerbindung()
 {
     while (server_ && server_->hasPendingConnections()) {

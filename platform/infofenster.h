@@ -78,7 +78,6 @@ public:
     QString grund() const { return grund_; }
     void stoppe();
     bool laeuft() const;
-    QString serverName() const;
     // Frames dropped so far (wrong length, unknown message, out of range, other user).
     int verworfen() const { return verworfen_; }
     // How long a new connection may take to bring its frame (milliseconds;

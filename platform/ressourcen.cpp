@@ -89,8 +89,6 @@ QString ressourcenPfad(const QString& name)
     return index().value(key);
 }
 
-bool hatRessource(const QString& name) { return !ressourcenPfad(name).isEmpty(); }
-
 QByteArray ladeRessource(const QString& name)
 {
     QFile f(ressourcenPfad(name));

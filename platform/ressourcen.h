@@ -11,7 +11,6 @@ namespace platform {
 // Full resource path (":/symbole/PIN.png") of a resource named `name`
 // ("pin", "symbole/Pin" or "PIN.png"), or an empty string.
 QString ressourcenPfad(const QString& name);
-bool hatRessource(const QString& name);
 QByteArray ladeRessource(const QString& name);
 // A picture resource as RGB32 (purple 0x800080 is the transparent colour when drawn).
 QImage ladeBild(const QString& name);

@@ -19,13 +19,6 @@ int32_t KalenderZeit = stundeJetzt();
 
 namespace weather {
 
-void setzeKalenderAufJetzt()
-{
-    const QDateTime t = QDateTime::currentDateTimeUtc();
-    KalenderDatum = t.date().year() * 10000 + t.date().month() * 100 + t.date().day();
-    KalenderZeit = t.time().hour() * 100;
-}
-
 QByteArray synopZeittext(int32_t datum, int32_t zeit)
 {
     const int32_t minute = zeit % 100;

@@ -13,9 +13,6 @@ extern int32_t KalenderZeit;  // hhmm, 0000..2359
 
 namespace weather {
 
-// Sets the weather time to the present full UTC hour.
-void setzeKalenderAufJetzt();
-
 // The 12-character time of the SYNOP file names, yyyymmddhhmm: the minutes
 // 0..19 become "00", exactly 20 "20", 21..59 "30".
 QByteArray synopZeittext(int32_t datum, int32_t zeit);

@@ -19,17 +19,17 @@ struct P {
 using Zug = std::initializer_list<P>;
 
 // One polyline, shifted by (sx, sy) from the anchor (x, y).
-void zug(Leinwand& c, int x, int y, Zug z, int sx = 0, int sy = 0)
+void zug(Leinwand& c, int x, int y, const P* anfang, const P* ende, int sx, int sy)
 {
-    bool erster = true;
-    for (const P& p : z) {
-        if (erster)
-            c.moveTo(x + sx + p.dx, y + sy + p.dy);
+    for (const P* p = anfang; p != ende; ++p) {
+        if (p == anfang)
+            c.moveTo(x + sx + p->dx, y + sy + p->dy);
         else
-            c.lineTo(x + sx + p.dx, y + sy + p.dy);
-        erster = false;
+            c.lineTo(x + sx + p->dx, y + sy + p->dy);
     }
 }
+void zug(Leinwand& c, int x, int y, Zug z, int sx = 0, int sy = 0) { zug(c, x, y, z.begin(), z.end(), sx, sy); }
+void zug(Leinwand& c, int x, int y, const std::vector<P>& z) { zug(c, x, y, z.data(), z.data() + z.size(), 0, 0); }
 
 void ellipse(Leinwand& c, int x, int y, P a, P b) { c.ellipse(x + a.dx, y + a.dy, x + b.dx, y + b.dy); }
 void bogen(Leinwand& c, int x, int y, P a, P b, P r, P s)
@@ -83,6 +83,14 @@ void nebel(Leinwand& c, int x, int y, int sx, int sy)
     zug(c, x, y, {{-4, 0}, {5, 0}}, sx, sy);
     zug(c, x, y, {{-4, 3}, {5, 3}}, sx, sy);
 }
+// Fog with the sky visible: the top line broken.
+void nebelOffen(Leinwand& c, int x, int y)
+{
+    zug(c, x, y, {{-4, -3}, {-1, -3}});
+    zug(c, x, y, {{2, -3}, {5, -3}});
+    zug(c, x, y, {{-4, 0}, {5, 0}});
+    zug(c, x, y, {{-4, 3}, {5, 3}});
+}
 // The thunderstorm sign (a flag with the lightning arrow).
 void gewitter(Leinwand& c, int x, int y, int sx, int sy)
 {
@@ -107,250 +115,216 @@ void pfeilRechts(Leinwand& c, int x, int y, int sy)
     zug(c, x, y, {{7, 0}, {4, 3}}, 0, sy);
 }
 
+// --- the present-weather symbols as rows of parts ---------------------------
+
+enum class Art : uint8_t {
+    Linie, Oval,                                   // through the points; in the box of two corners
+    Punkt, Komma, Stern, Schauer, Hagel, HagelVoll, // the elements above at an offset
+    Nebel, NebelOffen, Gewitter, Staub, Gefrierend,
+    Klammer, Pfeil,                                // the bracket of the past hour; the arrow to the right
+};
+
+struct Teil {
+    Art art;
+    int sx = 0, sy = 0;
+    std::vector<P> punkte;
+};
+
+// Legend of the rows: L line through the points, O ellipse in the box, and
+// the elements at an offset: Pu dot, Ko comma, St star, Dr shower triangle,
+// Kd small triangle (Kv filled), Ne fog, Nv fog with the sky visible (top
+// line broken), Gw thunderstorm, Sa dust "S", Gf freezing wave; Kl the
+// bracket of the past hour, Pf the arrow to the right.
+Teil L(std::vector<P> p) { return {Art::Linie, 0, 0, std::move(p)}; }
+Teil O(P a, P b) { return {Art::Oval, 0, 0, {a, b}}; }
+Teil Pu(int sx, int sy) { return {Art::Punkt, sx, sy, {}}; }
+Teil Ko(int sx, int sy) { return {Art::Komma, sx, sy, {}}; }
+Teil St(int sx, int sy) { return {Art::Stern, sx, sy, {}}; }
+Teil Dr(int sx, int sy) { return {Art::Schauer, sx, sy, {}}; }
+Teil Kd(int sx, int sy) { return {Art::Hagel, sx, sy, {}}; }
+Teil Kv(int sx, int sy) { return {Art::HagelVoll, sx, sy, {}}; }
+Teil Ne(int sx, int sy) { return {Art::Nebel, sx, sy, {}}; }
+Teil Nv() { return {Art::NebelOffen, 0, 0, {}}; }
+Teil Gw(int sx, int sy) { return {Art::Gewitter, sx, sy, {}}; }
+Teil Sa(int sx, int sy) { return {Art::Staub, sx, sy, {}}; }
+Teil Gf(int sx, int sy) { return {Art::Gefrierend, sx, sy, {}}; }
+Teil Kl() { return {Art::Klammer, 0, 0, {}}; }
+Teil Pf() { return {Art::Pfeil, 0, 0, {}}; }
+
 // Rain, drizzle and snow in their intensity patterns: 1 one element, 2 side
 // by side, 3 above each other, 4 three in a triangle, 5 three above each
 // other, 6 four in a diamond.
-template <typename F>
-void muster(int art, F element)
+const std::vector<P> Musterlagen[6] = {
+    {{0, 0}}, {{-3, 0}, {3, 0}}, {{0, -3}, {0, 3}}, {{0, -4}, {-3, 2}, {3, 2}}, {{0, -6}, {0, 0}, {0, 6}},
+    {{0, -6}, {-3, 0}, {3, 0}, {0, 6}},
+};
+std::vector<Teil> muster(Art element, int art)
 {
-    switch (art) {
-    case 1: element(0, 0); break;
-    case 2: element(-3, 0); element(3, 0); break;
-    case 3: element(0, -3); element(0, 3); break;
-    case 4: element(0, -4); element(-3, 2); element(3, 2); break;
-    case 5: element(0, -6); element(0, 0); element(0, 6); break;
-    case 6: element(0, -6); element(-3, 0); element(3, 0); element(0, 6); break;
-    default: break;
+    std::vector<Teil> t;
+    for (const P& p : Musterlagen[art - 1])
+        t.push_back({element, p.dx, p.dy, {}});
+    return t;
+}
+
+// The flag of a thunderstorm at the time of observation.
+const std::vector<P> Blitz = {{-4, 7}, {-4, -3}, {4, -3}, {0, 2}, {4, 7}, {3, 7}, {4, 6}, {4, 7}};
+// The arrows of drifting (down) and blowing (up) snow.
+const std::vector<P> SchneeAb = {{0, -7}, {0, 7}, {-1, 6}, {2, 6}};
+const std::vector<P> SchneeAuf = {{0, 7}, {0, -7}, {-1, -6}, {2, -6}};
+const std::vector<P> SchneeWind = {{-7, 0}, {7, 0}, {6, 1}, {6, -2}};
+
+struct Zeichen {
+    int ww;
+    std::vector<Teil> teile;
+};
+
+// The symbol of each present-weather code 1..99 in drawing order.
+const std::vector<Zeichen> Wetterzeichen = {
+    // cloud development, haze, smoke, dust
+    {1, {O({-5, -5}, {6, 6}), L({{0, 6}, {0, 8}})}},
+    {2, {O({-5, -5}, {6, 6}), L({{-8, 0}, {-5, 0}}), L({{6, 0}, {9, 0}})}},
+    {3, {O({-5, -5}, {6, 6}), L({{0, -8}, {0, -5}})}},
+    {4, {L({{0, 8}, {0, -2}, {2, -4}, {0, -6}, {2, -8}})}},
+    {5, {O({-5, -3}, {1, 4}), O({0, -3}, {6, 4})}},
+    {6, {Sa(0, 0)}},
+    {7, {Sa(0, 0), L({{0, -7}, {0, 8}})}},
+    {8, {Sa(0, 0), L({{-5, -6}, {-3, -8}}), L({{3, 6}, {5, 8}})}},
+    {9, {Sa(0, 0), L({{-5, -5}, {-7, -3}, {-7, 3}, {-5, 5}}), L({{5, -5}, {7, -3}, {7, 3}, {5, 5}})}},
+    // mist, shallow fog, lightning, precipitation in sight, squalls, funnels
+    {10, {L({{-4, -1}, {5, -1}}), L({{-4, 2}, {5, 2}})}},
+    {11, {L({{-4, -1}, {-1, -1}}), L({{2, -1}, {5, -1}}), L({{-4, 2}, {5, 2}})}},
+    {12, {L({{-4, -1}, {5, -1}}), L({{-4, 2}, {5, 2}}), L({{-2, 5}, {3, 5}})}},
+    {13, {L({{-3, -6}, {2, -1}, {-2, 1}, {3, 6}, {3, 3}}), L({{3, 6}, {0, 6}})}},
+    {14, {Pu(0, -3), L({{-3, 2}, {-1, 4}, {2, 4}, {4, 2}})}},
+    {15, {Pu(0, 0), L({{-6, -4}, {-4, -2}, {-4, 2}, {-6, 4}}), L({{6, -4}, {4, -2}, {4, 2}, {6, 4}})}},
+    {16, {Pu(0, 0), L({{-4, -4}, {-6, -2}, {-6, 2}, {-4, 4}}), L({{4, -4}, {6, -2}, {6, 2}, {4, 4}})}},
+    {17, {Gw(0, 0)}},
+    {18, {L({{-4, -5}, {0, 5}, {4, -5}})}},
+    {19, {L({{-3, -6}, {-1, -2}, {-1, 2}, {-3, 6}}), L({{3, -6}, {1, -2}, {1, 2}, {3, 6}})}},
+    // phenomena of the past hour, not at the time of observation
+    {20, {Ko(-3, 0), Kl()}},
+    {21, {Pu(-3, 0), Kl()}},
+    {22, {St(-4, 0), Kl()}},
+    {23, {Pu(-3, -4), St(-4, 3), Kl()}},
+    {24, {Pu(-3, -2), Gf(-2, 2), Kl()}},
+    {25, {Pu(-3, -6), Dr(-3, 0), Kl()}},
+    {26, {St(-3, -6), Dr(-3, 0), Kl()}},
+    {27, {Kd(-3, -6), Dr(-3, 0), Kl()}},
+    {28, {Ne(-4, 0), Kl()}},
+    {29, {Gw(-4, 0), Kl()}},
+    // duststorm or sandstorm, slight (30-32) and severe (33-35): decreased,
+    // unchanged, begun or increased
+    {30, {Sa(0, 0), Pf(), L({{-8, -5}, {-8, 6}})}},
+    {31, {Sa(0, 0), Pf()}},
+    {32, {Sa(0, 0), Pf(), L({{8, -5}, {8, 6}})}},
+    {33, {Sa(0, 0), Pf(), L({{-7, 2}, {5, 2}}), L({{-8, -5}, {-8, 6}})}},
+    {34, {Sa(0, 0), Pf(), L({{-7, 2}, {5, 2}})}},
+    {35, {Sa(0, 0), Pf(), L({{-7, 2}, {5, 2}}), L({{8, -5}, {8, 6}})}},
+    // drifting (low) and blowing (high) snow
+    {36, {L(SchneeAb), L(SchneeWind)}},
+    {37, {L(SchneeAb), L(SchneeWind), L({{-7, 2}, {5, 2}})}},
+    {38, {L(SchneeAuf), L(SchneeWind)}},
+    {39, {L(SchneeAuf), L(SchneeWind), L({{-7, -2}, {5, -2}})}},
+    // fog: at a distance, in patches, thinner (42-43), unchanged (44-45),
+    // begun or thicker (46-47), sky visible at the even codes; rime
+    {40, {Ne(0, 0), L({{-6, -5}, {-8, -3}, {-8, 3}, {-6, 5}}), L({{6, -5}, {8, -3}, {8, 3}, {6, 5}})}},
+    {41,
+     {L({{-4, -3}, {-1, -3}}), L({{2, -3}, {5, -3}}), L({{-4, 0}, {-1, 0}}), L({{2, 0}, {5, 0}}), L({{-4, 3}, {-1, 3}}),
+      L({{2, 3}, {5, 3}})}},
+    {42, {Nv(), L({{7, -5}, {7, 6}})}},
+    {43, {Ne(0, 0), L({{7, -5}, {7, 6}})}},
+    {44, {Nv()}},
+    {45, {Ne(0, 0)}},
+    {46, {Nv(), L({{-6, -5}, {-6, 6}})}},
+    {47, {Ne(0, 0), L({{-6, -5}, {-6, 6}})}},
+    {48, {Ne(0, 0), L({{-2, 3}, {0, 6}, {2, 3}})}},
+    {49, {Ne(0, 0), L({{-2, 3}, {0, 6}, {2, 3}}), L({{0, -6}, {0, 3}})}},
+    // drizzle
+    {50, muster(Art::Komma, 1)},
+    {51, muster(Art::Komma, 2)},
+    {52, muster(Art::Komma, 3)},
+    {53, muster(Art::Komma, 4)},
+    {54, muster(Art::Komma, 5)},
+    {55, muster(Art::Komma, 6)},
+    {56, {Ko(0, -3), Gf(0, 3)}},
+    {57, {Ko(-3, -3), Ko(3, -3), Gf(0, 3)}},
+    {58, {Ko(0, -5), Pu(0, 3)}},
+    {59, {Ko(0, -6), Pu(0, 0), Pu(0, 5)}},
+    // rain
+    {60, muster(Art::Punkt, 1)},
+    {61, muster(Art::Punkt, 2)},
+    {62, muster(Art::Punkt, 3)},
+    {63, muster(Art::Punkt, 4)},
+    {64, muster(Art::Punkt, 5)},
+    {65, muster(Art::Punkt, 6)},
+    {66, {Pu(0, -3), Gf(0, 3)}},
+    {67, {Pu(-3, -3), Pu(3, -3), Gf(0, 3)}},
+    {68, {Pu(0, -5), St(0, 3)}},
+    {69, {Pu(-3, -5), Pu(3, -5), St(0, 3)}},
+    // snow and other solid precipitation
+    {70, muster(Art::Stern, 1)},
+    {71, muster(Art::Stern, 2)},
+    {72, muster(Art::Stern, 3)},
+    {73, muster(Art::Stern, 4)},
+    {74, muster(Art::Stern, 5)},
+    {75, muster(Art::Stern, 6)},
+    {76, {L({{-6, 0}, {7, 0}}), L({{-4, -2}, {-6, 0}, {-4, 2}}), L({{5, -2}, {7, 0}, {5, 2}})}},
+    {77, {Kd(0, 0), L({{-5, 4}, {6, 4}})}},
+    {78, {St(0, 0), L({{-5, 5}, {6, 5}})}},
+    {79, {L({{0, -5}, {-5, 4}, {5, 4}, {0, -5}}), Pu(0, 1)}},
+    // showers
+    {80, {Dr(0, 0), Pu(0, -5)}},
+    {81, {Dr(0, 2), Pu(0, -3), Pu(0, -7)}},
+    {82, {Dr(0, 3), Pu(0, -2), Pu(-3, -6), Pu(3, -6)}},
+    {83, {Dr(0, 3), Pu(0, -7), St(0, -2)}},
+    {84, {Dr(0, 3), Pu(-3, -7), Pu(3, -7), St(0, -2)}},
+    {85, {Dr(0, 2), St(0, -4)}},
+    {86, {Dr(0, 3), St(-3, -4), St(3, -4)}},
+    {87, {Dr(0, 3), Kd(0, -4)}},
+    {88, {Dr(0, 3), Kd(-3, -4), Kd(3, -4)}},
+    {89, {Dr(0, 3), Kv(0, -4)}},
+    {90, {Dr(0, 3), Kv(-3, -4), Kv(3, -4)}},
+    // thunderstorm during the past hour with precipitation now
+    {91, {Gw(-4, 3), Pu(-3, -6), Kl()}},
+    {92, {Gw(-4, 3), Pu(-6, -6), Pu(-1, -6), Kl()}},
+    {93, {Gw(-4, 3), St(-4, -6), Kl()}},
+    {94, {Gw(-4, 3), St(-5, -6), St(1, -6), Kl()}},
+    // thunderstorm at the time of observation
+    {95, {L(Blitz), Pu(0, -6)}},
+    {96, {L(Blitz), Kd(0, -6)}},
+    {97, {L(Blitz), L({{-4, -3}, {4, 1}}), Pu(0, -6)}},
+    {98, {L(Blitz), Sa(0, -5)}},
+    {99, {L(Blitz), L({{-4, -3}, {4, 1}}), Kv(0, -6)}},
+};
+
+void zeichneTeil(Leinwand& c, int x, int y, const Teil& t)
+{
+    const int sx = t.sx, sy = t.sy;
+    switch (t.art) {
+    case Art::Linie: zug(c, x, y, t.punkte); break;
+    case Art::Oval: ellipse(c, x, y, t.punkte[0], t.punkte[1]); break;
+    case Art::Punkt: punkt(c, x, y, sx, sy); break;
+    case Art::Komma: komma(c, x, y, sx, sy); break;
+    case Art::Stern: stern(c, x, y, sx, sy); break;
+    case Art::Schauer: dreieck(c, x, y, sx, sy); break;
+    case Art::Hagel: kleinesDreieck(c, x, y, sx, sy, false); break;
+    case Art::HagelVoll: kleinesDreieck(c, x, y, sx, sy, true); break;
+    case Art::Nebel: nebel(c, x, y, sx, sy); break;
+    case Art::NebelOffen: nebelOffen(c, x, y); break;
+    case Art::Gewitter: gewitter(c, x, y, sx, sy); break;
+    case Art::Staub: staub(c, x, y, sx, sy); break;
+    case Art::Gefrierend: gefrierend(c, x, y, sx, sy); break;
+    case Art::Klammer: klammer(c, x, y); break;
+    case Art::Pfeil: pfeilRechts(c, x, y, 0); break;
     }
 }
 
 void symbol(Leinwand& c, int x, int y, int ww)
 {
-    auto P_ = [&](int sx, int sy) { punkt(c, x, y, sx, sy); };
-    auto K_ = [&](int sx, int sy) { komma(c, x, y, sx, sy); };
-    auto S_ = [&](int sx, int sy) { stern(c, x, y, sx, sy); };
-    switch (ww) {
-    // Cloud development, haze, smoke, dust.
-    case 1:
-        ellipse(c, x, y, {-5, -5}, {6, 6});
-        zug(c, x, y, {{0, 6}, {0, 8}});
-        break;
-    case 2:
-        ellipse(c, x, y, {-5, -5}, {6, 6});
-        zug(c, x, y, {{-8, 0}, {-5, 0}});
-        zug(c, x, y, {{6, 0}, {9, 0}});
-        break;
-    case 3:
-        ellipse(c, x, y, {-5, -5}, {6, 6});
-        zug(c, x, y, {{0, -8}, {0, -5}});
-        break;
-    case 4: zug(c, x, y, {{0, 8}, {0, -2}, {2, -4}, {0, -6}, {2, -8}}); break;
-    case 5:
-        ellipse(c, x, y, {-5, -3}, {1, 4});
-        ellipse(c, x, y, {0, -3}, {6, 4});
-        break;
-    case 6: staub(c, x, y, 0, 0); break;
-    case 7:
-        staub(c, x, y, 0, 0);
-        zug(c, x, y, {{0, -7}, {0, 8}});
-        break;
-    case 8:
-        staub(c, x, y, 0, 0);
-        zug(c, x, y, {{-5, -6}, {-3, -8}});
-        zug(c, x, y, {{3, 6}, {5, 8}});
-        break;
-    case 9:
-        staub(c, x, y, 0, 0);
-        zug(c, x, y, {{-5, -5}, {-7, -3}, {-7, 3}, {-5, 5}});
-        zug(c, x, y, {{5, -5}, {7, -3}, {7, 3}, {5, 5}});
-        break;
-    // Mist, shallow fog, lightning, precipitation in sight, squalls, funnels.
-    case 10:
-        zug(c, x, y, {{-4, -1}, {5, -1}});
-        zug(c, x, y, {{-4, 2}, {5, 2}});
-        break;
-    case 11:
-        zug(c, x, y, {{-4, -1}, {-1, -1}});
-        zug(c, x, y, {{2, -1}, {5, -1}});
-        zug(c, x, y, {{-4, 2}, {5, 2}});
-        break;
-    case 12:
-        zug(c, x, y, {{-4, -1}, {5, -1}});
-        zug(c, x, y, {{-4, 2}, {5, 2}});
-        zug(c, x, y, {{-2, 5}, {3, 5}});
-        break;
-    case 13: zug(c, x, y, {{-3, -6}, {2, -1}, {-2, 1}, {3, 6}, {3, 3}}), zug(c, x, y, {{3, 6}, {0, 6}}); break;
-    case 14:
-        P_(0, -3);
-        zug(c, x, y, {{-3, 2}, {-1, 4}, {2, 4}, {4, 2}});
-        break;
-    case 15:
-        P_(0, 0);
-        zug(c, x, y, {{-6, -4}, {-4, -2}, {-4, 2}, {-6, 4}});
-        zug(c, x, y, {{6, -4}, {4, -2}, {4, 2}, {6, 4}});
-        break;
-    case 16:
-        P_(0, 0);
-        zug(c, x, y, {{-4, -4}, {-6, -2}, {-6, 2}, {-4, 4}});
-        zug(c, x, y, {{4, -4}, {6, -2}, {6, 2}, {4, 4}});
-        break;
-    case 17: gewitter(c, x, y, 0, 0); break;
-    case 18: zug(c, x, y, {{-4, -5}, {0, 5}, {4, -5}}); break;
-    case 19:
-        zug(c, x, y, {{-3, -6}, {-1, -2}, {-1, 2}, {-3, 6}});
-        zug(c, x, y, {{3, -6}, {1, -2}, {1, 2}, {3, 6}});
-        break;
-    // Phenomena of the past hour, not at the time of observation.
-    case 20: K_(-3, 0); klammer(c, x, y); break;
-    case 21: P_(-3, 0); klammer(c, x, y); break;
-    case 22: S_(-4, 0); klammer(c, x, y); break;
-    case 23: P_(-3, -4); S_(-4, 3); klammer(c, x, y); break;
-    case 24: P_(-3, -2); gefrierend(c, x, y, -2, 2); klammer(c, x, y); break;
-    case 25: P_(-3, -6); dreieck(c, x, y, -3, 0); klammer(c, x, y); break;
-    case 26: S_(-3, -6); dreieck(c, x, y, -3, 0); klammer(c, x, y); break;
-    case 27: kleinesDreieck(c, x, y, -3, -6, false); dreieck(c, x, y, -3, 0); klammer(c, x, y); break;
-    case 28: nebel(c, x, y, -4, 0); klammer(c, x, y); break;
-    case 29: gewitter(c, x, y, -4, 0); klammer(c, x, y); break;
-    // Duststorm or sandstorm: decreased, unchanged, begun (30-32 slight, 33-35 severe).
-    case 30: case 31: case 32: case 33: case 34: case 35:
-        staub(c, x, y, 0, 0);
-        pfeilRechts(c, x, y, 0);
-        if (ww >= 33)
-            zug(c, x, y, {{-7, 2}, {5, 2}});
-        if (ww == 30 || ww == 33)
-            zug(c, x, y, {{-8, -5}, {-8, 6}});
-        if (ww == 32 || ww == 35)
-            zug(c, x, y, {{8, -5}, {8, 6}});
-        break;
-    // Drifting (low) and blowing (high) snow.
-    case 36:
-        zug(c, x, y, {{0, -7}, {0, 7}, {-1, 6}, {2, 6}});
-        zug(c, x, y, {{-7, 0}, {7, 0}, {6, 1}, {6, -2}});
-        break;
-    case 37:
-        zug(c, x, y, {{0, -7}, {0, 7}, {-1, 6}, {2, 6}});
-        zug(c, x, y, {{-7, 0}, {7, 0}, {6, 1}, {6, -2}});
-        zug(c, x, y, {{-7, 2}, {5, 2}});
-        break;
-    case 38:
-        zug(c, x, y, {{0, 7}, {0, -7}, {-1, -6}, {2, -6}});
-        zug(c, x, y, {{-7, 0}, {7, 0}, {6, 1}, {6, -2}});
-        break;
-    case 39:
-        zug(c, x, y, {{0, 7}, {0, -7}, {-1, -6}, {2, -6}});
-        zug(c, x, y, {{-7, 0}, {7, 0}, {6, 1}, {6, -2}});
-        zug(c, x, y, {{-7, -2}, {5, -2}});
-        break;
-    // Fog.
-    case 40:
-        nebel(c, x, y, 0, 0);
-        zug(c, x, y, {{-6, -5}, {-8, -3}, {-8, 3}, {-6, 5}});
-        zug(c, x, y, {{6, -5}, {8, -3}, {8, 3}, {6, 5}});
-        break;
-    case 41:
-        zug(c, x, y, {{-4, -3}, {-1, -3}});
-        zug(c, x, y, {{2, -3}, {5, -3}});
-        zug(c, x, y, {{-4, 0}, {-1, 0}});
-        zug(c, x, y, {{2, 0}, {5, 0}});
-        zug(c, x, y, {{-4, 3}, {-1, 3}});
-        zug(c, x, y, {{2, 3}, {5, 3}});
-        break;
-    case 42: case 43: case 44: case 45: case 46: case 47:
-        if (ww % 2 == 0) { // sky visible: the top line broken
-            zug(c, x, y, {{-4, -3}, {-1, -3}});
-            zug(c, x, y, {{2, -3}, {5, -3}});
-            zug(c, x, y, {{-4, 0}, {5, 0}});
-            zug(c, x, y, {{-4, 3}, {5, 3}});
-        } else {
-            nebel(c, x, y, 0, 0);
-        }
-        if (ww <= 43) // become thinner
-            zug(c, x, y, {{7, -5}, {7, 6}});
-        if (ww >= 46) // begun or become thicker
-            zug(c, x, y, {{-6, -5}, {-6, 6}});
-        break;
-    case 48:
-        nebel(c, x, y, 0, 0);
-        zug(c, x, y, {{-2, 3}, {0, 6}, {2, 3}});
-        break;
-    case 49:
-        nebel(c, x, y, 0, 0);
-        zug(c, x, y, {{-2, 3}, {0, 6}, {2, 3}});
-        zug(c, x, y, {{0, -6}, {0, 3}});
-        break;
-    // Drizzle.
-    case 50: case 51: case 52: case 53: case 54: case 55: muster(ww - 49, K_); break;
-    case 56: K_(0, -3); gefrierend(c, x, y, 0, 3); break;
-    case 57: K_(-3, -3); K_(3, -3); gefrierend(c, x, y, 0, 3); break;
-    case 58: K_(0, -5); P_(0, 3); break;
-    case 59: K_(0, -6); P_(0, 0); P_(0, 5); break;
-    // Rain.
-    case 60: case 61: case 62: case 63: case 64: case 65: muster(ww - 59, P_); break;
-    case 66: P_(0, -3); gefrierend(c, x, y, 0, 3); break;
-    case 67: P_(-3, -3); P_(3, -3); gefrierend(c, x, y, 0, 3); break;
-    case 68: P_(0, -5); S_(0, 3); break;
-    case 69: P_(-3, -5); P_(3, -5); S_(0, 3); break;
-    // Snow and other solid precipitation.
-    case 70: case 71: case 72: case 73: case 74: case 75: muster(ww - 69, S_); break;
-    case 76:
-        zug(c, x, y, {{-6, 0}, {7, 0}});
-        zug(c, x, y, {{-4, -2}, {-6, 0}, {-4, 2}});
-        zug(c, x, y, {{5, -2}, {7, 0}, {5, 2}});
-        break;
-    case 77:
-        kleinesDreieck(c, x, y, 0, 0, false);
-        zug(c, x, y, {{-5, 4}, {6, 4}});
-        break;
-    case 78:
-        S_(0, 0);
-        zug(c, x, y, {{-5, 5}, {6, 5}});
-        break;
-    case 79:
-        zug(c, x, y, {{0, -5}, {-5, 4}, {5, 4}, {0, -5}});
-        P_(0, 1);
-        break;
-    // Showers.
-    case 80: dreieck(c, x, y, 0, 0); P_(0, -5); break;
-    case 81: dreieck(c, x, y, 0, 2); P_(0, -3); P_(0, -7); break;
-    case 82: dreieck(c, x, y, 0, 3); P_(0, -2); P_(-3, -6); P_(3, -6); break;
-    case 83: dreieck(c, x, y, 0, 3); P_(0, -7); S_(0, -2); break;
-    case 84: dreieck(c, x, y, 0, 3); P_(-3, -7); P_(3, -7); S_(0, -2); break;
-    case 85: dreieck(c, x, y, 0, 2); S_(0, -4); break;
-    case 86: dreieck(c, x, y, 0, 3); S_(-3, -4); S_(3, -4); break;
-    case 87: dreieck(c, x, y, 0, 3); kleinesDreieck(c, x, y, 0, -4, false); break;
-    case 88: dreieck(c, x, y, 0, 3); kleinesDreieck(c, x, y, -3, -4, false); kleinesDreieck(c, x, y, 3, -4, false); break;
-    case 89: dreieck(c, x, y, 0, 3); kleinesDreieck(c, x, y, 0, -4, true); break;
-    case 90: dreieck(c, x, y, 0, 3); kleinesDreieck(c, x, y, -3, -4, true); kleinesDreieck(c, x, y, 3, -4, true); break;
-    // Thunderstorm during the past hour with precipitation now.
-    case 91: gewitter(c, x, y, -4, 3); P_(-3, -6); klammer(c, x, y); break;
-    case 92: gewitter(c, x, y, -4, 3); P_(-6, -6); P_(-1, -6); klammer(c, x, y); break;
-    case 93: gewitter(c, x, y, -4, 3); S_(-4, -6); klammer(c, x, y); break;
-    case 94: gewitter(c, x, y, -4, 3); S_(-5, -6); S_(1, -6); klammer(c, x, y); break;
-    // Thunderstorm at the time of observation.
-    case 95:
-        zug(c, x, y, {{-4, 7}, {-4, -3}, {4, -3}, {0, 2}, {4, 7}, {3, 7}, {4, 6}, {4, 7}});
-        P_(0, -6);
-        break;
-    case 96:
-        zug(c, x, y, {{-4, 7}, {-4, -3}, {4, -3}, {0, 2}, {4, 7}, {3, 7}, {4, 6}, {4, 7}});
-        kleinesDreieck(c, x, y, 0, -6, false);
-        break;
-    case 97:
-        zug(c, x, y, {{-4, 7}, {-4, -3}, {4, -3}, {0, 2}, {4, 7}, {3, 7}, {4, 6}, {4, 7}});
-        zug(c, x, y, {{-4, -3}, {4, 1}});
-        P_(0, -6);
-        break;
-    case 98:
-        zug(c, x, y, {{-4, 7}, {-4, -3}, {4, -3}, {0, 2}, {4, 7}, {3, 7}, {4, 6}, {4, 7}});
-        staub(c, x, y, 0, -5);
-        break;
-    case 99:
-        zug(c, x, y, {{-4, 7}, {-4, -3}, {4, -3}, {0, 2}, {4, 7}, {3, 7}, {4, 6}, {4, 7}});
-        zug(c, x, y, {{-4, -3}, {4, 1}});
-        kleinesDreieck(c, x, y, 0, -6, true);
-        break;
-    default: break;
-    }
+    for (const Zeichen& z : Wetterzeichen)
+        if (z.ww == ww)
+            for (const Teil& t : z.teile)
+                zeichneTeil(c, x, y, t);
 }
 
 } // namespace

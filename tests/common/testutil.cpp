@@ -3,6 +3,9 @@
 // compile the same wherever the clone lies.
 #include "testutil.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+#include <QImage>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -61,6 +64,50 @@ void Dateigrenze::setzeImKind(qint64 grenze)
     ::getrlimit(RLIMIT_FSIZE, &g);
     g.rlim_cur = rlim_t(grenze);
     ::setrlimit(RLIMIT_FSIZE, &g);
+}
+
+Abdruecke::Abdruecke(const QString& fixturedatei) : datei_(fixturedatei), neu_(qEnvironmentVariableIsSet("PELAGOR_ABDRUECKE_NEU"))
+{
+    QFile f(datei_);
+    if (neu_ || !f.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray& z : f.readAll().split('\n')) {
+        const QList<QByteArray> teile = z.trimmed().split(' ');
+        if (teile.size() == 2)
+            erwartet_[QString::fromLatin1(teile[0])] = teile[1];
+    }
+}
+
+void Abdruecke::pruefe(const QString& schluessel, const QImage& bild)
+{
+    const QByteArray md5 = QCryptographicHash::hash(
+        QByteArrayView(reinterpret_cast<const char*>(bild.constBits()), bild.sizeInBytes()), QCryptographicHash::Md5);
+    const QByteArray abdruck = md5.toHex().left(16);
+    gesehen_[schluessel] = abdruck;
+    if (neu_)
+        return;
+    const auto i = erwartet_.find(schluessel);
+    if (i == erwartet_.end())
+        ADD_FAILURE() << "no kept picture for " << schluessel.toStdString();
+    else
+        EXPECT_EQ(abdruck.toStdString(), i->second.toStdString()) << "picture of " << schluessel.toStdString();
+}
+
+Abdruecke::~Abdruecke()
+{
+    if (neu_) {
+        QFile f(datei_);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            ADD_FAILURE() << "cannot write " << datei_.toStdString();
+            return;
+        }
+        for (const auto& [k, v] : gesehen_)
+            f.write(k.toLatin1() + ' ' + v + '\n');
+        return;
+    }
+    for (const auto& [k, v] : erwartet_)
+        if (!gesehen_.count(k))
+            ADD_FAILURE() << "kept picture " << k.toStdString() << " was not drawn";
 }
 
 } // namespace testutil

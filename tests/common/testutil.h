@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <map>
+
+class QImage;
+
 namespace testutil {
 
 // Folder of the real files from other systems (../shared/testdata beside the clone).
@@ -37,6 +41,26 @@ public:
 private:
     struct Alt;
     Alt* alt_;
+};
+
+// Pictures checked against fingerprints kept in a fixture file, one line
+// "key fingerprint" each (the first 16 hex digits of the MD5 of the pixels).
+// The fingerprints hold for the Liberation fonts the set-up installs. With
+// the environment variable PELAGOR_ABDRUECKE_NEU set, the fixture is written
+// anew from the pictures instead (after a wanted change of a picture).
+class Abdruecke {
+public:
+    explicit Abdruecke(const QString& fixturedatei);
+    ~Abdruecke();
+    Abdruecke(const Abdruecke&) = delete;
+    Abdruecke& operator=(const Abdruecke&) = delete;
+    // Fails the test when the picture differs from the kept one.
+    void pruefe(const QString& schluessel, const QImage& bild);
+
+private:
+    QString datei_;
+    bool neu_ = false;
+    std::map<QString, QByteArray> erwartet_, gesehen_;
 };
 
 } // namespace testutil

@@ -41,8 +41,7 @@ inline QTemporaryDir* konvertiereInNeuenCache(const QString& zelle)
     return ordner;
 }
 
-// #RRGGBB to the canvas colour.
-constexpr platform::TColor rgb(uint32_t v) { return ((v >> 16) & 0xFF) | (v & 0xFF00) | ((v & 0xFF) << 16); }
+using platform::rgb;
 
 // 1e-7 degree.
 inline int32_t g7(double grad) { return int32_t(grad * 1e7 + (grad < 0 ? -0.5 : 0.5)); }
