@@ -93,6 +93,15 @@ int sperreDatenordner()
         sperre = std::move(s);
         nummer = n;
         o.Datenordner = ordnerN;
+        if (n > 1) {
+            // Opening a project clears the chart and OSM caches of what it
+            // does not list; a cache of its own keeps that from reaching the
+            // files another instance draws from.
+            o.EncOrdner = ordnerN + QStringLiteral("Enc_data/");
+            o.OsmOrdner = ordnerN + QStringLiteral("Osm_data/");
+            QDir().mkpath(o.EncOrdner);
+            QDir().mkpath(o.OsmOrdner);
+        }
         return n;
     }
     return 0;

@@ -28,13 +28,16 @@ void initOrdner();
 // Pelagor keeps Datenordner; a further instance (started with a project
 // while another runs) gets a folder of its own below it ("Instanz2/", ...)
 // as its Datenordner, so no instance imports into or edits the working files
-// of another. The chart, OSM and weather caches stay shared. Each folder is
-// held by a lock file for the life of the process (a lock left by a process
-// that no longer runs is taken over). Returns the instance number, 1 for the
-// first, 0 when no folder could be locked (Datenordner then stays).
+// of another. The chart and OSM caches go with it (EncOrdner and OsmOrdner
+// below the instance's folder): an opening clears and converts only the
+// caches of its own instance and never the files another instance draws
+// from. The weather folder stays shared. Each folder is held by a lock file
+// for the life of the process (a lock left by a process that no longer runs
+// is taken over). Returns the instance number, 1 for the first, 0 when no
+// folder could be locked (the folders then stay).
 int sperreDatenordner();
-// The data folder shared by all instances (the parent of the caches); the
-// same as Datenordner in the first instance.
+// The data folder shared by all instances (the parent of the weather
+// folder); the same as Datenordner in the first instance.
 QString gemeinsamerDatenordner();
 
 // Appends "/" when missing.
