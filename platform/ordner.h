@@ -43,6 +43,15 @@ QString gemeinsamerDatenordner();
 // Appends "/" when missing.
 QString mitSchraegstrich(const QString& folder);
 
+// Creates `ordner` with every missing parent and checks that this process
+// can write into it. False when it cannot be had: `grund` then says why, in
+// German (a part of the path is a file, no permission, a read-only or full
+// disk).
+bool ordnerAnlegen(const QString& ordner, QString* grund = nullptr);
+// The message for a cache folder that ordnerAnlegen refused, naming the
+// folder and the reason.
+QString cacheOrdnerFehler(const QString& ordner, const QString& grund);
+
 // A path read from a project file, list file or record: "\" and "/" both
 // separate; a leading "/" makes it absolute, as do the Windows forms "C:\"
 // and "\\server" (those simply name files that do not exist here).

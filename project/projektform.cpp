@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#include <tuple>
 
 TProjektForm* ProjektForm = nullptr;
 
@@ -646,6 +647,10 @@ void TProjektForm::loaddatenJetzt()
     // caches stay locked for the whole opening, so no other process changes
     // them between the check and the new stamp.
     const QString encOrdner = platform::ordner().EncOrdner, osmOrdner = platform::ordner().OsmOrdner;
+    // a cache folder that cannot be had is not waited for: its lock fails at once
+    QString encGrund, osmGrund;
+    const bool encOrdnerDa = platform::ordnerAnlegen(encOrdner, &encGrund),
+               osmOrdnerDa = platform::ordnerAnlegen(osmOrdner, &osmGrund);
     const platform::Dateisperre encSperre(encOrdner), osmSperre(osmOrdner);
     const bool stempeln = gelesen && encSperre.gesperrt() && osmSperre.gesperrt();
     // A cache whose wait the user gave up is neither cleared nor written by
@@ -689,11 +694,22 @@ void TProjektForm::loaddatenJetzt()
         Dienste.filterload(QString());
     }
     loescheImportMarke();
-    if (!ausgelassen_.isEmpty())
-        project::meldung(QString::fromUtf8("Ein anderes Programm schrieb gerade in den Karten-Cache, und das Warten "
-                                           "darauf wurde abgebrochen. Das Projekt wurde ohne diese Karten "
-                                           "geöffnet:\n%1\nZum Laden der Karten das Projekt erneut öffnen.")
-                             .arg(ausgelassen_.join('\n')));
+    if (!ausgelassen_.isEmpty()) {
+        const QString warten = QString::fromUtf8("Ein anderes Programm schrieb gerade in den Karten-Cache, und das "
+                                                 "Warten darauf wurde abgebrochen. Zum Laden der Karten das Projekt "
+                                                 "erneut öffnen.");
+        QStringList gruende;
+        for (const auto& [ordner, da, grund, gesperrt] :
+             {std::tuple{encOrdner, encOrdnerDa, encGrund, encSperre.gesperrt()},
+              std::tuple{osmOrdner, osmOrdnerDa, osmGrund, osmSperre.gesperrt()}}) {
+            if (!da)
+                gruende << platform::cacheOrdnerFehler(ordner, grund);
+            else if (!gesperrt && !gruende.contains(warten))
+                gruende << warten;
+        }
+        project::meldung(QString::fromUtf8("Das Projekt wurde ohne diese Karten geöffnet:\n%1\n%2")
+                             .arg(ausgelassen_.join('\n'), gruende.join('\n')));
+    }
     ausgelassen_.clear();
     timerNeu();
 }

@@ -5,6 +5,7 @@
 #include "projekttest.h"
 #include "tests/common/testutil.h"
 
+#include "enc/encimport.h"
 #include "enc/encverbindung.h"
 #include "osm/osmform.h"
 #include "osm/osmkonverter.h"
@@ -221,6 +222,52 @@ TEST_F(CacheProjekt, AGivenUpWaitOpensWithoutThoseChartsAndSaysWhich)
         EXPECT_EQ(QFileInfo::exists(encOrdner() + "GB4GDAL1/Punkte.dat"), !fall.encGehalten);
         EXPECT_EQ(osm::osmkonvertiert(osm), !fall.osmGehalten);
     }
+}
+
+// A cache folder that cannot be made (here: a file stands where its parent
+// should be) is named with the reason, by the opening of a project and by
+// the chart and OSM imports alike; it is never taken for a wait given up.
+TEST_F(CacheProjekt, ACacheFolderThatCannotBeMadeIsNamedWithItsReason)
+{
+    const QString imWeg = datei("imweg", "keine Ordner");
+    platform::ordner().EncOrdner = imWeg + "/Enc_data/";
+    platform::ordner().OsmOrdner = imWeg + "/Osm_data/";
+    struct Anzeige : enc::EncAnzeige {
+        QStringList meldungen;
+        void zelleBeginnt(const QString&) override {}
+        void aktivitaet(int) override {}
+        void dateiFortschritt(int) override {}
+        void abbruchFreigeben() override {}
+        void zelleEndet() override {}
+        void meldung(const QString& text) override { meldungen << text; }
+    } encFenster;
+    enc::setzeAnzeige(&encFenster);
+    QStringList meldungen;
+    project::meldungsfunktion() = [&meldungen](const QString& m) { meldungen << m; };
+    auto nenntOrdner = [&](const QString& m, const QString& ordner) {
+        return m.contains(QDir::toNativeSeparators(ordner)) && m.contains(QString::fromUtf8("ist eine Datei, kein Ordner")) &&
+               !m.contains("abgebrochen");
+    };
+
+    form->loaddaten();
+    ASSERT_EQ(meldungen.size(), 1) << meldungen.join("\n|").toStdString();
+    EXPECT_TRUE(nenntOrdner(meldungen[0], platform::ordner().EncOrdner)) << meldungen[0].toStdString();
+    EXPECT_TRUE(nenntOrdner(meldungen[0], platform::ordner().OsmOrdner)) << meldungen[0].toStdString();
+    EXPECT_TRUE(meldungen[0].contains(QDir::toNativeSeparators(zelle))) << meldungen[0].toStdString();
+    EXPECT_TRUE(meldungen[0].contains(QDir::toNativeSeparators(osm))) << meldungen[0].toStdString();
+    EXPECT_TRUE(encFenster.meldungen.isEmpty());
+
+    // the files added to the project one by one: each import window tells it
+    meldungen.clear();
+    form->datdel(); // the list forgets the lines, so that they are imported
+    form->adddaten("Enc1=" + zelle);
+    ASSERT_EQ(encFenster.meldungen.size(), 1);
+    EXPECT_TRUE(nenntOrdner(encFenster.meldungen[0], platform::ordner().EncOrdner)) << encFenster.meldungen[0].toStdString();
+    form->adddaten("Osm1=" + osm);
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(nenntOrdner(meldungen[0], platform::ordner().OsmOrdner)) << meldungen[0].toStdString();
+    EXPECT_TRUE(meldungen[0].contains(QDir::toNativeSeparators(osm))) << meldungen[0].toStdString();
+    enc::setzeAnzeige(nullptr);
 }
 
 } // namespace
