@@ -102,7 +102,7 @@ namespace {
 
 bool warteAufCache(const QString& ordner, const std::function<bool()>& versuche)
 {
-    QProgressDialog d(QString::fromUtf8("Eine andere Pelagor-Instanz schreibt gerade in den gemeinsamen Cache\n%1\n"
+    QProgressDialog d(QString::fromUtf8("Ein anderes Pelagor-Programm schreibt gerade in den Cache\n%1\n"
                                         "Bitte warten ...")
                           .arg(QDir::toNativeSeparators(ordner)),
                       QString::fromUtf8("Abbrechen"), 0, 0);
@@ -183,10 +183,10 @@ std::unique_ptr<Formulare> erzeugeFormulare(const QStringList& argumente)
     std::unique_ptr<Formulare> f(new Formulare);
     f->erzeuge(PelagorForm, argumente);
     if (PelagorForm->andereInstanzGefunden()) return nullptr;
-    // A further instance works on working files of its own.
+    // A further instance works on working files and caches of its own.
     platform::sperreDatenordner();
-    // The chart and OSM caches are shared: while another Pelagor (or a tool)
-    // writes one, this one waits with a notice that can be cancelled.
+    // While another process (a conversion tool) writes into this instance's
+    // chart or OSM cache, this one waits with a notice that can be cancelled.
     platform::Dateisperre::setzeWarten(warteAufCache);
     // what writes through a temporary name left when a run was killed
     platform::loescheVerwaisteTemporaere();

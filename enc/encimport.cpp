@@ -304,14 +304,23 @@ bool encloadIntern(const QString& file)
     return konvertiert;
 }
 
-// One import at a time in this process, and in the shared chart cache one
-// process at a time: the cache's lock is held for the whole import (a wait
-// for another process that is cancelled imports nothing).
+void zeigeMeldungen();
+
+// One import at a time in this process, and in the chart cache one process
+// at a time: the cache's lock is held for the whole import (a wait for
+// another process that is cancelled imports nothing). A cache folder that
+// cannot be had imports nothing either, and says why.
 struct Waechter {
     bool frei;
     std::optional<platform::Dateisperre> sperre;
     Waechter() : frei(!importzustand().laeuft)
     {
+        QString grund;
+        if (frei && !platform::ordnerAnlegen(encOrdner(), &grund)) {
+            frei = false;
+            importzustand().meldungen = QStringList{platform::cacheOrdnerFehler(encOrdner(), grund)};
+            zeigeMeldungen();
+        }
         if (frei) {
             sperre.emplace(encOrdner());
             frei = sperre->gesperrt();

@@ -21,6 +21,8 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include <optional>
+
 TOsmForm* OsmForm = nullptr;
 
 namespace osm {
@@ -65,18 +67,27 @@ namespace {
 
 bool laden(const QString& pfad, QString* fehler)
 {
-    // Another process converting into the shared cache is waited for; when
-    // the user gives up the wait, this file stays out.
-    const platform::Dateisperre sperre(platform::ordner().OsmOrdner);
-    if (!sperre.gesperrt()) {
-        mapview::melde<mapview::Meldung::ImportGemeldet>();
-        return false;
+    // A cache folder that cannot be had is told as any other failure below.
+    OsmKonvertErgebnis e;
+    QString grund;
+    std::optional<platform::Dateisperre> sperre;
+    if (platform::ordnerAnlegen(platform::ordner().OsmOrdner, &grund)) {
+        // Another process converting into the cache is waited for; when the
+        // user gives up the wait, this file stays out.
+        sperre.emplace(platform::ordner().OsmOrdner);
+        if (!sperre->gesperrt()) {
+            mapview::melde<mapview::Meldung::ImportGemeldet>();
+            return false;
+        }
+        if (osmkonvertiert(pfad)) {
+            QThread::msleep(50);
+            return true;
+        }
+        e = osmconvert(pfad);
+    } else {
+        e.fehler = platform::cacheOrdnerFehler(platform::ordner().OsmOrdner, grund) + '\n' +
+                   QDir::toNativeSeparators(pfad);
     }
-    if (osmkonvertiert(pfad)) {
-        QThread::msleep(50);
-        return true;
-    }
-    const OsmKonvertErgebnis e = osmconvert(pfad);
     if (!e.ok) {
         qWarning("OSM: %s", qPrintable(e.fehler));
         mapview::melde<mapview::Meldung::ImportGemeldet>();

@@ -1254,7 +1254,12 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
 OsmKonvertErgebnis osmconvert(const QString& pfad, const QString& ordner, const OsmKapazitaeten& kap)
 {
     QString o = ordner.isEmpty() ? platform::ordner().OsmOrdner : platform::mitSchraegstrich(ordner);
-    QDir().mkpath(o);
+    QString grund;
+    if (!platform::ordnerAnlegen(o, &grund)) {
+        OsmKonvertErgebnis e;
+        e.fehler = platform::cacheOrdnerFehler(o, grund) + '\n' + QDir::toNativeSeparators(pfad);
+        return e;
+    }
     // the shared files of the cache are written by one process at a time
     const platform::Dateisperre sperre(o);
     if (!sperre.gesperrt()) {

@@ -1,8 +1,8 @@
 #pragma once
 // A lock on a shared folder between processes: an exclusive flock on the
 // folder's lock file "Cache.lock". Every process that writes into or clears
-// the shared chart and OSM caches (the program, a second instance, the
-// command-line tools) holds it for the whole change, so that no two of them
+// a chart or OSM cache (the program, the command-line tools converting into
+// the same folder) holds it for the whole change, so that no two of them
 // write the same cache at once and no one clears a cache another is writing.
 //
 // Within one process the lock counts: a nested lock on the same folder (an

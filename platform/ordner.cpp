@@ -15,6 +15,11 @@
 #include <algorithm>
 #include <memory>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
 #endif
@@ -41,6 +46,64 @@ QString mitSchraegstrich(const QString& folder)
     if (folder.isEmpty() || folder.endsWith('/'))
         return folder;
     return folder + '/';
+}
+
+namespace {
+QString fehlergrund(int fehler)
+{
+    switch (fehler) {
+    case EACCES:
+    case EPERM: return QString::fromUtf8("keine Berechtigung");
+    case EROFS: return QString::fromUtf8("der Datenträger ist schreibgeschützt");
+    case ENOSPC:
+    case EDQUOT: return QString::fromUtf8("der Datenträger ist voll");
+    case ENOTDIR: return QString::fromUtf8("ein Teil des Pfades ist eine Datei, kein Ordner");
+    case ENAMETOOLONG: return QString::fromUtf8("der Pfad ist zu lang");
+    case ELOOP: return QString::fromUtf8("zu viele Verweise im Pfad");
+    default: return QString::fromLocal8Bit(std::strerror(fehler));
+    }
+}
+} // namespace
+
+bool ordnerAnlegen(const QString& ordner, QString* grund)
+{
+    auto nein = [grund](const QString& g) {
+        if (grund)
+            *grund = g;
+        return false;
+    };
+    const QString ziel = QDir::cleanPath(QDir(ordner).absolutePath());
+    // each part from the root on: an existing one must be a folder, a
+    // missing one is made
+    qsizetype ende = 0;
+    while (ende < ziel.size()) {
+        ende = ziel.indexOf('/', ende + 1);
+        if (ende < 0)
+            ende = ziel.size();
+        const QString teil = ziel.left(ende);
+        if (teil.isEmpty())
+            continue;
+        const QByteArray pfad = QFile::encodeName(teil);
+        struct stat st;
+        if (::stat(pfad.constData(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return nein(QString::fromUtf8("%1 ist eine Datei, kein Ordner").arg(QDir::toNativeSeparators(teil)));
+            continue;
+        }
+        if (errno != ENOENT)
+            return nein(fehlergrund(errno));
+        if (::mkdir(pfad.constData(), 0777) != 0 && errno != EEXIST)
+            return nein(fehlergrund(errno));
+    }
+    if (::access(QFile::encodeName(ziel).constData(), W_OK | X_OK) != 0)
+        return nein(fehlergrund(errno));
+    return true;
+}
+
+QString cacheOrdnerFehler(const QString& ordner, const QString& grund)
+{
+    return QString::fromUtf8("Der Cache-Ordner %1 kann nicht angelegt oder beschrieben werden: %2.")
+        .arg(QDir::toNativeSeparators(ordner), grund);
 }
 
 void initOrdner()
@@ -93,6 +156,15 @@ int sperreDatenordner()
         sperre = std::move(s);
         nummer = n;
         o.Datenordner = ordnerN;
+        if (n > 1) {
+            // Opening a project clears the chart and OSM caches of what it
+            // does not list; a cache of its own keeps that from reaching the
+            // files another instance draws from.
+            o.EncOrdner = ordnerN + QStringLiteral("Enc_data/");
+            o.OsmOrdner = ordnerN + QStringLiteral("Osm_data/");
+            QDir().mkpath(o.EncOrdner);
+            QDir().mkpath(o.OsmOrdner);
+        }
         return n;
     }
     return 0;

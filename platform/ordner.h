@@ -28,17 +28,29 @@ void initOrdner();
 // Pelagor keeps Datenordner; a further instance (started with a project
 // while another runs) gets a folder of its own below it ("Instanz2/", ...)
 // as its Datenordner, so no instance imports into or edits the working files
-// of another. The chart, OSM and weather caches stay shared. Each folder is
-// held by a lock file for the life of the process (a lock left by a process
-// that no longer runs is taken over). Returns the instance number, 1 for the
-// first, 0 when no folder could be locked (Datenordner then stays).
+// of another. The chart and OSM caches go with it (EncOrdner and OsmOrdner
+// below the instance's folder): an opening clears and converts only the
+// caches of its own instance and never the files another instance draws
+// from. The weather folder stays shared. Each folder is held by a lock file
+// for the life of the process (a lock left by a process that no longer runs
+// is taken over). Returns the instance number, 1 for the first, 0 when no
+// folder could be locked (the folders then stay).
 int sperreDatenordner();
-// The data folder shared by all instances (the parent of the caches); the
-// same as Datenordner in the first instance.
+// The data folder shared by all instances (the parent of the weather
+// folder); the same as Datenordner in the first instance.
 QString gemeinsamerDatenordner();
 
 // Appends "/" when missing.
 QString mitSchraegstrich(const QString& folder);
+
+// Creates `ordner` with every missing parent and checks that this process
+// can write into it. False when it cannot be had: `grund` then says why, in
+// German (a part of the path is a file, no permission, a read-only or full
+// disk).
+bool ordnerAnlegen(const QString& ordner, QString* grund = nullptr);
+// The message for a cache folder that ordnerAnlegen refused, naming the
+// folder and the reason.
+QString cacheOrdnerFehler(const QString& ordner, const QString& grund);
 
 // A path read from a project file, list file or record: "\" and "/" both
 // separate; a leading "/" makes it absolute, as do the Windows forms "C:\"

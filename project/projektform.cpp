@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#include <tuple>
 
 TProjektForm* ProjektForm = nullptr;
 
@@ -544,8 +545,12 @@ void TProjektForm::adddatenJetzt(QString zeile)
     using project::Quellart;
     int art = getzeilenart(zeile);
     bool ok = true;
-    // an opening of the project that keeps a cache imports nothing into it
-    if (((art == 1 || art == 2) && osmBleibt_) || ((art == 9 || art == 10) && encBleibt_))
+    // an opening of the project that keeps a cache imports nothing into it,
+    // nor one whose cache could not be had
+    const bool osmArt = art == 1 || art == 2, encArt = art == 9 || art == 10;
+    if ((osmArt && osmAusgelassen_) || (encArt && encAusgelassen_))
+        ausgelassen_ << QDir::toNativeSeparators(zeile);
+    if ((osmArt && (osmBleibt_ || osmAusgelassen_)) || (encArt && (encBleibt_ || encAusgelassen_)))
         art = -1;
     switch (art) {
     case 1: project::importiere(Quellart::Osm, zeile); break;
@@ -632,8 +637,13 @@ void TProjektForm::setzeKartenwert(const QString& zeile)
     } else if (key == "TRANSPARENT") {
         Einst.Transparent = wahr;
     } else if (key == "ENC" && (wert.contains(".039") || wert.contains(".040")) && !encBleibt_) {
-        project::importiereDatei(project::Quellart::EncListe,
-                                 platform::loesePfad(platform::ordner().Projektordner, wert));
+        const QString liste = platform::loesePfad(platform::ordner().Projektordner, wert);
+        if (encAusgelassen_) {
+            if (!ausgelassen_.contains(QDir::toNativeSeparators(liste)))
+                ausgelassen_ << QDir::toNativeSeparators(liste);
+        } else {
+            project::importiereDatei(project::Quellart::EncListe, liste);
+        }
     }
 }
 
@@ -659,8 +669,17 @@ void TProjektForm::loaddatenJetzt()
     // caches stay locked for the whole opening, so no other process changes
     // them between the check and the new stamp.
     const QString encOrdner = platform::ordner().EncOrdner, osmOrdner = platform::ordner().OsmOrdner;
+    // a cache folder that cannot be had is not waited for: its lock fails at once
+    QString encGrund, osmGrund;
+    const bool encOrdnerDa = platform::ordnerAnlegen(encOrdner, &encGrund),
+               osmOrdnerDa = platform::ordnerAnlegen(osmOrdner, &osmGrund);
     const platform::Dateisperre encSperre(encOrdner), osmSperre(osmOrdner);
     const bool stempeln = gelesen && encSperre.gesperrt() && osmSperre.gesperrt();
+    // A cache whose wait the user gave up is neither cleared nor written by
+    // this opening (it would only be waited for again).
+    encAusgelassen_ = !encSperre.gesperrt();
+    osmAusgelassen_ = !osmSperre.gesperrt();
+    ausgelassen_.clear();
     QList<project::Cachequelle> encQuellen, osmQuellen;
     cachequellen(zeilen, encQuellen, osmQuellen);
     QByteArray encNotiz;
@@ -668,9 +687,9 @@ void TProjektForm::loaddatenJetzt()
         project::stempelPasst(encOrdner, EncStempel, project::cachestempel(encOrdner, EncStempel, encQuellen), &encNotiz);
     osmBleibt_ = stempeln &&
         project::stempelPasst(osmOrdner, OsmStempel, project::cachestempel(osmOrdner, OsmStempel, osmQuellen));
-    if (!encBleibt_)
+    if (!encBleibt_ && !encAusgelassen_)
         Dienste.encdel();
-    if (!osmBleibt_)
+    if (!osmBleibt_ && !osmAusgelassen_)
         Dienste.osmdel();
     const int meldungen = importMeldungen_, konvertiert = encKonvertiert_;
     if (gelesen) {
@@ -684,6 +703,7 @@ void TProjektForm::loaddatenJetzt()
     }
     const bool encNeu = !encBleibt_ && encKonvertiert_ != konvertiert;
     encBleibt_ = osmBleibt_ = false;
+    encAusgelassen_ = osmAusgelassen_ = false;
     // Only an opening whose imports all went through quietly is kept.
     const bool sauber = stempeln && importMeldungen_ == meldungen;
     project::stempelSchreiben(encOrdner, EncStempel,
@@ -696,6 +716,23 @@ void TProjektForm::loaddatenJetzt()
         Dienste.filterload(QString());
     }
     loescheImportMarke();
+    if (!ausgelassen_.isEmpty()) {
+        const QString warten = QString::fromUtf8("Ein anderes Programm schrieb gerade in den Karten-Cache, und das "
+                                                 "Warten darauf wurde abgebrochen. Zum Laden der Karten das Projekt "
+                                                 "erneut öffnen.");
+        QStringList gruende;
+        for (const auto& [ordner, da, grund, gesperrt] :
+             {std::tuple{encOrdner, encOrdnerDa, encGrund, encSperre.gesperrt()},
+              std::tuple{osmOrdner, osmOrdnerDa, osmGrund, osmSperre.gesperrt()}}) {
+            if (!da)
+                gruende << platform::cacheOrdnerFehler(ordner, grund);
+            else if (!gesperrt && !gruende.contains(warten))
+                gruende << warten;
+        }
+        project::meldung(QString::fromUtf8("Das Projekt wurde ohne diese Karten geöffnet:\n%1\n%2")
+                             .arg(ausgelassen_.join('\n'), gruende.join('\n')));
+    }
+    ausgelassen_.clear();
     timerNeu();
 }
 

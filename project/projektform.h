@@ -124,6 +124,12 @@ private:
     // While a project is opened: its chart or OSM cache is kept as it is.
     bool encBleibt_ = false;
     bool osmBleibt_ = false;
+    // While a project is opened: the wait for the chart or OSM cache, which
+    // another program held, was cancelled; nothing goes into that cache, and
+    // the lines left out are told once the opening is done.
+    bool encAusgelassen_ = false;
+    bool osmAusgelassen_ = false;
+    QStringList ausgelassen_;
     int tiefe_ = 0;
     int schreibfehlerVorher_ = 0;
     // Imports that ended with a notice (or did not run), and chart cells

@@ -28,7 +28,11 @@ inline int encconvert(QStringList a, const std::function<void()>& fensterOeffnen
     if (a.size() != 3 || a[1].startsWith('-') || a[2].startsWith('-')) return falscherAufruf(EncconvertBenutzung);
     const QString quelle = a[1];
     const QString cache = platform::mitSchraegstrich(QDir(a[2]).absolutePath());
-    QDir().mkpath(cache);
+    QString grund;
+    if (!platform::ordnerAnlegen(cache, &grund)) {
+        std::fprintf(stderr, "encconvert: %s\n", qPrintable(platform::cacheOrdnerFehler(cache, grund)));
+        return 4;
+    }
     platform::ordner().EncOrdner = cache;
     if (fensterOeffnen) fensterOeffnen();
 

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <unistd.h>
+#include <utility>
+
 namespace {
 
 struct Lauf {
@@ -159,6 +162,45 @@ TEST(Werkzeuge, EncconvertRefusesADamagedCell)
     EXPECT_TRUE(QString::fromUtf8(ordner.aus).contains(meldung)) << ordner.aus.constData();
     EXPECT_EQ(katalogSaetze(tmp.path() + "/enc2"), 1);
     EXPECT_FALSE(QFileInfo::exists(tmp.path() + "/enc2/ZZ4KAPUT"));
+}
+
+// A cache folder that cannot be made (a file stands in a part of its path or
+// in its place, or the folder may not be written) fails the converters with a
+// German message that names the folder and why, never with success or with
+// the wrong cause.
+TEST(Werkzeuge, ConvertersNameACacheFolderTheyCannotMake)
+{
+    QTemporaryDir tmp;
+    QFile datei(tmp.path() + "/datei");
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.close();
+    QDir().mkpath(tmp.path() + "/gesperrt");
+    QFile::setPermissions(tmp.path() + "/gesperrt", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    struct Fall {
+        const char* cache;
+        const char* grund;
+        bool nurOhneRoot; // root may write into any folder
+    };
+    const Fall faelle[] = {
+        {"/datei/cache", "ist eine Datei, kein Ordner", false},
+        {"/datei", "ist eine Datei, kein Ordner", false},
+        {"/gesperrt/cache", "keine Berechtigung", true},
+    };
+    for (const Fall& f : faelle) {
+        if (f.nurOhneRoot && ::geteuid() == 0)
+            continue;
+        const QString cache = tmp.path() + f.cache;
+        const Lauf enc = starte("encconvert", {testutil::fixture("enc/GB4GDAL1.000"), cache});
+        const Lauf osm = starte("osmconvert", {"--cache", cache, testutil::fixture("osm/seed.osm")});
+        for (const auto& [name, lauf] : {std::pair{"encconvert", enc}, std::pair{"osmconvert", osm}}) {
+            SCOPED_TRACE(std::string(name) + " into " + f.cache);
+            EXPECT_NE(lauf.code, 0) << lauf.aus.constData();
+            const QString meldung = QString::fromUtf8(lauf.fehler);
+            EXPECT_TRUE(meldung.contains(QString::fromUtf8("Der Cache-Ordner ") + cache)) << lauf.fehler.constData();
+            EXPECT_TRUE(meldung.contains(QString::fromUtf8(f.grund))) << lauf.fehler.constData();
+            EXPECT_FALSE(meldung.contains("abgebrochen")) << lauf.fehler.constData();
+        }
+    }
 }
 
 } // namespace

@@ -5,14 +5,24 @@
 #include "projekttest.h"
 #include "tests/common/testutil.h"
 
+#include "enc/encimport.h"
 #include "enc/encverbindung.h"
 #include "osm/osmform.h"
 #include "osm/osmkonverter.h"
 #include "platform/dateistempel.h"
 
+#include "platform/dateisperre.h"
+
 #include <QDirIterator>
 #include <QListWidget>
 #include <map>
+#include <optional>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +57,40 @@ Abbild abbild(const QString& ordner)
     }
     return a;
 }
+
+// Another process that holds the lock of a cache folder while it lives.
+struct FremdeSperre {
+    pid_t pid = -1;
+    bool haelt = false;
+    explicit FremdeSperre(const QString& ordner)
+    {
+        QDir().mkpath(ordner);
+        const QByteArray pfad =
+            QFile::encodeName(platform::mitSchraegstrich(ordner) + QString::fromLatin1(platform::SperrDateiname));
+        int rohr[2];
+        if (::pipe(rohr) != 0)
+            return;
+        pid = ::fork();
+        if (pid == 0) {
+            const int fd = ::open(pfad.constData(), O_RDWR | O_CREAT, 0600);
+            const char ja = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 1 : 0;
+            [[maybe_unused]] const auto n = ::write(rohr[1], &ja, 1);
+            for (;;)
+                ::pause();
+        }
+        ::close(rohr[1]);
+        char ja = 0;
+        haelt = pid > 0 && ::read(rohr[0], &ja, 1) == 1 && ja == 1;
+        ::close(rohr[0]);
+    }
+    ~FremdeSperre()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+};
 
 struct CacheProjekt : ProjektTest {
     QString osm, zelle, projekt;
@@ -137,6 +181,93 @@ TEST_F(CacheProjekt, AnOpeningWithANoticeIsNotKept)
     form->loaddaten();
     EXPECT_EQ(meldungen.size(), 2) << "the refused file is told again";
     EXPECT_FALSE(abbild(osmOrdner()).stempel == vorher.stempel) << "the cache was converted again";
+}
+
+// While another program writes into a cache, the opening waits; when the
+// user gives the wait up, the project opens without what goes into that
+// cache, is not asked again for it, and is told once what was left out.
+TEST_F(CacheProjekt, AGivenUpWaitOpensWithoutThoseChartsAndSaysWhich)
+{
+    struct Fall {
+        bool encGehalten, osmGehalten;
+    };
+    for (const Fall fall : {Fall{true, false}, Fall{false, true}, Fall{true, true}}) {
+        SCOPED_TRACE(testing::Message() << "chart cache held " << fall.encGehalten << ", OSM cache held "
+                                        << fall.osmGehalten);
+        Dienste.osmdel();
+        Dienste.encdel();
+        std::optional<FremdeSperre> encFremd, osmFremd;
+        if (fall.encGehalten)
+            ASSERT_TRUE(encFremd.emplace(encOrdner()).haelt);
+        if (fall.osmGehalten)
+            ASSERT_TRUE(osmFremd.emplace(osmOrdner()).haelt);
+        std::map<QString, int> gefragt;
+        platform::Dateisperre::setzeWarten([&gefragt](const QString& ordner, const std::function<bool()>&) {
+            ++gefragt[ordner];
+            return false; // "Abbrechen"
+        });
+        QStringList meldungen;
+        project::meldungsfunktion() = [&meldungen](const QString& m) { meldungen << m; };
+        form->loaddaten();
+        platform::Dateisperre::setzeWarten({});
+
+        for (const auto& [ordner, n] : gefragt)
+            EXPECT_EQ(n, 1) << "asked again to wait for " << ordner.toStdString();
+        ASSERT_EQ(meldungen.size(), 1) << meldungen.join("\n|").toStdString();
+        const QString& m = meldungen.first();
+        EXPECT_TRUE(m.contains("abgebrochen")) << m.toStdString();
+        EXPECT_EQ(m.contains(QDir::toNativeSeparators(zelle)), fall.encGehalten) << m.toStdString();
+        EXPECT_EQ(m.contains(QDir::toNativeSeparators(osm)), fall.osmGehalten) << m.toStdString();
+        // what could be had is there
+        EXPECT_EQ(QFileInfo::exists(encOrdner() + "GB4GDAL1/Punkte.dat"), !fall.encGehalten);
+        EXPECT_EQ(osm::osmkonvertiert(osm), !fall.osmGehalten);
+    }
+}
+
+// A cache folder that cannot be made (here: a file stands where its parent
+// should be) is named with the reason, by the opening of a project and by
+// the chart and OSM imports alike; it is never taken for a wait given up.
+TEST_F(CacheProjekt, ACacheFolderThatCannotBeMadeIsNamedWithItsReason)
+{
+    const QString imWeg = datei("imweg", "keine Ordner");
+    platform::ordner().EncOrdner = imWeg + "/Enc_data/";
+    platform::ordner().OsmOrdner = imWeg + "/Osm_data/";
+    struct Anzeige : enc::EncAnzeige {
+        QStringList meldungen;
+        void zelleBeginnt(const QString&) override {}
+        void aktivitaet(int) override {}
+        void dateiFortschritt(int) override {}
+        void abbruchFreigeben() override {}
+        void zelleEndet() override {}
+        void meldung(const QString& text) override { meldungen << text; }
+    } encFenster;
+    enc::setzeAnzeige(&encFenster);
+    QStringList meldungen;
+    project::meldungsfunktion() = [&meldungen](const QString& m) { meldungen << m; };
+    auto nenntOrdner = [&](const QString& m, const QString& ordner) {
+        return m.contains(QDir::toNativeSeparators(ordner)) && m.contains(QString::fromUtf8("ist eine Datei, kein Ordner")) &&
+               !m.contains("abgebrochen");
+    };
+
+    form->loaddaten();
+    ASSERT_EQ(meldungen.size(), 1) << meldungen.join("\n|").toStdString();
+    EXPECT_TRUE(nenntOrdner(meldungen[0], platform::ordner().EncOrdner)) << meldungen[0].toStdString();
+    EXPECT_TRUE(nenntOrdner(meldungen[0], platform::ordner().OsmOrdner)) << meldungen[0].toStdString();
+    EXPECT_TRUE(meldungen[0].contains(QDir::toNativeSeparators(zelle))) << meldungen[0].toStdString();
+    EXPECT_TRUE(meldungen[0].contains(QDir::toNativeSeparators(osm))) << meldungen[0].toStdString();
+    EXPECT_TRUE(encFenster.meldungen.isEmpty());
+
+    // the files added to the project one by one: each import window tells it
+    meldungen.clear();
+    form->datdel(); // the list forgets the lines, so that they are imported
+    form->adddaten("Enc1=" + zelle);
+    ASSERT_EQ(encFenster.meldungen.size(), 1);
+    EXPECT_TRUE(nenntOrdner(encFenster.meldungen[0], platform::ordner().EncOrdner)) << encFenster.meldungen[0].toStdString();
+    form->adddaten("Osm1=" + osm);
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(nenntOrdner(meldungen[0], platform::ordner().OsmOrdner)) << meldungen[0].toStdString();
+    EXPECT_TRUE(meldungen[0].contains(QDir::toNativeSeparators(osm))) << meldungen[0].toStdString();
+    enc::setzeAnzeige(nullptr);
 }
 
 } // namespace
