@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLocalSocket>
 #include <QMessageBox>
 #include <QProcess>
@@ -64,6 +65,11 @@ void TPelagorForm::FormCreate()
     erzeugeMenues();
     erzeugeEbenenbaum();
     erzeugeEinstellboxen();
+    // The status panels only show texts: the mouse over them is the status
+    // bar's (its measure zone lies over panels 1 to 3).
+    for (QWidget* panel : StatusPanel)
+        if (panel)
+            panel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     // The design size; the stored position and size replace it when the map
     // window reads the settings.

@@ -4,6 +4,7 @@
 // instance, sets up the program's folders, keeps the activation flag and asks
 // before the program ends.
 #include <QMainWindow>
+#include <QPalette>
 #include <QPointer>
 #include <QSplitter>
 #include <QToolButton>
@@ -217,5 +218,8 @@ QStringList downloaderArgumente(bool ohneSynop);
 bool downloaderLaeuft();
 // Asks a running download program to quit (frame 0x0012, 0, 0); does not wait.
 bool beendeDownloader();
+
+// The program's palette in night colours, made from its day palette.
+QPalette nachtpalette(const QPalette& tag);
 
 } // namespace app
