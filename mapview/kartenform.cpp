@@ -539,9 +539,24 @@ void TKartenForm::FormCreate()
         neuzeichnenGeplant_ = false;
         if (!ProgrammBereit)
             return;
+        machePlatzFuerFesteGroesse();
         setkartengroesse(true);
         neuzeichnen();
     });
+}
+
+void TKartenForm::machePlatzFuerFesteGroesse()
+{
+    // The main window, laid out and shown, grows by what its map area lacks
+    // of the "/S" size: the layer tree, the bars and the frames around the
+    // map take their room beside it, and the whole picture shows.
+    QMainWindow* haupt = mapview::hauptfenster();
+    if (!haupt || !isVisible() || (FesteBreite <= 0 && FesteHoehe <= 0))
+        return;
+    const int mehrBreite = FesteBreite > 0 ? std::max(0, FesteBreite - width()) : 0;
+    const int mehrHoehe = FesteHoehe > 0 ? std::max(0, FesteHoehe - height()) : 0;
+    if (mehrBreite > 0 || mehrHoehe > 0)
+        haupt->resize(haupt->width() + mehrBreite, haupt->height() + mehrHoehe);
 }
 
 void TKartenForm::setkartengroesse(bool neueMitte)
