@@ -54,6 +54,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QFrame>
@@ -907,8 +908,14 @@ bool TPelagorForm::eventFilter(QObject* o, QEvent* e)
     } else if (o == LaLoPanel || o == KursPanel || o == GeschwPanel) {
         if (e->type() == QEvent::MouseButtonPress)
             LaLoPanelClick();
-    } else if (MasstabComboBox && o == MasstabComboBox->lineEdit()) {
-        if (e->type() == QEvent::KeyPress) {
+    } else if (MasstabComboBox && (o == MasstabComboBox || o == MasstabComboBox->lineEdit())) {
+        // The keyboard's keys reach the box (its field's focus goes to it),
+        // which hands them to its field.
+        if (e->type() == QEvent::FocusOut && o == MasstabComboBox &&
+            static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason &&
+            MasstabComboBox->findText(MasstabComboBox->currentText(), Qt::MatchExactly) < 0) {
+            MasstabComboBoxCloseUp(); // typed text left standing names the map's scale again
+        } else if (e->type() == QEvent::KeyPress) {
             const int k = static_cast<QKeyEvent*>(e)->key();
             if (k == Qt::Key_Return || k == Qt::Key_Enter) {
                 // The box completes a typed item to the first item it begins

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QComboBox>
 #include <QLabel>
 #include <QLocalSocket>
 #include <QMessageBox>
@@ -70,6 +71,9 @@ void TPelagorForm::FormCreate()
     for (QWidget* panel : StatusPanel)
         if (panel)
             panel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Enter typed into the scale box reaches the box itself.
+    if (MasstabComboBox)
+        MasstabComboBox->installEventFilter(this);
 
     // The design size; the stored position and size replace it when the map
     // window reads the settings.

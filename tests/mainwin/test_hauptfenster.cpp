@@ -799,8 +799,9 @@ TEST(Hauptfenster, TypedScaleBoxShowsTheMapsScale)
         Karte.Masstab = 20;
         f->MasstabComboBox->setEditText(mapview::masstabText(Masstabtabelle[20].Nenner));
         feld->selectAll();
-        QTest::keyClicks(feld, fall.getippt);
-        QTest::keyClick(feld, Qt::Key_Return);
+        // where the keyboard sends them: to the box, whose field's focus goes to it
+        QTest::keyClicks(f->MasstabComboBox, fall.getippt);
+        QTest::keyClick(f->MasstabComboBox, Qt::Key_Return);
         EXPECT_EQ(Karte.Masstab, fall.masstab) << fall.getippt;
         if (fall.masstab == 20)
             EXPECT_EQ(f->MasstabComboBox->currentText(), mapview::masstabText(Masstabtabelle[20].Nenner))
