@@ -807,6 +807,22 @@ TEST(Hauptfenster, TypedScaleBoxShowsTheMapsScale)
             EXPECT_EQ(f->MasstabComboBox->currentText(), mapview::masstabText(Masstabtabelle[20].Nenner))
                 << fall.getippt;
     }
+    // Typed without Enter and left for another control: the same.
+    f->activateWindow();
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!f->isActiveWindow() && uhr.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (f->isActiveWindow() && f->FilterTreeView) {
+        Karte.Masstab = 20;
+        f->MasstabComboBox->setEditText(mapview::masstabText(Masstabtabelle[20].Nenner));
+        f->MasstabComboBox->setFocus();
+        feld->selectAll();
+        QTest::keyClicks(f->MasstabComboBox, "1:20 000");
+        f->FilterTreeView->setFocus();
+        EXPECT_EQ(f->MasstabComboBox->currentText(), mapview::masstabText(Masstabtabelle[20].Nenner));
+        EXPECT_EQ(Karte.Masstab, 20);
+    }
     Karte.Masstab = vorher;
 }
 
