@@ -400,26 +400,28 @@ void TKursForm::OKButtonClick()
     // A mask left wholly empty reads as no position; a mask typed only in
     // part (a place left out, minutes of 60, no hemisphere) is refused, as
     // reading it would take a position other than the one meant.
-    const QString breite = ZBreiteMaskEdit->text(), laenge = ZLaengeMaskEdit->text();
-    const bool breiteLeer = istLeer(breite, 1), laengeLeer = istLeer(laenge, 0);
-    if (!breiteLeer && !istGanzePosition(breite, 1)) {
-        navigation::meldung(QString::fromUtf8("Die Breite des Ziels „%1“ ist unvollständig oder ungültig; das Ziel "
-                                              "bleibt, wie es war. Bitte Grad, Minuten und N oder S eingeben, "
-                                              "z. B. 38 58.5 N.")
-                                .arg(breite.trimmed()));
-        ZBreiteMaskEdit->setFocus();
-        return;
+    const struct {
+        platform::Maskenfeld* maske;
+        int gradVon;
+        const char* meldung;
+    } felder[] = {
+        {ZBreiteMaskEdit, 1,
+         "Die Breite des Ziels „%1“ ist unvollständig oder ungültig; das Ziel bleibt, wie es war. "
+         "Bitte Grad, Minuten und N oder S eingeben, z. B. 38 58.5 N."},
+        {ZLaengeMaskEdit, 0,
+         "Die Länge des Ziels „%1“ ist unvollständig oder ungültig; das Ziel bleibt, wie es war. "
+         "Bitte Grad, Minuten und E oder W eingeben, z. B. 076 25.2 W."},
+    };
+    for (const auto& feld : felder) {
+        const QString text = feld.maske->text();
+        if (!istLeer(text, feld.gradVon) && !istGanzePosition(text, feld.gradVon)) {
+            navigation::meldung(QString::fromUtf8(feld.meldung).arg(text.trimmed()));
+            feld.maske->setFocus();
+            return;
+        }
     }
-    if (!laengeLeer && !istGanzePosition(laenge, 0)) {
-        navigation::meldung(QString::fromUtf8("Die Länge des Ziels „%1“ ist unvollständig oder ungültig; das Ziel "
-                                              "bleibt, wie es war. Bitte Grad, Minuten und E oder W eingeben, "
-                                              "z. B. 076 25.2 W.")
-                                .arg(laenge.trimmed()));
-        ZLaengeMaskEdit->setFocus();
-        return;
-    }
-    Einst.Hochwertzi = maskenwert(breite);
-    Einst.Rechtswertzi = maskenwert(laenge);
+    Einst.Hochwertzi = maskenwert(ZBreiteMaskEdit->text());
+    Einst.Rechtswertzi = maskenwert(ZLaengeMaskEdit->text());
     karteNeu();
 }
 
