@@ -54,6 +54,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QFrame>
@@ -299,7 +300,11 @@ constexpr Menuezeile kMenues[] = {
      [](TPelagorForm&) {
          if (!TidekalForm)
              return;
+         // Shown or already open: the window becomes the active one, so that
+         // typed keys reach its date field.
          TidekalForm->show();
+         TidekalForm->raise();
+         TidekalForm->activateWindow();
          if (auto* f = TidekalForm->findChild<QWidget*>(QStringLiteral("DatumMaskEdit")))
              f->setFocus();
      }},
@@ -874,19 +879,7 @@ void TPelagorForm::FarbNachtItemClick()
     aktion("FarbTagItem")->setChecked(false);
     Dienste.encsetfarben(false);
     redraw();
-    QPalette p = Farben.SystemFarben;
-    const QColor dunkel(64, 64, 64), schwarz(0, 0, 0), grau(160, 160, 160);
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        p.setColor(g, QPalette::Window, dunkel);
-        p.setColor(g, QPalette::Base, dunkel);
-        p.setColor(g, QPalette::AlternateBase, dunkel);
-        p.setColor(g, QPalette::Button, dunkel);
-        p.setColor(g, QPalette::WindowText, grau);
-        p.setColor(g, QPalette::Text, grau);
-        p.setColor(g, QPalette::ButtonText, grau);
-        p.setColor(g, QPalette::Highlight, schwarz);
-    }
-    QApplication::setPalette(p);
+    QApplication::setPalette(app::nachtpalette(Farben.SystemFarben));
     Ebenen.Nachtfarben = 1;
 }
 
@@ -895,8 +888,13 @@ void TPelagorForm::FarbNachtItemClick()
 void TPelagorForm::MasstabComboBoxCloseUp()
 {
     const int i = MasstabComboBox->findText(MasstabComboBox->currentText(), Qt::MatchExactly);
-    if (i >= 0 && i <= 5)
+    if (i >= 0 && i <= 5) {
         mapview::ansicht::setmasstab(2 + 6 * i);
+        return;
+    }
+    // A typed text that is none of the items changes nothing, so the box
+    // names the map's scale again rather than one the map does not have.
+    MasstabComboBox->setEditText(mapview::masstabText(Masstabtabelle[klemmeMasstab(Karte.Masstab)].Nenner));
 }
 
 void TPelagorForm::LaLoPanelClick() { mapview::ansicht::setmitte(2); }
@@ -982,10 +980,24 @@ bool TPelagorForm::eventFilter(QObject* o, QEvent* e)
     } else if (o == LaLoPanel || o == KursPanel || o == GeschwPanel) {
         if (e->type() == QEvent::MouseButtonPress)
             LaLoPanelClick();
-    } else if (MasstabComboBox && o == MasstabComboBox->lineEdit()) {
-        if (e->type() == QEvent::KeyPress) {
+    } else if (MasstabComboBox && (o == MasstabComboBox || o == MasstabComboBox->lineEdit())) {
+        // The keyboard's keys reach the box (its field's focus goes to it),
+        // which hands them to its field.
+        if (e->type() == QEvent::FocusOut && o == MasstabComboBox &&
+            static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason &&
+            MasstabComboBox->findText(MasstabComboBox->currentText(), Qt::MatchExactly) < 0) {
+            MasstabComboBoxCloseUp(); // typed text left standing names the map's scale again
+        } else if (e->type() == QEvent::KeyPress) {
             const int k = static_cast<QKeyEvent*>(e)->key();
             if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+                // The box completes a typed item to the first item it begins
+                // ("1:10 000" to "1:10 000 000"): an item typed in full is the one meant.
+                QLineEdit* feld = MasstabComboBox->lineEdit();
+                if (feld->hasSelectedText() && feld->selectionEnd() == feld->text().size()) {
+                    const QString getippt = feld->text().left(feld->selectionStart());
+                    if (MasstabComboBox->findText(getippt, Qt::MatchExactly) >= 0)
+                        MasstabComboBox->setEditText(getippt);
+                }
                 MasstabComboBoxCloseUp();
                 return true;
             }
@@ -1011,3 +1023,30 @@ bool TPelagorForm::eventFilter(QObject* o, QEvent* e)
     }
     return QMainWindow::eventFilter(o, e);
 }
+
+namespace app {
+
+QPalette nachtpalette(const QPalette& tag)
+{
+    QPalette p = tag;
+    const QColor dunkel(64, 64, 64), schwarz(0, 0, 0), grau(160, 160, 160);
+    // Disabled items (a menu command that cannot run now) are drawn in a
+    // grey nearer the background than that of the enabled ones, and without
+    // the light relief under their text that the day colours give.
+    const QColor gesperrt(104, 104, 104);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor schrift = g == QPalette::Disabled ? gesperrt : grau;
+        p.setColor(g, QPalette::Window, dunkel);
+        p.setColor(g, QPalette::Base, dunkel);
+        p.setColor(g, QPalette::AlternateBase, dunkel);
+        p.setColor(g, QPalette::Button, dunkel);
+        p.setColor(g, QPalette::WindowText, schrift);
+        p.setColor(g, QPalette::Text, schrift);
+        p.setColor(g, QPalette::ButtonText, schrift);
+        p.setColor(g, QPalette::Highlight, schwarz);
+    }
+    p.setColor(QPalette::Disabled, QPalette::Light, dunkel);
+    return p;
+}
+
+} // namespace app

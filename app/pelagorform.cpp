@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QComboBox>
+#include <QLabel>
 #include <QLocalSocket>
 #include <QMessageBox>
 #include <QProcess>
@@ -64,6 +66,14 @@ void TPelagorForm::FormCreate()
     erzeugeMenues();
     erzeugeEbenenbaum();
     erzeugeEinstellboxen();
+    // The status panels only show texts: the mouse over them is the status
+    // bar's (its measure zone lies over panels 1 to 3).
+    for (QWidget* panel : StatusPanel)
+        if (panel)
+            panel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Enter typed into the scale box reaches the box itself.
+    if (MasstabComboBox)
+        MasstabComboBox->installEventFilter(this);
 
     // The design size; the stored position and size replace it when the map
     // window reads the settings.

@@ -4,6 +4,7 @@
 // instance, sets up the program's folders, keeps the activation flag and asks
 // before the program ends.
 #include <QMainWindow>
+#include <QPalette>
 #include <QPointer>
 #include <QSplitter>
 #include <QToolButton>
@@ -227,5 +228,7 @@ bool beendeDownloader();
 
 // Edit > Copy: what the active window shows goes to the clipboard.
 void kopiereAktivesFenster();
+// The program's palette in night colours, made from its day palette.
+QPalette nachtpalette(const QPalette& tag);
 
 } // namespace app

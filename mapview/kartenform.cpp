@@ -539,9 +539,24 @@ void TKartenForm::FormCreate()
         neuzeichnenGeplant_ = false;
         if (!ProgrammBereit)
             return;
+        machePlatzFuerFesteGroesse();
         setkartengroesse(true);
         neuzeichnen();
     });
+}
+
+void TKartenForm::machePlatzFuerFesteGroesse()
+{
+    // The main window, laid out and shown, grows by what its map area lacks
+    // of the "/S" size: the layer tree, the bars and the frames around the
+    // map take their room beside it, and the whole picture shows.
+    QMainWindow* haupt = mapview::hauptfenster();
+    if (!haupt || !isVisible() || (FesteBreite <= 0 && FesteHoehe <= 0))
+        return;
+    const int mehrBreite = FesteBreite > 0 ? std::max(0, FesteBreite - width()) : 0;
+    const int mehrHoehe = FesteHoehe > 0 ? std::max(0, FesteHoehe - height()) : 0;
+    if (mehrBreite > 0 || mehrHoehe > 0)
+        haupt->resize(haupt->width() + mehrBreite, haupt->height() + mehrHoehe);
 }
 
 void TKartenForm::setkartengroesse(bool neueMitte)
@@ -622,8 +637,20 @@ void TKartenForm::zeigeVorschau(const QString& datei, int x, int y)
     HintPanel->raise();
 }
 
+namespace {
+// The Ctrl and Alt flags as the keyboard holds them at a key or mouse event:
+// its release may have gone to another window (a dialog, a menu), so a flag
+// set at a press is never kept past the next event that tells the state.
+void merkeUmschalter(Qt::KeyboardModifiers mod, int taste = 0, bool gedrueckt = false)
+{
+    Maus.StrgGedrueckt = taste == Qt::Key_Control ? gedrueckt : bool(mod & Qt::ControlModifier);
+    Maus.AltGedrueckt = taste == Qt::Key_Alt ? gedrueckt : bool(mod & Qt::AltModifier);
+}
+} // namespace
+
 void TKartenForm::KartenImageMouseMove(Qt::MouseButtons knoepfe, Qt::KeyboardModifiers mod, int x, int y)
 {
+    merkeUmschalter(mod);
     Maus.MausX = x;
     Maus.MausY = y;
     pixeltogeo(x, y, Maus.MausHochwert, Maus.MausRechtswert);
@@ -797,8 +824,9 @@ void TKartenForm::invertiereZoombox()
     c.brush().style = stil;
 }
 
-void TKartenForm::KartenImageMouseDown(Qt::MouseButton knopf, Qt::KeyboardModifiers, int x, int y)
+void TKartenForm::KartenImageMouseDown(Qt::MouseButton knopf, Qt::KeyboardModifiers mod, int x, int y)
 {
+    merkeUmschalter(mod);
     Maus.LinksGedrueckt = knopf == Qt::LeftButton;
     Maus.RechtsGedrueckt = knopf == Qt::RightButton;
     if (knopf != Qt::LeftButton)
@@ -825,6 +853,7 @@ void TKartenForm::KartenImageMouseDown(Qt::MouseButton knopf, Qt::KeyboardModifi
 
 void TKartenForm::KartenImageMouseUp(Qt::MouseButton, Qt::KeyboardModifiers mod, int x, int y)
 {
+    merkeUmschalter(mod);
     double lat, lon;
     pixeltogeo(x, y, lat, lon);
     if (Maus.RechtsGedrueckt) {
@@ -839,7 +868,7 @@ void TKartenForm::KartenImageMouseUp(Qt::MouseButton, Qt::KeyboardModifiers mod,
             Maus.ZoomboxHochwert2 = lat;
             Maus.ZoomboxRechtswert2 = lon;
         }
-        const bool strg = (mod & Qt::ControlModifier) || Maus.StrgGedrueckt;
+        const bool strg = Maus.StrgGedrueckt;
         if (gezogen && !strg) {
             if (px > x) {
                 // Dragged to the left: back to the view before the last box.
@@ -1006,16 +1035,11 @@ void TKartenForm::KartenImageMouseEnter()
 
 void TKartenForm::FormKeyDown(int taste, Qt::KeyboardModifiers mod)
 {
-    if (taste == Qt::Key_Control) {
-        Maus.StrgGedrueckt = 1;
+    merkeUmschalter(mod, taste, true);
+    if (taste == Qt::Key_Control || taste == Qt::Key_Alt)
         return;
-    }
-    if (taste == Qt::Key_Alt) {
-        Maus.AltGedrueckt = 1;
-        return;
-    }
-    const bool strg = Maus.StrgGedrueckt || (mod & Qt::ControlModifier);
-    const bool alt = Maus.AltGedrueckt || (mod & Qt::AltModifier);
+    const bool strg = Maus.StrgGedrueckt;
+    const bool alt = Maus.AltGedrueckt;
     if (!strg)
         return;
     int code = 0;
@@ -1044,12 +1068,9 @@ void TKartenForm::FormKeyDown(int taste, Qt::KeyboardModifiers mod)
         mapview::ansicht::scrollkarte(code);
 }
 
-void TKartenForm::FormKeyUp(int taste, Qt::KeyboardModifiers)
+void TKartenForm::FormKeyUp(int taste, Qt::KeyboardModifiers mod)
 {
-    if (taste == Qt::Key_Control)
-        Maus.StrgGedrueckt = 0;
-    else if (taste == Qt::Key_Alt)
-        Maus.AltGedrueckt = 0;
+    merkeUmschalter(mod, taste, false);
 }
 
 void TKartenForm::FormKeyPress(int taste)

@@ -122,6 +122,8 @@ public:
     void initprojekt();
     // Fits the map picture to the main window; no redraw.
     void setkartengroesse(bool neueMitte);
+    // Once shown: the main window grows until the map area holds the "/S" size.
+    void machePlatzFuerFesteGroesse();
 
     int kartenCursor() const;
     void setKartenCursor(int nummer);

@@ -1,5 +1,6 @@
 #include "platform/hinweis.h"
 #include "navigation/kursform.h"
+#include "navigation/navanzeige.h"
 
 #include <algorithm>
 
@@ -38,6 +39,128 @@ void karteNeu()
 double maskenwert(const QString& text)
 {
     return parsemaske(platform::toCp1252(text));
+}
+
+// The columns of the two target masks (" 00°00.000 >a" and "#00°00.000 >a"):
+// degrees from column `gradVon` (1 for the latitude, 0 for the longitude)
+// to 2, minutes 4-5, decimals 7-9, the letter in 11.
+constexpr int kMinuten = 4, kDezimalen = 7, kBuchstabe = 11;
+
+// Whether every place of a target mask is empty (its fixed characters aside).
+bool istLeer(const QString& t, int gradVon)
+{
+    if (t.size() < kBuchstabe + 1)
+        return t.trimmed().isEmpty();
+    for (int i = gradVon; i <= kBuchstabe; ++i)
+        if (i != 3 && i != 6 && i != 10 && t.at(i) != u' ')
+            return false;
+    return true;
+}
+
+// Whether the text of a target mask is a whole position as a person means
+// it: degrees (blanks only before them), both minute places, decimals with
+// blanks only after them, minutes below 60, the hemisphere letter, and no
+// more than 90 (latitude) or 180 (longitude) degrees.
+bool istGanzePosition(const QString& t, int gradVon)
+{
+    if (t.size() < kBuchstabe + 1)
+        return false;
+    auto ziffer = [&t](int i) { return t.at(i).isDigit() && t.at(i).unicode() < 128; };
+    int i = gradVon;
+    while (i <= 2 && t.at(i) == u' ')
+        ++i;
+    if (i > 2)
+        return false;
+    for (; i <= 2; ++i)
+        if (!ziffer(i))
+            return false;
+    if (!ziffer(kMinuten) || !ziffer(kMinuten + 1))
+        return false;
+    bool ende = false;
+    for (int k = kDezimalen; k <= kDezimalen + 2; ++k) {
+        if (t.at(k) == u' ')
+            ende = true;
+        else if (ende || !ziffer(k))
+            return false;
+    }
+    const QChar b = t.at(kBuchstabe).toUpper();
+    const bool breite = gradVon == 1;
+    if (breite ? (b != u'N' && b != u'S') : (b != u'E' && b != u'W' && b != u'O'))
+        return false;
+    const int grad = t.mid(gradVon, 3 - gradVon).trimmed().toInt();
+    const int minuten = t.mid(kMinuten, 2).toInt();
+    const double dezimalen = QString(t.mid(kDezimalen, 3)).replace(u' ', u'0').toInt() / 1000.0;
+    if (minuten >= 60)
+        return false;
+    return grad + (minuten + dezimalen) / 60.0 <= (breite ? 90.0 : 180.0);
+}
+
+// A separator typed into a target mask, as a person writes a position
+// ("38 58.5 N", "38°58.5'N", "5 3.25 S"): a blank or "°" ends the degrees,
+// "." or "," the whole minutes, a blank or "'" the minutes; the digits typed
+// before it move right into their places, with zeros before them, and the
+// cursor goes on to the next part. A hemisphere letter fills the decimals
+// not typed with zeros. False when the mask is to take the key itself.
+bool setzeTrenner(platform::Maskenfeld* feld, int gradVon, QChar c)
+{
+    const int pos = feld->cursorPosition();
+    QString t = feld->text();
+    if (t.size() < kBuchstabe + 1)
+        return false;
+    const bool gradEnde = c == u' ' || c == u'°';
+    const bool komma = c == u'.' || c == u',';
+    const bool minutenEnde = c == u' ' || c == u'\'';
+    const bool buchstabe = QStringLiteral("NSEWO").contains(c.toUpper());
+    // the digits typed from `von` up to the cursor, right-aligned in von..bis
+    auto rechtsbuendig = [&](int von, int bis) {
+        const QString ziffern = t.mid(von, pos - von).remove(u' ');
+        t.replace(von, bis - von + 1, ziffern.rightJustified(bis - von + 1, u'0'));
+    };
+    auto nullen = [&](int von, int bis) {
+        for (int i = von; i <= bis; ++i)
+            if (t.at(i) == u' ' || i >= pos)
+                t[i] = u'0';
+    };
+    int neu = -1;
+    if (pos > gradVon && pos <= 3) {
+        if (!gradEnde)
+            return false;
+        rechtsbuendig(gradVon, 2);
+        neu = kMinuten;
+    } else if (pos == kMinuten) {
+        // the degrees were whole; the separator after them is typed with them
+        return gradEnde;
+    } else if (pos == kMinuten + 1) {
+        if (komma) {
+            rechtsbuendig(kMinuten, kMinuten + 1);
+            neu = kDezimalen;
+        } else if (minutenEnde) {
+            rechtsbuendig(kMinuten, kMinuten + 1);
+            nullen(kDezimalen, kDezimalen + 2);
+            neu = kBuchstabe;
+        } else {
+            return false;
+        }
+    } else if (pos >= kDezimalen && pos <= kDezimalen + 2) {
+        if (komma && pos == kDezimalen)
+            return true; // the minutes were whole
+        if (!minutenEnde && !buchstabe)
+            return false;
+        nullen(pos, kDezimalen + 2);
+        feld->setText(t);
+        if (buchstabe) {
+            feld->setCursorPosition(kBuchstabe);
+            return false; // the mask takes the letter
+        }
+        neu = kBuchstabe;
+    } else if (pos == kBuchstabe - 1 && c == u' ') {
+        neu = kBuchstabe;
+    } else {
+        return false;
+    }
+    feld->setText(t);
+    feld->setCursorPosition(neu);
+    return true;
 }
 
 // A label of the window's fixed layout: as wide as the room up to its right
@@ -295,6 +418,29 @@ void TKursForm::setzeZiel(const QString& breite, const QString& laenge)
 
 void TKursForm::OKButtonClick()
 {
+    // A mask left wholly empty reads as no position; a mask typed only in
+    // part (a place left out, minutes of 60, no hemisphere) is refused, as
+    // reading it would take a position other than the one meant.
+    const struct {
+        platform::Maskenfeld* maske;
+        int gradVon;
+        const char* meldung;
+    } felder[] = {
+        {ZBreiteMaskEdit, 1,
+         "Die Breite des Ziels „%1“ ist unvollständig oder ungültig; das Ziel bleibt, wie es war. "
+         "Bitte Grad, Minuten und N oder S eingeben, z. B. 38 58.5 N."},
+        {ZLaengeMaskEdit, 0,
+         "Die Länge des Ziels „%1“ ist unvollständig oder ungültig; das Ziel bleibt, wie es war. "
+         "Bitte Grad, Minuten und E oder W eingeben, z. B. 076 25.2 W."},
+    };
+    for (const auto& feld : felder) {
+        const QString text = feld.maske->text();
+        if (!istLeer(text, feld.gradVon) && !istGanzePosition(text, feld.gradVon)) {
+            navigation::meldung(QString::fromUtf8(feld.meldung).arg(text.trimmed()));
+            feld.maske->setFocus();
+            return;
+        }
+    }
     Einst.Hochwertzi = maskenwert(ZBreiteMaskEdit->text());
     Einst.Rechtswertzi = maskenwert(ZLaengeMaskEdit->text());
     karteNeu();
@@ -388,7 +534,13 @@ void TKursForm::VorausCheckBoxMouseUp()
 bool TKursForm::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
+        const auto* taste = static_cast<QKeyEvent*>(e);
+        if (taste->text().size() == 1 && (o == ZBreiteMaskEdit || o == ZLaengeMaskEdit)) {
+            auto* feld = static_cast<platform::Maskenfeld*>(o);
+            if (!feld->hasSelectedText() && setzeTrenner(feld, o == ZBreiteMaskEdit ? 1 : 0, taste->text().at(0)))
+                return true;
+        }
+        const int k = taste->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
             if (o == ZBreiteMaskEdit) {
                 ZLaengeMaskEdit->setFocus();

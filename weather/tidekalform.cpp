@@ -195,12 +195,15 @@ bool TTidekalForm::event(QEvent* e)
 {
     if (e->type() == QEvent::Polish)
         kalender();
-    if (e->type() == QEvent::WindowActivate) {
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) {
+        // The boxes show the switches as they are now (the layer tree may
+        // have changed them) without redrawing the map.
+        const uint8_t aktiv = KalenderAktiv;
         KalenderAktiv = 0;
         WetterCheckBox->setChecked(Ebenen.WetterEin != 0);
         CurrentCheckBox->setChecked(Ebenen.StromEin != 0);
         WindCheckBox->setChecked(Ebenen.WindEin != 0);
-        KalenderAktiv = 1;
+        KalenderAktiv = e->type() == QEvent::WindowActivate ? 1 : aktiv;
     } else if (e->type() == QEvent::WindowDeactivate) {
         KalenderAktiv = 0;
     }

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
@@ -61,14 +62,17 @@ protected:
         Einst = TEinstellungen{};
         Karte = TKartenZustand{};
         form = new TKursForm;
+        navigation::meldungsfunktion() = [this](const QString& m) { meldungen << m; };
     }
     void TearDown() override
     {
+        navigation::meldungsfunktion() = nullptr;
         delete form;
         Einst = TEinstellungen{};
         Karte = TKartenZustand{};
     }
     TKursForm* form = nullptr;
+    QStringList meldungen;
 };
 
 } // namespace
@@ -97,6 +101,73 @@ TEST_F(Kursfenster, TypedTargetIsTakenWithEnter)
     form->ZBreiteMaskEdit->clear();
     form->OKButtonClick();
     EXPECT_EQ(Einst.Hochwertzi, 1e-10);
+}
+
+// A target typed as a person writes it, with blanks, a degree sign, a
+// decimal point and no leading zeros, lands in the places meant; a mask
+// typed only in part is refused with a message and the old target stays.
+TEST_F(Kursfenster, TargetTypedAsAPersonWritesIt)
+{
+    auto tippeEin = [&](platform::Maskenfeld* feld, const char* text) {
+        feld->clear();
+        feld->setFocus();
+        feld->setCursorPosition(0);
+        QTest::keyClicks(feld, QString::fromUtf8(text));
+    };
+    struct Fall {
+        const char *breite, *laenge;   // typed
+        const char *maskeB, *maskeL;   // what the masks show then
+        double lat, lon;
+    } const faelle[] = {
+        {"38 58.5 N", "76 25.2 W", " 38°58.500 N", "076°25.200 W", 38 + 58.5 / 60, -(76 + 25.2 / 60)},
+        {"3858.5n", "07625.2w", " 38°58.500 N", "076°25.200 W", 38 + 58.5 / 60, -(76 + 25.2 / 60)},
+        {"38°58.5'N", "12°5'E", " 38°58.500 N", "012°05.000 E", 38 + 58.5 / 60, 12 + 5.0 / 60},
+        {"5 3.25 S", "151 15 W", " 05°03.250 S", "151°15.000 W", -(5 + 3.25 / 60), -(151 + 15.0 / 60)},
+        {"38 58 N", "9 0.5 E", " 38°58.000 N", "009°00.500 E", 38 + 58.0 / 60, 0.5 / 60 + 9},
+        {"54 12,5 n", "12 5 e", " 54°12.500 N", "012°05.000 E", 54 + 12.5 / 60, 12 + 5.0 / 60},
+    };
+    for (const Fall& f : faelle) {
+        Einst.Hochwertzi = Einst.Rechtswertzi = 0;
+        tippeEin(form->ZBreiteMaskEdit, f.breite);
+        QTest::keyClick(form->ZBreiteMaskEdit, Qt::Key_Return);
+        tippeEin(form->ZLaengeMaskEdit, f.laenge);
+        EXPECT_EQ(form->ZBreiteMaskEdit->text(), QString::fromUtf8(f.maskeB)) << f.breite;
+        EXPECT_EQ(form->ZLaengeMaskEdit->text(), QString::fromUtf8(f.maskeL)) << f.laenge;
+        QTest::keyClick(form->ZLaengeMaskEdit, Qt::Key_Return);
+        EXPECT_NEAR(Einst.Hochwertzi, f.lat, 1e-9) << f.breite;
+        EXPECT_NEAR(Einst.Rechtswertzi, f.lon, 1e-9) << f.laenge;
+    }
+    EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
+
+    // Masks left with a gap, minutes of 60, too many degrees or no
+    // hemisphere: a message, and the target stays where it was.
+    struct Falsch {
+        const char *breite, *laenge;
+    } const falsch[] = {
+        {" 38° 5.85  N", "076°25.200 W"}, {" 38°5 .850 N", "076°25.200 W"}, {" 38°58. 50 N", "076°25.200 W"},
+        {" 38°60.000 N", "076°25.200 W"}, {" 95°00.000 N", "076°25.200 W"}, {" 38°58.500  ", "076°25.200 W"},
+        {" 38°58.500 N", "200°00.000 E"}, {" 38°58.500 N", "076°25.200 N"}, {" 38°58.500 N", "0 6°25.200 W"},
+        {" 38°58.500 N", "180°00.100 E"},
+    };
+    for (const Falsch& f : falsch) {
+        Einst.Hochwertzi = 12.5;
+        Einst.Rechtswertzi = -3.25;
+        meldungen.clear();
+        form->ZBreiteMaskEdit->setText(QString::fromUtf8(f.breite));
+        form->ZLaengeMaskEdit->setText(QString::fromUtf8(f.laenge));
+        QTest::keyClick(form->ZLaengeMaskEdit, Qt::Key_Return);
+        EXPECT_EQ(Einst.Hochwertzi, 12.5) << f.breite << " / " << f.laenge;
+        EXPECT_EQ(Einst.Rechtswertzi, -3.25) << f.breite << " / " << f.laenge;
+        EXPECT_EQ(meldungen.size(), 1) << f.breite << " / " << f.laenge;
+    }
+    // The highest values are whole positions.
+    meldungen.clear();
+    form->ZBreiteMaskEdit->setText(QString::fromUtf8(" 90°00.000 S"));
+    form->ZLaengeMaskEdit->setText(QString::fromUtf8("180°00.000 W"));
+    form->OKButtonClick();
+    EXPECT_TRUE(meldungen.isEmpty());
+    EXPECT_NEAR(Einst.Hochwertzi, -90, 1e-12);
+    EXPECT_NEAR(Einst.Rechtswertzi, -180, 1e-12);
 }
 
 TEST_F(Kursfenster, WaypointListSetsTheTarget)

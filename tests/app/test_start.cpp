@@ -229,6 +229,37 @@ TEST(Start, WindowsWireNoServiceAndTheServicesReachThem)
     EXPECT_EQ(Dienste.markenBild(), &KartenForm->KartenImage->Bild);
 }
 
+// "/S800X600" with the layer tree shown: the main window makes room for the
+// tree, the bars and the frames, so the whole picture of that size shows
+// inside the map area, its border included.
+TEST(Start, PictureOfTheCommandLineSizeShowsWholeBesideTheLayerTree)
+{
+    const struct {
+        const char* groesse;
+        QSize bild;
+    } faelle[] = {{"/S800X600", {800, 600}}, {"/S1100X700", {1100, 700}}};
+    for (const auto& fall : faelle) {
+        const auto fenster = app::erzeugeFormulare({"Pelagor", fall.groesse});
+        ASSERT_TRUE(fenster);
+        PelagorForm->show();
+        ASSERT_TRUE(PelagorForm->FilterTreeView && PelagorForm->FilterTreeView->isVisible());
+        // the first picture is drawn once the start is over
+        warteBis([] { return KartenForm->KartenImage->Bild.size() != QSize(1921, 1081); }, 2000);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(KartenForm->KartenImage->Bild.size(), fall.bild) << fall.groesse;
+        const QRect bild(KartenForm->KartenImage->mapTo(PelagorForm, QPoint(0, 0)), fall.bild);
+        const QRect karte(KartenForm->mapTo(PelagorForm, QPoint(0, 0)), KartenForm->size());
+        EXPECT_TRUE(karte.contains(bild)) << fall.groesse << ": map area " << karte.width() << " x "
+                                          << karte.height();
+        EXPECT_TRUE(PelagorForm->rect().contains(bild)) << fall.groesse;
+        EXPECT_LT(bild.bottom(), PelagorForm->StatusBar->geometry().top()) << fall.groesse;
+        const QRect baum(PelagorForm->FilterTreeView->mapTo(PelagorForm, QPoint(0, 0)),
+                         PelagorForm->FilterTreeView->size());
+        EXPECT_FALSE(baum.intersects(bild)) << fall.groesse;
+        PelagorForm->hide();
+    }
+}
+
 // No window keeps a file dialog from the start: a file dialog watches its
 // folder from its creation on and kept reading every file of the working
 // folder for the whole run, so the program's end waited for it.

@@ -16,6 +16,9 @@
 #include "platform/ordner.h"
 #include "project/filter.h"
 #include "project/projektform.h"
+#include "editors/messform.h"
+#include "mapview/ansicht.h"
+#include "weather/tidekalform.h"
 #include "tests/common/testutil.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +46,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QMenu>
+#include <QWindow>
 #include <cmath>
 
 namespace app {
@@ -752,6 +756,159 @@ TEST(Hauptfenster, MeasureZoneOfTheStatusBar)
         EXPECT_EQ(f->StatusBar->cursor().shape() == Qt::PointingHandCursor, zone) << fall.x;
     }
     Dienste.messAnzeigen = alt;
+}
+
+// The real mouse over the status bar: its panels lie over the measure zone,
+// and moving over them shows the measure window's caption and the hand.
+TEST(Hauptfenster, MouseOverThePanelsOfTheMeasureZone)
+{
+    TPelagorForm* f = fenster();
+    if (!MessForm)
+        MessForm = new TMessForm(f);
+    QWindow* fenster = f->windowHandle();
+    ASSERT_NE(fenster, nullptr);
+    const int rand = f->width() - 490;
+    // the middle of each panel, and whether it lies in the zone
+    int imZone = 0;
+    for (QLabel* panel : f->StatusPanel) {
+        const QPoint wo = panel->mapTo(f, panel->rect().center());
+        const int x = f->StatusBar->mapFrom(f, wo).x();
+        const bool zone = x > rand && x < rand + 380;
+        imZone += zone;
+        QTest::mouseMove(fenster, wo);
+        QApplication::processEvents();
+        EXPECT_EQ(f->StatusPanel[0]->text(), zone ? QString("Messung") : QString()) << x;
+        EXPECT_EQ(f->StatusBar->cursor().shape() == Qt::PointingHandCursor, zone) << x;
+    }
+    EXPECT_GE(imZone, 3); // panels 1 to 3 at least
+    QTest::mouseMove(fenster, QPoint(f->width() / 2, f->height() / 2));
+}
+
+// A typed scale that is none of the box's items changes nothing, and the box
+// names the map's scale again at once; an item sets its scale.
+TEST(Hauptfenster, TypedScaleBoxShowsTheMapsScale)
+{
+    TPelagorForm* f = fenster();
+    const int32_t vorher = Karte.Masstab;
+    QLineEdit* feld = f->MasstabComboBox->lineEdit();
+    struct Fall {
+        const char* getippt;
+        int32_t masstab;
+    } const faelle[] = {{"1:20 000", 20}, {"1:5 000", 20}, {"20000", 20}, {"abc", 20}, {"1:10 000", 26}, {"1:1 000", 32}, {"1:10 000 000", 8}};
+    for (const Fall& fall : faelle) {
+        Karte.Masstab = 20;
+        f->MasstabComboBox->setEditText(mapview::masstabText(Masstabtabelle[20].Nenner));
+        feld->selectAll();
+        // where the keyboard sends them: to the box, whose field's focus goes to it
+        QTest::keyClicks(f->MasstabComboBox, fall.getippt);
+        QTest::keyClick(f->MasstabComboBox, Qt::Key_Return);
+        EXPECT_EQ(Karte.Masstab, fall.masstab) << fall.getippt;
+        if (fall.masstab == 20)
+            EXPECT_EQ(f->MasstabComboBox->currentText(), mapview::masstabText(Masstabtabelle[20].Nenner))
+                << fall.getippt;
+    }
+    // Typed without Enter and left for another control: the same.
+    f->activateWindow();
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!f->isActiveWindow() && uhr.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (f->isActiveWindow() && f->FilterTreeView) {
+        Karte.Masstab = 20;
+        f->MasstabComboBox->setEditText(mapview::masstabText(Masstabtabelle[20].Nenner));
+        f->MasstabComboBox->setFocus();
+        feld->selectAll();
+        QTest::keyClicks(f->MasstabComboBox, "1:20 000");
+        f->FilterTreeView->setFocus();
+        EXPECT_EQ(f->MasstabComboBox->currentText(), mapview::masstabText(Masstabtabelle[20].Nenner));
+        EXPECT_EQ(Karte.Masstab, 20);
+    }
+    Karte.Masstab = vorher;
+}
+
+// Ctrl+K while the calendar is open behind the main window makes it the
+// active window: typed keys go into its date field, and its boxes show the
+// layer switches as they are.
+TEST(Hauptfenster, CalendarKeyActivatesTheCalendar)
+{
+    TPelagorForm* f = fenster();
+    if (!TidekalForm)
+        TidekalForm = new TTidekalForm(f);
+    auto warteBis = [](auto fertig) {
+        QElapsedTimer t;
+        t.start();
+        while (!fertig() && t.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return fertig();
+    };
+    TidekalForm->show();
+    f->activateWindow();
+    if (!warteBis([&] { return f->isActiveWindow(); }))
+        GTEST_SKIP() << "the platform gives no window activation";
+    const uint8_t wetter = Ebenen.WetterEin;
+    Ebenen.WetterEin = TidekalForm->WetterCheckBox->isChecked() ? 0 : 1; // changed behind the open window
+    QTest::keyClick(f->windowHandle(), Qt::Key_K, Qt::ControlModifier);
+    EXPECT_TRUE(warteBis([] { return TidekalForm->isActiveWindow(); }));
+    EXPECT_EQ(QApplication::focusWidget(), TidekalForm->DatumMaskEdit);
+    EXPECT_EQ(TidekalForm->WetterCheckBox->isChecked(), Ebenen.WetterEin != 0);
+    // Typed where the keyboard goes now.
+    TidekalForm->DatumMaskEdit->setCursorPosition(0);
+    for (char c : {'2', '4'})
+        QTest::keyClick(QGuiApplication::focusWindow(), c);
+    EXPECT_TRUE(TidekalForm->DatumMaskEdit->text().startsWith("24.")) << TidekalForm->DatumMaskEdit->text().toStdString();
+    TidekalForm->hide();
+    Ebenen.WetterEin = wetter;
+}
+
+// In night colours a disabled menu command looks disabled: its text is drawn
+// in another grey than that of the enabled commands, nearer the background.
+TEST(Hauptfenster, NightColoursKeepDisabledCommandsApart)
+{
+    TPelagorForm* f = fenster();
+    QAction* mob = f->aktion("EditMOBItem");
+    QAction* poi = f->aktion("EditPunktItem");
+    ASSERT_FALSE(mob->isEnabled());
+    QMenu* menu = nullptr;
+    for (QObject* o : mob->associatedObjects())
+        if (auto* m = qobject_cast<QMenu*>(o))
+            menu = m;
+    ASSERT_NE(menu, nullptr);
+    const bool poiAn = poi->isEnabled();
+    poi->setEnabled(true);
+    f->aktion("FarbNachtItem")->trigger();
+    // The running program hands a new palette to every widget; a menu made
+    // now takes it as well.
+    QMenu nacht;
+    nacht.addAction(poi);
+    nacht.addAction(mob);
+    menu = &nacht;
+    menu->adjustSize();
+    const QImage bild = menu->grab().toImage();
+    // how far the text of an item's row stands out from the row's background
+    // (its commonest colour): the strongest pixel of the row inside the frame
+    auto abstand = [&](QAction* a) {
+        const QRect r = menu->actionGeometry(a).adjusted(4, 1, -4, -1).intersected(bild.rect());
+        QMap<QRgb, int> zahl;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                ++zahl[bild.pixel(x, y)];
+        QRgb grund = 0;
+        int meist = -1;
+        for (auto it = zahl.begin(); it != zahl.end(); ++it)
+            if (it.value() > meist) {
+                meist = it.value();
+                grund = it.key();
+            }
+        int weit = 0;
+        for (auto it = zahl.begin(); it != zahl.end(); ++it)
+            weit = std::max(weit, std::abs(qGray(it.key()) - qGray(grund)));
+        return weit;
+    };
+    const int abstandAn = abstand(poi), abstandAus = abstand(mob);
+    f->aktion("FarbTagItem")->trigger();
+    poi->setEnabled(poiAn);
+    EXPECT_LT(abstandAus, abstandAn * 3 / 4);
+    EXPECT_GT(abstandAus, 16); // still readable
 }
 
 // The printed title writes the scale with the thousands blank, as the scale

@@ -29,6 +29,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWindow>
+#include <QTest>
 #include <functional>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -562,6 +563,63 @@ TEST_F(KartenFormTest, KeysScrollOnlyWithCtrl)
     taste(Qt::Key_Return);
     EXPECT_EQ(linie, 1);
     EXPECT_EQ(flaeche, 1);
+}
+
+// Ctrl or Alt pressed on the map and let go over another window (a dialog
+// that Ctrl+S or Ctrl+O opened and that was cancelled, the menu of Alt+H
+// closed with Escape): the map goes by the keyboard as it is at each later
+// key and mouse event, not by the press it saw last.
+TEST_F(KartenFormTest, CtrlAndAltLetGoOverAnotherWindowCountAsLetGo)
+{
+    erzeuge();
+    PelagorForm->show();
+    QApplication::processEvents();
+    QWindow* fenster = PelagorForm->windowHandle();
+    ASSERT_NE(fenster, nullptr);
+    const double g = Masstabtabelle[12].Gradnetz;
+    struct Fall {
+        const char* name;
+        Qt::Key gehalten;                // pressed on the map, let go over another window
+        std::function<void()> danach;    // then, on the map
+        int masstab;                     // the scale step afterwards
+        double dr;                       // the move east afterwards
+    };
+    const Fall faelle[] = {
+        {"Right after Ctrl", Qt::Key_Control, [&] { QTest::keyClick(fenster, Qt::Key_Right); }, 12, 0},
+        {"drag 200 x 150 after Ctrl", Qt::Key_Control,
+         [&] {
+             QTest::mousePress(k().KartenImage, Qt::LeftButton, {}, QPoint(200, 150));
+             QTest::mouseMove(k().KartenImage, QPoint(300, 220));
+             QTest::mouseRelease(k().KartenImage, Qt::LeftButton, {}, QPoint(400, 300));
+         },
+         -1, 0},
+        {"Ctrl+Right after Alt", Qt::Key_Alt, [&] { QTest::keyClick(fenster, Qt::Key_Right, Qt::ControlModifier); },
+         12, g / 10},
+    };
+    for (const Fall& f : faelle) {
+        Karte.Masstab = 12;
+        Karte.Hochwert = 54.5;
+        Karte.Rechtswert = 10.25;
+        k().neuzeichnen();
+        k().FokusPanel->setFocus();
+        QTest::keyPress(fenster, f.gehalten);
+        {
+            QWidget anderes;
+            anderes.show();
+            QApplication::processEvents();
+            QTest::keyRelease(anderes.windowHandle(), f.gehalten);
+        }
+        k().FokusPanel->setFocus();
+        f.danach();
+        if (f.masstab < 0)
+            EXPECT_GT(Karte.Masstab, 12) << f.name; // the drag zoomed into its box
+        else
+            EXPECT_EQ(Karte.Masstab, f.masstab) << f.name;
+        if (f.masstab >= 0) {
+            EXPECT_NEAR(Karte.Rechtswert, 10.25 + f.dr, 1e-9) << f.name;
+            EXPECT_DOUBLE_EQ(Karte.Hochwert, 54.5) << f.name;
+        }
+    }
 }
 
 TEST_F(KartenFormTest, WheelZoomsOneStepPerDirectionUntilTheLockEnds)
