@@ -75,17 +75,25 @@ bool leseGradText(std::string_view w, int64_t& e7)
     const bool minus = !w.empty() && w[0] == '-';
     if (minus)
         ++i;
+    // (the digits are counted before they are taken: a long run of them
+    // would overflow the sum)
     int64_t z = 0;
     const std::size_t ganzVon = i;
-    for (; i < w.size() && w[i] >= '0' && w[i] <= '9'; ++i)
+    for (; i < w.size() && w[i] >= '0' && w[i] <= '9'; ++i) {
+        if (i - ganzVon == 3)
+            return false;
         z = z * 10 + (w[i] - '0');
-    if (i == ganzVon || i - ganzVon > 3)
+    }
+    if (i == ganzVon)
         return false;
     int stellen = 0;
     if (i < w.size() && w[i] == '.') {
-        for (++i; i < w.size() && w[i] >= '0' && w[i] <= '9'; ++i, ++stellen)
+        for (++i; i < w.size() && w[i] >= '0' && w[i] <= '9'; ++i, ++stellen) {
+            if (stellen == 7)
+                return false;
             z = z * 10 + (w[i] - '0');
-        if (stellen == 0 || stellen > 7)
+        }
+        if (stellen == 0)
             return false;
     }
     if (i != w.size())
