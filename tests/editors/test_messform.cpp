@@ -127,8 +127,8 @@ TEST_F(MessFormTest, ALegAcrossTheDateLineTakesTheShorterWay)
     f->setposition(0, 179.99);
     f->setposition(0, -179.99);
     ASSERT_EQ(f->ListBox->count(), 2);
-    EXPECT_EQ(zeile(1), editors::positionText(0, -179.99) + "      1.2 nm");
-    EXPECT_EQ(f->EntfxLabel->text(), "    1.2 nm");
+    EXPECT_EQ(zeile(1).toStdString(), (editors::positionText(0, -179.99) + "      1.2 nm").toStdString());
+    EXPECT_EQ(f->EntfxLabel->text().toStdString(), "    1.2 nm");
 }
 
 TEST_F(MessFormTest, PolygonClosesWithTheFirstPointAndKeepsTheArea)
