@@ -108,12 +108,9 @@ QPushButton* knopf(QWidget* eltern, const char* name, const QString& text, const
 
 double trackdistanz(double lat1, double lon1, double lat2, double lon2)
 {
-    if (!(lat1 > -85 && lat1 < 85 && lat2 > -85 && lat2 < 85))
-        return 0;
-    const double mitte = (lat1 + lat2) / 2 * M_PI / 180;
-    const double dy = lat2 - lat1;
-    const double dx = (lon2 - lon1) * std::cos(mitte);
-    return 60 * std::sqrt(dy * dy + dx * dx);
+    double peilung = 0, distanz = 0;
+    getpeilung(lat1, lon1, lat2, lon2, peilung, distanz);
+    return distanz;
 }
 
 QByteArray trackpunkttext(double lat, double lon, double zeit)

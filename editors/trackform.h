@@ -16,8 +16,9 @@ class QPushButton;
 class QScrollArea;
 class QTimer;
 
-// Distance in nautical miles of two positions (flat approximation); 0 when
-// either latitude is not strictly between -85 and +85.
+// Distance in nautical miles of two positions (the map's distance, the
+// shorter way round); 0 when either latitude is not strictly between -85 and
+// +85.
 double trackdistanz(double lat1, double lon1, double lat2, double lon2);
 // "dd.mm.yyyy hh:mm:ss " (20 blanks before 1970) + latitude " /" longitude.
 QByteArray trackpunkttext(double lat, double lon, double zeit);

@@ -518,7 +518,11 @@ void getpeilung(double lat1, double lon1, double lat2, double lon2, double& peil
         return;
     double c = std::cos((lat1 + lat2) * Pi / 360);
     double dphi = lat2 - lat1;
-    double dl = (lon2 - lon1) * c;
+    // the shorter way round: across 180° when that is nearer
+    double dlon = lon2 - lon1;
+    if (std::fabs(dlon) > 180)
+        dlon = std::remainder(dlon, 360.0);
+    double dl = dlon * c;
     double d = std::sqrt(dphi * dphi + dl * dl) * 60;
     if (d <= 0.00001)
         return;

@@ -69,4 +69,6 @@ private:
     bool nebenlaeufig_ = false;
 };
 void pixeltogeo(int32_t x, int32_t y, double& lat, double& lon);
+// Bearing (radians, north 2π) and distance (nautical miles) on the rhumb
+// line, the shorter way round the globe; both 0 beyond ±85° of latitude.
 void getpeilung(double lat1, double lon1, double lat2, double lon2, double& peilung, double& distanz);

@@ -33,7 +33,9 @@ QByteArray z2(int v)
 }
 
 // One message per recording when a write fails (a full disk): the recording
-// goes on, and the points are written again as soon as there is room.
+// goes on, and the points are written again as soon as there is room. The
+// failure is found while a fix is handled: the message waits for nothing,
+// so that the fixes after it reach the ship and the recording.
 bool gemeldet = false;
 
 void schreibfehlerMelden()
@@ -41,7 +43,7 @@ void schreibfehlerMelden()
     if (gemeldet)
         return;
     gemeldet = true;
-    meldung(QString::fromUtf8("Die Spuraufzeichnung konnte nicht geschrieben werden "
+    meldungOhneWarten(QString::fromUtf8("Die Spuraufzeichnung konnte nicht geschrieben werden "
                               "(Datenträger voll oder nicht beschreibbar):\n%1\n"
                               "Die Datei bleibt bis zum letzten vollständigen Punkt lesbar; "
                               "die Aufzeichnung geht weiter, sobald wieder Platz ist.")

@@ -159,6 +159,42 @@ void meldung(const QString& text)
         meldungsfunktion()(text);
 }
 
+Meldung& hinweisfunktion()
+{
+    static Meldung m = [](const QString& text) {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return;
+        static QPointer<QMessageBox> box;
+        if (box && box->isVisible())
+            return; // one at a time: the standing box says it already
+        if (!box) {
+            // above the main window, without holding it
+            box = new QMessageBox(QMessageBox::Warning, QCoreApplication::applicationName(), text, QMessageBox::Ok,
+                                  control("PelagorForm"));
+            box->setObjectName("Hinweismeldung");
+            box->setWindowModality(Qt::NonModal);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        box->setText(text);
+        box->show();
+    };
+    return m;
+}
+
+void meldungOhneWarten(const QString& text)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    QMetaObject::invokeMethod(
+        app,
+        [text] {
+            if (hinweisfunktion())
+                hinweisfunktion()(text);
+        },
+        Qt::QueuedConnection);
+}
+
 Signalton& signaltonfunktion()
 {
     static Signalton s = [] {

@@ -36,6 +36,14 @@ using Meldung = std::function<void(const QString&)>;
 Meldung& meldungsfunktion();
 void meldung(const QString& text);
 
+// A message nothing waits for (a failure found while fixes come in): it is
+// shown from the event loop once the running handler has returned, in a box
+// that blocks no window; while one stands, later texts are not stacked on
+// it. The shown box is the object "Hinweismeldung". Tests replace the
+// showing function to catch the text.
+Meldung& hinweisfunktion();
+void meldungOhneWarten(const QString& text);
+
 // The short system sound (distance alarm, waypoint change): our own sound
 // through QSoundEffect, the desktop beep when it cannot be played.
 // Tests replace it to count the beeps.

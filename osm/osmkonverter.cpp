@@ -75,17 +75,25 @@ bool leseGradText(std::string_view w, int64_t& e7)
     const bool minus = !w.empty() && w[0] == '-';
     if (minus)
         ++i;
+    // (the digits are counted before they are taken: a long run of them
+    // would overflow the sum)
     int64_t z = 0;
     const std::size_t ganzVon = i;
-    for (; i < w.size() && w[i] >= '0' && w[i] <= '9'; ++i)
+    for (; i < w.size() && w[i] >= '0' && w[i] <= '9'; ++i) {
+        if (i - ganzVon == 3)
+            return false;
         z = z * 10 + (w[i] - '0');
-    if (i == ganzVon || i - ganzVon > 3)
+    }
+    if (i == ganzVon)
         return false;
     int stellen = 0;
     if (i < w.size() && w[i] == '.') {
-        for (++i; i < w.size() && w[i] >= '0' && w[i] <= '9'; ++i, ++stellen)
+        for (++i; i < w.size() && w[i] >= '0' && w[i] <= '9'; ++i, ++stellen) {
+            if (stellen == 7)
+                return false;
             z = z * 10 + (w[i] - '0');
-        if (stellen == 0 || stellen > 7)
+        }
+        if (stellen == 0)
             return false;
     }
     if (i != w.size())
@@ -127,55 +135,98 @@ int32_t saettige(double v)
 
 // ------------------------------------------------------------ inflate
 
-// Inflates the zlib stream of `quelle` into `ziel`. Empty on success.
-QString entpacke(const QString& quelle, const QString& ziel, int64_t grenze)
-{
-    QFile ein(quelle);
-    if (!ein.open(QIODevice::ReadOnly))
-        return quelle + QString::fromUtf8(" kann nicht geöffnet werden");
-    QFile aus(ziel);
-    if (!aus.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QString::fromStdString(nichtAngelegt(ziel));
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK)
-        return QString::fromUtf8("Der Entpacker (zlib) lässt sich nicht starten");
-    constexpr qsizetype Stueck = 16 << 20;
-    QByteArray inBuf;
-    QByteArray outBuf(1 << 20, '\0');
-    int64_t gesamt = 0;
-    int rc = Z_OK;
-    QString fehler;
-    while (rc != Z_STREAM_END && fehler.isEmpty()) {
-        inBuf = ein.read(Stueck);
-        if (inBuf.isEmpty()) {
-            fehler = quelle + QString::fromUtf8(": die gepackten Daten enden vorzeitig");
-            break;
-        }
-        zs.next_in = reinterpret_cast<Bytef*>(inBuf.data());
-        zs.avail_in = uInt(inBuf.size());
-        while (zs.avail_in > 0 && rc != Z_STREAM_END) {
-            zs.next_out = reinterpret_cast<Bytef*>(outBuf.data());
-            zs.avail_out = uInt(outBuf.size());
-            rc = inflate(&zs, Z_NO_FLUSH);
-            if (rc != Z_OK && rc != Z_STREAM_END) {
-                fehler = quelle + QString::fromUtf8(": keine gültigen zlib-Daten");
-                break;
-            }
-            const qsizetype n = outBuf.size() - qsizetype(zs.avail_out);
-            gesamt += n;
-            if (gesamt > grenze) {
-                fehler = quelle + QString::fromUtf8(": entpackt größer als %1 MB").arg(grenze >> 20);
-                break;
-            }
-            if (aus.write(outBuf.constData(), n) != n) {
-                fehler = QString::fromStdString(nichtGeschrieben(ziel));
-                break;
-            }
-        }
+// The content of a packed source (one zlib stream), inflated while it is
+// read: nothing of it is written to disk. More than `grenze` bytes, damaged
+// data and a stream cut short end the reading with an error (fehler()).
+class Entpacker : public QIODevice {
+public:
+    Entpacker(const QString& quelle, int64_t grenze) : datei_(quelle), quelle_(quelle), grenze_(grenze) {}
+    ~Entpacker() override
+    {
+        if (bereit_)
+            inflateEnd(&zs_);
     }
-    inflateEnd(&zs);
-    return fehler;
-}
+    Entpacker(const Entpacker&) = delete;
+    Entpacker& operator=(const Entpacker&) = delete;
+
+    bool oeffnen()
+    {
+        if (!datei_.open(QIODevice::ReadOnly)) {
+            fehler_ = quelle_ + QString::fromUtf8(" kann nicht geöffnet werden");
+            return false;
+        }
+        if (inflateInit(&zs_) != Z_OK) {
+            fehler_ = QString::fromUtf8("Der Entpacker (zlib) lässt sich nicht starten");
+            return false;
+        }
+        bereit_ = true;
+        return QIODevice::open(QIODevice::ReadOnly);
+    }
+    const QString& fehler() const { return fehler_; }
+    bool isSequential() const override { return true; }
+
+    // Inflates the whole stream once without keeping it: empty when it is
+    // sound and within the limit, else why not.
+    static QString pruefe(const QString& quelle, int64_t grenze)
+    {
+        Entpacker e(quelle, grenze);
+        if (!e.oeffnen())
+            return e.fehler();
+        QByteArray puffer(1 << 20, Qt::Uninitialized);
+        while (e.read(puffer.data(), puffer.size()) > 0) {
+        }
+        return e.fehler();
+    }
+
+protected:
+    qint64 readData(char* daten, qint64 max) override
+    {
+        if (!fehler_.isEmpty())
+            return -1;
+        if (ende_ || max <= 0)
+            return 0;
+        zs_.next_out = reinterpret_cast<Bytef*>(daten);
+        zs_.avail_out = uInt(std::min<qint64>(max, 1 << 30));
+        const uInt platz = zs_.avail_out;
+        while (zs_.avail_out > 0 && !ende_) {
+            if (zs_.avail_in == 0) {
+                const qint64 n = datei_.read(ein_, sizeof ein_);
+                if (n <= 0) {
+                    fehler_ = quelle_ + QString::fromUtf8(": die gepackten Daten enden vorzeitig");
+                    return -1;
+                }
+                zs_.next_in = reinterpret_cast<Bytef*>(ein_);
+                zs_.avail_in = uInt(n);
+            }
+            const int rc = inflate(&zs_, Z_NO_FLUSH);
+            if (rc == Z_STREAM_END)
+                ende_ = true;
+            else if (rc != Z_OK) {
+                fehler_ = quelle_ + QString::fromUtf8(": keine gültigen zlib-Daten");
+                return -1;
+            }
+        }
+        const qint64 n = qint64(platz - zs_.avail_out);
+        gesamt_ += n;
+        if (gesamt_ > grenze_) {
+            fehler_ = quelle_ + QString::fromUtf8(": entpackt größer als %1 MB").arg(grenze_ >> 20);
+            return -1;
+        }
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QFile datei_;
+    QString quelle_;
+    int64_t grenze_ = 0;
+    z_stream zs_{};
+    bool bereit_ = false;
+    bool ende_ = false;
+    int64_t gesamt_ = 0;
+    QString fehler_;
+    char ein_[1 << 16];
+};
 
 // ------------------------------------------------------------ converter
 
@@ -1111,24 +1162,32 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
     const QByteArray katalogname = erg_.cachename + ".osx";
     const QFileInfo quelle(pfad);
 
-    QString lesen = pfad;
-    if (platform::endungGross(pfad) == ".OSMZIP") {
-        const QString f = entpacke(pfad, datei(OsmTempDatei), kap_.zipGrenze);
-        if (!f.isEmpty()) {
-            // a part inflated onto a full disk would keep it full
-            QFile::remove(datei(OsmTempDatei));
+    // A packed source is read as it is inflated, never unpacked onto the
+    // disk; a damaged one, or one larger than the limit, is refused before
+    // the cache is touched.
+    std::unique_ptr<QIODevice> ein;
+    Entpacker* gepackt = nullptr;
+    const QString endung = platform::endungGross(pfad);
+    if (endung == ".OSMZIP") {
+        if (const QString f = Entpacker::pruefe(pfad, kap_.zipGrenze); !f.isEmpty()) {
             erg_.fehler = f;
             return erg_;
         }
-        lesen = datei(OsmTempDatei);
-    }
-    if (platform::endungGross(lesen) != ".OSM") {
+        auto e = std::make_unique<Entpacker>(pfad, kap_.zipGrenze);
+        gepackt = e.get();
+        ein = std::move(e);
+        if (!gepackt->oeffnen()) {
+            erg_.fehler = gepackt->fehler();
+            return erg_;
+        }
+    } else if (endung == ".OSM") {
+        ein = std::make_unique<QFile>(pfad);
+        if (!ein->open(QIODevice::ReadOnly)) {
+            erg_.fehler = pfad + QString::fromUtf8(" kann nicht geöffnet werden");
+            return erg_;
+        }
+    } else {
         erg_.fehler = pfad + QString::fromUtf8(": keine OSM-Datei");
-        return erg_;
-    }
-    QFile ein(lesen);
-    if (!ein.open(QIODevice::ReadOnly)) {
-        erg_.fehler = pfad + QString::fromUtf8(" kann nicht geöffnet werden");
         return erg_;
     }
 
@@ -1189,7 +1248,16 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         wege_ = std::make_unique<OsmIdSpeicher>(24, kap_.wegBlock, datei(OsmWayDatei));
         geo_ = std::make_unique<OsmStromSpeicher>(Stroeme, datei(OsmGeoDatei));
 
-        parse(ein);
+        try {
+            parse(*ein);
+        } catch (const OsmDateiFehler&) {
+            // a packed source that changed since it was checked
+            if (gepackt && !gepackt->fehler().isEmpty())
+                throw OsmDateiFehler(gepackt->fehler().toStdString());
+            throw;
+        }
+        if (gepackt && !gepackt->fehler().isEmpty())
+            throw OsmDateiFehler(gepackt->fehler().toStdString());
         knoten_->abschliessen();
         refs_->abschliessen();
         wege_->abschliessen();
@@ -1241,10 +1309,6 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         rueckgaengig();
         if (geo_)
             geo_->entfernen();
-        if (lesen != pfad) {
-            ein.close();
-            QFile::remove(lesen); // the inflated source
-        }
     }
     return erg_;
 }

@@ -33,7 +33,7 @@ struct OsmKapazitaeten {
     int refBlock = 262144;
     int wegBlock = 32768;
     int stromBlock = 16384; // bytes of a geometry layer kept before they go to disk
-    int64_t zipGrenze = int64_t(2) << 30; // largest inflated .osmzip content
+    int64_t zipGrenze = int64_t(256) << 20; // largest inflated .osmzip content (never written to disk)
 };
 
 // Converts `pfad` into the cache in `ordner` (OsmOrdner when empty).

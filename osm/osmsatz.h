@@ -120,7 +120,6 @@ inline const char* OsmCatalogDatei = "Osmcatalog.osx";
 inline const char* OsmAttrsDatei = "Osmattrs.osx";
 inline const char* OsmHeliDatei = "Osmheli.osx";
 inline const char* OsmFilterDatei = "Osmfilter.osx";
-inline const char* OsmTempDatei = "Temp.osm";
 // The run file of a conversion in progress: cache name and the lengths of the
 // attribute and highlight files before it (removed when it has finished).
 inline const char* OsmLaufDatei = "Osmlauf.osx";

@@ -316,6 +316,8 @@ public:
     {
         for (std::string_view t : teile) {
             const std::size_t n = std::min(t.size(), max - laenge_);
+            if (n == 0)
+                continue; // an empty piece may have no data at all
             std::memcpy(text_ + laenge_, t.data(), n);
             laenge_ += n;
         }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
 
@@ -114,8 +115,15 @@ bool Einstellungen::sync()
     const bool gesichert = ::link(datei.constData(), alt.constData()) == 0;
     s_->sync();
     const bool ok = s_->status() == QSettings::NoError && vollstaendig();
-    if (gesichert && !(!ok && ::rename(alt.constData(), datei.constData()) == 0))
-        ::unlink(alt.constData());
+    if (gesichert) {
+        // A save that failed before it replaced the file leaves both names on
+        // the old one (renaming one onto the other would then do nothing).
+        struct stat a {}, d {};
+        const bool ersetzt = ::stat(alt.constData(), &a) != 0 || ::stat(datei.constData(), &d) != 0 ||
+                             a.st_dev != d.st_dev || a.st_ino != d.st_ino;
+        if (ok || !ersetzt || ::rename(alt.constData(), datei.constData()) != 0)
+            ::unlink(alt.constData());
+    }
     return ok;
 }
 

@@ -121,6 +121,11 @@ int readworldfile(const QString& path, double& xsize, double& ysize, double& lon
         if (!project::zahlAusZeile(zeile, werte[i]))
             return 0;
     }
+    // Pixel sizes of zero (a picture of no extent) or beyond any map (more
+    // than 10,000 km), a corner off the globe: the picture cannot be placed.
+    auto groesse = [](double v) { return v != 0 && std::fabs(v) <= 1e7; };
+    if (!groesse(werte[0]) || !groesse(werte[3]) || std::fabs(werte[4]) > 360 || std::fabs(werte[5]) > 90)
+        return 0;
     xsize = werte[0];
     ysize = werte[3];
     lon0 = werte[4];

@@ -115,9 +115,14 @@ TEST(Werkzeuge, ConvertersFailLoudlyOnAFullDisk)
     const Lauf encGut = starte("encconvert", {testutil::fixture("enc/GB4GDAL1.000"), tmp.path() + "/enc"});
     EXPECT_EQ(encGut.code, 0) << encGut.fehler.constData();
 
-    QByteArray xml = "<?xml version='1.0'?>\n<osm version=\"0.6\">\n"
-                     "<node id=\"1\" lat=\"54\" lon=\"10\"><tag k=\"amenity\" v=\"bench\"/></node>\n" +
-                     QByteArray(20000, ' ') + "\n</osm>\n";
+    // (packed sources are read as they are inflated: the cache files must
+    // outgrow the disk)
+    QByteArray xml = "<?xml version='1.0'?>\n<osm version=\"0.6\">\n";
+    for (int i = 1; i <= 1000; ++i)
+        xml += "<node id=\"" + QByteArray::number(i) + "\" lat=\"54." + QByteArray::number(i) +
+               "\" lon=\"10\"><tag k=\"amenity\" v=\"bench\"/><tag k=\"name\" v=\"Bank " +
+               QByteArray::number(i) + "\"/></node>\n";
+    xml += "</osm>\n";
     uLongf n = compressBound(uLong(xml.size()));
     QByteArray z(qsizetype(n), '\0');
     compress2(reinterpret_cast<Bytef*>(z.data()), &n, reinterpret_cast<const Bytef*>(xml.constData()), uLong(xml.size()), 9);
@@ -130,7 +135,7 @@ TEST(Werkzeuge, ConvertersFailLoudlyOnAFullDisk)
     EXPECT_EQ(osm.code, 1);
     const QString meldung = QString::fromUtf8(osm.fehler);
     EXPECT_TRUE(meldung.startsWith("osmconvert: Fehler: ")) << osm.fehler.constData();
-    EXPECT_TRUE(meldung.contains(QString::fromUtf8("Temp.osm kann nicht geschrieben werden (Datenträger voll")))
+    EXPECT_TRUE(meldung.contains(QString::fromUtf8(" kann nicht geschrieben werden (Datenträger voll")))
         << osm.fehler.constData();
     EXPECT_FALSE(QFileInfo::exists(tmp.path() + "/osm/Temp.osm"));
 }

@@ -122,6 +122,15 @@ TEST_F(MessFormTest, ClicksAddPointsWithLegLengthsTotalAndArea)
     EXPECT_EQ(Maus.MessLinie[1], y);
 }
 
+TEST_F(MessFormTest, ALegAcrossTheDateLineTakesTheShorterWay)
+{
+    f->setposition(0, 179.99);
+    f->setposition(0, -179.99);
+    ASSERT_EQ(f->ListBox->count(), 2);
+    EXPECT_EQ(zeile(1).toStdString(), (editors::positionText(0, -179.99) + "      1.2 nm").toStdString());
+    EXPECT_EQ(f->EntfxLabel->text().toStdString(), "    1.2 nm");
+}
+
 TEST_F(MessFormTest, PolygonClosesWithTheFirstPointAndKeepsTheArea)
 {
     // Four clicks around a quadrilateral near Kiel.

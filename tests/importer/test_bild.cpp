@@ -52,6 +52,20 @@ TEST_F(Bild, WorldFileNamesAndLines)
         {"k.jpg", "k.pgw", gut, 0},                                 // world file of another kind
         {"l.jpg", nullptr, {}, 0},
         {"m.png", "m.pgw", QByteArray(5000, '1'), 0}, // one endless line
+        // values that place the picture nowhere
+        {"z1.jpg", "z1.jgw", "0\n0\n0\n-0.25\n8.0\n54.0\n", 0},
+        {"z2.jpg", "z2.jgw", "0.5\n0\n0\n0.0\n8.0\n54.0\n", 0},
+        {"z3.jpg", "z3.jgw", "0\n0\n0\n0\n0\n0\n", 0},
+        {"z4.jpg", "z4.jgw", "1e300\n0\n0\n-0.25\n8.0\n54.0\n", 0},
+        {"z5.jpg", "z5.jgw", "0.5\n0\n0\n-1e300\n8.0\n54.0\n", 0},
+        {"z6.jpg", "z6.jgw", "0.5\n0\n0\n-0.25\n1e300\n54.0\n", 0},
+        {"z7.jpg", "z7.jgw", "0.5\n0\n0\n-0.25\n8.0\n1e300\n", 0},
+        {"z8.jpg", "z8.jgw", "0.5\n0\n0\n-0.25\n8.0\n90.5\n", 0},
+        {"z9.jpg", "z9.jgw", "20\n0\n0\n-20\n500000\n6000000\n", 0}, // projected metres in the corner
+        // and values at the edges that still do
+        {"r1.jpg", "r1.jgw", "0.5\n0\n0\n-0.25\n-180\n90\n", 2, 0.5, -0.25, -180, 90},
+        {"r2.jpg", "r2.jgw", "1e-9\n0\n0\n1e-9\n0\n0\n", 2, 1e-9, 1e-9, 0, 0},
+        {"r3.jpg", "r3.jgw", "10000000\n0\n0\n-10000000\n8\n-90\n", 2, 1e7, -1e7, 8, -90},
     };
     for (const Fall& f : faelle) {
         datei(f.bild, "picture");
@@ -189,6 +203,8 @@ TEST_F(Bild, PictureWithoutWorldFileGoesThePhotoWay)
     bild("foto.jpg");
     datei("komma.jpg", "x");
     datei("komma.jgw", "0,0001\n0\n0\n-0,0001\n8,0\n54,0\n");
+    bild("null.jpg");
+    datei("null.jgw", "0\n0\n0\n0\n0\n0\n");
     const QString fehlt = tmp.filePath("fehlt.jpg");
 
     // no photo importer: an existing picture keeps its line, a missing one not
@@ -206,7 +222,9 @@ TEST_F(Bild, PictureWithoutWorldFileGoesThePhotoWay)
     antwort = true;
     EXPECT_TRUE(importbild(tmp.filePath("komma.jpg")));
     EXPECT_TRUE(importbild(fehlt)); // the photo importer decides
-    EXPECT_EQ(gefragt, (QStringList{"foto.jpg", "komma.jpg", "fehlt.jpg"}));
+    EXPECT_TRUE(importbild(tmp.filePath("null.jpg")));
+    EXPECT_EQ(gefragt, (QStringList{"foto.jpg", "komma.jpg", "fehlt.jpg", "null.jpg"}));
+    EXPECT_TRUE(QDir(platform::ordner().Datenordner).entryList(QDir::Files).isEmpty()) << "no frame, no bitmap";
 }
 
 // The program's notice window while it lives; it notes each file name its

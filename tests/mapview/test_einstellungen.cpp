@@ -268,18 +268,25 @@ TEST_F(EinstellungenTest, OrderlyEndOnAFullDiskSaysSoAndKeepsTheOldFile)
     const QByteArray vorher = f.readAll();
     f.close();
 
-    Karte.Masstab = 22;
-    QString meldung;
-    {
-        testutil::Dateigrenze voll(vorher.size() / 2);
-        meldung = saveeinstellungen();
+    // the disk fills in the middle of the new file, or before any of it
+    for (const qint64 platz : {vorher.size() / 2, qint64(1)}) {
+        Karte.Masstab = 22;
+        QString meldung;
+        {
+            testutil::Dateigrenze voll(platz);
+            meldung = saveeinstellungen();
+        }
+        EXPECT_TRUE(meldung.contains(QString::fromUtf8("Einstellungen konnten nicht gespeichert werden")))
+            << meldung.toStdString();
+        EXPECT_TRUE(meldung.contains(QDir::toNativeSeparators(datei))) << meldung.toStdString();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), vorher) << platz;
+        f.close();
+        // and nothing besides it
+        EXPECT_EQ(QDir(QFileInfo(datei).path()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString(),
+                  QFileInfo(datei).fileName().toStdString())
+            << platz;
     }
-    EXPECT_TRUE(meldung.contains(QString::fromUtf8("Einstellungen konnten nicht gespeichert werden")))
-        << meldung.toStdString();
-    EXPECT_TRUE(meldung.contains(QDir::toNativeSeparators(datei))) << meldung.toStdString();
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), vorher);
-    f.close();
     QFile::remove(datei);
 }
 

@@ -207,6 +207,42 @@ TEST(Peilung, WorkedValues)
     EXPECT_LT(p, 1.5 * Pi);
 }
 
+// Legs across 180° take the shorter way round; every other leg keeps the
+// flat formula bit for bit (the longitude difference is only wrapped when
+// it is beyond ±180°).
+TEST(Peilung, TakesTheShorterWayAcross180Degrees)
+{
+    auto flach = [](double lat1, double lon1, double lat2, double lon2) {
+        const double dl = (lon2 - lon1) * std::cos((lat1 + lat2) * Pi / 360), dphi = lat2 - lat1;
+        return std::sqrt(dphi * dphi + dl * dl) * 60;
+    };
+    const double c54 = std::cos(54 * Pi / 180);
+    struct Fall {
+        double lat1, lon1, lat2, lon2, nm, grad;
+    } faelle[] = {
+        // Pacific crossing westward: 6551.4 nm at 269°, not 12359 nm at 091°
+        {29.86, -137.07, 27.95, 98.22, 6551.4377, 268.9977},
+        {27.95, 98.22, 29.86, -137.07, 6551.4377, 88.9977},
+        {54, 179.5, 54, -179.5, 60 * c54, 90},
+        {54, -179.5, 54, 179.5, 60 * c54, 270},
+        {0, 179, 0, -179, 120, 90},
+        {10, -170, 11, 170, flach(10, -170, 11, -190), 270 + std::atan(1 / (20 * std::cos(10.5 * Pi / 180))) * 180 / Pi},
+    };
+    for (const Fall& f : faelle) {
+        double p = 0, d = 0;
+        getpeilung(f.lat1, f.lon1, f.lat2, f.lon2, p, d);
+        EXPECT_NEAR(d, f.nm, 1e-3) << f.lat1 << " " << f.lon1 << " -> " << f.lat2 << " " << f.lon2;
+        EXPECT_NEAR(p * 180 / Pi, f.grad, 1e-3) << f.lat1 << " " << f.lon1 << " -> " << f.lat2 << " " << f.lon2;
+    }
+    // up to 180° apart nothing changes
+    const double bitgleich[][4] = {{54, 12, 53, 11}, {0, -100, 0, 80}, {29.86, -37.07, 27.95, 98.22}, {-40, 170, -41, -10}};
+    for (const auto& b : bitgleich) {
+        double p = 0, d = 0;
+        getpeilung(b[0], b[1], b[2], b[3], p, d);
+        EXPECT_EQ(d, flach(b[0], b[1], b[2], b[3])) << b[1] << " -> " << b[3];
+    }
+}
+
 // A chart vertex stored in units gets the pixel of the same position in
 // degrees, near the view and far from it, up to and beyond the 85 degrees
 // where the Mercator ordinate stops.

@@ -6,6 +6,7 @@
 #include "navigation/navanzeige.h"
 #include "platform/ordner.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -261,9 +262,19 @@ protected:
     void SetUp() override
     {
         Gpx::SetUp();
-        navigation::meldungsfunktion() = [this](const QString& m) { meldungen << m; };
+        navigation::hinweisfunktion() = [this](const QString& m) { meldungen << m; };
     }
-    void TearDown() override { navigation::meldungsfunktion() = nullptr; }
+    void TearDown() override
+    {
+        QCoreApplication::processEvents();
+        navigation::hinweisfunktion() = nullptr;
+    }
+    // The messages shown once the event loop has come round.
+    const QStringList& gezeigt()
+    {
+        QCoreApplication::processEvents();
+        return meldungen;
+    }
     QStringList meldungen;
 };
 
@@ -284,9 +295,11 @@ TEST_F(GpxVoll, AWriteCutShortLeavesTheFileAsItWasAndIsToldOnce)
             fix(54 + i * 0.001, 12, 45, 6, i * 10);
             addgpxpunkt();
             EXPECT_EQ(lies(datei), vorher) << "after the failed point " << i + 1;
+            // told from the event loop, never while the point is written
+            EXPECT_TRUE(meldungen.isEmpty());
         }
     }
-    ASSERT_EQ(meldungen.size(), 1);
+    ASSERT_EQ(gezeigt().size(), 1);
     EXPECT_TRUE(meldungen[0].contains(QString::fromUtf8("Spuraufzeichnung"))) << meldungen[0].toStdString();
     EXPECT_TRUE(meldungen[0].contains(QFileInfo(datei).fileName()));
 
@@ -297,7 +310,7 @@ TEST_F(GpxVoll, AWriteCutShortLeavesTheFileAsItWasAndIsToldOnce)
     const QByteArray nachher = lies(datei);
     EXPECT_EQ(punkteWohlgeformt(nachher), 4);
     EXPECT_TRUE(nachher.startsWith(vorher.chopped(28)));
-    EXPECT_EQ(meldungen.size(), 1);
+    EXPECT_EQ(gezeigt().size(), 1);
 }
 
 TEST_F(GpxVoll, ATornEndIsCutBackAtTheNextPoint)
@@ -329,7 +342,7 @@ TEST_F(GpxVoll, ATornEndIsCutBackAtTheNextPoint)
         EXPECT_TRUE(repariert.contains("<trkpt lat=\"55.0000000\" lon=\"13.0000000\">"));
         EXPECT_EQ(repariert.count("<trkpt"), repariert.count("</trkpt>"));
     }
-    EXPECT_TRUE(meldungen.isEmpty());
+    EXPECT_TRUE(gezeigt().isEmpty());
 }
 
 TEST_F(GpxVoll, AHeaderCutShortLeavesNoRecording)
@@ -340,7 +353,7 @@ TEST_F(GpxVoll, AHeaderCutShortLeavesNoRecording)
     }
     EXPECT_FALSE(navigation::gpxOffen());
     EXPECT_TRUE(QDir(ordner()).entryList(QDir::Files).isEmpty());
-    EXPECT_EQ(meldungen.size(), 1);
+    EXPECT_EQ(gezeigt().size(), 1);
     fix(54, 12, 45, 6, 0);
     addgpxpunkt();
     EXPECT_TRUE(QDir(ordner()).entryList(QDir::Files).isEmpty());

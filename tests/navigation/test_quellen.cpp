@@ -10,7 +10,9 @@
 #include "platform/ordner.h"
 #include "tests/common/testutil.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -217,6 +219,83 @@ TEST_F(Quellen, UdpFloodLeavesTheEventLoopItsTurns)
     EXPECT_GE((runden + 1) * 2 * 256, gesendet) << runden << " turns";
     EXPECT_TRUE(q.udpAktiv());
     EXPECT_NEAR(Schiff.Hochwertsh, 50 + 1.0 / 60, 1e-9);
+}
+
+// The program's own message box, before any test replaces it.
+const navigation::Meldung standardMeldung = navigation::meldungsfunktion();
+
+// A track that cannot be written (a full disk) is told without holding the
+// feed: the fixes go on reaching the ship while the message stands, and the
+// first fix after room has come back is recorded with the message still up.
+// The fixes are handled by a timer as in the program, through its event loop.
+TEST_F(Quellen, AFullDiskNeverHoldsTheFeedOrTheRecording)
+{
+    navigation::meldungsfunktion() = standardMeldung;
+    // A modal box would hold everything until it is answered: it is noted and
+    // closed, so that the test ends in any case.
+    bool modal = false;
+    QTimer wache;
+    wache.setInterval(20);
+    QObject::connect(&wache, &QTimer::timeout, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            modal = true;
+            w->close();
+        }
+    });
+    wache.start();
+
+    Einst.Com = 101;
+    Einst.Udpport = 0;
+    startnavigation();
+    auto& q = navigation::NavQuellen::instanz();
+    ASSERT_TRUE(q.udpAktiv());
+    ASSERT_TRUE(navigation::gpxOffen());
+    const QString datei = GpxTrackdatei;
+    QTimer takt; // the map window's navigation timer
+    takt.setInterval(25);
+    QObject::connect(&takt, &QTimer::timeout, [&takt] { navigation::navTick(&takt); });
+    takt.start();
+
+    QUdpSocket sender;
+    auto fix = [&](int sekunde, int minute) {
+        const QByteArray zeit = "1010" + QByteArray::number(sekunde).rightJustified(2, '0');
+        const QByteArray breite = "50" + QByteArray::number(minute).rightJustified(2, '0') + ".000";
+        sender.writeDatagram(navtest::satz("GPRMC," + zeit + ",A," + breite + ",N,00800.000,E,6.0,90.0,010611,,") + "\r\n",
+                             QHostAddress::LocalHost, q.udpPort());
+        return warte([&] { return Schiff.LetzteSekunde == sekunde; });
+    };
+    auto box = [] { return qobject_cast<QWidget*>(navigation::objekt("Hinweismeldung")); };
+    auto punkte = [&] { return gpxPunkte(datei).size(); };
+
+    ASSERT_TRUE(fix(0, 0));
+    ASSERT_EQ(punkte(), 1);
+    {
+        testutil::Dateigrenze voll(QFileInfo(datei).size() + 40);
+        ASSERT_TRUE(fix(10, 1)) << "the fix after the failed write was held";
+        EXPECT_NEAR(Schiff.Hochwertsh, 50 + 1.0 / 60, 1e-9);
+        EXPECT_TRUE(warte([&] { return box() && box()->isVisible(); }));
+        EXPECT_FALSE(modal) << "a modal message held the feed";
+        ASSERT_TRUE(fix(20, 2)) << "the fixes were held while the message stood";
+        EXPECT_NEAR(Schiff.Hochwertsh, 50 + 2.0 / 60, 1e-9);
+        EXPECT_EQ(punkte(), 1);
+    }
+    ASSERT_TRUE(fix(30, 3));
+    EXPECT_EQ(punkte(), 2) << "the first fix after room came back was not recorded";
+    ASSERT_TRUE(box());
+    EXPECT_TRUE(box()->isVisible()) << "the message should still stand";
+    EXPECT_FALSE(box()->isModal());
+    EXPECT_TRUE(box()->property("text").toString().contains(QString::fromUtf8("Spuraufzeichnung")));
+    EXPECT_FALSE(modal) << "a modal message held the feed";
+    // more messages while one stands are not stacked on it
+    for (int i = 0; i < 50; ++i)
+        navigation::meldungOhneWarten("noch einmal");
+    QCoreApplication::processEvents();
+    int boxen = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        boxen += w->isVisible() && w->inherits("QMessageBox");
+    EXPECT_EQ(boxen, 1);
+    box()->close();
+    takt.stop();
 }
 
 TEST_F(Quellen, UdpPortInUseIsReportedAndNothingStarts)

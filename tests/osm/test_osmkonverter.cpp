@@ -7,6 +7,7 @@
 #include "osm/osmkategorie.h"
 #include "osm/osmtext.h"
 #include "platform/bytecursor.h"
+#include "platform/dateisperre.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -478,7 +479,56 @@ TEST(OsmKonverter, OsmzipGibtDenselbenCache)
     for (const char* f : {OsmAttrsDatei, OsmHeliDatei, OsmFilterDatei})
         EXPECT_EQ(lies(tmp.path() + "/c1/" + f), lies(tmp.path() + "/c2/" + f)) << f;
     EXPECT_FALSE(lies(tmp.path() + "/c1/" + a.cachename + ".osa").isEmpty());
-    EXPECT_EQ(lies(tmp.path() + "/c2/Temp.osm"), xml);
+    // no inflated copy stays: the packed source leaves the files the plain one leaves
+    auto dateien = [&](const char* c, const QByteArray& cachename) {
+        return QDir(tmp.path() + c).entryList(QDir::Files, QDir::Name).replaceInStrings(cachename, "*").join(' ').toStdString();
+    };
+    EXPECT_EQ(dateien("/c2", b.cachename), dateien("/c1", a.cachename));
+}
+
+// A packed source inflating beyond 256 MB is refused after reading, never
+// after writing, what it inflates to: a disk with room for a few megabytes
+// gives the limit's message, not a full disk's.
+TEST(OsmKonverter, APackedSourceBeyond256MbIsRefusedWithoutWritingIt)
+{
+    QTemporaryDir tmp;
+    QByteArray z;
+    {
+        // 257 MB of XML (a node, then blanks) packed to a few hundred KB
+        z_stream zs{};
+        ASSERT_EQ(deflateInit(&zs, 1), Z_OK);
+        const QByteArray kopf = osmDatei(knoten(1, 54, 10, tag("amenity", "bench")));
+        const QByteArray blanks(1 << 20, ' ');
+        QByteArray aus(1 << 20, '\0');
+        for (int i = 0; i <= 257; ++i) {
+            const QByteArray& stueck = i == 0 ? kopf : blanks;
+            zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stueck.constData()));
+            zs.avail_in = uInt(stueck.size());
+            const int flush = i == 257 ? Z_FINISH : Z_NO_FLUSH;
+            int rc = Z_OK;
+            do {
+                zs.next_out = reinterpret_cast<Bytef*>(aus.data());
+                zs.avail_out = uInt(aus.size());
+                rc = deflate(&zs, flush);
+                z.append(aus.constData(), aus.size() - qsizetype(zs.avail_out));
+            } while (zs.avail_out == 0 || (flush == Z_FINISH && rc != Z_STREAM_END));
+        }
+        deflateEnd(&zs);
+    }
+    schreibe(tmp.path() + "/q/gross.osmzip", z);
+    ASSERT_LT(z.size(), 2 << 20);
+    const QString cache = tmp.path() + "/cache/";
+    OsmKonvertErgebnis e;
+    {
+        testutil::Dateigrenze grenze(4 << 20);
+        e = osmconvert(tmp.path() + "/q/gross.osmzip", cache);
+    }
+    EXPECT_FALSE(e.ok);
+    EXPECT_TRUE(e.fehler.contains(QString::fromUtf8("entpackt größer als 256 MB"))) << e.fehler.toStdString();
+    qint64 geschrieben = 0;
+    for (const QFileInfo& f : QDir(cache).entryInfoList(QDir::Files))
+        geschrieben += f.size();
+    EXPECT_LT(geschrieben, 4096) << "the cache holds what the refused source inflated to";
 }
 
 TEST(OsmKonverter, DefekteQuellenMeldenFehlerOhneCache)
@@ -512,7 +562,8 @@ TEST(OsmKonverter, DefekteQuellenMeldenFehlerOhneCache)
         const auto e = osmconvert(tmp.path() + "/bombe.osmzip", cache, k);
         EXPECT_FALSE(e.ok);
         EXPECT_TRUE(e.fehler.contains(QString::fromUtf8("größer als"))) << e.fehler.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(cache + "Temp.osm")) << "nothing of a refused source stays";
+        EXPECT_EQ(QDir(cache).entryList(QDir::Files), QStringList{platform::SperrDateiname})
+            << "nothing of a refused source stays";
         k.zipGrenze = 8192;
         EXPECT_TRUE(osmconvert(tmp.path() + "/bombe.osmzip", cache, k).ok);
     }
@@ -664,8 +715,9 @@ TEST(OsmKonverter, UnfertigeLaeufeWerdenZurueckgenommen)
     EXPECT_EQ(k[1].Name, l.erg.cachename + ".osx");
 }
 
-// A conversion that fails on a full disk says so in German and leaves no
-// inflated copy behind, which would keep the disk full.
+// A packed source is never inflated onto the disk: it converts where its
+// inflated content would not fit, and a failed conversion leaves no copy of
+// it behind either.
 TEST(OsmKonverter, FailedConversionOfAnOsmzipRemovesItsInflatedCopy)
 {
     QTemporaryDir tmp;
@@ -676,30 +728,31 @@ TEST(OsmKonverter, FailedConversionOfAnOsmzipRemovesItsInflatedCopy)
     z.resize(qsizetype(n));
     schreibe(tmp.path() + "/q/m.osmzip", z);
 
-    // the disk fills while the source is inflated
-    const QString voll = tmp.path() + "/voll/";
-    QDir().mkpath(voll);
+    // a disk with no room for the inflated content: the source converts
+    // all the same, and nothing of its inflated content is on the disk
+    const QString knapp = tmp.path() + "/knapp/";
+    QDir().mkpath(knapp);
     OsmKonvertErgebnis e;
     {
-        testutil::Dateigrenze grenze(8192);
-        e = osmconvert(tmp.path() + "/q/m.osmzip", voll);
+        testutil::Dateigrenze grenze(xml.size() / 2);
+        e = osmconvert(tmp.path() + "/q/m.osmzip", knapp);
     }
-    EXPECT_FALSE(e.ok);
-    EXPECT_TRUE(e.fehler.contains(QString::fromUtf8("kann nicht geschrieben werden (Datenträger voll"))) << e.fehler.toStdString();
-    EXPECT_TRUE(e.fehler.contains("Temp.osm")) << e.fehler.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(voll + "Temp.osm"));
+    EXPECT_TRUE(e.ok) << e.fehler.toStdString();
+    for (const QFileInfo& f : QDir(knapp).entryInfoList(QDir::Files))
+        EXPECT_LT(f.size(), xml.size() / 2) << f.fileName().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(knapp + "Temp.osm"));
 
-    // the conversion fails after the source was inflated (a shared file
+    // the conversion fails after the source was read (a shared file
     // that cannot be written)
     const QString gesperrt = tmp.path() + "/gesperrt/";
     QDir().mkpath(gesperrt + OsmAttrsDatei);
     e = osmconvert(tmp.path() + "/q/m.osmzip", gesperrt);
     EXPECT_FALSE(e.ok);
     EXPECT_TRUE(e.fehler.contains(OsmAttrsDatei)) << e.fehler.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(gesperrt + "Temp.osm"));
+    EXPECT_EQ(QDir(gesperrt).entryList(QDir::Files), QStringList{platform::SperrDateiname});
 
-    // a conversion that works keeps it, as before
+    // a conversion that works keeps nothing but the cache files
     const QString gut = tmp.path() + "/gut/";
     ASSERT_TRUE(osmconvert(tmp.path() + "/q/m.osmzip", gut).ok);
-    EXPECT_TRUE(QFileInfo::exists(gut + "Temp.osm"));
+    EXPECT_FALSE(QFileInfo::exists(gut + "Temp.osm"));
 }

@@ -76,7 +76,8 @@ TEST(TrackDistanz, FlatApproximationAndPolarCut)
         {84.9, 0.0, 84.95, 0.0, 3.0},
         {85.0, 0.0, 84.0, 0.0, 0.0},      // a leg touching ±85° counts nothing
         {-84.0, 0.0, -85.0, 0.0, 0.0},
-        {0.0, 179.0, 0.0, -179.0, 358 * 60.0}, // no wrap at the date line
+        {0.0, 179.0, 0.0, -179.0, 2 * 60.0}, // across the date line: the shorter way
+        {0.0, -179.5, 0.0, 179.5, 60.0},
     };
     for (const Fall& f : faelle)
         EXPECT_NEAR(trackdistanz(f.lat1, f.lon1, f.lat2, f.lon2), f.nm, 1e-6) << f.lat1 << " " << f.lon1;
