@@ -36,6 +36,7 @@
 #include "weather/gridform.h"
 #include "weather/tidekalform.h"
 #include "weather/wetterform.h"
+#include "tests/common/ereignisse.h"
 #include "tests/common/testutil.h"
 
 #include <gtest/gtest.h>
@@ -264,9 +265,13 @@ TEST(Start, KeyboardStartsOnTheMap)
     QWidget* fokus = QApplication::focusWidget();
     ASSERT_NE(fokus, nullptr);
     EXPECT_TRUE(fokus == KartenForm || KartenForm->isAncestorOf(fokus)) << fokus->objectName().toStdString();
-    for (Qt::Key k : {Qt::Key_Space, Qt::Key_Return})
-        QTest::keyClick(QApplication::focusWidget(), k);
-    warteBis([] { return false; }, 100);
+    {
+        const testutil::Tastenzeuge zeuge;
+        for (Qt::Key k : {Qt::Key_Space, Qt::Key_Return})
+            QTest::keyClick(QApplication::focusWidget(), k);
+        testutil::ereignisrunden(); // what the keys set off has run
+        EXPECT_TRUE(zeuge.knoepfe.isEmpty()) << zeuge.knoepfe.join(' ').toStdString();
+    }
     EXPECT_EQ(dialoge, 0);
     PelagorForm->dateidialog = alt;
     PelagorForm->hide();
