@@ -41,7 +41,8 @@ inline bool wartetAufFlock(qint64 pid, dev_t geraet, ino_t knoten)
 // while the test holds the lock of the cache folder `cache`. Both must come
 // to wait in the kernel for that lock (none may end while the test holds
 // it); once the test lets go, both run, one after the other, and end with
-// status 0.
+// status 0. For programs that block on the lock (the command-line tools):
+// a window program waits through its wait hook, trying without blocking.
 inline void zweiZugleich(const QString& werkzeug, const QStringList (&argumente)[2], const QString& cache)
 {
     QProcess p[2];
