@@ -17,8 +17,16 @@ Q_LOGGING_CATEGORY(lcInfofenster, "pelagor.infofenster")
 
 TAboutBox* AboutBox = nullptr;
 
-TAboutBox::TAboutBox(QWidget* parent, bool nachrichtenfenster) : TInfoBox(parent)
+TAboutBox::TAboutBox(QWidget* parent, bool nachrichtenfenster) : TInfoBox(parent), wartezeit_(new QTimer(this))
 {
+    wartezeit_->setObjectName("Wartezeit");
+    wartezeit_->setSingleShot(true);
+    wartezeit_->setInterval(kWarteMs);
+    connect(wartezeit_, &QTimer::timeout, this, [this] {
+        const bool nl = wartetNeuladen_;
+        wartetNeuladen_ = false;
+        aktualisiere(nl);
+    });
     hilfeAktion = [] {
         // F1: the help window (topic 1).
         if (HilfeForm) HilfeForm->ShowHilfe(1);
@@ -86,15 +94,8 @@ void TAboutBox::aktualisiere(bool neuladen)
     // itself) and after the quit dialog, a refresh waits.
     if (!ProgrammBereit) {
         wartetNeuladen_ = wartetNeuladen_ || neuladen;
-        if (!wartet_) {
-            wartet_ = true;
-            QTimer::singleShot(kWarteMs, this, [this] {
-                wartet_ = false;
-                const bool nl = wartetNeuladen_;
-                wartetNeuladen_ = false;
-                aktualisiere(nl);
-            });
-        }
+        if (!wartezeit_->isActive())
+            wartezeit_->start();
         return;
     }
     if (laeuft_) {

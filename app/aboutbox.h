@@ -6,6 +6,8 @@
 #include "platform/infobox.h"
 #include "platform/infofenster.h"
 
+#include <QTimer>
+
 #include <cstdint>
 #include <functional>
 
@@ -46,7 +48,9 @@ private:
     bool laeuft_ = false;
     bool nachlauf_ = false;
     bool nachlaufNeuladen_ = false;
-    bool wartet_ = false;          // a refresh waits for the program to be ready
+    // While it runs, a refresh waits for the program to be ready; when it
+    // runs out, the refresh is tried again ("Wartezeit").
+    QTimer* wartezeit_;
     bool wartetNeuladen_ = false;
     static constexpr int kWarteMs = 500;
 };

@@ -83,7 +83,12 @@ int main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false);
     // The windows go when the event loop has ended, before the application.
     const std::unique_ptr<app::Formulare> fenster = app::erzeugeFormulare();
-    if (!fenster) return 0; // a running instance came to the front
+    if (!fenster) {
+        // A running instance came to the front. The index of the resources
+        // may still be in the making: it uses Qt's globals, which go at exit.
+        platform::ressourcenVorbereitungAbwarten();
+        return 0;
+    }
     startSchritt("windows created");
     // The message window's socket goes with the program.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {

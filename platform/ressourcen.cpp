@@ -81,6 +81,14 @@ void ressourcenVorbereiten()
     }
 }
 
+void ressourcenVorbereitungAbwarten()
+{
+    Vorbereitung& v = vorbereitung();
+    const QMutexLocker halten(&v.sperre);
+    if (v.kommend.valid())
+        v.kommend.wait();
+}
+
 QString ressourcenPfad(const QString& name)
 {
     QString key = name.toLower();

@@ -18,5 +18,9 @@ QImage ladeBild(const QString& name);
 // Has the index of the names made beside the caller (a thread of its own),
 // for the first look-up to find it ready; once, before any look-up.
 void ressourcenVorbereiten();
+// Waits until that index is made. The making uses Qt's globals, which go
+// when the program ends: a program that ends before its first look-up
+// calls this first.
+void ressourcenVorbereitungAbwarten();
 
 } // namespace platform

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSignalSpy>
+#include <QTimer>
 
 namespace {
 
@@ -138,11 +140,18 @@ TEST(AboutBox, RefreshWaitsUntilTheProgramIsReady)
     z.an(b);
     b.infobefehl(platform::INFO_AKTUALISIEREN);
     b.infobefehl(platform::INFO_NEULADEN);
-    warteBis([] { return false; }, 700);
+    auto* wartezeit = b.findChild<QTimer*>("Wartezeit");
+    ASSERT_NE(wartezeit, nullptr);
+    QSignalSpy abgelaufen(wartezeit, &QTimer::timeout);
+    // The wait runs out while the program is still not ready: nothing runs,
+    // the refresh waits on.
+    ASSERT_TRUE(abgelaufen.wait(30000));
     EXPECT_EQ(z.folge, "");
+    EXPECT_TRUE(wartezeit->isActive());
     ProgrammBereit = 1;
-    EXPECT_TRUE(warteBis([&] { return !z.folge.empty(); }, 3000));
+    ASSERT_TRUE(abgelaufen.wait(30000));
     EXPECT_EQ(z.folge, "AI"); // both requests as one refresh
+    EXPECT_FALSE(wartezeit->isActive());
 }
 
 TEST(AboutBox, MessagesFromAnotherProcessReachTheHandlers)

@@ -38,6 +38,7 @@
 #include "weather/gridform.h"
 #include "weather/tidekalform.h"
 #include "weather/wetterform.h"
+#include "tests/common/ereignisse.h"
 #include "tests/common/testutil.h"
 
 #include <gtest/gtest.h>
@@ -374,9 +375,13 @@ TEST(Start, KeyboardStartsOnTheMap)
     QWidget* fokus = QApplication::focusWidget();
     ASSERT_NE(fokus, nullptr);
     EXPECT_TRUE(fokus == KartenForm || KartenForm->isAncestorOf(fokus)) << fokus->objectName().toStdString();
-    for (Qt::Key k : {Qt::Key_Space, Qt::Key_Return})
-        QTest::keyClick(QApplication::focusWidget(), k);
-    warteBis([] { return false; }, 100);
+    {
+        const testutil::Tastenzeuge zeuge;
+        for (Qt::Key k : {Qt::Key_Space, Qt::Key_Return})
+            QTest::keyClick(QApplication::focusWidget(), k);
+        testutil::ereignisrunden(); // what the keys set off has run
+        EXPECT_TRUE(zeuge.knoepfe.isEmpty()) << zeuge.knoepfe.join(' ').toStdString();
+    }
     EXPECT_EQ(dialoge, 0);
     PelagorForm->dateidialog = alt;
     PelagorForm->hide();
@@ -534,12 +539,21 @@ TEST(Start, SecondStartWithoutParametersHandsOverAndEnds)
     EXPECT_EQ(empfangen[0].nachricht, platform::WM_INFOBEFEHL);
     EXPECT_EQ(empfangen[0].wParam, platform::INFO_VORNE);
 
+    // With a parameter it makes its windows (it names the steps of its start)
+    // and runs on.
     QProcess mitProjekt;
-    mitProjekt.setProcessEnvironment(offscreen());
+    QProcessEnvironment schritte = offscreen();
+    schritte.insert("QT_LOGGING_RULES", "pelagor.start.info=true");
+    mitProjekt.setProcessEnvironment(schritte);
     mitProjekt.start(programm(), {QDir::temp().filePath("kein-projekt.txt")});
     ASSERT_TRUE(mitProjekt.waitForStarted(5000));
-    warteBis([&] { return mitProjekt.state() == QProcess::NotRunning; }, 1500);
-    EXPECT_EQ(mitProjekt.state(), QProcess::Running) << mitProjekt.readAllStandardError().toStdString();
+    QByteArray fehler;
+    warteBis([&] {
+        fehler += mitProjekt.readAllStandardError();
+        return fehler.contains("windows created") || mitProjekt.state() == QProcess::NotRunning;
+    }, 60000);
+    EXPECT_TRUE(fehler.contains("windows created")) << fehler.toStdString();
+    EXPECT_EQ(mitProjekt.state(), QProcess::Running);
     EXPECT_EQ(empfangen.size(), 1u);
     mitProjekt.kill();
     mitProjekt.waitForFinished(5000);

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QStandardPaths>
@@ -80,27 +83,53 @@ TEST(Werkzeuge, HelpAndWrongCallsAnswerWithTheUsage)
 }
 
 // The picture scripts of tools/ take no arguments: --help shows what they do
-// instead of drawing, a wrong call is refused.
+// instead of drawing, a wrong call is refused. One interpreter runs each
+// script as its main program with each call, catching its exit.
 TEST(Werkzeuge, ScriptsAnswerHelpInsteadOfDrawing)
 {
     const QString python = QStandardPaths::findExecutable("python3");
     if (python.isEmpty())
         GTEST_SKIP() << "python3 is not installed";
-    for (const char* skript : {"cursorbilder.py", "osmmuster.py", "osmsymbole.py", "symbolbilder.py"}) {
-        const QString pfad = testutil::quelle(QString("tools/") + skript);
-        QProcess h;
-        h.start(python, {pfad, "--help"});
-        ASSERT_TRUE(h.waitForFinished(30000)) << skript;
-        EXPECT_EQ(h.exitCode(), 0) << skript;
-        EXPECT_TRUE(h.readAllStandardOutput().startsWith("usage: ")) << skript;
-        QProcess f;
-        f.start(python, {pfad, "falsch"});
-        ASSERT_TRUE(f.waitForFinished(30000)) << skript;
-        EXPECT_EQ(f.exitCode(), 2) << skript;
-        EXPECT_TRUE(f.readAllStandardError().startsWith("usage: ")) << skript;
+    const char* laeufe = R"(
+import contextlib, io, json, runpy, sys
+antworten = []
+for pfad in sys.argv[1:]:
+    for frage in ("--help", "falsch"):
+        aus, fehler = io.StringIO(), io.StringIO()
+        sys.argv = [pfad, frage]
+        code = "lief durch"
+        with contextlib.redirect_stdout(aus), contextlib.redirect_stderr(fehler):
+            try:
+                runpy.run_path(pfad, run_name="__main__")
+            except SystemExit as e:
+                code = e.code
+        antworten.append({"frage": frage, "code": code, "aus": aus.getvalue(), "fehler": fehler.getvalue()})
+json.dump(antworten, sys.__stdout__)
+)";
+    const char* skripte[] = {"cursorbilder.py", "osmmuster.py", "osmsymbole.py", "symbolbilder.py"};
+    QStringList argumente{"-I", "-c", QString::fromLatin1(laeufe)};
+    for (const char* skript : skripte)
+        argumente << testutil::quelle(QString("tools/") + skript);
+    QProcess p;
+    p.start(python, argumente);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    const QJsonArray antworten = QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+    ASSERT_EQ(antworten.size(), 2 * qsizetype(std::size(skripte)));
+    for (qsizetype i = 0; i < antworten.size(); ++i) {
+        const QJsonObject a = antworten[i].toObject();
+        const char* skript = skripte[i / 2];
+        if (a["frage"] == "--help") {
+            EXPECT_EQ(a["code"].toVariant().toString().toStdString(), "0") << skript;
+            EXPECT_TRUE(a["aus"].toString().startsWith("usage: ")) << skript;
+            EXPECT_TRUE(a["fehler"].toString().isEmpty()) << skript;
+        } else {
+            EXPECT_EQ(a["code"].toVariant().toString().toStdString(), "2") << skript;
+            EXPECT_TRUE(a["fehler"].toString().startsWith("usage: ")) << skript;
+            EXPECT_TRUE(a["aus"].toString().isEmpty()) << skript;
+        }
     }
 }
-
 
 // A tool that cannot write its cache (a full disk) says so in German on
 // standard error and ends with an error code; it leaves no inflated copy.

@@ -19,6 +19,7 @@
 #include "editors/messform.h"
 #include "mapview/ansicht.h"
 #include "weather/tidekalform.h"
+#include "tests/common/ereignisse.h"
 #include "tests/common/testutil.h"
 
 #include <gtest/gtest.h>
@@ -399,11 +400,15 @@ TEST(Hauptfenster, KeysReachNoToolButton)
     f->activateWindow();
     QApplication::setActiveWindow(f);
     QTest::qWaitForWindowActive(f);
-    for (Qt::Key k : {Qt::Key_Space, Qt::Key_Return}) {
-        QWidget* ziel = QApplication::focusWidget() ? QApplication::focusWidget() : f;
-        QTest::keyClick(ziel, k);
+    {
+        const testutil::Tastenzeuge zeuge;
+        for (Qt::Key k : {Qt::Key_Space, Qt::Key_Return}) {
+            QWidget* ziel = QApplication::focusWidget() ? QApplication::focusWidget() : f;
+            QTest::keyClick(ziel, k);
+        }
+        testutil::ereignisrunden(); // what the keys set off has run
+        EXPECT_TRUE(zeuge.knoepfe.isEmpty()) << zeuge.knoepfe.join(' ').toStdString();
     }
-    warte(50);
     EXPECT_EQ(dialoge, 0);
     f->dateidialog = alt;
 }
@@ -620,8 +625,8 @@ TEST(Ebenenbaum, RedrawTouchesTreeAndOsmBoxOnlyWhenASwitchChanged)
     Ebenen.FotoEin = 1;
     Ebenen.OsmVorhanden = f->OSMCheckBox->isChecked() ? 1 : 0;
     mapview::melde<mapview::Meldung::Neugezeichnet>();
-    warte(20);
     ASSERT_EQ(f->filterbild(fotos), 4);
+    ASSERT_TRUE(testutil::malenAbwarten(f)); // what the set-up left to paint
     struct Zaehler : QObject {
         int n = 0;
         bool eventFilter(QObject*, QEvent* e) override
@@ -634,17 +639,17 @@ TEST(Ebenenbaum, RedrawTouchesTreeAndOsmBoxOnlyWhenASwitchChanged)
     f->OSMCheckBox->installEventFilter(&osm);
 
     mapview::melde<mapview::Meldung::Neugezeichnet>();
-    warte(20);
+    ASSERT_TRUE(testutil::malenAbwarten(f));
     EXPECT_EQ(baum.n, 0);
     EXPECT_EQ(osm.n, 0);
 
     Ebenen.FotoEin = 0;
     Ebenen.OsmVorhanden = !Ebenen.OsmVorhanden;
     mapview::melde<mapview::Meldung::Neugezeichnet>();
-    warte(20);
     EXPECT_EQ(f->filterbild(fotos), 3);
     EXPECT_EQ(f->OSMCheckBox->isChecked(), Ebenen.OsmVorhanden != 0);
     EXPECT_TRUE(f->FilterTreeView->isEnabled());
+    ASSERT_TRUE(testutil::malenAbwarten(f));
     EXPECT_GT(baum.n, 0);
     EXPECT_GT(osm.n, 0);
 

@@ -32,6 +32,8 @@
 #include <QTest>
 #include <functional>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace {
@@ -449,6 +451,67 @@ TEST_F(KartenFormTest, HighlightFollowsThePixelTheDisplayReturns)
     EXPECT_EQ(gitter[0], 102);
     EXPECT_EQ(gitter[1], 33);
     EXPECT_EQ(gitter[2], 4);
+}
+
+// A layer that has one object on a square of the picture: it answers hover
+// and click there and notes when it is asked to show it.
+struct Flaechenebene : mapview::Ebene {
+    QRect feld;
+    std::vector<std::string>* gezeigt;
+    Flaechenebene(const char* name, mapview::Platz platz, QRect f, std::vector<std::string>* g)
+        : Ebene(name, {{name, platz, nullptr, [](platform::Canvas&) {}}}), feld(f), gezeigt(g)
+    {
+    }
+    QString hinweis(int32_t x, int32_t y) override
+    {
+        return feld.contains(x, y) ? QString::fromLatin1(name()) : QString();
+    }
+    int32_t treffer(int32_t x, int32_t y) override { return feld.contains(x, y) ? 7 : 0; }
+    void zeige(int32_t, int32_t&, int32_t&) override { gezeigt->push_back(name()); }
+};
+
+// Where two layers overlap, the one drawn over the other answers the hover
+// and is the first to show its object on a click: the one whose last pass is
+// the higher place, at the same place the one registered later.
+TEST_F(KartenFormTest, OverlappingLayersAnswerFromTheTopDown)
+{
+    erzeuge();
+    using mapview::Platz;
+    const struct Fall {
+        const char* fall;
+        Platz erste, zweite; // places of the layer registered first, second
+        const char* oben;
+    } faelle[] = {
+        {"higher place registered second", Platz::Flaechen, Platz::Punkte, "Zweite"},
+        {"higher place registered first", Platz::Punkte, Platz::Flaechen, "Erste"},
+        {"same place", Platz::Punkte, Platz::Punkte, "Zweite"},
+    };
+    for (const Fall& f : faelle) {
+        std::vector<std::string> gezeigt;
+        mapview::kartenebenen().setzeAlle({});
+        // The first covers 100..299, the second 200..399 (both ways): they
+        // overlap on 200..299.
+        mapview::kartenebenen().registriere(
+            std::make_shared<Flaechenebene>("Erste", f.erste, QRect(100, 100, 200, 200), &gezeigt));
+        mapview::kartenebenen().registriere(
+            std::make_shared<Flaechenebene>("Zweite", f.zweite, QRect(200, 200, 200, 200), &gezeigt));
+        const std::string unten = std::strcmp(f.oben, "Erste") == 0 ? "Zweite" : "Erste";
+
+        maus(QEvent::MouseMove, 250, 250);
+        EXPECT_EQ(mapview::statusText(0).toStdString(), f.oben) << f.fall;
+        EXPECT_EQ(k().HintLabel->text().toStdString(), f.oben) << f.fall;
+        // Away from the overlap each answers for itself.
+        maus(QEvent::MouseMove, 150, 150);
+        EXPECT_EQ(mapview::statusText(0).toStdString(), "Erste") << f.fall;
+        maus(QEvent::MouseMove, 350, 350);
+        EXPECT_EQ(mapview::statusText(0).toStdString(), "Zweite") << f.fall;
+
+        klick(250, 250);
+        EXPECT_EQ(gezeigt, (std::vector<std::string>{f.oben, unten})) << f.fall;
+        gezeigt.clear();
+        klick(150, 150);
+        EXPECT_EQ(gezeigt, std::vector<std::string>{"Erste"}) << f.fall;
+    }
 }
 
 TEST_F(KartenFormTest, ZoomBoxIsDrawnInvertedAndZoomsToTheBox)
