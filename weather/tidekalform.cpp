@@ -45,7 +45,7 @@ TTidekalForm::TTidekalForm(QWidget* parent) : QDialog(parent)
     DatumMaskEdit->setObjectName("DatumMaskEdit");
     DatumMaskEdit->setInputMask("00.00.0000 00:00:00 Z;_");
     DatumMaskEdit->setMaxLength(21);
-    DatumMaskEdit->setText("01.01.2000 00:00:00 Z");
+    setzeDatumText("01.01.2000 00:00:00 Z");
     DatumMaskEdit->setToolTip("Datum und Uhrzeit (Zulu)");
     DatumMaskEdit->setFont(platform::fensterSchrift("Courier New", 10, false));
     DatumMaskEdit->installEventFilter(this);
@@ -122,11 +122,19 @@ void TTidekalForm::zeigeTag()
         MonthCalendar->setSelectedDate(tag);
 }
 
+// A new date text leaves the cursor at its start, so that digits typed next
+// overwrite the date from the day on.
+void TTidekalForm::setzeDatumText(const QString& text)
+{
+    DatumMaskEdit->setText(text);
+    DatumMaskEdit->setCursorPosition(0);
+}
+
 void TTidekalForm::settidekal(int32_t zeitdiff)
 {
     weather::kalenderJetzt(QDateTime::currentDateTime(), zeitdiff, KalenderDatum, KalenderZeit);
     zeigeTag();
-    DatumMaskEdit->setText(weather::kalenderText(KalenderDatum, KalenderZeit));
+    setzeDatumText(weather::kalenderText(KalenderDatum, KalenderZeit));
 }
 
 void TTidekalForm::settideneu(uint16_t jahr, uint16_t monat, uint16_t tag, uint16_t stunde, uint16_t minute)
@@ -139,7 +147,7 @@ void TTidekalForm::settideneu(uint16_t jahr, uint16_t monat, uint16_t tag, uint1
 void TTidekalForm::leseeingabe()
 {
     const weather::TKalenderEingabe e = weather::leseeingabe(DatumMaskEdit->displayText(), M15CheckBox->isChecked());
-    DatumMaskEdit->setText(e.Text);
+    setzeDatumText(e.Text);
     KalenderDatum = e.Datum;
     KalenderZeit = e.Zeit;
 }
@@ -147,7 +155,7 @@ void TTidekalForm::leseeingabe()
 void TTidekalForm::zeigekalender()
 {
     zeigeTag();
-    DatumMaskEdit->setText(weather::kalenderText(KalenderDatum, KalenderZeit));
+    setzeDatumText(weather::kalenderText(KalenderDatum, KalenderZeit));
     karteNeu();
 }
 

@@ -63,6 +63,7 @@ private:
     QVBoxLayout* spalte_ = nullptr; // the calendar goes below the field
     // The weather time's day in the calendar, once it is made.
     void zeigeTag();
+    void setzeDatumText(const QString& text);
     void schritt(int minuten);
     void synoptisch(int richtung);
     void setzeSchalter(uint8_t& schalter, bool an);

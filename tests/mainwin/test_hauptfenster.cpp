@@ -856,8 +856,7 @@ TEST(Hauptfenster, CalendarKeyActivatesTheCalendar)
     EXPECT_TRUE(warteBis([] { return TidekalForm->isActiveWindow(); }));
     EXPECT_EQ(QApplication::focusWidget(), TidekalForm->DatumMaskEdit);
     EXPECT_EQ(TidekalForm->WetterCheckBox->isChecked(), Ebenen.WetterEin != 0);
-    // Typed where the keyboard goes now.
-    TidekalForm->DatumMaskEdit->setCursorPosition(0);
+    // Typed where the keyboard goes now: the digits overwrite the day.
     for (char c : {'2', '4'})
         QTest::keyClick(QGuiApplication::focusWindow(), c);
     EXPECT_TRUE(TidekalForm->DatumMaskEdit->text().startsWith("24.")) << TidekalForm->DatumMaskEdit->text().toStdString();
