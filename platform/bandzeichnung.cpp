@@ -306,7 +306,7 @@ int Bandzeichner::freieHelfer()
     }
     int aktiv = helfer_;
     if (a.gueltig && !prozessoren.empty()) {
-        double leer = 0, sekunden = 0;
+        double leer = 0;
         int gezaehlt = 0;
         for (size_t k = 0; k < prozessoren.size() && k < a.prozessoren.size(); ++k) {
             if (!CPU_ISSET(int(k), &menge)) continue;
@@ -314,7 +314,6 @@ int Bandzeichner::freieHelfer()
             const long long g = prozessoren[k].second - a.prozessoren[k].second;
             if (g > 0) {
                 leer += double(l) / double(g);
-                sekunden += double(g);
                 ++gezaehlt;
             }
         }
