@@ -59,6 +59,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 #include <ctime>
 #include <optional>
 #include <thread>
@@ -192,6 +193,9 @@ public:
                     std::uint64_t n = 0;
                     while (!halt_.load(std::memory_order_relaxed)) benchmark::DoNotOptimize(++n);
                 });
+            // the load as it lasts, not as it starts: the redraws that follow
+            // see it in what the processors did of late
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
         } else if (u == Umfeld::ZweiKerne) {
             cpu_set_t zwei;
             CPU_ZERO(&zwei);
