@@ -22,6 +22,13 @@
 // Chart figures are drawn by helper threads as in the program; for a
 // comparison PELAGOR_BENCH_BAENDER="HELPERS,BANDS" sets their number and
 // the number of bands ("0,1": all on the drawing thread).
+//
+// The views of the chart, of Monaco by day and of the sample project run
+// three times: on the machine as it is; ".../busy" beside a thread of this
+// program's own that keeps every processor busy; ".../2cpu" with the whole
+// program (drawing thread and helpers) held on two processors. Each reports
+// the processor time of the whole program per redraw ("cpu_ms_process";
+// not under the busy load, whose threads it would count).
 #include <benchmark/benchmark.h>
 
 #include "enc/encimport.h"
@@ -50,6 +57,20 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#ifdef __linux__
+#include <dirent.h>
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -148,6 +169,86 @@ bool beispielBereit()
     return zustand > 0;
 }
 
+// The machine around a benchmark, for as long as it lives.
+enum class Umfeld { Ruhig, Last, ZweiKerne };
+
+double prozessSekunden()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+class Umgebung {
+public:
+    explicit Umgebung(Umfeld u) : umfeld_(u)
+    {
+#ifdef __linux__
+        CPU_ZERO(&vorher_);
+        sched_getaffinity(0, sizeof vorher_, &vorher_);
+        if (u == Umfeld::Last) {
+            // a thread for every processor, spinning until the end
+            for (int i = 0; i < CPU_COUNT(&vorher_); ++i)
+                last_.emplace_back([this] {
+                    std::uint64_t n = 0;
+                    while (!halt_.load(std::memory_order_relaxed)) benchmark::DoNotOptimize(++n);
+                });
+            // the load as it lasts, not as it starts: the redraws that follow
+            // see it in what the processors did of late
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        } else if (u == Umfeld::ZweiKerne) {
+            cpu_set_t zwei;
+            CPU_ZERO(&zwei);
+            for (int k = 0, n = 0; k < CPU_SETSIZE && n < 2; ++k)
+                if (CPU_ISSET(k, &vorher_)) {
+                    CPU_SET(k, &zwei);
+                    ++n;
+                }
+            alleFaeden(zwei);
+        }
+#endif
+        start_ = prozessSekunden();
+    }
+    ~Umgebung()
+    {
+        halt_.store(true);
+        for (std::thread& t : last_) t.join();
+#ifdef __linux__
+        if (umfeld_ == Umfeld::ZweiKerne) alleFaeden(vorher_);
+#endif
+    }
+    Umgebung(const Umgebung&) = delete;
+    Umgebung& operator=(const Umgebung&) = delete;
+
+    // The processor time of the whole program per iteration, as a counter.
+    void zaehle(benchmark::State& state) const
+    {
+        if (umfeld_ == Umfeld::Last || state.iterations() == 0) return;
+        state.counters["cpu_ms_process"] = (prozessSekunden() - start_) * 1e3 / double(state.iterations());
+    }
+
+private:
+#ifdef __linux__
+    // Every thread of the program on the processors of `menge` (threads
+    // started later take them from the thread that starts them).
+    static void alleFaeden(const cpu_set_t& menge)
+    {
+        DIR* d = opendir("/proc/self/task");
+        if (!d) return;
+        while (const dirent* t = readdir(d)) {
+            const int tid = atoi(t->d_name);
+            if (tid > 0) sched_setaffinity(tid, sizeof menge, &menge);
+        }
+        closedir(d);
+    }
+    cpu_set_t vorher_;
+#endif
+    Umfeld umfeld_;
+    std::atomic<bool> halt_{false};
+    std::vector<std::thread> last_;
+    double start_ = 0;
+};
+
 void ansicht(double lat, double lon, int masstab, bool tag)
 {
     Karte.KartenXMax = kBreite - 1;
@@ -172,7 +273,8 @@ void ansicht(double lat, double lon, int masstab, bool tag)
     setprojektion();
 }
 
-void neuzeichnen(benchmark::State& state, bool (*bereit)(), double lat, double lon, int masstab, bool tag)
+void neuzeichnen(benchmark::State& state, bool (*bereit)(), double lat, double lon, int masstab, bool tag,
+                 Umfeld umfeld = Umfeld::Ruhig)
 {
     programm();
     platform::ordner() = ersteOrdner();
@@ -183,16 +285,18 @@ void neuzeichnen(benchmark::State& state, bool (*bereit)(), double lat, double l
     QImage bild(kBreite, kHoehe, QImage::Format_RGB32);
     platform::Canvas c(bild);
     ansicht(lat, lon, masstab, tag);
+    const Umgebung u(umfeld);
     for (auto _ : state) {
         zeichnekarte(c);
         benchmark::DoNotOptimize(bild.constBits());
     }
+    u.zaehle(state);
 }
 
 // 1:20,000 is step 24, 1:30,000 step 23 of the scale table.
-void BM_RedrawChartDay(benchmark::State& s) { neuzeichnen(s, karteBereit, 38.97, -76.48, 24, true); }
+void BM_RedrawChartDay(benchmark::State& s, Umfeld u) { neuzeichnen(s, karteBereit, 38.97, -76.48, 24, true, u); }
 void BM_RedrawChartNight(benchmark::State& s) { neuzeichnen(s, karteBereit, 38.97, -76.48, 24, false); }
-void BM_RedrawMonacoDay(benchmark::State& s) { neuzeichnen(s, monacoBereit, 43.7384, 7.4246, 23, true); }
+void BM_RedrawMonacoDay(benchmark::State& s, Umfeld u) { neuzeichnen(s, monacoBereit, 43.7384, 7.4246, 23, true, u); }
 void BM_RedrawMonacoNight(benchmark::State& s) { neuzeichnen(s, monacoBereit, 43.7384, 7.4246, 23, false); }
 // Monaco from 1:30,000 (step 23) in to 1:2,000 (step 30).
 void BM_RedrawMonacoZoom(benchmark::State& s) { neuzeichnen(s, monacoBereit, 43.7384, 7.4246, int(s.range(0)), true); }
@@ -250,23 +354,26 @@ TKartenForm* beispielkarte(benchmark::State& state)
     return karte;
 }
 
-void BM_RedrawSampleProjectView(benchmark::State& state)
+void BM_RedrawSampleProjectView(benchmark::State& state, Umfeld umfeld)
 {
     TKartenForm* karte = beispielkarte(state);
     if (!karte) return;
     // the redraw alone: neuzeichnen() also puts the picture on the window
     // (the pan step below counts that)
     karte->neuzeichnen();
+    const Umgebung u(umfeld);
     for (auto _ : state) {
         zeichnekarte(karte->canvas());
         benchmark::DoNotOptimize(karte->KartenImage->Bild.constBits());
     }
+    u.zaehle(state);
 }
 
-void BM_FirstRedrawSampleProjectView(benchmark::State& state)
+void BM_FirstRedrawSampleProjectView(benchmark::State& state, Umfeld umfeld)
 {
     TKartenForm* karte = beispielkarte(state);
     if (!karte) return;
+    const Umgebung u(umfeld);
     for (auto _ : state) {
         state.PauseTiming();
         enc::vektordateienVergessen();
@@ -275,9 +382,10 @@ void BM_FirstRedrawSampleProjectView(benchmark::State& state)
         zeichnekarte(karte->canvas());
         benchmark::DoNotOptimize(karte->KartenImage->Bild.constBits());
     }
+    u.zaehle(state);
 }
 
-void BM_PanStepSampleProjectView(benchmark::State& state)
+void BM_PanStepSampleProjectView(benchmark::State& state, Umfeld umfeld)
 {
     TKartenForm* karte = beispielkarte(state);
     if (!karte) return;
@@ -291,6 +399,7 @@ void BM_PanStepSampleProjectView(benchmark::State& state)
     karte->neuzeichnen();
     QCoreApplication::processEvents();
     bool rechts = true;
+    std::optional<Umgebung> u(std::in_place, umfeld);
     for (auto _ : state) {
         // the edge cursor comes with the mouse move before the click
         state.PauseTiming();
@@ -304,6 +413,8 @@ void BM_PanStepSampleProjectView(benchmark::State& state)
         benchmark::DoNotOptimize(karte->KartenImage->Bild.constBits());
         rechts = !rechts;
     }
+    u->zaehle(state);
+    u.reset();
     // back to the start view after an odd number of steps, so that every
     // run (and every repetition) pans from the view the program opens with
     if (!rechts) {
@@ -316,13 +427,19 @@ void BM_PanStepSampleProjectView(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_RedrawChartDay)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// the view's benchmark quiet, busy and on two processors
+#define UMFELDER(F, ZEIT)                                                                                          \
+    BENCHMARK_CAPTURE(F, , Umfeld::Ruhig)->Name(#F)->Unit(benchmark::kMillisecond)->MinTime(ZEIT);             \
+    BENCHMARK_CAPTURE(F, busy, Umfeld::Last)->Unit(benchmark::kMillisecond)->MinTime(ZEIT);                   \
+    BENCHMARK_CAPTURE(F, 2cpu, Umfeld::ZweiKerne)->Unit(benchmark::kMillisecond)->MinTime(ZEIT)
+
+UMFELDER(BM_RedrawChartDay, 2.0);
 BENCHMARK(BM_RedrawChartNight)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_RedrawMonacoDay)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+UMFELDER(BM_RedrawMonacoDay, 2.0);
 BENCHMARK(BM_RedrawMonacoNight)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RedrawMonacoZoom)->DenseRange(23, 30)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RedrawSampleDay)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RedrawSampleNight)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_RedrawSampleProjectView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_FirstRedrawSampleProjectView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_PanStepSampleProjectView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+UMFELDER(BM_RedrawSampleProjectView, 2.0);
+UMFELDER(BM_FirstRedrawSampleProjectView, 2.0);
+UMFELDER(BM_PanStepSampleProjectView, 2.0);

@@ -1,14 +1,23 @@
 #include "platform/bandzeichnung.h"
 
+#include <QCoreApplication>
+#include <QFile>
+
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <string>
 #include <functional>
 #include <tuple>
 
 #ifdef __linux__
+#include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
+#include <unistd.h>
 #endif
 
 namespace platform {
@@ -27,14 +36,18 @@ inline void entspannen()
 
 // How long a helper waits awake for figures before it sleeps: the map's
 // painters hand them over in bursts with short gaps between, and waking a
-// sleeping thread takes tens of microseconds.
-constexpr auto kLeerlauf = std::chrono::microseconds(300);
+// sleeping thread takes tens of microseconds. Longer, it would take the
+// processor from whatever else waits for one (the drawing thread among
+// them, where processors are few or busy).
+constexpr auto kLeerlauf = std::chrono::microseconds(50);
+// How long the drawing thread waits awake for a helper before it sleeps.
+constexpr auto kZeichnerWach = std::chrono::microseconds(20);
 
-// Waits awake until `bereit` holds or kLeerlauf has passed; whether it holds.
+// Waits awake until `bereit` holds or `dauer` has passed; whether it holds.
 template <class F>
-bool wachWarten(F&& bereit)
+bool wachWarten(F&& bereit, std::chrono::microseconds dauer)
 {
-    const auto ende = std::chrono::steady_clock::now() + kLeerlauf;
+    const auto ende = std::chrono::steady_clock::now() + dauer;
     for (;;) {
         for (int i = 0; i < 64; ++i) {
             if (bereit()) return true;
@@ -50,19 +63,153 @@ constexpr int kPunktBlock = 1 << 16;
 constexpr std::uint32_t kAufEinmal = 16;
 constexpr int kGrosseFigur = 200;
 
+std::atomic<void (*)()> bandprobe{nullptr};
+
+// The quota of the control group at `pfad` and its parents below `wurzel`
+// with the fewest processors (v2 when `v2`, else v1's cpu controller) into
+// quote and periode.
+void gruppenQuote(const QString& wurzel, QString pfad, bool v2, long long& quote, long long& periode)
+{
+    auto lies = [](const QString& datei) {
+        QFile f(datei);
+        return f.open(QIODevice::ReadOnly) ? f.read(256) : QByteArray();
+    };
+    for (;;) {
+        long long q = 0, p = 0;
+        const QString ordner = wurzel + pfad;
+        if (v2) {
+            if (!leseCpuMax(lies(ordner + "/cpu.max"), q, p)) q = p = 0;
+        } else {
+            bool ok1 = false, ok2 = false;
+            q = lies(ordner + "/cpu.cfs_quota_us").trimmed().toLongLong(&ok1);
+            p = lies(ordner + "/cpu.cfs_period_us").trimmed().toLongLong(&ok2);
+            if (!ok1 || !ok2) q = p = 0;
+        }
+        if (q > 0 && p > 0 && (quote <= 0 || periode <= 0 || double(q) / double(p) < double(quote) / double(periode))) {
+            quote = q;
+            periode = p;
+        }
+        if (pfad.isEmpty() || pfad == "/") break;
+        pfad.truncate(std::max<qsizetype>(0, pfad.lastIndexOf('/')));
+    }
+}
+
+// The processors the control groups of this process allow (0: no quota).
+int gruppenProzessoren()
+{
+    long long quote = 0, periode = 0;
+#ifdef __linux__
+    QFile f(QStringLiteral("/proc/self/cgroup"));
+    if (f.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& zeile : f.readAll().split('\n')) {
+            // hierarchy:controllers:path
+            const qsizetype a = zeile.indexOf(':'), b = a < 0 ? -1 : zeile.indexOf(':', a + 1);
+            if (b < 0) continue;
+            const QByteArray id = zeile.left(a), regler = zeile.mid(a + 1, b - a - 1);
+            const QString pfad = QString::fromUtf8(zeile.mid(b + 1));
+            if (id == "0" && regler.isEmpty()) {
+                for (const char* w : {"/sys/fs/cgroup", "/sys/fs/cgroup/unified"}) gruppenQuote(w, pfad, true, quote, periode);
+            } else if (regler.split(',').contains("cpu")) {
+                for (const char* w : {"/sys/fs/cgroup/cpu", "/sys/fs/cgroup/cpu,cpuacct", "/sys/fs/cgroup/cpuacct,cpu"})
+                    gruppenQuote(w, pfad, false, quote, periode);
+            }
+        }
+    }
+#endif
+    return quote > 0 && periode > 0 ? erlaubteProzessoren(INT_MAX, quote, periode) : 0;
+}
+
+// How often the processors are looked at (reading what they did costs some
+// tens of microseconds).
+constexpr auto kMessabstand = std::chrono::milliseconds(50);
+
+#ifdef __linux__
+// The text of a small file of the system (empty when it cannot be read).
+std::string systemDatei(const char* pfad, size_t hoechstens)
+{
+    std::string text(hoechstens, '\0');
+    const int fd = ::open(pfad, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    size_t n = 0;
+    for (ssize_t r; n < hoechstens && (r = ::read(fd, text.data() + n, hoechstens - n)) > 0;) n += size_t(r);
+    ::close(fd);
+    text.resize(n);
+    return text;
+}
+#endif
+
 } // namespace
 
-Bandzeichnung::Bandzeichnung(Canvas& c) : c_(c)
+int freieProzessoren(double leerlauf, double helferLauf, double helferWarten, int hoechstens)
+{
+    // A helper drawing on a processor some other thread is queued for (or
+    // queued itself) makes the drawing thread wait for it: only processors
+    // nobody waits for count.
+    const double frei = leerlauf + helferLauf - helferWarten;
+    return std::clamp(int(std::floor(frei + 0.25)), 0, hoechstens);
+}
+
+int erlaubteProzessoren(int maske, long long quote, long long periode)
+{
+    int n = std::max(1, maske);
+    // Threads beyond the quota wait out the rest of each period, all of the
+    // process's threads with them: only whole processors count.
+    if (quote > 0 && periode > 0) n = int(std::min<long long>(n, std::max(1LL, quote / periode)));
+    return n;
+}
+
+bool leseCpuMax(const QByteArray& text, long long& quote, long long& periode)
+{
+    const QList<QByteArray> t = text.simplified().split(' ');
+    if (t.size() != 2) return false;
+    bool ok = false;
+    periode = t[1].toLongLong(&ok);
+    if (!ok || periode <= 0) return false;
+    if (t[0] == "max") {
+        quote = 0;
+        return true;
+    }
+    quote = t[0].toLongLong(&ok);
+    return ok && quote > 0;
+}
+
+int helferFuer(int prozessoren)
+{
+    // One thread less than there are processors, up to three; on more than
+    // six, up to five, and two processors stay free for the display server
+    // and whatever else runs.
+    return prozessoren <= 6 ? std::clamp(prozessoren - 1, 0, 3) : std::min(prozessoren - 3, 5);
+}
+
+int nutzbareProzessoren()
+{
+    static const int gruppe = gruppenProzessoren();
+    int maske = int(std::thread::hardware_concurrency());
+#ifdef __linux__
+    cpu_set_t menge;
+    CPU_ZERO(&menge);
+    if (sched_getaffinity(0, sizeof menge, &menge) == 0) maske = CPU_COUNT(&menge);
+#endif
+    return gruppe > 0 ? std::min(std::max(1, maske), gruppe) : std::max(1, maske);
+}
+
+void setzeBandprobe(void (*probe)())
+{
+    bandprobe.store(probe);
+}
+
+Bandzeichnung::Bandzeichnung(Canvas& c) : c_(c), ausnahmen_(std::uncaught_exceptions())
 {
     if (c.baender_) return; // an outer one hands over already
     aktiv_ = Bandzeichner::instanz().beginne(c);
 }
 
-Bandzeichnung::~Bandzeichnung()
+Bandzeichnung::~Bandzeichnung() noexcept(false)
 {
     if (!aktiv_) return;
-    Bandzeichner::instanz().beende();
+    const std::exception_ptr fehler = Bandzeichner::instanz().beende();
     c_.baender_ = nullptr;
+    if (fehler && std::uncaught_exceptions() == ausnahmen_) std::rethrow_exception(fehler);
 }
 
 void Bandzeichnung::gemeinsam(Canvas& c, int teile, const std::function<void(int)>& arbeit)
@@ -101,86 +248,131 @@ Bandzeichner::~Bandzeichner()
 void Bandzeichner::einstellen(int helfer, int baender)
 {
     haltFaeden();
-    if (helfer < 0) {
-        // One thread less than there are processors, up to three; on more
-        // than six, up to five, and two processors stay free for the display
-        // server and whatever else runs. A band for each thread.
-        const int kerne = int(std::thread::hardware_concurrency());
-        helfer = kerne <= 6 ? std::clamp(kerne - 1, 0, 3) : std::min(kerne - 3, 5);
-        baender = helfer + 1;
+    selbstGewaehlt_ = helfer < 0;
+    if (selbstGewaehlt_) {
+        prozessoren_ = nutzbareProzessoren();
+        helfer = helferFuer(prozessoren_);
+        baender = helfer + 1; // a band for each thread
     }
     helfer_ = helfer;
-    baenderzahl_ = std::max(1, baender);
+    baenderEingestellt_ = std::max(1, baender);
+    auslastung_.gueltig = false;
+}
+
+int Bandzeichner::freieHelfer()
+{
+    if (!selbstGewaehlt_) return helfer_;
+#ifdef __linux__
+    Auslastung& a = auslastung_;
+    const auto jetzt = std::chrono::steady_clock::now();
+    if (a.gueltig && jetzt - a.zeit < kMessabstand) return a.gewaehlt;
+    cpu_set_t menge;
+    CPU_ZERO(&menge);
+    if (sched_getaffinity(0, sizeof menge, &menge) != 0) return helfer_;
+    // each processor's idle and whole time so far ("cpuN user nice system
+    // idle iowait irq softirq steal ...")
+    std::vector<std::pair<long long, long long>> prozessoren;
+    const std::string stat = systemDatei("/proc/stat", 1 << 16);
+    for (size_t z = 0; z < stat.size();) {
+        const size_t ende = std::min(stat.find('\n', z), stat.size());
+        if (stat.compare(z, 3, "cpu") == 0 && z + 3 < ende && std::isdigit(static_cast<unsigned char>(stat[z + 3]))) {
+            const char* p = stat.c_str() + z + 3;
+            char* weiter = nullptr;
+            const long k = std::strtol(p, &weiter, 10);
+            long long werte[8] = {};
+            for (long long& w : werte) {
+                p = weiter;
+                w = std::strtoll(p, &weiter, 10);
+            }
+            if (k >= 0 && k < CPU_SETSIZE) {
+                if (prozessoren.size() <= size_t(k)) prozessoren.resize(size_t(k) + 1);
+                long long alles = 0;
+                for (const long long w : werte) alles += w;
+                prozessoren[size_t(k)] = {werte[3] + werte[4], alles};
+            }
+        }
+        z = ende + 1;
+    }
+    // the helpers' time running and queued so far ("RUN WAIT SLICES", ns)
+    long long lauf = 0, warten = 0;
+    for (size_t i = 0; i < faeden_.size(); ++i) {
+        const int tid = helferTids_[i].load();
+        if (tid <= 0) continue;
+        const std::string pfad = "/proc/self/task/" + std::to_string(tid) + "/schedstat";
+        const std::string t = systemDatei(pfad.c_str(), 128);
+        char* weiter = nullptr;
+        lauf += std::strtoll(t.c_str(), &weiter, 10);
+        warten += std::strtoll(weiter, nullptr, 10);
+    }
+    int aktiv = helfer_;
+    if (a.gueltig && !prozessoren.empty()) {
+        double leer = 0;
+        int gezaehlt = 0;
+        for (size_t k = 0; k < prozessoren.size() && k < a.prozessoren.size(); ++k) {
+            if (!CPU_ISSET(int(k), &menge)) continue;
+            const long long l = prozessoren[k].first - a.prozessoren[k].first;
+            const long long g = prozessoren[k].second - a.prozessoren[k].second;
+            if (g > 0) {
+                leer += double(l) / double(g);
+                ++gezaehlt;
+            }
+        }
+        if (gezaehlt > 0) {
+            const double dauer = std::chrono::duration<double>(jetzt - a.zeit).count();
+            aktiv = freieProzessoren(leer, dauer > 0 ? double(lauf - a.helferLauf) * 1e-9 / dauer : 0,
+                                     dauer > 0 ? double(warten - a.helferWarten) * 1e-9 / dauer : 0, helfer_);
+        }
+    }
+    a.zeit = jetzt;
+    a.prozessoren = std::move(prozessoren);
+    a.helferLauf = lauf;
+    a.helferWarten = warten;
+    a.gueltig = true;
+    a.gewaehlt = aktiv;
+    return aktiv;
+#else
+    return helfer_;
+#endif
+}
+
+void Bandzeichner::passeAn()
+{
+    if (!selbstGewaehlt_) return;
+    const int n = nutzbareProzessoren();
+    if (n == prozessoren_) return;
+    einstellen(-1, -1);
 }
 
 void Bandzeichner::starteFaeden()
 {
     if (!faeden_.empty()) return;
     schluss_.store(false);
-#ifdef __linux__
-    // the processors they may use: those of the thread that starts them
-    erlaubt_.clear();
-    cpu_set_t menge;
-    CPU_ZERO(&menge);
-    if (sched_getaffinity(0, sizeof menge, &menge) == 0)
-        for (int k = 0; k < CPU_SETSIZE; ++k)
-            if (CPU_ISSET(k, &menge)) erlaubt_.push_back(k);
-#endif
+    // They end with the application, before what it keeps for each thread.
+    if (const QCoreApplication* app = QCoreApplication::instance(); app && angemeldetBei_ != app) {
+        qAddPostRoutine(&Bandzeichner::amEnde);
+        angemeldetBei_ = app;
+    }
+    // They may use the processors of the thread that starts them, wherever
+    // the system puts them.
+    helferTids_ = std::make_unique<std::atomic<int>[]>(size_t(helfer_));
     for (int i = 0; i < helfer_; ++i) {
-        faeden_.emplace_back([this, i] { faden(i + 1); });
+        faeden_.emplace_back([this, i] {
+#ifdef __linux__
+            helferTids_[size_t(i)].store(int(gettid()));
+#endif
+            faden(i + 1);
+        });
 #ifdef __linux__
         pthread_setname_np(faeden_.back().native_handle(), "Bandzeichner");
 #endif
     }
 }
 
-std::vector<int> helferKerne(const std::vector<int>& erlaubt, int zeichner, const std::vector<int>& bisher, size_t helfer)
+void Bandzeichner::amEnde()
 {
-    std::vector<int> frei; // the processors allowed, but the drawing thread's
-    for (const int k : erlaubt)
-        if (k != zeichner && std::find(frei.begin(), frei.end(), k) == frei.end()) frei.push_back(k);
-    if (frei.size() < helfer) return {};
-    std::vector<int> kerne(helfer, -1);
-    // A helper keeps its processor while it may: not the drawing thread's,
-    // still allowed, and no other helper's before it.
-    for (size_t i = 0; i < helfer && i < bisher.size(); ++i) {
-        const int k = bisher[i];
-        if (std::find(frei.begin(), frei.end(), k) != frei.end() && std::find(kerne.begin(), kerne.end(), k) == kerne.end())
-            kerne[i] = k;
-    }
-    for (int& k : kerne) {
-        if (k >= 0) continue;
-        for (const int f : frei)
-            if (std::find(kerne.begin(), kerne.end(), f) == kerne.end()) {
-                k = f;
-                break;
-            }
-    }
-    return kerne;
-}
-
-void Bandzeichner::verteileFaeden()
-{
-#ifdef __linux__
-    const int hier = sched_getcpu();
-    if (hier < 0 || hier == zeichnerKern_ || faeden_.empty()) return;
-    zeichnerKern_ = hier;
-    const std::vector<int> kerne = helferKerne(erlaubt_, hier, helferKerne_, faeden_.size());
-    cpu_set_t menge;
-    for (size_t i = 0; i < faeden_.size(); ++i) {
-        const int alt = i < helferKerne_.size() ? helferKerne_[i] : -1;
-        const int neu = kerne.empty() ? -1 : kerne[i];
-        if (neu == alt) continue;
-        // too few processors for one each: wherever the system puts them
-        CPU_ZERO(&menge);
-        if (neu < 0)
-            for (const int k : erlaubt_) CPU_SET(k, &menge);
-        else
-            CPU_SET(neu, &menge);
-        pthread_setaffinity_np(faeden_[i].native_handle(), sizeof menge, &menge);
-    }
-    helferKerne_ = kerne.empty() ? std::vector<int>(faeden_.size(), -1) : kerne;
-#endif
+    Bandzeichner& b = instanz();
+    b.haltFaeden();
+    b.angemeldetBei_ = nullptr;
 }
 
 void Bandzeichner::haltFaeden()
@@ -189,17 +381,22 @@ void Bandzeichner::haltFaeden()
     wecke();
     for (std::thread& t : faeden_) t.join();
     faeden_.clear();
-    helferKerne_.clear();
-    zeichnerKern_ = -1;
 }
 
 bool Bandzeichner::beginne(Canvas& c)
 {
-    if (helfer_ == 0 || offen_.load() || c.roh_ || c.img_->isNull()) return false;
+    if (offen_.load() || c.roh_ || c.img_->isNull()) return false;
+    passeAn();
+    if (helfer_ == 0) return false;
     starteFaeden();
-    verteileFaeden();
     // The helpers of the last one have left it before anything is reset.
-    while (drin_.load() != 0) entspannen();
+    if (drin_.load() != 0) warteAufHelfer([this] { return drin_.load() == 0; });
+    const int aktiv = freieHelfer();
+    if (aktiv == 0) return false;
+    aktive_.store(aktiv);
+    baenderzahl_ = selbstGewaehlt_ ? aktiv + 1 : baenderEingestellt_;
+    zeichenFehler_ = nullptr;
+    zeichenFehlerDa_.store(false);
     // what the last one's figures hold besides numbers, given back
     for (const std::uint32_t i : mitDaten_) {
         Auftrag& a = auftrag(i);
@@ -384,10 +581,21 @@ void Bandzeichner::ausfuehren(Canvas& c, const Auftrag& a)
 
 void Bandzeichner::zeichne(Canvas& c, std::uint32_t von, std::uint32_t bis)
 {
+    void (*const probe)() = bandprobe.load(std::memory_order_relaxed);
     for (std::uint32_t e = von; e < bis; ++e) {
         const Auftrag& a = auftrag(e);
         if (a.unten < c.bandOben_ || a.oben > c.bandUnten_) continue;
+        if (probe) probe();
         ausfuehren(c, a);
+    }
+}
+
+void Bandzeichner::zeichneSicher(Canvas& c, std::uint32_t von, std::uint32_t bis)
+{
+    try {
+        zeichne(c, von, bis);
+    } catch (...) {
+        if (!zeichenFehlerDa_.exchange(true)) zeichenFehler_ = std::current_exception();
     }
 }
 
@@ -403,7 +611,7 @@ bool Bandzeichner::stehleAlles()
         for (int b = 1; b < baenderzahl_; ++b) gleich = gleich && baender_[size_t(b)].erledigt.load(std::memory_order_relaxed) == e;
         const std::uint32_t n = std::min(anzahl_.load(std::memory_order_relaxed), e + kAufEinmal * 4);
         if (gleich && e < n) {
-            zeichne(*ganz_, e, n);
+            zeichneSicher(*ganz_, e, n);
             for (int b = 0; b < baenderzahl_; ++b) baender_[size_t(b)].erledigt.store(n, std::memory_order_release);
             getan = true;
         }
@@ -412,7 +620,7 @@ bool Bandzeichner::stehleAlles()
     return getan;
 }
 
-bool Bandzeichner::arbeite(int start)
+bool Bandzeichner::arbeite(int start, bool helfer)
 {
     bool getan = false;
     for (int k = 0; k < baenderzahl_; ++k) {
@@ -422,12 +630,13 @@ bool Bandzeichner::arbeite(int start)
         if (b.belegt.exchange(true, std::memory_order_acquire)) continue;
         std::uint32_t e = b.erledigt.load(std::memory_order_relaxed);
         while (e < n) {
-            zeichne(*b.leinwand, e, n);
+            zeichneSicher(*b.leinwand, e, n);
             e = n;
             b.erledigt.store(e, std::memory_order_release);
             n = anzahl_.load(std::memory_order_acquire);
         }
         b.belegt.store(false, std::memory_order_release);
+        if (helfer) freigegeben();
         getan = true;
     }
     return getan;
@@ -441,18 +650,57 @@ bool Bandzeichner::allesErledigt() const
     return true;
 }
 
-void Bandzeichner::abwarten()
+bool Bandzeichner::bandFrei() const
+{
+    const std::uint32_t n = anzahl_.load(std::memory_order_acquire);
+    for (int b = 0; b < baenderzahl_; ++b) {
+        const Band& band = baender_[size_t(b)];
+        if (band.erledigt.load(std::memory_order_acquire) < n && !band.belegt.load(std::memory_order_acquire)) return true;
+    }
+    return false;
+}
+
+void Bandzeichner::warteAufHelfer(const std::function<bool()>& fertig)
+{
+    if (wachWarten(fertig, kZeichnerWach)) return;
+    // The helper it waits for may have no processor, or this one's: asleep,
+    // it leaves it the processor. Counted first, then looked again: a helper
+    // that lets go after this sees it and wakes it.
+    zeichnerWartet_.store(true);
+    const std::uint32_t f = freigaben_.load();
+    if (!fertig()) freigaben_.wait(f);
+    zeichnerWartet_.store(false);
+}
+
+void Bandzeichner::freigegeben()
+{
+    freigaben_.fetch_add(1);
+    if (zeichnerWartet_.load()) freigaben_.notify_one();
+}
+
+void Bandzeichner::allesZeichnen()
 {
     if (anzahl_.load(std::memory_order_relaxed) != genommen_) veroeffentliche();
     for (;;) {
         // Figures no helper has begun, a few at a time on the whole picture
         // (cheaper than band after band, as when the helpers still sleep);
         // else bands, as the helpers do.
-        if (!stehleAlles()) arbeite(0);
+        if (stehleAlles() || arbeite(0, false)) continue;
         if (allesErledigt()) break;
-        entspannen();
+        // what is left, helpers draw
+        warteAufHelfer([this] { return allesErledigt() || bandFrei(); });
     }
+}
+
+void Bandzeichner::abwarten()
+{
+    allesZeichnen();
     phaseNachholen();
+    if (zeichenFehlerDa_.load()) {
+        const std::exception_ptr fehler = std::exchange(zeichenFehler_, nullptr);
+        zeichenFehlerDa_.store(false);
+        std::rethrow_exception(fehler);
+    }
 }
 
 bool Bandzeichner::teilOffen() const
@@ -476,6 +724,7 @@ bool Bandzeichner::nimmTeil()
         if (!teilFehlerDa_.exchange(true)) teilFehler_ = std::current_exception();
     }
     teileFertig_.fetch_add(1, std::memory_order_release);
+    freigegeben();
     return true;
 }
 
@@ -495,8 +744,9 @@ void Bandzeichner::gemeinsam(int teile, const std::function<void(int)>& arbeit)
     while (nimmTeil()) {
     }
     // the parts still running on helpers: meanwhile the bands
-    while (teileFertig_.load(std::memory_order_acquire) < teile)
-        if (!arbeite(0)) entspannen();
+    const auto fertig = [&] { return teileFertig_.load(std::memory_order_acquire) >= teile; };
+    while (!fertig())
+        if (!arbeite(0, false)) warteAufHelfer([&] { return fertig() || bandFrei(); });
     if (teilFehlerDa_.load()) std::rethrow_exception(teilFehler_);
 }
 
@@ -533,12 +783,15 @@ void Bandzeichner::phaseNachholen()
     phaseAb_ = genommen_;
 }
 
-void Bandzeichner::beende()
+std::exception_ptr Bandzeichner::beende()
 {
-    abwarten();
+    allesZeichnen();
+    phaseNachholen();
     offen_.store(false);
     weckeSchlafende();
     haupt_ = nullptr;
+    zeichenFehlerDa_.store(false);
+    return std::exchange(zeichenFehler_, nullptr);
 }
 
 void Bandzeichner::weckeSchlafende()
@@ -568,18 +821,23 @@ void Bandzeichner::faden(int nummer)
 {
     while (!schluss_.load()) {
         // Between Bandzeichnungen: awake a while, then asleep.
-        const auto offen = [&] { return offen_.load() || schluss_.load(); };
-        if (!wachWarten(offen)) {
+        const auto dabei = [&] { return offen_.load() && nummer <= aktive_.load(); };
+        const auto offen = [&] { return dabei() || schluss_.load(); };
+        if (!wachWarten(offen, kLeerlauf)) {
             schlafe(offen);
             continue;
         }
+        if (!dabei()) continue;
         drin_.fetch_add(1);
-        while (offen_.load()) {
-            if (nimmTeil() || arbeite(nummer)) continue;
-            const auto arbeit = [&] { return teilOffen() || !allesErledigt() || !offen_.load() || schluss_.load(); };
-            if (!wachWarten(arbeit)) schlafe(arbeit);
+        while (dabei()) {
+            if (nimmTeil() || arbeite(nummer, true)) continue;
+            // (a band another helper draws is not work: whatever it leaves,
+            // the drawing thread draws)
+            const auto arbeit = [&] { return teilOffen() || bandFrei() || !offen_.load() || schluss_.load(); };
+            if (!wachWarten(arbeit, kLeerlauf)) schlafe(arbeit);
         }
         drin_.fetch_sub(1);
+        freigegeben();
     }
 }
 

@@ -17,10 +17,12 @@
 // than the canvas stamps itself and fills through the painter are drawn at
 // once, after that wait: the painter's turned shapes need not be the same
 // pixels within a band's clip.
+#include <QByteArray>
 #include <QPoint>
 #include <QVector>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -37,7 +39,9 @@ namespace platform {
 class Bandzeichnung {
 public:
     explicit Bandzeichnung(Canvas& c);
-    ~Bandzeichnung();
+    // What a helper threw while drawing a band comes out here (unless the
+    // block ends by an exception already).
+    ~Bandzeichnung() noexcept(false);
     Bandzeichnung(const Bandzeichnung&) = delete;
     Bandzeichnung& operator=(const Bandzeichnung&) = delete;
 
@@ -54,6 +58,7 @@ public:
 private:
     Canvas& c_;
     bool aktiv_ = false;
+    int ausnahmen_ = 0; // exceptions under way when it began
 };
 
 // How many helper threads draw (0: the canvas draws everything itself, as
@@ -62,11 +67,26 @@ private:
 // starts with, for this machine). Only between Bandzeichnungen.
 void setzeBandzeichnung(int helfer, int baender);
 
-// The processors for `helfer` helper threads: one each, none the drawing
-// thread's (`zeichner`), from `erlaubt`; a helper keeps its processor of
-// `bisher` while it may. Empty when there are too few for one each.
-std::vector<int> helferKerne(const std::vector<int>& erlaubt, int zeichner, const std::vector<int>& bisher,
-                             size_t helfer);
+// How many processors this process may use at once: `maske` (those of its
+// affinity mask), fewer where a control group's CPU quota allows less
+// (`quote` microseconds of processor time every `periode`; none when
+// either is not above 0), at least one.
+int erlaubteProzessoren(int maske, long long quote, long long periode);
+// The quota of a control group's "cpu.max" ("QUOTE PERIODE", "max PERIODE"
+// for none): false when the text is neither.
+bool leseCpuMax(const QByteArray& text, long long& quote, long long& periode);
+// How many helper threads draw on that many processors.
+int helferFuer(int prozessoren);
+// How many helpers may draw, at most `hoechstens`, on processors that were
+// idle for `leerlauf` processors' time of late while the helpers ran for
+// `helferLauf` and waited for a processor for `helferWarten`.
+int freieProzessoren(double leerlauf, double helferLauf, double helferWarten, int hoechstens);
+// The processors this thread may use now (its affinity mask and the quota
+// of the control groups it is in).
+int nutzbareProzessoren();
+// For tests: called before each drawing a band draws, on the thread that
+// draws it (null: nothing).
+void setzeBandprobe(void (*probe)());
 
 // The helper threads and what is handed to them: one for the program, used
 // by one Bandzeichnung at a time (of the thread that draws the map).
@@ -96,11 +116,13 @@ public:
     static std::pair<int, int> zeilen(const Canvas& c, std::int64_t a, std::int64_t b);
     // Runs the parts on the helpers and this thread (see gemeinsam above).
     void gemeinsam(int teile, const std::function<void(int)>& arbeit);
-    int faeden() const { return int(faeden_.size()) + 1; }
+    int faeden() const { return aktive_.load(std::memory_order_relaxed) + 1; }
     // Returns once every figure taken is drawn, with the pen pattern's
-    // position of the canvas where the figures leave it.
+    // position of the canvas where the figures leave it; then throws what
+    // drawing a figure threw, if anything.
     void abwarten();
-    void beende();
+    // Ends it; gives back what drawing a figure threw, if anything.
+    std::exception_ptr beende();
     void einstellen(int helfer, int baender);
 
 private:
@@ -135,7 +157,7 @@ private:
     static constexpr int AuftragsBloecke = 4096;
     Auftrag& auftrag(std::uint32_t i) { return auftraege_[i / AuftragsBlock][i % AuftragsBlock]; }
     QPoint* platz(int n);
-    bool arbeite(int start);
+    bool arbeite(int start, bool helfer);
     void zeichne(Canvas& c, std::uint32_t von, std::uint32_t bis);
     bool stehleAlles();
     void veroeffentliche();
@@ -149,20 +171,49 @@ private:
     void wecke();
     // wakes the helpers if any sleeps
     void weckeSchlafende();
+    // The drawing thread has nothing to do but wait for a helper: it waits
+    // awake a short while, then asleep until a helper lets go of a band or
+    // ends a part (`fertig` holds then).
+    void warteAufHelfer(const std::function<bool()>& fertig);
+    // A helper let go of a band or ended a part.
+    void freigegeben();
+    // Draws figures von..bis on c; what drawing throws is kept for the
+    // drawing thread, and the figures after it in c are left.
+    void zeichneSicher(Canvas& c, std::uint32_t von, std::uint32_t bis);
+    // Until every figure handed over is drawn, the drawing thread draws
+    // what no helper draws, else waits for them.
+    void allesZeichnen();
+    // A band has figures to draw that nobody draws.
+    bool bandFrei() const;
     void starteFaeden();
+    // The number of helpers follows the processors the drawing thread may
+    // use (when the program chose it).
+    void passeAn();
     void haltFaeden();
-    // Gives each helper a processor of its own, not the drawing thread's:
-    // a woken helper is otherwise often queued behind the thread that woke
-    // it (or behind another helper) and waits there for a time slice of
-    // milliseconds while the processors beside sleep.
-    void verteileFaeden();
+    // Ends the helpers as the application ends, before what it keeps per
+    // thread goes.
+    static void amEnde();
+
+    // How many helpers draw this time: where the program chose them, as
+    // many as processors were free of late.
+    int freieHelfer();
 
     // set by the drawing thread between Bandzeichnungen
-    int helfer_ = 0, baenderzahl_ = 0;
+    int helfer_ = 0, baenderEingestellt_ = 0;
+    int baenderzahl_ = 0;         // of this Bandzeichnung
+    bool selbstGewaehlt_ = false; // helfer_ and baenderEingestellt_ follow the processors
+    int prozessoren_ = 0;         // the processors they were chosen for
+    // what the processors did up to the last look at them
+    struct Auslastung {
+        std::chrono::steady_clock::time_point zeit;
+        std::vector<std::pair<long long, long long>> prozessoren; // idle and all time of each (ticks)
+        long long helferLauf = 0, helferWarten = 0;              // the helpers' time running and queued (ns)
+        bool gueltig = false;
+        int gewaehlt = 0; // the helpers chosen then
+    } auslastung_;
+    std::unique_ptr<std::atomic<int>[]> helferTids_; // each helper's thread id
     std::vector<std::thread> faeden_;
-    std::vector<int> erlaubt_;     // the processors the helpers may use
-    std::vector<int> helferKerne_; // each helper's processor, -1 any
-    int zeichnerKern_ = -1;        // the drawing thread's when they were given
+    const void* angemeldetBei_ = nullptr; // the application that ends the helpers
     std::unique_ptr<Band[]> baender_;
     uchar* roh_ = nullptr; // its pixels, where the bands draw
     Canvas* haupt_ = nullptr;
@@ -180,6 +231,7 @@ private:
     alignas(64) std::atomic<std::uint32_t> anzahl_{0}; // figures handed over
     // helpers
     alignas(64) std::atomic<bool> offen_{false};  // a Bandzeichnung runs
+    std::atomic<int> aktive_{0};      // the helpers that draw in it (the first ones)
     std::atomic<int> drin_{0};        // helpers working on it
     std::atomic<int> schlaefer_{0};   // helpers waiting for figures
     std::atomic<std::uint32_t> runde_{0}; // moves on to wake the helpers
@@ -193,6 +245,12 @@ private:
     alignas(64) std::atomic<int> teileFertig_{0};
     std::atomic<bool> teilFehlerDa_{false};
     std::exception_ptr teilFehler_;
+    // what drawing a figure threw
+    std::atomic<bool> zeichenFehlerDa_{false};
+    std::exception_ptr zeichenFehler_;
+    // moves on when a helper lets go of a band or ends a part
+    alignas(64) std::atomic<std::uint32_t> freigaben_{0};
+    std::atomic<bool> zeichnerWartet_{false};
 };
 
 } // namespace platform

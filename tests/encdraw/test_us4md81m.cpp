@@ -241,7 +241,8 @@ TEST_F(Us4md81m, MarksLightsAndWrecksShowTheirColourAtGdalsPositions)
 
 // kartenbild draws the chart cache of the data folder and names the picture's
 // corners on its last line, so that GDAL's positions can be found in it from
-// outside: a red and a green light near Annapolis at 1:20,000.
+// outside: a red and a green light near Annapolis at 1:20,000. Its drawing
+// threads end before the program's thread storage (no complaint of Qt's).
 TEST(Kartenbild, DrawsTheChartAndNamesItsCorners)
 {
     REQUIRE_TESTDATA(encbild::Testzelle);
@@ -256,7 +257,9 @@ TEST(Kartenbild, DrawsTheChartAndNamesItsCorners)
         p.setProcessEnvironment(env);
         p.start(testutil::tool(tool), args);
         EXPECT_TRUE(p.waitForFinished(120000)) << tool.toStdString();
-        EXPECT_EQ(p.exitCode(), 0) << tool.toStdString() << p.readAllStandardError().toStdString();
+        const QString fehler = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), 0) << tool.toStdString() << fehler.toStdString();
+        EXPECT_FALSE(fehler.contains("QThreadStorage")) << tool.toStdString() << fehler.toStdString();
         return QString::fromUtf8(p.readAllStandardOutput());
     };
     lauf("encconvert", {testutil::testdata(encbild::Testzelle), heim.path() + "/share/Halvorix/Pelagor/Enc_data/"});

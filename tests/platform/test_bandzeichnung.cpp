@@ -9,6 +9,9 @@
 #include <QRandomGenerator>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <set>
 #include <chrono>
 #include <fstream>
 #include <stdexcept>
@@ -209,15 +212,12 @@ TEST(Bandzeichnung, SharedWorkRunsEveryPartOnce)
             const int teile = 1 + runde % 37;
             std::vector<std::atomic<int>> gelaufen(static_cast<size_t>(teile));
             std::atomic<int> zugleich{0}, hoechstens{0};
-            const std::thread::id hier = std::this_thread::get_id();
-            std::atomic<bool> anderswo{false};
             c.polygon({{0, 0}, {200, 0}, {200, 100}, {0, 100}}); // bands to draw meanwhile
             Bandzeichnung::gemeinsam(c, teile, [&](int i) {
                 const int jetzt = ++zugleich;
                 int h = hoechstens.load();
                 while (jetzt > h && !hoechstens.compare_exchange_weak(h, jetzt)) {
                 }
-                if (std::this_thread::get_id() != hier) anderswo = true;
                 const auto ende = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
                 while (std::chrono::steady_clock::now() < ende) {
                 }
@@ -225,9 +225,24 @@ TEST(Bandzeichnung, SharedWorkRunsEveryPartOnce)
                 --zugleich;
             });
             for (int i = 0; i < teile; ++i) ASSERT_EQ(gelaufen[size_t(i)].load(), 1) << "round " << runde << ", part " << i;
-            if (runde == 199 && std::thread::hardware_concurrency() >= 4) {
-                EXPECT_TRUE(anderswo.load()) << "no part ran on a helper";
-            }
+        }
+        // The helpers take parts: four parts that each wait until all four
+        // run end only when four threads run them at once (the wait ends
+        // anyway after a minute, to fail rather than hang).
+        {
+            std::mutex m;
+            std::condition_variable cv;
+            int da = 0;
+            bool alle = true;
+            std::set<std::thread::id> faeden;
+            Bandzeichnung::gemeinsam(c, 4, [&](int) {
+                std::unique_lock<std::mutex> l(m);
+                faeden.insert(std::this_thread::get_id());
+                if (++da == 4) cv.notify_all();
+                if (!cv.wait_for(l, std::chrono::minutes(1), [&] { return da == 4; })) alle = false;
+            });
+            EXPECT_TRUE(alle) << "only " << da << " of the four parts ran at once";
+            EXPECT_EQ(faeden.size(), 4u);
         }
         std::atomic<int> gelaufen{0};
         EXPECT_THROW(Bandzeichnung::gemeinsam(c, 12,
@@ -249,47 +264,90 @@ TEST(Bandzeichnung, SharedWorkRunsEveryPartOnce)
     EXPECT_EQ(bild.pixel(100, 50), toQRgb(clRed) | 0xFF000000u); // the bands were drawn
 }
 
-TEST(Bandzeichnung, HelpersGetAProcessorEachAwayFromTheDrawingThread)
+// As many helpers as the processors the process may use allow: its
+// affinity mask and its control group's quota; the helpers are not tied to
+// processors of their own.
+TEST(Bandzeichnung, HelpersFollowTheProcessorsTheProcessMayUse)
 {
-    struct Fall {
-        std::vector<int> erlaubt;
-        int zeichner;
-        std::vector<int> bisher;
-        size_t helfer;
-        std::vector<int> erwartet;
+    struct Quote {
+        int maske;
+        long long quote, periode;
+        int erwartet;
     };
-    const Fall faelle[] = {
-        {{0, 1, 2, 3, 4, 5, 6, 7}, 7, {}, 3, {0, 1, 2}},        // the first free ones
-        {{0, 1, 2, 3, 4, 5, 6, 7}, 5, {0, 1, 2}, 3, {0, 1, 2}}, // the drawing thread elsewhere: nobody moves
-        {{0, 1, 2, 3, 4, 5, 6, 7}, 1, {0, 1, 2}, 3, {0, 3, 2}}, // only the helper on its processor moves
-        {{2, 3, 4, 5}, 2, {}, 3, {3, 4, 5}},                    // only the allowed ones
-        {{0, 1, 2, 3}, 0, {1, 6, 3}, 3, {1, 2, 3}},             // one no longer allowed moves
-        {{0, 1, 2, 3, 4}, 4, {1, 1, 2}, 3, {1, 0, 2}},          // two on one: the later moves
-        {{0, 1, 2, 3}, 2, {}, 3, {0, 1, 3}},                    // just enough
-        {{0, 1, 2}, 0, {}, 3, {}},                              // too few: nobody is placed
+    for (const Quote& q : std::initializer_list<Quote>{
+             {8, 0, 100000, 8},       // no quota
+             {8, -1, 100000, 8},      // v1: none
+             {8, 200000, 100000, 2},  // two processors' time
+             {8, 150000, 100000, 1},  // only whole processors
+             {8, 50000, 100000, 1},   // less than one: one all the same
+             {2, 400000, 100000, 2},  // the mask allows fewer
+             {0, 0, 0, 1},
+         })
+        EXPECT_EQ(erlaubteProzessoren(q.maske, q.quote, q.periode), q.erwartet) << q.maske << " " << q.quote << "/" << q.periode;
+
+    struct CpuMax {
+        const char* text;
+        bool ok;
+        long long quote, periode;
     };
-    for (const Fall& f : faelle)
-        EXPECT_EQ(helferKerne(f.erlaubt, f.zeichner, f.bisher, f.helfer), f.erwartet)
-            << "drawing thread on " << f.zeichner;
+    for (const CpuMax& m : std::initializer_list<CpuMax>{
+             {"max 100000\n", true, 0, 100000},
+             {"200000 100000\n", true, 200000, 100000},
+             {"", false, 0, 0},
+             {"max", false, 0, 0},
+             {"abc 100000", false, 0, 0},
+             {"100000 0", false, 0, 0},
+             {"-5 100000", false, 0, 0},
+         }) {
+        long long q = -7, p = -7;
+        EXPECT_EQ(leseCpuMax(m.text, q, p), m.ok) << m.text;
+        if (m.ok) {
+            EXPECT_EQ(std::make_pair(q, p), std::make_pair(m.quote, m.periode)) << m.text;
+        }
+    }
+
+    for (const auto& [prozessoren, helfer] : std::initializer_list<std::pair<int, int>>{
+             {1, 0}, {2, 1}, {3, 2}, {4, 3}, {6, 3}, {7, 4}, {8, 5}, {64, 5}})
+        EXPECT_EQ(helferFuer(prozessoren), helfer) << prozessoren << " processors";
+
+    // helpers only for processors nobody queues for
+    struct Frei {
+        double leerlauf, lauf, warten;
+        int erwartet;
+    };
+    for (const Frei& f : std::initializer_list<Frei>{
+             {7.0, 0.0, 0.0, 5},  // quiet: all of them
+             {6.6, 2.5, 0.1, 5},  // quiet while they draw
+             {0.0, 0.0, 0.0, 0},  // every processor busy
+             {0.2, 2.0, 3.5, 0},  // they wait longer than they run
+             {1.8, 0.0, 0.0, 2},
+             {1.6, 0.0, 0.0, 1},
+             {3.0, 2.0, 0.5, 4},
+         })
+        EXPECT_EQ(freieProzessoren(f.leerlauf, f.lauf, f.warten, 5), f.erwartet)
+            << f.leerlauf << " idle, " << f.lauf << " running, " << f.warten << " queued";
 
 #ifdef __linux__
-    // The running helpers: each on one processor of its own, none on the
-    // drawing thread's (held on its processor for the test).
+    // The drawing thread held on two processors: one helper, allowed both.
     cpu_set_t vorher;
     ASSERT_EQ(sched_getaffinity(0, sizeof vorher, &vorher), 0);
     if (CPU_COUNT(&vorher) < 4) GTEST_SKIP() << "fewer than four processors";
-    std::vector<std::string> helfer;
-    const Einstellung e(3, 8);
+    if (nutzbareProzessoren() < CPU_COUNT(&vorher)) GTEST_SKIP() << "a quota allows fewer processors than the mask";
+    const Einstellung e(-1, -1);
     QImage bild(64, 64, QImage::Format_RGB32);
     Canvas c(bild);
-    { const Bandzeichnung erst(c); } // the helpers start
-    const int hier = sched_getcpu();
-    cpu_set_t eins;
-    CPU_ZERO(&eins);
-    CPU_SET(hier, &eins);
-    if (sched_setaffinity(0, sizeof eins, &eins) != 0) GTEST_SKIP() << "the test thread cannot be held on its processor";
+    std::vector<int> erlaubt;
+    for (int k = 0; k < CPU_SETSIZE && erlaubt.size() < 2; ++k)
+        if (CPU_ISSET(k, &vorher)) erlaubt.push_back(k);
+    cpu_set_t zwei;
+    CPU_ZERO(&zwei);
+    for (const int k : erlaubt) CPU_SET(k, &zwei);
+    ASSERT_EQ(sched_setaffinity(0, sizeof zwei, &zwei), 0);
+    int faeden = 0;
+    std::vector<std::string> helfer;
     {
         const Bandzeichnung bz(c);
+        faeden = Bandzeichnung::faeden(c);
         c.rectangle(0, 0, 64, 64);
         DIR* d = opendir("/proc/self/task");
         ASSERT_NE(d, nullptr);
@@ -305,11 +363,64 @@ TEST(Bandzeichnung, HelpersGetAProcessorEachAwayFromTheDrawingThread)
         closedir(d);
     }
     sched_setaffinity(0, sizeof vorher, &vorher);
-    ASSERT_EQ(helfer.size(), 3u);
-    for (size_t i = 0; i < helfer.size(); ++i) {
-        EXPECT_EQ(helfer[i].find_first_of(",-"), std::string::npos) << helfer[i];
-        EXPECT_NE(helfer[i], std::to_string(hier));
-        for (size_t j = 0; j < i; ++j) EXPECT_NE(helfer[i], helfer[j]);
+    EXPECT_EQ(faeden, 2);
+    const std::string liste =
+        std::to_string(erlaubt[0]) + (erlaubt[1] == erlaubt[0] + 1 ? "-" : ",") + std::to_string(erlaubt[1]);
+    EXPECT_EQ(helfer, std::vector<std::string>{liste});
+    // all processors again: more helpers
+    const int alle = nutzbareProzessoren();
+    {
+        const Bandzeichnung bz(c);
+        EXPECT_EQ(Bandzeichnung::faeden(c), helferFuer(alle) + 1);
     }
 #endif
+}
+
+// What a band's drawing throws, on a helper or on the drawing thread, comes
+// out where the drawing ends (or where the picture is read), not out of the
+// program; the next drawing is whole.
+TEST(Bandzeichnung, WhatDrawingABandThrowsReachesTheCaller)
+{
+    static std::atomic<int> wurf{0};      // 1: the next figure drawn throws; 2: a helper's next
+    static std::thread::id zeichner;
+    static std::atomic<int> geworfen{0};
+    setzeBandprobe([] {
+        const int w = wurf.load();
+        if (w == 0 || (w == 2 && std::this_thread::get_id() == zeichner)) return;
+        if (wurf.exchange(0) == 0) return;
+        ++geworfen;
+        throw std::runtime_error("band");
+    });
+    zeichner = std::this_thread::get_id();
+    const Einstellung e(3, 4);
+    QImage bild(300, 200, QImage::Format_RGB32);
+    Canvas c(bild);
+    auto figuren = [&c](TColor farbe) {
+        c.brush().color = farbe;
+        for (int i = 0; i < 400; ++i) c.rectangle(i % 300, 0, i % 300 + 20, 200);
+        c.rectangle(0, 0, 300, 200);
+    };
+    for (const bool lesen : {false, true})
+        for (const int w : {1, 2}) {
+            bild.fill(Qt::white);
+            geworfen = 0;
+            bool gefangen = false;
+            try {
+                const Bandzeichnung bz(c);
+                figuren(clBlack);
+                wurf = w;
+                figuren(clRed);
+                if (lesen) (void)c.pixel(5, 5);
+            } catch (const std::runtime_error& f) {
+                gefangen = std::string(f.what()) == "band";
+            }
+            wurf = 0;
+            EXPECT_EQ(gefangen, geworfen.load() == 1) << (lesen ? "read, " : "") << "case " << w;
+            {
+                const Bandzeichnung bz(c);
+                figuren(clBlue);
+            }
+            EXPECT_EQ(bild.pixel(150, 100), toQRgb(clBlue) | 0xFF000000u);
+        }
+    setzeBandprobe(nullptr);
 }
