@@ -225,12 +225,15 @@ private:
     QByteArray bytes(const QString& s) { return QByteArray(kodierer_.encode(s)); }
 
     // The text of the element whose start was just read; its end is consumed.
-    QByteArray text(QXmlStreamReader& x)
+    QString inhalt(QXmlStreamReader& x)
     {
         const QString t = x.readElementText(QXmlStreamReader::IncludeChildElements);
         pfad_.pop_back();
-        return bytes(t.simplified()).left(Textkapazitaet);
+        return t;
     }
+
+    // A name or description: in the file's encoding, line breaks as blanks.
+    QByteArray text(QXmlStreamReader& x) { return bytes(inhalt(x).simplified()).left(Textkapazitaet); }
 
     void anfang(QXmlStreamReader& x)
     {
@@ -249,17 +252,11 @@ private:
         } else if (name == u"Track") {
             spurteile_.emplace_back();
         } else if (name == u"coordinates") {
-            const QByteArray z = x.readElementText(QXmlStreamReader::IncludeChildElements).toLatin1();
-            pfad_.pop_back();
-            koordinaten(tupel(z));
+            koordinaten(tupel(inhalt(x).toLatin1()));
         } else if (name == u"when" && in(u"Track", 1)) {
-            const QByteArray z = x.readElementText(QXmlStreamReader::IncludeChildElements).toLatin1();
-            pfad_.pop_back();
-            spurteile_.back().zeiten.push_back(parsegpxzeit(z.trimmed()));
+            spurteile_.back().zeiten.push_back(parsegpxzeit(inhalt(x).trimmed().toLatin1()));
         } else if (name == u"coord" && in(u"Track", 1)) {
-            const QByteArray z = x.readElementText(QXmlStreamReader::IncludeChildElements).toLatin1();
-            pfad_.pop_back();
-            aktuell_ = gxKoordinate(z);
+            aktuell_ = gxKoordinate(inhalt(x).toLatin1());
             gelesen_ = true;
             spurteile_.back().punkte.push_back(aktuell_);
         }
