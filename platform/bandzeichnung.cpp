@@ -428,7 +428,7 @@ bool Bandzeichner::beginne(Canvas& c)
     rechner_.reset(new Canvas(bild, roh_, 0, -1)); // draws nothing
     ganz_.reset(new Canvas(bild, roh_, 0, h - 1));
     offen_.store(true);
-    weckeSchlafende();
+    wecke();
     c.baender_ = this;
     return true;
 }
@@ -540,8 +540,10 @@ void Bandzeichner::veroeffentliche()
     anzahl_.store(genommen_, std::memory_order_release);
     // A helper going to sleep counts itself first and then looks again for
     // figures; one that misses these is woken by the next handing over, and
-    // whatever is left the waiting thread draws itself.
-    weckeSchlafende();
+    // whatever is left the waiting thread draws itself. One is woken: a
+    // few figures rarely keep more than one busy, and a helper that finds
+    // more bands waiting than it draws wakes the next.
+    weckeEinen();
 }
 
 void Bandzeichner::ausfuehren(Canvas& c, const Auftrag& a)
@@ -628,6 +630,7 @@ bool Bandzeichner::arbeite(int start, bool helfer)
         std::uint32_t n = anzahl_.load(std::memory_order_acquire);
         if (b.erledigt.load(std::memory_order_relaxed) >= n) continue;
         if (b.belegt.exchange(true, std::memory_order_acquire)) continue;
+        if (helfer && bandFrei()) weckeEinen();
         std::uint32_t e = b.erledigt.load(std::memory_order_relaxed);
         while (e < n) {
             zeichneSicher(*b.leinwand, e, n);
@@ -681,6 +684,8 @@ void Bandzeichner::freigegeben()
 void Bandzeichner::allesZeichnen()
 {
     if (anzahl_.load(std::memory_order_relaxed) != genommen_) veroeffentliche();
+    // everything handed over is needed now: every helper draws
+    if (!allesErledigt()) weckeSchlafende();
     for (;;) {
         // Figures no helper has begun, a few at a time on the whole picture
         // (cheaper than band after band, as when the helpers still sleep);
@@ -796,13 +801,32 @@ std::exception_ptr Bandzeichner::beende()
 
 void Bandzeichner::weckeSchlafende()
 {
-    if (schlaefer_.load() > 0) wecke();
+    if (schlaefer_.load() > 0) {
+        runde_.fetch_add(1);
+        runde_.notify_all();
+    }
+}
+
+void Bandzeichner::weckeEinen()
+{
+    if (schlaefer_.load() > 0) {
+        runde_.fetch_add(1);
+        runde_.notify_one();
+    }
 }
 
 void Bandzeichner::wecke()
 {
+    startRunde_.fetch_add(1);
+    startRunde_.notify_all();
     runde_.fetch_add(1);
     runde_.notify_all();
+}
+
+void Bandzeichner::ruhe(const std::function<bool()>& aufwachen)
+{
+    const std::uint32_t runde = startRunde_.load();
+    if (!aufwachen() && !schluss_.load()) startRunde_.wait(runde);
 }
 
 void Bandzeichner::schlafe(const std::function<bool()>& aufwachen)
@@ -823,8 +847,11 @@ void Bandzeichner::faden(int nummer)
         // Between Bandzeichnungen: awake a while, then asleep.
         const auto dabei = [&] { return offen_.load() && nummer <= aktive_.load(); };
         const auto offen = [&] { return dabei() || schluss_.load(); };
-        if (!wachWarten(offen, kLeerlauf)) {
-            schlafe(offen);
+        // One not among the helpers of the running Bandzeichnung rests
+        // until the next one begins, without waiting awake first.
+        const bool ausgelassen = offen_.load() && nummer > aktive_.load();
+        if (ausgelassen || !wachWarten(offen, kLeerlauf)) {
+            ruhe(offen);
             continue;
         }
         if (!dabei()) continue;

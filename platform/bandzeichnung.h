@@ -167,9 +167,17 @@ private:
     // false when none is left.
     bool nimmTeil();
     bool teilOffen() const;
+    // A helper that has no figures to draw sleeps until `aufwachen` holds
+    // (woken by a handing over).
     void schlafe(const std::function<bool()>& aufwachen);
+    // A helper outside the running Bandzeichnung rests until the next one
+    // begins or the helpers end.
+    void ruhe(const std::function<bool()>& aufwachen);
+    // wakes every helper, sleeping or resting
     void wecke();
-    // wakes the helpers if any sleeps
+    // wakes one helper that sleeps for figures, if any does
+    void weckeEinen();
+    // wakes every helper that sleeps for figures
     void weckeSchlafende();
     // The drawing thread has nothing to do but wait for a helper: it waits
     // awake a short while, then asleep until a helper lets go of a band or
@@ -234,7 +242,8 @@ private:
     std::atomic<int> aktive_{0};      // the helpers that draw in it (the first ones)
     std::atomic<int> drin_{0};        // helpers working on it
     std::atomic<int> schlaefer_{0};   // helpers waiting for figures
-    std::atomic<std::uint32_t> runde_{0}; // moves on to wake the helpers
+    std::atomic<std::uint32_t> runde_{0}; // moves on to wake the helpers sleeping for figures
+    std::atomic<std::uint32_t> startRunde_{0}; // moves on when a Bandzeichnung begins or the helpers end
     std::atomic<bool> schluss_{false};
     // the work shared out by gemeinsam: the number of parts in the upper
     // half, the next part to take in the lower (a part is taken by counting
