@@ -30,7 +30,8 @@ extern int XTestFakeMotionEvent(Display*, int, int, int, unsigned long);
 extern int XTestFakeButtonEvent(Display*, unsigned int, int, unsigned long);
 extern int XTestFakeKeyEvent(Display*, unsigned int, int, unsigned long);
 
-// The share of the n samples after[i] equal to vor[quelle(i)], over those
+// The share of the n samples after[i] equal to vor[quelle(i)] (or to a
+// neighbour of it), over those
 // whose source lies within the line and beside a change of colour (a plain
 // area looks alike whatever is done to it): 0 when fewer than a quarter of
 // the samples have their source in the line, -1 when too few of those lie
@@ -46,7 +47,9 @@ static double gleich(const unsigned* vor, const unsigned* nach, int n, double ve
         ++drin;
         if (!((q > 0 && vor[q - 1] != vor[q]) || (q + 1 < n && vor[q + 1] != vor[q]))) continue;
         ++zahl;
-        treffer += vor[q] == nach[i];
+        // within a pixel: a step of the map that is no whole number of
+        // pixels rounds some edges one way and some the other
+        treffer += vor[q] == nach[i] || (q > 0 && vor[q - 1] == nach[i]) || (q + 1 < n && vor[q + 1] == nach[i]);
     }
     if (drin * 4 < n) return 0;
     return zahl < 16 ? -1 : (double)treffer / zahl;
