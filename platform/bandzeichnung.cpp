@@ -473,6 +473,7 @@ Bandzeichner::Auftrag* Bandzeichner::neuerAuftrag(const Canvas& c)
     a.brush = c.brush_;
     a.clip = c.clip_;
     a.hasClip = c.hasClip_;
+    a.schnitt.zustand.store(0, std::memory_order_relaxed);
     if (!a.brush.bitmap.isNull()) mitDaten_.push_back(i);
     return &a;
 }
@@ -558,8 +559,16 @@ void Bandzeichner::ausfuehren(Canvas& c, const Auftrag& a)
     case Art::Linienzug: {
         // the figure's points where they lie, not copied
         const QVector<QPoint> p(QArrayDataPointer<QPoint>::fromRawData(a.punkte, a.anzahl));
-        if (a.art == Art::Vieleck) c.polygon(p);
-        else c.polyline(p);
+        if (a.art == Art::Vieleck) {
+            struct Geteilt {
+                Canvas& c;
+                ~Geteilt() { c.geteilt_ = nullptr; }
+            } geteilt{c};
+            c.geteilt_ = &a.schnitt;
+            c.polygon(p);
+        } else {
+            c.polyline(p);
+        }
         break;
     }
     case Art::Linie:

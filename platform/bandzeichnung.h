@@ -141,6 +141,7 @@ private:
         QString text;
         QImage bild;
         std::unique_ptr<Font> schrift; // texts only: a font copied per figure would share its name across threads
+        mutable GeteilterSchnitt schnitt; // polygons: their cut, worked out once for all bands
     };
     Auftrag* neuerAuftrag(const Canvas& c);
     void genommen(bool gross);

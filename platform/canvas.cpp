@@ -907,6 +907,28 @@ QRect Canvas::figurKasten(const QVector<QPolygonF>& fill, const QVector<QPoint>&
     return bb.toAlignedRect().intersected(clip);
 }
 
+std::pair<const QPointF*, int> Canvas::schnitt(const QPolygonF& poly, const QRectF& box, bool einzig)
+{
+    GeteilterSchnitt* const g = einzig ? geteilt_ : nullptr;
+    if (!g) {
+        const Geschnitten c = clipPolygon(poly, box);
+        return {c.p, c.n};
+    }
+    if (g->zustand.load(std::memory_order_acquire) == 2) {
+        if (g->ganz) return {poly.constData(), int(poly.size())};
+        return {g->punkte.data(), int(g->punkte.size())};
+    }
+    int frei = 0;
+    const bool selbst = g->zustand.compare_exchange_strong(frei, 1, std::memory_order_acquire);
+    const Geschnitten c = clipPolygon(poly, box);
+    if (!selbst) return {c.p, c.n};
+    g->ganz = c.p == poly.constData();
+    if (g->ganz) g->punkte.clear();
+    else g->punkte.assign(c.p, c.p + c.n);
+    g->zustand.store(2, std::memory_order_release);
+    return {c.p, c.n};
+}
+
 void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& outline, bool closed)
 {
     baenderAbwarten();
@@ -943,8 +965,8 @@ void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& o
     };
     auto fillInto = [&](QPainter& p) {
         for (const QPolygonF& poly : fill) {
-            const Geschnitten c = clipPolygon(poly, fillBox);
-            if (c.n >= 3) p.drawPolygon(c.p, c.n, Qt::OddEvenFill);
+            const auto [punkte, n] = schnitt(poly, fillBox, fill.size() == 1);
+            if (n >= 3) p.drawPolygon(punkte, n, Qt::OddEvenFill);
         }
     };
     // The painter for what the canvas does not scan itself: the picture
@@ -1008,12 +1030,12 @@ void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& o
                 }
             };
             for (const QPolygonF& poly : fill) {
-                const Geschnitten c = clipPolygon(poly, fillBox);
-                if (c.n >= 3 && !fuellraster().fuelle(c.p, c.n, 0, 0, clip, lauf)) {
+                const auto [punkte, n] = schnitt(poly, fillBox, fill.size() == 1);
+                if (n >= 3 && !fuellraster().fuelle(punkte, n, 0, 0, clip, lauf)) {
                     const NachQtZeichnen frei;
                     QPainter p(img_);
                     bildMaler(p);
-                    p.drawPolygon(c.p, c.n, Qt::OddEvenFill);
+                    p.drawPolygon(punkte, n, Qt::OddEvenFill);
                 }
             }
         } else if (hasFill) {
@@ -1041,12 +1063,12 @@ void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& o
             std::memset(maske + (y - ab) * zeile + a, kBrush, size_t(b - a + 1));
         };
         for (const QPolygonF& poly : fill) {
-            const Geschnitten c = clipPolygon(poly, fillBox);
-            if (c.n >= 3 && !fuellraster().fuelle(c.p, c.n, -ganz.left(), -ganz.top(), innen, lauf)) {
+            const auto [punkte, n] = schnitt(poly, fillBox, fill.size() == 1);
+            if (n >= 3 && !fuellraster().fuelle(punkte, n, -ganz.left(), -ganz.top(), innen, lauf)) {
                 const NachQtZeichnen frei;
                 QPainter p(&m.img);
                 maskenMaler(p, m);
-                p.drawPolygon(c.p, c.n, Qt::OddEvenFill);
+                p.drawPolygon(punkte, n, Qt::OddEvenFill);
             }
         }
     } else if (hasFill) {

@@ -27,13 +27,24 @@
 #include <QString>
 #include <QVector>
 
+#include <atomic>
 #include <climits>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace platform {
 
 class Bandzeichner;
+
+// The cut of one polygon handed to the helper threads, kept for every band
+// that draws it: the first band to get to it works it out, those after it
+// take it (a band that comes while it is being worked out cuts for itself).
+struct GeteilterSchnitt {
+    std::atomic<int> zustand{0}; // 0 none, 1 being worked out, 2 there
+    bool ganz = false;           // the polygon lies wholly inside: itself
+    std::vector<QPointF> punkte;
+};
 class Bandzeichnung;
 
 // A rectangle as the drawing calls take it: right and bottom are exclusive.
@@ -238,6 +249,9 @@ private:
     void wideLines(const QVector<QPoint>& pts, bool closed, Mask* mask);
     // A figure: `fill` polygons (odd-even) with the brush, `outline` with the pen.
     void drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& outline, bool closed);
+    // The points of `poly` cut at `box` (see clipPolygon), through the
+    // shared cut of the drawing a band draws, if it has one.
+    std::pair<const QPointF*, int> schnitt(const QPolygonF& poly, const QRectF& box, bool einzig);
     void drawCurve(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int kind);
     void applyMask(const Mask& m);
     void plot(int x, int y, TColor c, PenMode mode);
@@ -256,6 +270,7 @@ private:
     Bandzeichner* baender_ = nullptr; // while figures go to helper threads
     uchar* roh_ = nullptr;            // a band canvas's pixels
     int bandOben_ = INT_MIN, bandUnten_ = INT_MAX;
+    GeteilterSchnitt* geteilt_ = nullptr; // the shared cut of the polygon a band draws
 };
 
 } // namespace platform
