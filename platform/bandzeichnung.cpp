@@ -474,6 +474,7 @@ Bandzeichner::Auftrag* Bandzeichner::neuerAuftrag(const Canvas& c)
     a.clip = c.clip_;
     a.hasClip = c.hasClip_;
     a.schnitt.zustand.store(0, std::memory_order_relaxed);
+    a.schnitt.laufZustand.store(0, std::memory_order_relaxed);
     if (!a.brush.bitmap.isNull()) mitDaten_.push_back(i);
     return &a;
 }

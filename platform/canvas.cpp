@@ -558,7 +558,40 @@ void Canvas::lineChain(const QPoint* pts, int n, bool closed, const QRect& clip)
     // and reduced once (most segments of a map's outlines are a pixel or
     // two long, and a division per segment would cost more than drawing it).
     std::int64_t weiter = 0;
+    // A band takes the runs of segments of a polygon handed over from the
+    // first band that gets to them; the runs beside its rows only move the
+    // pattern on, as each of their segments would.
+    const std::vector<GeteilterSchnitt::Lauf>* laeufe = nullptr;
+    if (GeteilterSchnitt* const g = roh_ ? geteilt_ : nullptr) {
+        if (g->laufZustand.load(std::memory_order_acquire) == 2) {
+            laeufe = &g->laeufe;
+        } else if (int frei = 0; g->laufZustand.compare_exchange_strong(frei, 1, std::memory_order_acquire)) {
+            constexpr int L = GeteilterSchnitt::LaufLaenge;
+            g->laeufe.clear();
+            for (int s0 = 0; s0 < segs; s0 += L) {
+                GeteilterSchnitt::Lauf lauf{INT_MAX, INT_MIN, 0};
+                for (int i = s0, s1 = std::min(segs, s0 + L); i < s1; ++i) {
+                    const QPoint& a = pts[i];
+                    const QPoint& b = pts[i + 1 == n ? 0 : i + 1];
+                    lauf.oben = std::min({lauf.oben, a.y(), b.y()});
+                    lauf.unten = std::max({lauf.unten, a.y(), b.y()});
+                    lauf.weiter += std::max(std::abs(std::int64_t(b.x()) - a.x()), std::abs(std::int64_t(b.y()) - a.y()));
+                }
+                g->laeufe.push_back(lauf);
+            }
+            g->laufZustand.store(2, std::memory_order_release);
+            laeufe = &g->laeufe;
+        }
+    }
     for (int i = 0; i < segs; ++i) {
+        if (laeufe && i % GeteilterSchnitt::LaufLaenge == 0) {
+            const GeteilterSchnitt::Lauf& lauf = (*laeufe)[size_t(i / GeteilterSchnitt::LaufLaenge)];
+            if (lauf.unten < o || lauf.oben > u) {
+                weiter += lauf.weiter;
+                i += GeteilterSchnitt::LaufLaenge - 1;
+                continue;
+            }
+        }
         const int x0 = pts[i].x(), y0 = pts[i].y();
         const QPoint& b = pts[i + 1 == n ? 0 : i + 1];
         const int x1 = b.x(), y1 = b.y();

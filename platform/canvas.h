@@ -29,6 +29,7 @@
 
 #include <atomic>
 #include <climits>
+#include <cstdint>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -40,10 +41,20 @@ class Bandzeichner;
 // The cut of one polygon handed to the helper threads, kept for every band
 // that draws it: the first band to get to it works it out, those after it
 // take it (a band that comes while it is being worked out cuts for itself).
+//
+// Its outline in runs of segments, each with the rows it reaches and how far
+// it moves the pen pattern: a band passes over the runs beside its rows.
 struct GeteilterSchnitt {
     std::atomic<int> zustand{0}; // 0 none, 1 being worked out, 2 there
     bool ganz = false;           // the polygon lies wholly inside: itself
     std::vector<QPointF> punkte;
+    struct Lauf {
+        int oben, unten;
+        std::int64_t weiter;
+    };
+    static constexpr int LaufLaenge = 64; // segments
+    std::atomic<int> laufZustand{0};      // as zustand
+    std::vector<Lauf> laeufe;
 };
 class Bandzeichnung;
 
