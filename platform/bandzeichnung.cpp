@@ -475,6 +475,7 @@ Bandzeichner::Auftrag* Bandzeichner::neuerAuftrag(const Canvas& c)
     a.hasClip = c.hasClip_;
     a.schnitt.zustand.store(0, std::memory_order_relaxed);
     a.schnitt.laufZustand.store(0, std::memory_order_relaxed);
+    a.schnitt.kantenZustand.store(0, std::memory_order_relaxed);
     if (!a.brush.bitmap.isNull()) mitDaten_.push_back(i);
     return &a;
 }

@@ -962,6 +962,18 @@ std::pair<const QPointF*, int> Canvas::schnitt(const QPolygonF& poly, const QRec
     return {c.p, c.n};
 }
 
+const Kantenlaeufe* Canvas::kantenlaeufe(const QPointF* punkte, int n, bool einzig)
+{
+    GeteilterSchnitt* const g = einzig && roh_ ? geteilt_ : nullptr;
+    if (!g || n < 4 * Kantenlaeufe::Lauflaenge) return nullptr;
+    if (g->kantenZustand.load(std::memory_order_acquire) == 2) return &g->kanten;
+    int frei = 0;
+    if (!g->kantenZustand.compare_exchange_strong(frei, 1, std::memory_order_acquire)) return nullptr;
+    g->kanten.berechne(punkte, n);
+    g->kantenZustand.store(2, std::memory_order_release);
+    return &g->kanten;
+}
+
 void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& outline, bool closed)
 {
     baenderAbwarten();
@@ -1064,7 +1076,7 @@ void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& o
             };
             for (const QPolygonF& poly : fill) {
                 const auto [punkte, n] = schnitt(poly, fillBox, fill.size() == 1);
-                if (n >= 3 && !fuellraster().fuelle(punkte, n, 0, 0, clip, lauf)) {
+                if (n >= 3 && !fuellraster().fuelle(punkte, n, 0, 0, clip, lauf, kantenlaeufe(punkte, n, fill.size() == 1))) {
                     const NachQtZeichnen frei;
                     QPainter p(img_);
                     bildMaler(p);

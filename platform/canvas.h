@@ -18,6 +18,7 @@
 //  - everything is clipped to the picture and the clip rectangle, and far
 //    coordinates are clipped before they reach QPainter.
 #include "platform/farbe.h"
+#include "platform/fuellraster.h"
 
 #include <QFont>
 #include <QImage>
@@ -55,6 +56,9 @@ struct GeteilterSchnitt {
     static constexpr int LaufLaenge = 64; // segments
     std::atomic<int> laufZustand{0};      // as zustand
     std::vector<Lauf> laeufe;
+    // the runs of the edges of its cut, for the fill
+    std::atomic<int> kantenZustand{0}; // as zustand
+    Kantenlaeufe kanten;
 };
 class Bandzeichnung;
 
@@ -263,6 +267,9 @@ private:
     // The points of `poly` cut at `box` (see clipPolygon), through the
     // shared cut of the drawing a band draws, if it has one.
     std::pair<const QPointF*, int> schnitt(const QPolygonF& poly, const QRectF& box, bool einzig);
+    // The runs of the edges of that cut (`punkte`, n), for a band; null
+    // where there are none to share.
+    const Kantenlaeufe* kantenlaeufe(const QPointF* punkte, int n, bool einzig);
     void drawCurve(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int kind);
     void applyMask(const Mask& m);
     void plot(int x, int y, TColor c, PenMode mode);

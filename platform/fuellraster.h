@@ -17,22 +17,62 @@ namespace platform {
 // row to row by a slope cut to that unit, starting from the exact product
 // rounded down; a pixel is filled when its centre lies right of one crossing
 // of a pair and not right of the other (odd-even pairs in x order).
+// A coordinate in 1/64 pixel, halves away from zero; false where it is not
+// finite or too far for the fixed-point form.
+inline bool fuellFest(double v, std::int64_t& out)
+{
+    const double d = v * 64;
+    if (!(d > -1.0e9 && d < 1.0e9)) return false;
+    out = d >= 0.0 ? std::int64_t(d + 0.5) : std::int64_t(d - 0.5);
+    return true;
+}
+
+// The edges of a polygon (edge i from vertex i - 1 to vertex i, edge 0 from
+// the last) in runs of `Lauflaenge`, each with the least and greatest row of
+// its vertices in 1/64 pixel: a fill of a band of rows passes over the runs
+// beside it, as it would pass over each of their edges.
+struct Kantenlaeufe {
+    static constexpr int Lauflaenge = 64;
+    struct Lauf {
+        std::int64_t oben, unten;
+        bool gut; // every vertex has the fixed-point form
+    };
+    std::vector<Lauf> laeufe;
+    void berechne(const QPointF* p, int n)
+    {
+        laeufe.clear();
+        for (int a = 0; a < n; a += Lauflaenge) {
+            Lauf l{INT64_MAX, INT64_MIN, true};
+            for (int i = a - 1, e = std::min(n, a + Lauflaenge); i < e; ++i) {
+                const QPointF& q = p[i < 0 ? n - 1 : i];
+                std::int64_t x, y;
+                if (!fuellFest(q.x(), x) || !fuellFest(q.y(), y)) {
+                    l.gut = false;
+                    continue;
+                }
+                l.oben = std::min(l.oben, y);
+                l.unten = std::max(l.unten, y);
+            }
+            laeufe.push_back(l);
+        }
+    }
+};
+
 class Fuellraster {
 public:
     // Calls span(y, x1, x2) (inclusive) for the filled runs within `clip`,
     // of the polygon moved by (dx, dy). False, with nothing done, for
     // coordinates that are not finite or too far for the fixed-point form.
+    // `laeufe` (of the polygon unmoved, for dx = dy = 0 only) lets it pass
+    // over runs of edges beside the rows of the clip.
     template <class F>
-    bool fuelle(const QPointF* p, int n, double dx, double dy, const QRect& clip, F&& span)
+    bool fuelle(const QPointF* p, int n, double dx, double dy, const QRect& clip, F&& span,
+                const Kantenlaeufe* laeufe = nullptr)
     {
         if (n < 3 || clip.isEmpty()) return true;
         kanten_.clear();
-        auto fest = [](double v, std::int64_t& out) {
-            const double d = v * 64;
-            if (!(d > -1.0e9 && d < 1.0e9)) return false;
-            out = d >= 0.0 ? std::int64_t(d + 0.5) : std::int64_t(d - 0.5);
-            return true;
-        };
+        const auto fest = fuellFest;
+        if (dx != 0 || dy != 0) laeufe = nullptr;
         std::int64_t x0, y0;
         if (!fest(p[n - 1].x() + dx, x0) || !fest(p[n - 1].y() + dy, y0)) return false;
         const int oben = clip.top(), unten = clip.bottom(), links = clip.left(), rechts = clip.right();
@@ -45,6 +85,17 @@ public:
         if (paritaet_.size() < size_t(unten - oben + 2)) paritaet_.assign(size_t(unten - oben + 2), 0);
         int zeileMin = INT_MAX, zeileMax = INT_MIN;
         for (int i = 0; i < n; ++i) {
+            if (laeufe && i % Kantenlaeufe::Lauflaenge == 0) {
+                const Kantenlaeufe::Lauf& l = laeufe->laeufe[size_t(i / Kantenlaeufe::Lauflaenge)];
+                // every edge of the run ends above the first row or begins below the last
+                if (l.gut && (((l.unten - 32) >> 6) < oben || ((l.oben + 32) >> 6) > unten)) {
+                    const int letzte = std::min(n, i + Kantenlaeufe::Lauflaenge) - 1;
+                    fest(p[letzte].x(), x0);
+                    fest(p[letzte].y(), y0);
+                    i = letzte;
+                    continue;
+                }
+            }
             std::int64_t x1, y1;
             if (!fest(p[i].x() + dx, x1) || !fest(p[i].y() + dy, y1)) {
                 for (int y = zeileMin; y <= zeileMax + 1; ++y) paritaet_[size_t(y - oben)] = 0;

@@ -83,6 +83,13 @@ void zeichneFolge(Canvas& c, quint32 seed, int anzahl, std::vector<TColor>& gele
         QPoint mitte = punkt();
         for (int k = 0; k < n; ++k)
             pts << (klein ? mitte + QPoint(zahl(-25, 25), zahl(-25, 25)) : punkt());
+        // and some as long as a coastline: a walk down through the bands,
+        // each stretch of it within a few of them
+        if (art < 8 && g.bounded(4u) == 0) {
+            pts.clear();
+            QPoint q(zahl(0, w), zahl(-40, h / 2));
+            for (int k = zahl(200, 700); k > 0; --k) pts << (q += QPoint(zahl(-5, 5), zahl(-4, 5)));
+        }
         if (art < 8) {
             c.polygon(pts);
         } else if (art < 16) {
