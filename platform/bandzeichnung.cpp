@@ -473,9 +473,7 @@ Bandzeichner::Auftrag* Bandzeichner::neuerAuftrag(const Canvas& c)
     a.brush = c.brush_;
     a.clip = c.clip_;
     a.hasClip = c.hasClip_;
-    a.schnitt.zustand.store(0, std::memory_order_relaxed);
-    a.schnitt.laufZustand.store(0, std::memory_order_relaxed);
-    a.schnitt.kantenZustand.store(0, std::memory_order_relaxed);
+    a.schnitt.vergiss();
     if (!a.brush.bitmap.isNull()) mitDaten_.push_back(i);
     return &a;
 }

@@ -558,37 +558,18 @@ void Canvas::lineChain(const QPoint* pts, int n, bool closed, const QRect& clip)
     // and reduced once (most segments of a map's outlines are a pixel or
     // two long, and a division per segment would cost more than drawing it).
     std::int64_t weiter = 0;
-    // A band takes the runs of segments of a polygon handed over from the
-    // first band that gets to them; the runs beside its rows only move the
-    // pattern on, as each of their segments would.
-    const std::vector<GeteilterSchnitt::Lauf>* laeufe = nullptr;
-    if (GeteilterSchnitt* const g = roh_ ? geteilt_ : nullptr) {
-        if (g->laufZustand.load(std::memory_order_acquire) == 2) {
-            laeufe = &g->laeufe;
-        } else if (int frei = 0; g->laufZustand.compare_exchange_strong(frei, 1, std::memory_order_acquire)) {
-            constexpr int L = GeteilterSchnitt::LaufLaenge;
-            g->laeufe.clear();
-            for (int s0 = 0; s0 < segs; s0 += L) {
-                GeteilterSchnitt::Lauf lauf{INT_MAX, INT_MIN, 0};
-                for (int i = s0, s1 = std::min(segs, s0 + L); i < s1; ++i) {
-                    const QPoint& a = pts[i];
-                    const QPoint& b = pts[i + 1 == n ? 0 : i + 1];
-                    lauf.oben = std::min({lauf.oben, a.y(), b.y()});
-                    lauf.unten = std::max({lauf.unten, a.y(), b.y()});
-                    lauf.weiter += std::max(std::abs(std::int64_t(b.x()) - a.x()), std::abs(std::int64_t(b.y()) - a.y()));
-                }
-                g->laeufe.push_back(lauf);
-            }
-            g->laufZustand.store(2, std::memory_order_release);
-            laeufe = &g->laeufe;
-        }
-    }
+    // A band takes the runs of segments of a long outline handed over from
+    // the first band that gets to them; the runs beside its rows only move
+    // the pattern on, as each of their segments would.
+    const std::vector<Umrisslaeufe::Lauf>* laeufe = nullptr;
+    if (GeteilterSchnitt* const g = roh_ && segs > Umrisslaeufe::Lauflaenge ? geteilt_ : nullptr)
+        if (g->umriss.nimm([&] { g->umrisslaeufe.berechne(pts, n, segs); })) laeufe = &g->umrisslaeufe.laeufe;
     for (int i = 0; i < segs; ++i) {
-        if (laeufe && i % GeteilterSchnitt::LaufLaenge == 0) {
-            const GeteilterSchnitt::Lauf& lauf = (*laeufe)[size_t(i / GeteilterSchnitt::LaufLaenge)];
+        if (laeufe && i % Umrisslaeufe::Lauflaenge == 0) {
+            const Umrisslaeufe::Lauf& lauf = (*laeufe)[size_t(i / Umrisslaeufe::Lauflaenge)];
             if (lauf.unten < o || lauf.oben > u) {
                 weiter += lauf.weiter;
-                i += GeteilterSchnitt::LaufLaenge - 1;
+                i += Umrisslaeufe::Lauflaenge - 1;
                 continue;
             }
         }
@@ -940,38 +921,44 @@ QRect Canvas::figurKasten(const QVector<QPolygonF>& fill, const QVector<QPoint>&
     return bb.toAlignedRect().intersected(clip);
 }
 
+void Umrisslaeufe::berechne(const QPoint* pts, int n, int segmente)
+{
+    laeufe.clear();
+    for (int s0 = 0; s0 < segmente; s0 += Lauflaenge) {
+        Lauf lauf{INT_MAX, INT_MIN, 0};
+        for (int i = s0, s1 = std::min(segmente, s0 + Lauflaenge); i < s1; ++i) {
+            const QPoint& a = pts[i];
+            const QPoint& b = pts[i + 1 == n ? 0 : i + 1];
+            lauf.oben = std::min({lauf.oben, a.y(), b.y()});
+            lauf.unten = std::max({lauf.unten, a.y(), b.y()});
+            lauf.weiter += std::max(std::abs(std::int64_t(b.x()) - a.x()), std::abs(std::int64_t(b.y()) - a.y()));
+        }
+        laeufe.push_back(lauf);
+    }
+}
+
 std::pair<const QPointF*, int> Canvas::schnitt(const QPolygonF& poly, const QRectF& box, bool einzig)
 {
     GeteilterSchnitt* const g = einzig ? geteilt_ : nullptr;
-    if (!g) {
+    const auto teilen = [&] {
+        const Geschnitten c = clipPolygon(poly, box);
+        g->ganz = c.p == poly.constData();
+        if (g->ganz) g->punkte.clear();
+        else g->punkte.assign(c.p, c.p + c.n);
+    };
+    if (!g || !g->schnitt.nimm(teilen)) {
         const Geschnitten c = clipPolygon(poly, box);
         return {c.p, c.n};
     }
-    if (g->zustand.load(std::memory_order_acquire) == 2) {
-        if (g->ganz) return {poly.constData(), int(poly.size())};
-        return {g->punkte.data(), int(g->punkte.size())};
-    }
-    int frei = 0;
-    const bool selbst = g->zustand.compare_exchange_strong(frei, 1, std::memory_order_acquire);
-    const Geschnitten c = clipPolygon(poly, box);
-    if (!selbst) return {c.p, c.n};
-    g->ganz = c.p == poly.constData();
-    if (g->ganz) g->punkte.clear();
-    else g->punkte.assign(c.p, c.p + c.n);
-    g->zustand.store(2, std::memory_order_release);
-    return {c.p, c.n};
+    if (g->ganz) return {poly.constData(), int(poly.size())};
+    return {g->punkte.data(), int(g->punkte.size())};
 }
 
 const Kantenlaeufe* Canvas::kantenlaeufe(const QPointF* punkte, int n, bool einzig)
 {
     GeteilterSchnitt* const g = einzig && roh_ ? geteilt_ : nullptr;
     if (!g || n < 4 * Kantenlaeufe::Lauflaenge) return nullptr;
-    if (g->kantenZustand.load(std::memory_order_acquire) == 2) return &g->kanten;
-    int frei = 0;
-    if (!g->kantenZustand.compare_exchange_strong(frei, 1, std::memory_order_acquire)) return nullptr;
-    g->kanten.berechne(punkte, n);
-    g->kantenZustand.store(2, std::memory_order_release);
-    return &g->kanten;
+    return g->kanten.nimm([&] { g->kantenlaeufe.berechne(punkte, n); }) ? &g->kantenlaeufe : nullptr;
 }
 
 void Canvas::drawFigure(const QVector<QPolygonF>& fill, const QVector<QPoint>& outline, bool closed)

@@ -39,26 +39,62 @@ namespace platform {
 
 class Bandzeichner;
 
-// The cut of one polygon handed to the helper threads, kept for every band
-// that draws it: the first band to get to it works it out, those after it
-// take it (a band that comes while it is being worked out cuts for itself).
-//
-// Its outline in runs of segments, each with the rows it reaches and how far
-// it moves the pen pattern: a band passes over the runs beside its rows.
-struct GeteilterSchnitt {
-    std::atomic<int> zustand{0}; // 0 none, 1 being worked out, 2 there
-    bool ganz = false;           // the polygon lies wholly inside: itself
-    std::vector<QPointF> punkte;
+// Work on one drawing handed to the helper threads that every band would
+// do alike: the first band to get to it does it, those after it take the
+// result; a band that comes while it is being done does its own.
+class Einmal {
+public:
+    // Whether the result is there for this band: done now by `tun`, or
+    // before by another band.
+    template <class F>
+    bool nimm(F&& tun)
+    {
+        if (zustand_.load(std::memory_order_acquire) == 2) return true;
+        int frei = 0;
+        if (!zustand_.compare_exchange_strong(frei, 1, std::memory_order_acquire)) return false;
+        tun();
+        zustand_.store(2, std::memory_order_release);
+        return true;
+    }
+    // For the next drawing (no band works on it).
+    void vergiss() { zustand_.store(0, std::memory_order_relaxed); }
+
+private:
+    std::atomic<int> zustand_{0}; // 0 not done, 1 being done, 2 done
+};
+
+// The outline of a polygon in runs of segments, each with the rows it
+// reaches and how far it moves the pen pattern: a band passes over the
+// runs beside its rows.
+struct Umrisslaeufe {
+    static constexpr int Lauflaenge = 64; // segments
     struct Lauf {
         int oben, unten;
         std::int64_t weiter;
     };
-    static constexpr int LaufLaenge = 64; // segments
-    std::atomic<int> laufZustand{0};      // as zustand
     std::vector<Lauf> laeufe;
+    // the segments of pts[0..n) (back to the first when there are n)
+    void berechne(const QPoint* pts, int n, int segmente);
+};
+
+// What the bands share of one polygon handed to the helper threads.
+struct GeteilterSchnitt {
+    // its cut (see clipPolygon)
+    Einmal schnitt;
+    bool ganz = false; // the polygon lies wholly inside: itself
+    std::vector<QPointF> punkte;
+    // the runs of its outline, for the pen
+    Einmal umriss;
+    Umrisslaeufe umrisslaeufe;
     // the runs of the edges of its cut, for the fill
-    std::atomic<int> kantenZustand{0}; // as zustand
-    Kantenlaeufe kanten;
+    Einmal kanten;
+    Kantenlaeufe kantenlaeufe;
+    void vergiss()
+    {
+        schnitt.vergiss();
+        umriss.vergiss();
+        kanten.vergiss();
+    }
 };
 class Bandzeichnung;
 
