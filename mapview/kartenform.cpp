@@ -11,6 +11,7 @@
 #include "mapview/objektregister.h"
 #include "mapview/schiffzustand.h"
 #include "mapview/zeichnekarte.h"
+#include "platform/bandzeichnung.h"
 #include "platform/canvas.h"
 #include "platform/einstellungen.h"
 #include "platform/grossspeicher.h"
@@ -164,7 +165,7 @@ void KartenBild::setBildgroesse(int breite, int hoehe)
 void KartenBild::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.drawImage(0, 0, Bild);
+    if (!Canvas || !platform::Bandzeichnung::zeige(*Canvas, p)) p.drawImage(0, 0, Bild);
 }
 
 void KartenBild::mouseMoveEvent(QMouseEvent* e)

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QPaintEngine>
+#include <QRegion>
 
 #include <algorithm>
 #include <chrono>
@@ -9,6 +11,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <functional>
 #include <tuple>
@@ -222,6 +225,62 @@ void Bandzeichnung::gemeinsam(Canvas& c, int teile, const std::function<void(int
 }
 
 int Bandzeichnung::faeden(const Canvas& c) { return c.baender_ ? c.baender_->faeden() : 1; }
+
+bool Bandzeichnung::zeige(Canvas& c, QPainter& p)
+{
+    if (c.baender_ || c.roh_ || !p.isActive() || p.hasClipping()) return false;
+    QPaintEngine* const engine = p.paintEngine();
+    QPaintDevice* const geraet = engine ? engine->paintDevice() : nullptr;
+    if (!geraet || geraet->devType() != QInternal::Image) return false;
+    QImage& ziel = *static_cast<QImage*>(geraet);
+    const QImage& bild = *c.img_;
+    // the same format, or the opaque pixels of RGB32 on a device with alpha
+    // (a window's, mostly), where they are the same with their alpha set
+    const bool gleich = ziel.format() == bild.format();
+    const bool deckend = bild.format() == QImage::Format_RGB32 &&
+                         (ziel.format() == QImage::Format_ARGB32_Premultiplied || ziel.format() == QImage::Format_ARGB32);
+    if (bild.isNull() || !(gleich || deckend) || bild.depth() != 32 || ziel.devicePixelRatio() != 1.0 ||
+        bild.devicePixelRatio() != 1.0 || p.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        p.opacity() != 1.0 || bild.hasAlphaChannel())
+        return false;
+    const QTransform t = p.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()) ||
+        std::fabs(t.dx()) > 1e6 || std::fabs(t.dy()) > 1e6)
+        return false;
+    const QPoint versatz(int(t.dx()), int(t.dy()));
+    // where the painter may paint: the picture's place, within the device
+    // and the clip the paint event gave it
+    QRegion bereich = QRegion(QRect(versatz, bild.size())) & QRect(QPoint(0, 0), ziel.size());
+    const QRegion clip = engine->systemClip();
+    if (!clip.isEmpty()) bereich &= clip;
+    if (bereich.isEmpty()) return true;
+    const std::vector<QRect> rechtecke(bereich.begin(), bereich.end());
+    uchar* const zielBits = ziel.bits();
+    const qsizetype zielZeile = ziel.bytesPerLine(), bildZeile = bild.bytesPerLine();
+    const uchar* const bildBits = bild.constBits();
+    Bandzeichnung b(c);
+    const int teile = 4 * faeden(c);
+    const int hoehe = ziel.height();
+    gemeinsam(c, teile, [&](int teil) {
+        const int von = int(std::int64_t(hoehe) * teil / teile), bis = int(std::int64_t(hoehe) * (teil + 1) / teile);
+        for (const QRect& r : rechtecke) {
+            const int oben = std::max(r.top(), von), unten = std::min(r.bottom() + 1, bis);
+            const int breite = r.width();
+            for (int y = oben; y < unten; ++y) {
+                uchar* const z = zielBits + y * zielZeile + qsizetype(r.left()) * 4;
+                const uchar* const q = bildBits + (y - versatz.y()) * bildZeile + qsizetype(r.left() - versatz.x()) * 4;
+                if (gleich) {
+                    std::memcpy(z, q, std::size_t(breite) * 4);
+                } else {
+                    QRgb* const zp = reinterpret_cast<QRgb*>(z);
+                    const QRgb* const qp = reinterpret_cast<const QRgb*>(q);
+                    for (int x = 0; x < breite; ++x) zp[x] = qp[x] | 0xFF000000u;
+                }
+            }
+        }
+    });
+    return true;
+}
 
 void setzeBandzeichnung(int helfer, int baender)
 {

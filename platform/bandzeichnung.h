@@ -18,6 +18,7 @@
 // once, after that wait: the painter's turned shapes need not be the same
 // pixels within a band's clip.
 #include <QByteArray>
+#include <QPainter>
 #include <QPoint>
 #include <QVector>
 
@@ -54,6 +55,12 @@ public:
     static void gemeinsam(Canvas& c, int teile, const std::function<void(int)>& arbeit);
     // How many threads run the parts of `gemeinsam` on `c` (1 without helpers).
     static int faeden(const Canvas& c);
+    // Puts c's picture on what `p` paints on at the painter's origin, as
+    // p.drawImage(0, 0, c.image()) would: where p paints unscaled into a
+    // picture of the same format, its rows are copied by the helpers and
+    // this thread at once. False, with nothing drawn, where that is not so
+    // or a Bandzeichnung draws on `c`.
+    static bool zeige(Canvas& c, QPainter& p);
 
 private:
     Canvas& c_;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QPaintEngine>
 #include <QRandomGenerator>
 
 #include <atomic>
@@ -269,6 +271,64 @@ TEST(Bandzeichnung, SharedWorkRunsEveryPartOnce)
     EXPECT_EQ(folge, (std::vector<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(Bandzeichnung::faeden(c), 1);
     EXPECT_EQ(bild.pixel(100, 50), toQRgb(clRed) | 0xFF000000u); // the bands were drawn
+}
+
+// The picture put on a device through a painter by the helpers is the one
+// drawImage puts there: at the painter's place, within the device and the
+// clip the paint event gives (the system clip), also on a device with alpha
+// (a window's). Where the helpers can't do
+// it as drawImage would (another format, a scale, a painter's own clip, a
+// Bandzeichnung drawing on the canvas), nothing is drawn and it says so.
+TEST(Bandzeichnung, PictureGoesOnTheDeviceAsDrawImagePutsIt)
+{
+    const Einstellung e(3, 4);
+    QImage bild = rauschbild(300, 200, 7);
+    Canvas c(bild);
+    struct Fall {
+        const char* name;
+        QPoint versatz;
+        QRegion systemClip;
+        QImage::Format format;
+        bool skaliert, eigenerClip, zeigt;
+    };
+    const QRegion zwei = QRegion(10, 10, 100, 50) + QRegion(150, 120, 200, 150);
+    const Fall faelle[] = {
+        {"shifted", {17, 5}, {}, QImage::Format_RGB32, false, false, true},
+        {"partly outside", {-30, 150}, {}, QImage::Format_RGB32, false, false, true},
+        {"beyond the right edge", {250, -10}, {}, QImage::Format_RGB32, false, false, true},
+        {"system clip of two rectangles", {17, 5}, zwei, QImage::Format_RGB32, false, false, true},
+        {"on a device with alpha", {-5, 3}, zwei, QImage::Format_ARGB32_Premultiplied, false, false, true},
+        {"another format", {0, 0}, {}, QImage::Format_RGB16, false, false, false},
+        {"scaled", {0, 0}, {}, QImage::Format_RGB32, true, false, false},
+        {"clipped by the painter", {0, 0}, {}, QImage::Format_RGB32, false, true, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        auto male = [&](bool helfer) {
+            QImage ziel = rauschbild(400, 300, 11).convertToFormat(f.format);
+            if (!f.systemClip.isEmpty()) ziel.paintEngine()->setSystemClip(f.systemClip);
+            bool gezeigt = false;
+            {
+                QPainter p(&ziel);
+                p.translate(f.versatz);
+                if (f.skaliert) p.scale(2, 2);
+                if (f.eigenerClip) p.setClipRect(0, 0, 50, 50);
+                gezeigt = helfer && Bandzeichnung::zeige(c, p);
+                if (!helfer) p.drawImage(0, 0, bild);
+            }
+            if (!f.systemClip.isEmpty()) ziel.paintEngine()->setSystemClip(QRegion());
+            return std::make_pair(gezeigt, ziel);
+        };
+        const auto [gezeigt, ziel] = male(true);
+        EXPECT_EQ(gezeigt, f.zeigt);
+        if (f.zeigt) EXPECT_EQ(ziel, male(false).second);
+        else EXPECT_EQ(ziel, rauschbild(400, 300, 11).convertToFormat(f.format)); // untouched
+    }
+    // not while a Bandzeichnung draws on the canvas (the picture is not whole)
+    QImage ziel(400, 300, QImage::Format_RGB32);
+    const Bandzeichnung bz(c);
+    QPainter p(&ziel);
+    EXPECT_FALSE(Bandzeichnung::zeige(c, p));
 }
 
 // As many helpers as the processors the process may use allow: its
