@@ -255,10 +255,11 @@ bool Bandzeichnung::zeige(Canvas& c, QPainter& p)
     if (!clip.isEmpty()) bereich &= clip;
     if (bereich.isEmpty()) return true;
     const std::vector<QRect> rechtecke(bereich.begin(), bereich.end());
+    // (begun before the pixels are taken: it may detach the picture)
+    Bandzeichnung b(c);
     uchar* const zielBits = ziel.bits();
     const qsizetype zielZeile = ziel.bytesPerLine(), bildZeile = bild.bytesPerLine();
     const uchar* const bildBits = bild.constBits();
-    Bandzeichnung b(c);
     const int teile = 4 * faeden(c);
     const int hoehe = ziel.height();
     gemeinsam(c, teile, [&](int teil) {
