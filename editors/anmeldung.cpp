@@ -113,11 +113,7 @@ void anmelden()
     d.zeigeliste = [](const QString& titel, const QStringList& zeilen, int gewaehlt) {
         if (!RouteAForm)
             return false;
-        RouteAForm->setWindowTitle(titel);
-        RouteAForm->ListBox->clear();
-        RouteAForm->ListBox->addItems(zeilen);
-        RouteAForm->ListBox->setCurrentRow(gewaehlt);
-        RouteAForm->show();
+        RouteAForm->zeigeListe(titel, zeilen, gewaehlt);
         return true;
     };
 

@@ -22,3 +22,12 @@ TRouteAForm::TRouteAForm(QWidget* parent) : QDialog(parent)
     lage->addWidget(ListBox);
     resize(520, 360);
 }
+
+void TRouteAForm::zeigeListe(const QString& titel, const QStringList& zeilen, int gewaehlt)
+{
+    setWindowTitle(titel);
+    ListBox->clear();
+    ListBox->addItems(zeilen);
+    ListBox->setCurrentRow(gewaehlt);
+    show();
+}
