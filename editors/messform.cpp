@@ -64,6 +64,19 @@ QString formatflaeche(double a)
     return fix(m, 0) + QString::fromUtf8(" m²");
 }
 
+double messflaeche(const TMesspunkt* punkte, int n)
+{
+    if (n <= 2)
+        return 0;
+    auto x = [punkte](int i) { return punkte[i].Laenge * std::cos(punkte[i].Breite * M_PI / 180.0); };
+    auto y = [punkte](int i) { return punkte[i].Breite; };
+    double s = 0;
+    for (int i = 1; i < n; ++i)
+        s += (y(i - 1) + y(i)) * (x(i - 1) - x(i));
+    s += (y(n - 1) + y(0)) * (x(n - 1) - x(0));
+    return std::fabs(s / 2);
+}
+
 } // namespace editors
 
 TMessForm::TMessForm(QWidget* parent) : QDialog(parent)
@@ -232,19 +245,7 @@ void TMessForm::messen()
     }
     EntfxLabel->setText(editors::formatstrecke(summe));
 
-    double flaeche = 0;
-    if (n > 2) {
-        auto x = [this](int i) {
-            return Messpunkte[i].Laenge * std::cos(Messpunkte[i].Breite * M_PI / 180.0);
-        };
-        auto y = [this](int i) { return Messpunkte[i].Breite; };
-        double s = 0;
-        for (int i = 1; i < n; ++i)
-            s += (y(i - 1) + y(i)) * (x(i - 1) - x(i));
-        s += (y(n - 1) + y(0)) * (x(n - 1) - x(0));
-        flaeche = std::fabs(s / 2);
-    }
-    FlaechexLabel->setText(editors::formatflaeche(flaeche));
+    FlaechexLabel->setText(editors::formatflaeche(editors::messflaeche(Messpunkte, n)));
 }
 
 void TMessForm::setpolygon()

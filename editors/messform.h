@@ -25,6 +25,12 @@ struct TMesspunkt {
     double Breite = 0, Laenge = 0;
 };
 
+namespace editors {
+// The area in square degrees of latitude that the first n points enclose,
+// closed back to the first point (shoelace on x = longitude x cos latitude).
+double messflaeche(const TMesspunkt* punkte, int n);
+} // namespace editors
+
 class TMessForm : public QDialog {
     Q_OBJECT
 public:

@@ -13,7 +13,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <bit>
 #include <cmath>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,6 +74,30 @@ TEST(FormatFlaeche, DecimalsByMagnitudeAndSquareMetresBelowAHundredth)
     for (const auto& f : faelle) {
         Einheiten = f.einheiten;
         EXPECT_EQ(editors::formatflaeche(f.flaeche), QString::fromUtf8(f.text)) << f.flaeche;
+    }
+}
+
+// Areas of measurements that do not cross 180°, as the window computed them
+// before it learned to take a measurement across 180° in one piece: the
+// same bits.
+TEST(MessFlaeche, MeasurementsAwayFrom180KeepTheirBits)
+{
+    struct Fall {
+        std::vector<TMesspunkt> punkte;
+        uint64_t bits;
+    };
+    const Fall faelle[] = {
+        {{{54.50, 10.20}, {54.52, 10.21}, {54.53, 10.26}, {54.49, 10.28}}, 0x3f528cc1f8175800},
+        {{{0, 0}, {0, 1.0 / 60}, {1.0 / 60, 1.0 / 60}}, 0x3f223456789abcdf},
+        {{{52.0, 179.1}, {52.05, 179.9}, {51.93, 179.97}, {52.0, 179.1}}, 0x3f9f5cc3435a7000},
+        {{{-33.9, 18.4}, {-34.2, 18.45}, {-34.1, 18.9}, {-33.85, 18.7}, {-33.7, 18.5}}, 0x3fbdb7236347bb40},
+        {{{50, -5}, {55, 10}, {45, 20}}, 0x405070ec96a1b608},
+        {{{10, -80}, {12, 90}, {-5, 60}}, 0x4095b6c3289088e0},
+        {{{-12.5, -179.8}, {-12.6, -179.1}, {-12.9, -179.5}}, 0x3fbf31570431ed80},
+    };
+    for (const Fall& f : faelle) {
+        const double a = editors::messflaeche(f.punkte.data(), int(f.punkte.size()));
+        EXPECT_EQ(std::bit_cast<uint64_t>(a), f.bits) << a;
     }
 }
 
