@@ -26,8 +26,12 @@ struct TMesspunkt {
 };
 
 namespace editors {
+// `laenge` taken the short way from `bezug`: moved by whole turns when it lies
+// more than 180° away, else unchanged.
+double kurzeLaenge(double laenge, double bezug);
 // The area in square degrees of latitude that the first n points enclose,
-// closed back to the first point (shoelace on x = longitude x cos latitude).
+// closed back to the first point (shoelace on x = longitude x cos latitude),
+// each longitude taken the short way from the first point's.
 double messflaeche(const TMesspunkt* punkte, int n);
 } // namespace editors
 
