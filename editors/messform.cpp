@@ -64,6 +64,31 @@ QString formatflaeche(double a)
     return fix(m, 0) + QString::fromUtf8(" m²");
 }
 
+double kurzeLaenge(double laenge, double bezug)
+{
+    const double d = laenge - bezug;
+    if (!(std::fabs(d) > 180))
+        return laenge;
+    return laenge - 360.0 * std::round(d / 360.0);
+}
+
+double messflaeche(const TMesspunkt* punkte, int n)
+{
+    if (n <= 2)
+        return 0;
+    // Each longitude the short way from the first point's: a measurement
+    // across 180° is one polygon, not one around the earth.
+    auto x = [punkte](int i) {
+        return kurzeLaenge(punkte[i].Laenge, punkte[0].Laenge) * std::cos(punkte[i].Breite * M_PI / 180.0);
+    };
+    auto y = [punkte](int i) { return punkte[i].Breite; };
+    double s = 0;
+    for (int i = 1; i < n; ++i)
+        s += (y(i - 1) + y(i)) * (x(i - 1) - x(i));
+    s += (y(n - 1) + y(0)) * (x(n - 1) - x(0));
+    return std::fabs(s / 2);
+}
+
 } // namespace editors
 
 TMessForm::TMessForm(QWidget* parent) : QDialog(parent)
@@ -180,8 +205,16 @@ void TMessForm::messeintrag(platform::Canvas& c)
     const int n = ListBox->count();
     if (n < 1)
         return;
+    // The first point at its longitude nearest the map's centre, the others
+    // the short way from it: a measurement across 180° is drawn in one piece
+    // where the map shows it.
+    const double laenge0 = editors::kurzeLaenge(Messpunkte[0].Laenge, Karte.Rechtswert);
+    auto pixel = [&](int i, int32_t& x, int32_t& y) {
+        geotopixel(Messpunkte[i].Breite, i == 0 ? laenge0 : editors::kurzeLaenge(Messpunkte[i].Laenge, laenge0), x,
+                   y);
+    };
     int32_t x0, y0;
-    geotopixel(Messpunkte[0].Breite, Messpunkte[0].Laenge, x0, y0);
+    pixel(0, x0, y0);
     int32_t lx = x0, ly = y0;
     if (n > 1) {
         c.pen().width = 2;
@@ -190,7 +223,7 @@ void TMessForm::messeintrag(platform::Canvas& c)
         c.pen().style = platform::PenStyle::Solid;
         c.moveTo(x0, y0);
         for (int i = 1; i < n; ++i) {
-            geotopixel(Messpunkte[i].Breite, Messpunkte[i].Laenge, lx, ly);
+            pixel(i, lx, ly);
             c.lineTo(lx, ly);
         }
         if (n > 2 && editors::kartenCursor() == crMess) {
@@ -198,7 +231,7 @@ void TMessForm::messeintrag(platform::Canvas& c)
             c.pen().mode = platform::PenMode::Not;
             if (Maus.MessSchlusslinie) {
                 int32_t vx, vy;
-                geotopixel(Messpunkte[n - 2].Breite, Messpunkte[n - 2].Laenge, vx, vy);
+                pixel(n - 2, vx, vy);
                 c.moveTo(x0, y0);
                 c.lineTo(vx, vy);
             }
@@ -232,19 +265,7 @@ void TMessForm::messen()
     }
     EntfxLabel->setText(editors::formatstrecke(summe));
 
-    double flaeche = 0;
-    if (n > 2) {
-        auto x = [this](int i) {
-            return Messpunkte[i].Laenge * std::cos(Messpunkte[i].Breite * M_PI / 180.0);
-        };
-        auto y = [this](int i) { return Messpunkte[i].Breite; };
-        double s = 0;
-        for (int i = 1; i < n; ++i)
-            s += (y(i - 1) + y(i)) * (x(i - 1) - x(i));
-        s += (y(n - 1) + y(0)) * (x(n - 1) - x(0));
-        flaeche = std::fabs(s / 2);
-    }
-    FlaechexLabel->setText(editors::formatflaeche(flaeche));
+    FlaechexLabel->setText(editors::formatflaeche(editors::messflaeche(Messpunkte, n)));
 }
 
 void TMessForm::setpolygon()

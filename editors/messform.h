@@ -25,6 +25,16 @@ struct TMesspunkt {
     double Breite = 0, Laenge = 0;
 };
 
+namespace editors {
+// `laenge` taken the short way from `bezug`: moved by whole turns when it lies
+// more than 180° away, else unchanged.
+double kurzeLaenge(double laenge, double bezug);
+// The area in square degrees of latitude that the first n points enclose,
+// closed back to the first point (shoelace on x = longitude x cos latitude),
+// each longitude taken the short way from the first point's.
+double messflaeche(const TMesspunkt* punkte, int n);
+} // namespace editors
+
 class TMessForm : public QDialog {
     Q_OBJECT
 public:

@@ -325,8 +325,9 @@ private:
             s.Breite = k.breite;
             s.Laenge = k.laenge;
             s.Hoehe = k.hoehe;
-            // The placemark's own name; "Punkt" for a placemark without one.
-            s.Name = name_.isEmpty() ? QByteArray("Punkt") : name_.left(TObjektSatz::NameKap);
+            // Every point is a "Punkt"; the placemark's name and description
+            // make its text.
+            s.Name = QByteArray("Punkt");
             s.Text = (beschreibung_.isEmpty() ? name_ : name_ + '-' + beschreibung_).left(Textkapazitaet);
             poi_.schreibe(s);
         }

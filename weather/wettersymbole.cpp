@@ -158,10 +158,16 @@ const std::vector<P> Musterlagen[6] = {
     {{0, 0}}, {{-3, 0}, {3, 0}}, {{0, -3}, {0, 3}}, {{0, -4}, {-3, 2}, {3, 2}}, {{0, -6}, {0, 0}, {0, 6}},
     {{0, -6}, {-3, 0}, {3, 0}, {0, 6}},
 };
+// The dots of rain in patterns 2 to 4 (ww 61 to 63) stand closer, their
+// centres 2 pixels from the symbol's centre, one pixel between the dots.
+const std::vector<P> Punktlagen[3] = {
+    {{-2, 0}, {2, 0}}, {{0, -2}, {0, 2}}, {{0, -2}, {-2, 2}, {2, 2}},
+};
 std::vector<Teil> muster(Art element, int art)
 {
+    const bool dicht = element == Art::Punkt && art >= 2 && art <= 4;
     std::vector<Teil> t;
-    for (const P& p : Musterlagen[art - 1])
+    for (const P& p : dicht ? Punktlagen[art - 2] : Musterlagen[art - 1])
         t.push_back({element, p.dx, p.dy, {}});
     return t;
 }

@@ -13,7 +13,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <bit>
 #include <cmath>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,6 +77,72 @@ TEST(FormatFlaeche, DecimalsByMagnitudeAndSquareMetresBelowAHundredth)
     }
 }
 
+// Areas of measurements that do not cross 180°, as the window computed them
+// before it learned to take a measurement across 180° in one piece: the
+// same bits.
+TEST(MessFlaeche, MeasurementsAwayFrom180KeepTheirBits)
+{
+    struct Fall {
+        std::vector<TMesspunkt> punkte;
+        uint64_t bits;
+    };
+    const Fall faelle[] = {
+        {{{54.50, 10.20}, {54.52, 10.21}, {54.53, 10.26}, {54.49, 10.28}}, 0x3f528cc1f8175800},
+        {{{0, 0}, {0, 1.0 / 60}, {1.0 / 60, 1.0 / 60}}, 0x3f223456789abcdf},
+        {{{52.0, 179.1}, {52.05, 179.9}, {51.93, 179.97}, {52.0, 179.1}}, 0x3f9f5cc3435a7000},
+        {{{-33.9, 18.4}, {-34.2, 18.45}, {-34.1, 18.9}, {-33.85, 18.7}, {-33.7, 18.5}}, 0x3fbdb7236347bb40},
+        {{{50, -5}, {55, 10}, {45, 20}}, 0x405070ec96a1b608},
+        {{{10, -80}, {12, 90}, {-5, 60}}, 0x4095b6c3289088e0},
+        {{{-12.5, -179.8}, {-12.6, -179.1}, {-12.9, -179.5}}, 0x3fbf31570431ed80},
+    };
+    for (const Fall& f : faelle) {
+        const double a = editors::messflaeche(f.punkte.data(), int(f.punkte.size()));
+        EXPECT_EQ(std::bit_cast<uint64_t>(a), f.bits) << a;
+    }
+}
+
+// A polygon across 180° encloses what the same polygon does away from 180°:
+// each is given as (latitude, longitude east of 180°) and measured once
+// there and once moved 10° west, where no longitude wraps.
+TEST(MessFlaeche, APolygonAcross180EnclosesWhatItDoesAwayFromIt)
+{
+    struct Fall {
+        const char* was;
+        std::vector<TMesspunkt> ecken; // longitude as an offset from 180°
+        double nm2;                    // the area by hand, square nautical miles
+    };
+    const Fall faelle[] = {
+        // legs of 12 nm east and north at the equator: 72 nm²
+        {"equator", {{0, -0.1}, {0, 0.1}, {0.2, 0.1}}, 72},
+        // a triangle at 52° N: legs in nm of (2.59, 3.6), (1.48, -4.8) and
+        // (-4.06, 1.2) by the flat rule, 8.87 nm²
+        {"52N", {{52.0, -0.05}, {52.06, 0.02}, {51.98, 0.06}}, 8.87},
+        // four points, the first east of 180°, closed back to the first
+        {"fiji", {{-17.0, 0.12}, {-16.8, -0.15}, {-17.1, -0.3}, {-17.3, -0.02}, {-17.0, 0.12}}, 0},
+    };
+    for (const Fall& f : faelle) {
+        std::vector<TMesspunkt> quer, weg;
+        for (const TMesspunkt& e : f.ecken) {
+            quer.push_back({e.Breite, e.Laenge < 0 ? 180 + e.Laenge : -180 + e.Laenge});
+            weg.push_back({e.Breite, 170 + e.Laenge});
+        }
+        const double a = editors::messflaeche(quer.data(), int(quer.size()));
+        const double b = editors::messflaeche(weg.data(), int(weg.size()));
+        // x = longitude x cos latitude shifts unevenly with the longitude:
+        // the two differ in the fifth digit, not by whole turns of the earth
+        EXPECT_NEAR(a, b, b * 1e-4) << f.was;
+        if (f.nm2 > 0) {
+            EXPECT_NEAR(a * 3600, f.nm2, f.nm2 * 0.01) << f.was;
+        }
+        EXPECT_GT(b, 0) << f.was;
+    }
+    // A first point west of 180° and the rest east of it, or the other way
+    // round, give the same area.
+    const TMesspunkt ost[] = {{0, 179.9}, {0, -179.9}, {0.2, -179.9}};
+    const TMesspunkt west[] = {{0.2, -179.9}, {0, 179.9}, {0, -179.9}};
+    EXPECT_NEAR(editors::messflaeche(ost, 3), editors::messflaeche(west, 3), 1e-12);
+}
+
 struct MessFormTest : KartenUmgebung {
     EinheitenWiederherstellen einheiten;
     TMessForm* f = nullptr;
@@ -92,6 +160,16 @@ struct MessFormTest : KartenUmgebung {
         KartenUmgebung::TearDown();
     }
     QString zeile(int i) { return f->ListBox->item(i)->text(); }
+    // A left click on the map picture, pressed and released.
+    static void klickeKarte(int x, int y)
+    {
+        QMouseEvent ab(QEvent::MouseButtonPress, QPointF(x, y), QPointF(x, y), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+        QApplication::sendEvent(KartenForm->KartenImage, &ab);
+        QMouseEvent auf(QEvent::MouseButtonRelease, QPointF(x, y), QPointF(x, y), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(KartenForm->KartenImage, &auf);
+    }
 };
 
 TEST_F(MessFormTest, ClicksAddPointsWithLegLengthsTotalAndArea)
@@ -129,6 +207,42 @@ TEST_F(MessFormTest, ALegAcrossTheDateLineTakesTheShorterWay)
     ASSERT_EQ(f->ListBox->count(), 2);
     EXPECT_EQ(zeile(1).toStdString(), (editors::positionText(0, -179.99) + "      1.2 nm").toStdString());
     EXPECT_EQ(f->EntfxLabel->text().toStdString(), "    1.2 nm");
+}
+
+// Three clicks on a map centred on 180°, beginning on either side of it:
+// the legs are drawn the short way beside the centre, none runs off to the
+// edge, and the area is that of the same points away from 180°.
+TEST_F(MessFormTest, AMeasurementAcross180IsDrawnAndMeasuredTheShortWay)
+{
+    Karte.Hochwert = 0;
+    Karte.Rechtswert = 180;
+    KartenForm->neuzeichnen();
+    const int cx = Karte.KartenMitteX, cy = Karte.KartenMitteY;
+    const platform::TColor gruen(0x008000);
+    const platform::TColor links = pixel(cx - 150, cy), rechts = pixel(cx + 150, cy);
+    const int reihen[2][3][2] = {
+        {{cx - 20, cy}, {cx + 20, cy}, {cx + 20, cy - 20}}, // first west of 180°
+        {{cx + 20, cy}, {cx - 20, cy}, {cx - 20, cy - 20}}, // first east of 180°
+    };
+    for (const auto& reihe : reihen) {
+        f->ResetBitBtn->click();
+        std::vector<TMesspunkt> weg;
+        for (const auto& p : reihe) {
+            klickeKarte(p[0], p[1]);
+            double b, l;
+            pixeltogeo(p[0], p[1], b, l);
+            weg.push_back({b, l < 0 ? l + 350 : l - 10});
+        }
+        ASSERT_EQ(f->ListBox->count(), 3);
+        EXPECT_LT(f->Messpunkte[0].Laenge * f->Messpunkte[1].Laenge, 0); // the points lie on both sides
+        EXPECT_EQ(pixel(cx, cy), gruen);                       // the first leg, across 180°
+        EXPECT_EQ(pixel(reihe[1][0], cy - 10), gruen);         // the second leg
+        EXPECT_EQ(pixel(cx - 150, cy), links);                 // nothing to the edges
+        EXPECT_EQ(pixel(cx + 150, cy), rechts);
+        EXPECT_EQ(f->FlaechexLabel->text(), editors::formatflaeche(editors::messflaeche(weg.data(), 3)));
+        // 2 x 20 pixels apart: a small triangle, not one around the earth
+        EXPECT_LT(editors::messflaeche(f->Messpunkte, 3), 1.0);
+    }
 }
 
 TEST_F(MessFormTest, PolygonClosesWithTheFirstPointAndKeepsTheArea)
@@ -183,16 +297,8 @@ TEST_F(MessFormTest, LineEndsOnlyWithTwoPointsWhileMeasuring)
 TEST_F(MessFormTest, MapClicksAndKeysReachTheWindow)
 {
     // Two map clicks with the measure cursor, Escape ends as an open line.
-    auto klick = [](int x, int y) {
-        QMouseEvent ab(QEvent::MouseButtonPress, QPointF(x, y), QPointF(x, y), Qt::LeftButton, Qt::LeftButton,
-                       Qt::NoModifier);
-        QApplication::sendEvent(KartenForm->KartenImage, &ab);
-        QMouseEvent auf(QEvent::MouseButtonRelease, QPointF(x, y), QPointF(x, y), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-        QApplication::sendEvent(KartenForm->KartenImage, &auf);
-    };
-    klick(300, 300);
-    klick(500, 300);
+    klickeKarte(300, 300);
+    klickeKarte(500, 300);
     ASSERT_EQ(f->ListBox->count(), 2);
     double b0, l0, b1, l1;
     pixeltogeo(300, 300, b0, l0);

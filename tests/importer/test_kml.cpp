@@ -73,15 +73,15 @@ TEST_F(Kml, PointPlacemarksBecomePointsOfInterest)
         {"", 2, 1, -20000},
         {"Br\xc3\xbc" "cke <A>-<b>fest</b>", 53, 9, 0},
     };
-    // Each point keeps its placemark's name ("Punkt" when it has none).
-    const QByteArray namen[] = {"Hafen", "Tonne", "mit id", "Punkt", "Br\xc3\xbc" "cke <A>"};
+    // Every point is named "Punkt"; the placemark's name (with "-" and the
+    // description) is its text.
     for (int i = 0; i < 5; ++i) {
         const TObjektSatz& s = p[std::size_t(i) + 2];
         EXPECT_EQ(s.Nummer, i + 2);
         EXPECT_EQ(s.Art, 1);
         EXPECT_EQ(s.MaxNenner, 1000000);
         EXPECT_EQ(s.MinNenner, 0);
-        EXPECT_EQ(s.Name, namen[i]);
+        EXPECT_EQ(s.Name, "Punkt");
         EXPECT_EQ(s.Text, e[i].text);
         EXPECT_EQ(s.Breite, e[i].lat);
         EXPECT_EQ(s.Laenge, e[i].lon);
@@ -356,8 +356,9 @@ TEST_F(Kml, LinesAndMultiTracksAgainstTheirGeoJson)
     }
 }
 
-// Names as the file holds them, in any encoding and namespace form; a file
-// that breaks off keeps the placemarks completed before the break.
+// Placemark names, the points' texts, as the file holds them, in any
+// encoding and namespace form; a file that breaks off keeps the placemarks
+// completed before the break.
 TEST_F(Kml, NamesAndBrokenFiles)
 {
     const QByteArray punkt = "<Point><coordinates>1,2</coordinates></Point>";
@@ -392,7 +393,8 @@ TEST_F(Kml, NamesAndBrokenFiles)
         const auto p = poi();
         ASSERT_EQ(p.size(), f.namen.size());
         for (std::size_t i = 0; i < p.size(); ++i) {
-            EXPECT_EQ(p[i].Name, f.namen[i]);
+            EXPECT_EQ(p[i].Name, "Punkt");
+            EXPECT_EQ(p[i].Text, f.namen[i]);
             EXPECT_EQ(p[i].Laenge, 1);
             EXPECT_EQ(p[i].Breite, 2);
         }
@@ -557,15 +559,15 @@ TEST_F(Kml, EveryLayoutGivesEveryGeometry)
     const auto t = track();
 
     struct Punkt {
-        QByteArray name, text;
+        QByteArray text;
         Ecke e;
     };
-    const Punkt punkte[] = {{"Eine Zeile", "Eine Zeile-Punkt & Text", {7.4246, 43.7384, 12}},
-                            {"Zweiter", "Zweiter", {7.43, 43.74, 0}},
-                            {"Gemischt", "Gemischt", {9.5, 53.5, 3}}};
+    const Punkt punkte[] = {{"Eine Zeile-Punkt & Text", {7.4246, 43.7384, 12}},
+                            {"Zweiter", {7.43, 43.74, 0}},
+                            {"Gemischt", {9.5, 53.5, 3}}};
     ASSERT_EQ(p.size(), std::size(punkte)); // not the one inside the comment
     for (std::size_t i = 0; i < p.size(); ++i) {
-        EXPECT_EQ(p[i].Name, punkte[i].name);
+        EXPECT_EQ(p[i].Name, "Punkt");
         EXPECT_EQ(p[i].Text, punkte[i].text);
         EXPECT_EQ((Ecke{p[i].Laenge, p[i].Breite, p[i].Hoehe}), punkte[i].e);
     }

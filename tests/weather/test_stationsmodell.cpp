@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 using namespace wettertest;
 using platform::TColor;
@@ -306,6 +307,32 @@ TEST_F(Stationsmodell, SymbolPaintersAndTheirPens)
             else
                 EXPECT_GT(zaehle(Blau2) + zaehle(Rot2), 0) << k;
         }
+}
+
+// Rain of ww 61 to 63 (and the automatic codes drawn as them): 3 x 3 dots
+// with their centres 2 pixels from the anchor, nothing else painted.
+TEST_F(Stationsmodell, RainDotsStandTwoPixelsFromTheCentre)
+{
+    struct Fall {
+        int ww;
+        std::vector<QPoint> mitten;
+    };
+    const Fall faelle[] = {
+        {61, {{-2, 0}, {2, 0}}},           {141, {{-2, 0}, {2, 0}}}, {62, {{0, -2}, {0, 2}}},
+        {63, {{0, -2}, {-2, 2}, {2, 2}}}, {162, {{0, -2}, {-2, 2}, {2, 2}}},
+    };
+    for (const Fall& f : faelle) {
+        bild.fill(Qt::white);
+        zeichneww(*c, 100, 100, f.ww);
+        for (int dy = -9; dy <= 9; ++dy)
+            for (int dx = -9; dx <= 9; ++dx) {
+                const bool imPunkt = std::any_of(f.mitten.begin(), f.mitten.end(), [&](const QPoint& m) {
+                    return std::abs(dx - m.x()) <= 1 && std::abs(dy - m.y()) <= 1;
+                });
+                EXPECT_EQ(px(100 + dx, 100 + dy), imPunkt ? Blau2 : platform::clWhite)
+                    << "ww " << f.ww << " at " << dx << "," << dy;
+            }
+    }
 }
 
 TEST_F(Stationsmodell, AutomaticCodesMapToManualSymbols)
