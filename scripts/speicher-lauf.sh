@@ -5,10 +5,12 @@
 #   - the peak and the resident memory (VmHWM, VmRSS of /proc/PID/status),
 #   - the processor time the idle program takes over a minute (-s seconds),
 #   - the size of the working files of the data folder,
+#   - with -r N, the processor time and the peak memory of N redraws (the map
+#     moved by Ctrl+Right, one after another),
 # and keeps a screenshot of the screen in the output folder (-o).
 #
 #   scripts/speicher-lauf.sh [-b BUILD] [-d :N] [-o OUTDIR] [-k FILE.kml]
-#                            [-s SECONDS] [-h heaptrack]
+#                            [-s SECONDS] [-r N] [-h heaptrack]
 #
 # The start is over when the message window answers and the program's
 # processor use has stayed under a tenth of a processor for five seconds
@@ -25,7 +27,8 @@ out=/tmp/speicher
 kml=
 seconds=60
 vor=
-while getopts b:d:o:k:s:h: o; do
+redraws=0
+while getopts b:d:o:k:s:h:r: o; do
     case $o in
     b) build=$(cd "$OPTARG" && pwd) ;;
     d) disp=$OPTARG ;;
@@ -33,7 +36,8 @@ while getopts b:d:o:k:s:h: o; do
     k) kml=$(cd "$(dirname "$OPTARG")" && pwd)/$(basename "$OPTARG") ;;
     s) seconds=$OPTARG ;;
     h) vor=$OPTARG ;;
-    *) sed -n 2,19p "$0"; exit 64 ;;
+    r) redraws=$OPTARG ;;
+    *) sed -n 2,21p "$0"; exit 64 ;;
     esac
 done
 mkdir -p "$out"
@@ -122,3 +126,27 @@ dateien=$(find "$daten" -maxdepth 1 -type f -printf '%s\n' | awk '{s += $1} END 
     echo "working_files_kB=$((dateien / 1024))"
     ls -l "$daten" | awk 'NR > 1 {print "  " $5, $NF}'
 } | tee "$out/summary.txt"
+
+if [ "$redraws" -gt 0 ]; then
+    win=$(xdotool search --onlyvisible --name '^Pelagorix' | head -1)
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+    t0=$(ticks)
+    for _ in $(seq 1 "$redraws"); do
+        xdotool key ctrl+Right
+        # the redraw is over when the program is quiet again
+        ruhig=0
+        while [ $ruhig -lt 2 ]; do
+            a=$(ticks)
+            sleep 1
+            if [ $(($(ticks) - a)) -le $((hz / 10)) ]; then ruhig=$((ruhig + 1)); else ruhig=0; fi
+        done
+    done
+    t1=$(ticks)
+    import -window root "$out/bildschirm-verschoben.png"
+    {
+        echo "redraw_cpu_s=$(awk -v t=$((t1 - t0)) -v hz="$hz" -v n="$redraws" 'BEGIN {printf "%.2f", t / hz / n}')"
+        echo "VmHWM_after_redraws_kB=$(status VmHWM)"
+        echo "VmRSS_after_redraws_kB=$(status VmRSS)"
+    } | tee -a "$out/summary.txt"
+fi
