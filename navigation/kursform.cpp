@@ -455,7 +455,8 @@ QStringList TKursForm::routenpunkte()
     if (!QFileInfo::exists(pfad))
         return eintraege;
     int nr = 0;
-    for (const TTrackSatz& s : project::leseTrackDatei(pfad)) {
+    project::TrackDateiLeser leser(pfad);
+    for (TTrackSatz s; leser.naechster(s);) {
         if (s.Art != TTrackSatz::Punkt)
             continue;
         const QByteArray z = makebreite(s.breite()).leftJustified(13, ' ') + "   " +

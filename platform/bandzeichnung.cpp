@@ -16,6 +16,9 @@
 #include <functional>
 #include <tuple>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #ifdef __linux__
 #include <fcntl.h>
 #include <pthread.h>
@@ -61,6 +64,12 @@ bool wachWarten(F&& bereit, std::chrono::microseconds dauer)
 }
 
 constexpr int kPunktBlock = 1 << 16;
+// What stays between drawings: the figure blocks of an ordinary redraw (a
+// few ten thousand figures) and the point blocks of a dense one; those of
+// a view of millions of figures (a long route seen whole) go back to the
+// system when that drawing ends.
+constexpr std::size_t kBleibendeAuftragsBloecke = 64;
+constexpr std::size_t kBleibendePunktBloecke = 16;
 // Figures are handed over a few at a time (each handing over moves a cache
 // line from the drawing thread to every helper), a big one at once.
 constexpr std::uint32_t kAufEinmal = 16;
@@ -469,10 +478,6 @@ bool Bandzeichner::beginne(Canvas& c)
     anzahl_.store(0, std::memory_order_relaxed);
     genommen_ = 0;
     phaseAb_ = 0;
-    if (punktBloecke_.size() > 64) { // a far view's millions of points are not kept
-        punktBloecke_.resize(16);
-        punktBlockGroesse_.resize(16);
-    }
     punktBlock_ = 0;
     punktBelegt_ = 0;
     haupt_ = &c;
@@ -865,7 +870,44 @@ std::exception_ptr Bandzeichner::beende()
     weckeSchlafende();
     haupt_ = nullptr;
     zeichenFehlerDa_.store(false);
+    gibUebermassZurueck();
     return std::exchange(zeichenFehler_, nullptr);
+}
+
+std::size_t Bandzeichner::gehalteneFiguren() const
+{
+    std::size_t n = 0;
+    for (const auto& b : auftraege_)
+        if (b) n += AuftragsBlock;
+    return n;
+}
+
+void Bandzeichner::gibUebermassZurueck()
+{
+    const std::size_t bloecke = (std::size_t(genommen_) + AuftragsBlock - 1) / AuftragsBlock;
+    if (bloecke <= kBleibendeAuftragsBloecke && punktBloecke_.size() <= kBleibendePunktBloecke) return;
+    // No helper may still look at a figure.
+    if (drin_.load() != 0) warteAufHelfer([this] { return drin_.load() == 0; });
+    for (const std::uint32_t i : mitDaten_) {
+        Auftrag& a = auftrag(i);
+        a.brush.bitmap = QImage();
+        a.bild = QImage();
+        a.text = QString();
+        a.schrift.reset();
+    }
+    mitDaten_.clear();
+    for (std::size_t b = kBleibendeAuftragsBloecke; b < auftraege_.size(); ++b) auftraege_[b].reset();
+    if (punktBloecke_.size() > kBleibendePunktBloecke) {
+        punktBloecke_.resize(kBleibendePunktBloecke);
+        punktBlockGroesse_.resize(kBleibendePunktBloecke);
+    }
+    punktBlock_ = 0;
+    punktBelegt_ = 0;
+#ifdef __GLIBC__
+    // Freed blocks in the middle of the heap stay with the process until
+    // they are handed back explicitly.
+    malloc_trim(0);
+#endif
 }
 
 void Bandzeichner::weckeSchlafende()

@@ -131,6 +131,8 @@ public:
     // Ends it; gives back what drawing a figure threw, if anything.
     std::exception_ptr beende();
     void einstellen(int helfer, int baender);
+    // How many figures the blocks kept between drawings can hold (for tests).
+    std::size_t gehalteneFiguren() const;
 
 private:
     Bandzeichner();
@@ -162,7 +164,9 @@ private:
         std::unique_ptr<Canvas> leinwand;
     };
     static constexpr int AuftragsBlock = 1024;
-    static constexpr int AuftragsBloecke = 4096;
+    // At most 512 K figures (about 150 MB) are handed over in one drawing;
+    // the drawing thread draws those after them itself.
+    static constexpr int AuftragsBloecke = 512;
     Auftrag& auftrag(std::uint32_t i) { return auftraege_[i / AuftragsBlock][i % AuftragsBlock]; }
     QPoint* platz(int n);
     bool arbeite(int start, bool helfer);
@@ -206,6 +210,9 @@ private:
     // use (when the program chose it).
     void passeAn();
     void haltFaeden();
+    // After a drawing of more figures than an ordinary one: gives the
+    // blocks beyond those of an ordinary drawing back to the system.
+    void gibUebermassZurueck();
     // Ends the helpers as the application ends, before what it keeps per
     // thread goes.
     static void amEnde();

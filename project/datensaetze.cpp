@@ -162,6 +162,38 @@ std::vector<TTrackSatz> leseTrackDatei(const QString& path)
     return leseAlle<TTrackSatz>(path);
 }
 
+TrackDateiLeser::TrackDateiLeser(const QString& path) : datei_(path)
+{
+    datei_.open(QIODevice::ReadOnly);
+}
+
+bool TrackDateiLeser::naechster(TTrackSatz& s)
+{
+    constexpr qint64 Stueck = 4096 * TTrackSatz::Groesse;
+    if (stueck_.size() - pos_ < TTrackSatz::Groesse) {
+        if (!datei_.isOpen())
+            return false;
+        stueck_.resize(Stueck);
+        qint64 n = 0;
+        while (n < Stueck) {
+            const qint64 r = datei_.read(stueck_.data() + n, Stueck - n);
+            if (r <= 0)
+                break;
+            n += r;
+        }
+        stueck_.resize(n);
+        pos_ = 0;
+        if (stueck_.size() < TTrackSatz::Groesse) {
+            datei_.close();
+            stueck_ = QByteArray();
+            return false;
+        }
+    }
+    const bool ok = TTrackSatz::fromBytes(stueck_.constData() + pos_, TTrackSatz::Groesse, s);
+    pos_ += TTrackSatz::Groesse;
+    return ok;
+}
+
 bool leseObjektSatz(const QString& path, qint64 index, TObjektSatz& out)
 {
     if (index < 0)

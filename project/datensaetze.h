@@ -90,6 +90,21 @@ QString arbeitsdatei(const QString& name);
 // left out).
 std::vector<TObjektSatz> leseObjektDatei(const QString& path);
 std::vector<TTrackSatz> leseTrackDatei(const QString& path);
+// The records of a route or track file one after another, read in pieces:
+// a file of any length takes only a piece's memory (a few hundred
+// kilobytes) while it is walked. A missing file gives none; a short tail is
+// left out.
+class TrackDateiLeser {
+public:
+    explicit TrackDateiLeser(const QString& path);
+    // The next whole record into `s`; false at the end.
+    bool naechster(TTrackSatz& s);
+
+private:
+    QFile datei_;
+    QByteArray stueck_;
+    qsizetype pos_ = 0;
+};
 // One record by index; false when the file is missing or too short.
 bool leseObjektSatz(const QString& path, qint64 index, TObjektSatz& out);
 // Number of whole records of a file of records of `groesse` bytes.

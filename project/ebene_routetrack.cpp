@@ -75,12 +75,13 @@ void zeichneroute(platform::Canvas& c)
     const QString pfad = project::arbeitsdatei(project::RouteDat);
     if (!QFileInfo::exists(pfad))
         return;
-    const auto saetze = project::leseTrackDatei(pfad);
+    // read as it is drawn: a route of millions of points stays on disk
+    project::TrackDateiLeser leser(pfad);
     bool verbunden = false;
     Beschriftung b;
     int32_t x = 0, y = 0;
-    for (size_t i = 0; i < saetze.size(); ++i) {
-        const TTrackSatz& s = saetze[i];
+    TTrackSatz s;
+    for (size_t i = 0; leser.naechster(s); ++i) {
         if (s.Art == TTrackSatz::Punkt) {
             int32_t px, py;
             geotopixel(s.breite(), s.laenge(), px, py);
@@ -116,15 +117,15 @@ void zeichnetracks(platform::Canvas& c)
     const QString pfad = project::arbeitsdatei(project::TrackDat);
     if (!QFileInfo::exists(pfad))
         return;
-    const auto saetze = project::leseTrackDatei(pfad);
+    project::TrackDateiLeser leser(pfad);
     bool verbunden = false;
     int32_t tickX = 99999999, tickY = 99999999;
     int letzterTag = 0;
     long long abstand = 100;
     Beschriftung b;
     int32_t x = 0, y = 0;
-    for (size_t i = 0; i < saetze.size(); ++i) {
-        const TTrackSatz& s = saetze[i];
+    TTrackSatz s;
+    for (size_t i = 0; leser.naechster(s); ++i) {
         if (s.Art == TTrackSatz::Punkt) {
             geotopixel(s.breite(), s.laenge(), x, y);
         } else if (s.Art == TTrackSatz::Zeitpunkt) {
@@ -232,13 +233,13 @@ void zeigeroutenpunkt(int32_t index, int32_t& x, int32_t& y)
     const QString pfad = project::arbeitsdatei(project::RouteDat);
     if (!QFileInfo::exists(pfad))
         return;
-    const auto saetze = project::leseTrackDatei(pfad);
-    if (index < 0 || size_t(index) >= saetze.size())
+    if (index < 0 || index >= project::satzzahl(pfad, TTrackSatz::Groesse))
         return;
+    project::TrackDateiLeser leser(pfad);
     QStringList zeilen;
     QByteArray gewaehlt;
-    for (size_t i = 0; i < saetze.size(); ++i) {
-        const TTrackSatz& s = saetze[i];
+    TTrackSatz s;
+    for (size_t i = 0; leser.naechster(s); ++i) {
         QByteArray zeile;
         QString text;
         switch (s.Art) {

@@ -491,3 +491,36 @@ TEST(Bandzeichnung, WhatDrawingABandThrowsReachesTheCaller)
         }
     setzeBandprobe(nullptr);
 }
+
+// A drawing of hundreds of thousands of figures (a long route seen whole)
+// leaves behind no more than an ordinary one keeps for the next: the
+// blocks that held its figures go when it ends. The next drawing of as many
+// figures draws them alike.
+TEST(Bandzeichnung, AHugeDrawingKeepsNoMemoryAfterwards)
+{
+    const Einstellung e(2, 3);
+    const auto zeichne = [](Canvas& c) {
+        QRandomGenerator g(49);
+        c.pen().width = 2;
+        c.moveTo(0, 0);
+        for (int i = 0; i < 300000; ++i) c.lineTo(int(g.bounded(320)), int(g.bounded(200)));
+    };
+    QImage einzeln(320, 200, QImage::Format_RGB32);
+    einzeln.fill(Qt::white);
+    {
+        Canvas c(einzeln);
+        zeichne(c);
+    }
+    for (int runde = 0; runde < 2; ++runde) {
+        QImage bild(320, 200, QImage::Format_RGB32);
+        bild.fill(Qt::white);
+        Canvas c(bild);
+        {
+            const Bandzeichnung bz(c);
+            zeichne(c);
+            ASSERT_GT(Bandzeichnung::faeden(c), 1);
+        }
+        EXPECT_LE(Bandzeichner::instanz().gehalteneFiguren(), std::size_t(64 * 1024)) << "round " << runde;
+        EXPECT_EQ(bild, einzeln) << "round " << runde;
+    }
+}
