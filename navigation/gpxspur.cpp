@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 QString GpxTrackdatei;
 
@@ -71,6 +72,62 @@ qint64 schreibstelle(QFile& f)
     return groesse;
 }
 
+enum class Kopf { Geschrieben, NichtAngelegt, KeinPlatz };
+
+// Creates a new recording file for a start at `lokaleZeit` and writes its
+// header into it; `name` is the file's path. A header cut short (a full disk)
+// is removed again: it would stay in front of every later point.
+Kopf kopfSchreiben(const QDateTime& lokaleZeit, QString& name)
+{
+    const QString ordner = platform::ordner().Trackordner;
+    for (int versuch = 0; versuch < 5; ++versuch) {
+        name = gpxDateiname(ordner, lokaleZeit);
+        QFile f(name);
+        // NewOnly: an existing file is never truncated, even when it appeared
+        // between the name check and the open.
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            if (QFileInfo::exists(name))
+                continue;
+            return Kopf::NichtAngelegt;
+        }
+        const QByteArray datei = QFileInfo(name).fileName().toUtf8();
+        QByteArray k;
+        k += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>" + Zeilenende;
+        k += "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"" + Zeilenende;
+        k += "     version=\"1.1\" creator=\"Pelagorix https://www.halvorix.de\"" + Zeilenende;
+        k += "     xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"" + Zeilenende;
+        k += "     xsi:schemaLocation=\"http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd\">" + Zeilenende;
+        k += " <metadata>" + Zeilenende;
+        k += "  <name>\"" + datei + "\"</name>" + Zeilenende;
+        k += " </metadata>" + Zeilenende;
+        k += " <trk>" + Zeilenende;
+        k += "  <trkseg>" + Zeilenende;
+        k += Fuss;
+        const bool ok = f.write(k) == k.size();
+        f.close();
+        if (ok)
+            return Kopf::Geschrieben;
+        QFile::remove(name);
+        return Kopf::KeinPlatz;
+    }
+    name = gpxKeineAufnahme();
+    return Kopf::NichtAngelegt;
+}
+
+// A recording whose header found no room (a full disk at its start): its
+// header is written with the next point for which there is room, under the
+// name of that start. Held only while `GpxTrackdatei` names that recording.
+struct Ausstehend {
+    QString name;
+    QDateTime start;
+};
+std::optional<Ausstehend> ausstehend;
+
+bool kopfFehlt()
+{
+    return ausstehend && ausstehend->name == GpxTrackdatei;
+}
+
 // Writes `text` before the closing tags (with them after it). A write cut
 // short (a full disk) puts the file back as it was: its old length, and the
 // old bytes over what the cut write left; that needs no new room on the disk.
@@ -78,8 +135,23 @@ bool anhaengen(const QByteArray& text)
 {
     if (!gpxOffen())
         return false;
+    if (kopfFehlt()) {
+        QString name;
+        switch (kopfSchreiben(ausstehend->start, name)) {
+        case Kopf::Geschrieben:
+            GpxTrackdatei = name;
+            ausstehend.reset();
+            break;
+        case Kopf::NichtAngelegt:
+            return false;
+        case Kopf::KeinPlatz:
+            schreibfehlerMelden();
+            return false;
+        }
+    }
     QFile f(GpxTrackdatei);
-    // Write only into a recording that still exists: never create a file here.
+    // Write only into a recording that still exists: apart from a header held
+    // back by a full disk, no file is created here.
     // Unbuffered: a failed write leaves nothing behind in a buffer that a
     // later close would still try to write.
     if (!f.exists() || !f.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
@@ -123,52 +195,34 @@ QString gpxDateiname(const QString& ordner, const QDateTime& t)
 
 bool gpxkopf(const QDateTime& lokaleZeit)
 {
-    const QString ordner = platform::ordner().Trackordner;
-    for (int versuch = 0; versuch < 5; ++versuch) {
-        const QString name = gpxDateiname(ordner, lokaleZeit);
-        QFile f(name);
-        // NewOnly: an existing file is never truncated, even when it appeared
-        // between the name check and the open.
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            if (QFileInfo::exists(name))
-                continue;
-            GpxTrackdatei = gpxKeineAufnahme();
-            return false;
-        }
-        const QByteArray datei = QFileInfo(name).fileName().toUtf8();
-        QByteArray k;
-        k += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>" + Zeilenende;
-        k += "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"" + Zeilenende;
-        k += "     version=\"1.1\" creator=\"Pelagorix https://www.halvorix.de\"" + Zeilenende;
-        k += "     xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"" + Zeilenende;
-        k += "     xsi:schemaLocation=\"http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd\">" + Zeilenende;
-        k += " <metadata>" + Zeilenende;
-        k += "  <name>\"" + datei + "\"</name>" + Zeilenende;
-        k += " </metadata>" + Zeilenende;
-        k += " <trk>" + Zeilenende;
-        k += "  <trkseg>" + Zeilenende;
-        k += Fuss;
-        const bool ok = f.write(k) == k.size();
-        f.close();
+    gemeldet = false;
+    ausstehend.reset();
+    QString name;
+    switch (kopfSchreiben(lokaleZeit, name)) {
+    case Kopf::Geschrieben:
         GpxTrackdatei = name;
-        gemeldet = false;
-        if (!ok) {
-            // a header cut short would stay in front of every later point
-            schreibfehlerMelden();
-            QFile::remove(name);
-            GpxTrackdatei = gpxKeineAufnahme();
-        }
-        return ok;
+        return true;
+    case Kopf::NichtAngelegt:
+        GpxTrackdatei = gpxKeineAufnahme();
+        return false;
+    case Kopf::KeinPlatz:
+        break;
     }
-    GpxTrackdatei = gpxKeineAufnahme();
+    // The recording goes on without its file: the header follows with the
+    // first point for which there is room again.
+    GpxTrackdatei = name;
+    ausstehend = Ausstehend{name, lokaleZeit};
+    schreibfehlerMelden();
     return false;
 }
 
 void gpxfuss()
 {
-    // the closing tags are in the file already (appended when it lacks them)
-    if (gpxOffen() && QFileInfo::exists(GpxTrackdatei))
+    // the closing tags are in the file already (appended when it lacks them);
+    // a recording still waiting for room for its header ends without a file
+    if (gpxOffen() && !kopfFehlt() && QFileInfo::exists(GpxTrackdatei))
         anhaengen(QByteArray());
+    ausstehend.reset();
     GpxTrackdatei = gpxKeineAufnahme();
 }
 

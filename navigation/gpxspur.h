@@ -20,7 +20,10 @@ namespace navigation {
 QString gpxDateiname(const QString& ordner, const QDateTime& t);
 
 // Creates the recording file and writes the header; false when it cannot be
-// created (the navigation runs on without a recording).
+// created (the navigation runs on without a recording) or when the header
+// finds no room (a full disk): that is said once, the recording counts as
+// open, and its file with the header comes with the first point for which
+// there is room again.
 bool gpxkopf(const QDateTime& lokaleZeit = QDateTime::currentDateTime());
 // Appends the footer when a recording is open; afterwards no recording is open.
 void gpxfuss();

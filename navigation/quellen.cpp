@@ -101,7 +101,8 @@ bool NavQuellen::starteUdp(quint16 port, QString* fehler)
 {
     stoppeUdp();
     auto* udp = new QUdpSocket(this);
-    // shared with the user's own programs only: another user must not take the feed
+    // held by this program alone: a further program on the port would take a
+    // part of the feed
     QString grund;
     if (!platform::bindeUdpFeed(udp, port, &grund)) {
         if (fehler)

@@ -23,9 +23,6 @@ bool bindeUdpFeed(QUdpSocket* socket, quint16 port, QString* fehler)
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return scheitern(QString::fromLocal8Bit(std::strerror(errno)), -1);
-    const int ein = 1;
-    if (::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &ein, sizeof ein) != 0)
-        return scheitern(QString::fromLocal8Bit(std::strerror(errno)), fd);
     // room for a burst: while the window is busy (a redraw, a dialog) a fast
     // feed queues here instead of being dropped (the system caps the size)
     const int puffer = 4 << 20;
@@ -36,7 +33,9 @@ bool bindeUdpFeed(QUdpSocket* socket, quint16 port, QString* fehler)
     adr.sin_addr.s_addr = htonl(INADDR_ANY);
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&adr), sizeof adr) != 0) {
         const int e = errno;
-        return scheitern(e == EADDRINUSE ? QStringLiteral("Der Port wird schon von einem anderen Programm verwendet")
+        return scheitern(e == EADDRINUSE ? QStringLiteral("Der Port wird schon von einem anderen laufenden Programm "
+                                                          "verwendet (etwa einem weiteren Pelagor). Hier wird nichts "
+                                                          "von ihm gelesen; die Positionen erhält jenes Programm.")
                                          : QString::fromLocal8Bit(std::strerror(e)),
                          fd);
     }

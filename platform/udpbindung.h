@@ -1,9 +1,13 @@
 #pragma once
-// Binding the UDP port of a position feed. The port is shared only with
-// programs of the same user (SO_REUSEPORT, which the kernel allows only
-// between sockets of one user), never with SO_REUSEADDR: with that, a
-// program of another user could bind the same port and take the datagrams
-// sent to it. Broadcast datagrams still reach every socket of the group.
+// Binding the UDP port of a position feed. The port is held by one socket
+// alone: neither SO_REUSEPORT nor SO_REUSEADDR is set, so no second socket
+// can bind it, whichever user and options it has. With a shared port the
+// kernel would split the datagrams between the sockets (by the sender's
+// address and port), and each program would record a part of the feed, or
+// one of them none of it, without a word. A program that finds the port
+// taken says so and reads nothing from it. A program started again binds at
+// once: a closed UDP socket leaves nothing behind that holds the port (no
+// TIME_WAIT as with TCP), also after a crash.
 #include <QString>
 
 class QUdpSocket;
@@ -11,7 +15,7 @@ class QUdpSocket;
 namespace platform {
 
 // Binds `socket` (not yet open) to any IPv4 address and `port`; on failure
-// `fehler` (when given) says why and the socket stays unbound.
+// `fehler` (when given) says why in a sentence and the socket stays unbound.
 bool bindeUdpFeed(QUdpSocket* socket, quint16 port, QString* fehler = nullptr);
 
 } // namespace platform

@@ -345,18 +345,67 @@ TEST_F(GpxVoll, ATornEndIsCutBackAtTheNextPoint)
     EXPECT_TRUE(gezeigt().isEmpty());
 }
 
-TEST_F(GpxVoll, AHeaderCutShortLeavesNoRecording)
+// A disk full at the start of a recording: its header is written with the
+// first point for which there is room again, and the recording goes on.
+TEST_F(GpxVoll, AHeaderWithoutRoomFollowsWithTheFirstPointThatHasRoom)
 {
     {
         Dateigrenze voll(100);
         EXPECT_FALSE(navigation::gpxkopf(start()));
+        EXPECT_TRUE(navigation::gpxOffen()) << "the recording must go on";
+        // points while the disk stays full: no file, nothing cut short
+        for (int i = 0; i < 3; ++i) {
+            fix(54 + i * 0.001, 12, 45, 6, i * 10);
+            addgpxpunkt();
+            EXPECT_TRUE(QDir(ordner()).entryList(QDir::Files).isEmpty()) << "after point " << i + 1;
+        }
     }
-    EXPECT_FALSE(navigation::gpxOffen());
-    EXPECT_TRUE(QDir(ordner()).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(gezeigt().size(), 1);
-    fix(54, 12, 45, 6, 0);
+    EXPECT_TRUE(meldungen.value(0).contains("Tr202403231235.gpx")) << meldungen.value(0).toStdString();
+
+    fix(55, 13, 45, 6, 30);
     addgpxpunkt();
-    EXPECT_TRUE(QDir(ordner()).entryList(QDir::Files).isEmpty());
+    fix(55.001, 13, 45, 6, 40);
+    addgpxpunkt();
+    EXPECT_EQ(GpxTrackdatei.toStdString(), (ordner() + "Tr202403231235.gpx").toStdString());
+    const QString datei = GpxTrackdatei;
+    navigation::gpxfuss();
+    const QByteArray inhalt = lies(datei);
+    EXPECT_EQ(punkteWohlgeformt(inhalt), 2);
+    EXPECT_TRUE(inhalt.startsWith("<?xml version=\"1.0\""));
+    EXPECT_TRUE(inhalt.contains("<name>\"Tr202403231235.gpx\"</name>"));
+    EXPECT_TRUE(inhalt.contains("<trkpt lat=\"55.0000000\" lon=\"13.0000000\">"));
+    EXPECT_EQ(inhalt.count("</gpx>"), 1);
+    EXPECT_EQ(QDir(ordner()).entryList(QDir::Files).join(' ').toStdString(), "Tr202403231235.gpx");
+    EXPECT_EQ(gezeigt().size(), 1);
+
+    // A name taken meanwhile is not overwritten; a stop before there was room
+    // leaves no file, and the next recording has nothing of the held-back one.
+    {
+        Dateigrenze voll(100);
+        EXPECT_FALSE(navigation::gpxkopf(start()));
+    }
+    EXPECT_EQ(GpxTrackdatei.toStdString(), (ordner() + "Tr202403231235-2.gpx").toStdString());
+    QFile fremd(ordner() + "Tr202403231235-2.gpx");
+    ASSERT_TRUE(fremd.open(QIODevice::WriteOnly));
+    fremd.write("fremd");
+    fremd.close();
+    fix(56, 14, 45, 6, 50);
+    addgpxpunkt();
+    EXPECT_EQ(lies(ordner() + "Tr202403231235-2.gpx"), "fremd");
+    EXPECT_EQ(GpxTrackdatei.toStdString(), (ordner() + "Tr202403231235-3.gpx").toStdString());
+    EXPECT_EQ(punkteWohlgeformt(lies(GpxTrackdatei)), 1);
+    navigation::gpxfuss();
+    {
+        Dateigrenze voll(100);
+        EXPECT_FALSE(navigation::gpxkopf(start().addSecs(60)));
+    }
+    navigation::gpxfuss();
+    EXPECT_FALSE(navigation::gpxOffen());
+    addgpxpunkt();
+    EXPECT_FALSE(QFile::exists(ordner() + "Tr202403231236.gpx"));
+    EXPECT_FALSE(QFile::exists(ordner() + "Track.gpx"));
+    EXPECT_EQ(lies(datei), inhalt);
 }
 
 } // namespace

@@ -298,6 +298,61 @@ TEST_F(Quellen, AFullDiskNeverHoldsTheFeedOrTheRecording)
     takt.stop();
 }
 
+// A disk full as the recording starts (its header finds no room): the fixes
+// after room has come back are recorded, in a file with its header.
+TEST_F(Quellen, AFullDiskAtTheStartIsRecordedOnceThereIsRoom)
+{
+    QStringList hinweise;
+    struct Zurueck {
+        navigation::Meldung alt = navigation::hinweisfunktion();
+        ~Zurueck() { navigation::hinweisfunktion() = alt; }
+    } zurueck;
+    navigation::hinweisfunktion() = [&](const QString& m) { hinweise << m; };
+    Einst.Com = 101;
+    Einst.Udpport = 0;
+    auto& q = navigation::NavQuellen::instanz();
+    QUdpSocket sender;
+    auto fix = [&](int sekunde) {
+        const QByteArray zeit = "1010" + QByteArray::number(sekunde).rightJustified(2, '0');
+        sender.writeDatagram(navtest::satz("GPRMC," + zeit + ",A,5000.000,N,00800.000,E,6.0,90.0,010611,,") + "\r\n",
+                             QHostAddress::LocalHost, q.udpPort());
+        // bounded by the fix's arrival, generously for a busy machine
+        QElapsedTimer uhr;
+        uhr.start();
+        while (Schiff.LetzteSekunde != sekunde && uhr.elapsed() < 60000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            navigation::navTick(nullptr);
+            QThread::msleep(1);
+        }
+        return Schiff.LetzteSekunde == sekunde;
+    };
+    {
+        testutil::Dateigrenze voll(100);
+        startnavigation();
+        ASSERT_TRUE(q.udpAktiv());
+        EXPECT_TRUE(navigation::gpxOffen());
+        ASSERT_TRUE(fix(0));
+        ASSERT_TRUE(fix(10));
+        EXPECT_TRUE(aufnahmen().isEmpty());
+    }
+    ASSERT_TRUE(fix(20));
+    ASSERT_TRUE(fix(30));
+    ASSERT_EQ(aufnahmen().size(), 1) << "nothing was recorded after room came back";
+    const QString datei = platform::ordner().Trackordner + aufnahmen()[0];
+    stopnavigation();
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray inhalt = f.readAll();
+    EXPECT_TRUE(inhalt.startsWith("<?xml"));
+    EXPECT_TRUE(inhalt.endsWith("</gpx>"));
+    const QList<Punkt> p = gpxPunkte(datei);
+    ASSERT_EQ(p.size(), 2);
+    EXPECT_EQ(p[0].zeit, "2011-06-01T10:10:20Z");
+    EXPECT_EQ(p[1].zeit, "2011-06-01T10:10:30Z");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hinweise.size(), 1);
+}
+
 TEST_F(Quellen, UdpPortInUseIsReportedAndNothingStarts)
 {
     QUdpSocket besetzt;

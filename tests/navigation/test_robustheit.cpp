@@ -1,5 +1,5 @@
 // Inputs that once froze or exposed the position feed: number fields that the
-// leading-number reader looped on, and a UDP port that another user could take.
+// leading-number reader looped on, and a UDP port that another socket could share.
 #include "navtest.h"
 
 #include "mapview/einstellungen.h"
@@ -84,23 +84,27 @@ TEST(Zahlenleser, DatagramWithGarbageIsSplitAndParsed)
 }
 
 // A socket bound the way other programs bind a shared port (SO_REUSEADDR and
-// SO_REUSEPORT); true when the bind succeeded.
-bool fremdBinden(quint16 port)
+// SO_REUSEPORT, or one of them); true when the bind succeeded.
+bool fremdBinden(quint16 port, bool adresse = true, bool port_ = true, uint32_t an = INADDR_LOOPBACK)
 {
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     const int ein = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &ein, sizeof ein);
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &ein, sizeof ein);
+    if (adresse)
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &ein, sizeof ein);
+    if (port_)
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &ein, sizeof ein);
     sockaddr_in a {};
     a.sin_family = AF_INET;
     a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_addr.s_addr = htonl(an);
     const bool ok = ::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0;
     ::close(fd);
     return ok;
 }
 
-TEST(UdpFeed, OnlyTheSameUserSharesThePort)
+// The feed's port is held by one socket: no second one binds it, with any
+// options, of this user or another; once closed it is free again at once.
+TEST(UdpFeed, OneSocketHoldsThePort)
 {
     QUdpSocket pelagor;
     QString fehler;
@@ -108,23 +112,35 @@ TEST(UdpFeed, OnlyTheSameUserSharesThePort)
     const quint16 port = pelagor.localPort();
     ASSERT_NE(port, 0);
 
-    // another program of this user may share it
+    // a further Pelagor of this user is refused, and told why
     QUdpSocket zweiter;
-    EXPECT_TRUE(platform::bindeUdpFeed(&zweiter, port, &fehler)) << fehler.toStdString();
-    zweiter.close();
+    EXPECT_FALSE(platform::bindeUdpFeed(&zweiter, port, &fehler));
+    EXPECT_TRUE(fehler.contains("anderen laufenden Programm")) << fehler.toStdString();
+    EXPECT_NE(zweiter.state(), QAbstractSocket::BoundState);
 
-    // a program that binds with SO_REUSEADDR alone is refused
-    {
-        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-        const int ein = 1;
-        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &ein, sizeof ein);
-        sockaddr_in a {};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(port);
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        EXPECT_NE(::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a), 0);
-        ::close(fd);
-    }
+    // so is any other socket of this user, whatever options it sets
+    const struct {
+        bool adresse, port;
+        uint32_t an;
+    } optionen[] = {{true, true, INADDR_LOOPBACK}, {true, false, INADDR_LOOPBACK}, {false, true, INADDR_LOOPBACK},
+                    {true, true, INADDR_ANY},      {false, true, INADDR_ANY},     {false, false, INADDR_ANY}};
+    for (const auto& o : optionen)
+        EXPECT_FALSE(fremdBinden(port, o.adresse, o.port, o.an))
+            << "SO_REUSEADDR " << o.adresse << " SO_REUSEPORT " << o.port << " address " << std::hex << o.an;
+
+    // the datagrams reach Pelagor
+    QUdpSocket sender;
+    sender.writeDatagram("$GPGGA\r\n", QHostAddress::LocalHost, port);
+    QElapsedTimer t;
+    t.start();
+    while (!pelagor.hasPendingDatagrams() && t.elapsed() < 60000)
+        pelagor.waitForReadyRead(50);
+    EXPECT_TRUE(pelagor.hasPendingDatagrams());
+
+    // closed, the port can be bound again at once
+    pelagor.close();
+    QUdpSocket wieder;
+    EXPECT_TRUE(platform::bindeUdpFeed(&wieder, port, &fehler)) << fehler.toStdString();
 
     // another user, whatever options it sets, cannot bind the port at all
     if (::getuid() != 0)
@@ -139,15 +155,6 @@ TEST(UdpFeed, OnlyTheSameUserSharesThePort)
     ASSERT_EQ(::waitpid(kind, &status, 0), kind);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: another user bound the port, 2: could not change the user";
-
-    // and the datagrams still reach Pelagor
-    QUdpSocket sender;
-    sender.writeDatagram("$GPGGA\r\n", QHostAddress::LocalHost, port);
-    QElapsedTimer t;
-    t.start();
-    while (!pelagor.hasPendingDatagrams() && t.elapsed() < 2000)
-        pelagor.waitForReadyRead(50);
-    EXPECT_TRUE(pelagor.hasPendingDatagrams());
 }
 
 TEST(UdpFeed, PortHeldByAnotherProgramIsReported)
