@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -70,6 +71,15 @@ void RadioGruppe::setItemIndex(int i)
 
 int RadioGruppe::anzahl() const { return int(gruppe_->buttons().size()); }
 
+void RadioGruppe::fokus()
+{
+    QAbstractButton* b = gruppe_->checkedButton();
+    if (!b)
+        b = gruppe_->button(0);
+    if (b)
+        b->setFocus();
+}
+
 MaskEdit::MaskEdit(const QString& maske, const QString& text, QWidget* parent) : QLineEdit(parent)
 {
     static const QString platz = QStringLiteral("AaNnXx90DdHhBb#");
@@ -95,6 +105,7 @@ void MaskEdit::setzeText(const QString& text)
         if (platzhalter_[i] && t.at(i) == u' ')
             t[i] = u'_';
     setText(t);
+    setCursorPosition(0);
 }
 
 QString MaskEdit::maskentext() const
@@ -116,6 +127,23 @@ void MaskEdit::keyPressEvent(QKeyEvent* e)
         return;
     }
     QLineEdit::keyPressEvent(e);
+}
+
+void MaskEdit::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    // Reached by a key (Enter in the field before, Tab, its label's letter)
+    // or opened by the program: the cursor stands at the start, where typed
+    // digits overwrite the field. A click leaves it where it clicked, and a
+    // window activated again leaves it where it was.
+    switch (e->reason()) {
+    case Qt::MouseFocusReason:
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+        break;
+    default:
+        setCursorPosition(0);
+    }
 }
 
 bool leseGanzzahl(const QString& text, long long& gelesen, bool* ganz)
@@ -701,6 +729,8 @@ void TPelagorForm::EditLinienItemClick()
 {
     LinienRadioGroup->setItemIndex(Einst.Linienweite - 1);
     zeigeBox(LinienGroupBox);
+    // The focus in the box, where Escape reaches its "&Abbr.".
+    LinienRadioGroup->fokus();
 }
 
 void TPelagorForm::linienOKButtonClick()
@@ -751,6 +781,7 @@ void TPelagorForm::EinheitenItemClick()
     EinheitenRadioGroup->setItemIndex(Einheiten);
     GMSUTMRadioGroup->setItemIndex(Einst.GMSUTM);
     zeigeBox(EinheitenGroupBox);
+    EinheitenRadioGroup->fokus();
 }
 
 void TPelagorForm::EinheitenOKButtonClick()
@@ -770,6 +801,10 @@ void TPelagorForm::ProjektionItemClick()
     ZylinderRadioButton->setChecked(Karte.Projektion == 2);
     FixBreiteMaskEdit->setEnabled(Karte.Projektion == 2);
     zeigeBox(FixBreiteGroupBox);
+    QRadioButton* gewaehlt = Karte.Projektion == 1   ? KegelRadioButton
+                             : Karte.Projektion == 2 ? ZylinderRadioButton
+                                                     : MercatorRadioButton;
+    gewaehlt->setFocus();
 }
 
 void TPelagorForm::ProjektionOKButtonClick()

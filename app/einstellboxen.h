@@ -18,6 +18,8 @@ public:
     int itemIndex() const;
     void setItemIndex(int i);
     int anzahl() const;
+    // The keyboard focus to the chosen item (the first when none is chosen).
+    void fokus();
 signals:
     void geklickt(int i);
 
@@ -34,7 +36,8 @@ public:
     MaskEdit(const QString& maske, const QString& text, QWidget* parent);
     QString maskentext() const;
     // Sets a text with blanks in unfilled places (" 40.0 m"), as maskentext
-    // returns it.
+    // returns it; the cursor goes to the start, so that digits typed next
+    // overwrite the text from its first place.
     void setzeText(const QString& text);
     // Characters von..bis (1-based, inclusive) of maskentext().
     QString spalten(int von, int bis) const;
@@ -44,6 +47,7 @@ private:
     std::vector<bool> platzhalter_; // per place: a place for input (not a literal)
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
 };
 
 // A whole number as the settings boxes read it: leading blanks, an optional

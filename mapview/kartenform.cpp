@@ -1025,9 +1025,41 @@ void TKartenForm::KartenImageDblClick()
     }
 }
 
+namespace {
+
+// Whether the keyboard focus is held where the mouse passing over the map
+// must not take it away: a modal dialog or an open menu, another window, or
+// a control laid over the map in the map's own window (a box of settings on
+// the main window's client area). Controls beside the map (the layer tree,
+// the tool bar) give it up, so that keys move the map once the mouse is on
+// it.
+bool fokusGehalten(const QWidget* karte)
+{
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return true;
+    const QWidget* fokus = QApplication::focusWidget();
+    if (!fokus || fokus == karte || karte->isAncestorOf(fokus))
+        return false;
+    const QWidget* fenster = karte->window();
+    if (fokus->window() != fenster)
+        return true;
+    // The children of the window that hold the focus and the map (the map
+    // is not the window itself here, as the focus is outside it).
+    auto zweig = [fenster](const QWidget* w) {
+        while (w->parentWidget() != fenster)
+            w = w->parentWidget();
+        return w;
+    };
+    const QWidget* fokuszweig = zweig(fokus);
+    const QWidget* kartenzweig = zweig(karte);
+    return fokuszweig != kartenzweig && fokuszweig->geometry().intersects(kartenzweig->geometry());
+}
+
+} // namespace
+
 void TKartenForm::KartenImageMouseEnter()
 {
-    if (HauptfensterAktiv)
+    if (HauptfensterAktiv && !fokusGehalten(this))
         FokusPanel->setFocus();
 }
 
