@@ -144,11 +144,38 @@ void aktiviere(const char* objectName, bool an)
         w->setProperty("enabled", an);
 }
 
+namespace {
+// A message belongs to the window the user works in (the main window when
+// none is active), so that it opens over that window. Some of the program's
+// windows (course, simulator) stay above all others: while one of them is
+// shown, the message stays above as well, else it would open beneath them.
+void meldungsfenster(QMessageBox& box)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &box && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            box.setWindowFlag(Qt::WindowStaysOnTopHint);
+            break;
+        }
+}
+
+QWidget* meldungseltern()
+{
+    if (QWidget* w = QApplication::activeWindow())
+        return w;
+    return control("PelagorForm");
+}
+} // namespace
+
 Meldung& meldungsfunktion()
 {
     static Meldung m = [](const QString& text) {
-        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-            QMessageBox::warning(nullptr, QCoreApplication::applicationName(), text);
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return;
+        QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), text, QMessageBox::Ok,
+                        meldungseltern());
+        box.setObjectName("Meldung");
+        meldungsfenster(box);
+        box.exec();
     };
     return m;
 }
@@ -174,6 +201,7 @@ Meldung& hinweisfunktion()
             box->setObjectName("Hinweismeldung");
             box->setWindowModality(Qt::NonModal);
             box->setAttribute(Qt::WA_DeleteOnClose);
+            meldungsfenster(*box);
         }
         box->setText(text);
         box->show();
