@@ -416,6 +416,14 @@ void tippeUndEnter(const char* text)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 }
 
+// Clicks at the start of a field (where typing then begins), types, Enter.
+void klickeTippeUndEnter(QWidget* feld, const char* text)
+{
+    QTest::mouseClick(feld, Qt::LeftButton, {}, QPoint(2, feld->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), feld);
+    tippeUndEnter(text);
+}
+
 } // namespace
 
 // A target typed on the shown window and refused leaves the ship steering to
@@ -437,18 +445,14 @@ TEST_F(Kursfenster, RefusedTargetShowsTheTargetInUse)
     };
     for (const Fall& f : faelle) {
         // the target in use, typed and taken
-        form->ZBreiteMaskEdit->setFocus();
-        form->ZBreiteMaskEdit->setCursorPosition(0);
-        tippeUndEnter("54 12.5 N");
-        tippeUndEnter("12 5 E");
+        klickeTippeUndEnter(form->ZBreiteMaskEdit, "54 12.5 N");
+        klickeTippeUndEnter(form->ZLaengeMaskEdit, "12 5 E");
         ASSERT_NEAR(Einst.Hochwertzi, 54 + 12.5 / 60, 1e-9);
         ASSERT_NEAR(Einst.Rechtswertzi, 12 + 5.0 / 60, 1e-9);
         ASSERT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
 
-        form->ZBreiteMaskEdit->setFocus();
-        form->ZBreiteMaskEdit->setCursorPosition(0);
-        tippeUndEnter(f.breite);
-        tippeUndEnter(f.laenge);
+        klickeTippeUndEnter(form->ZBreiteMaskEdit, f.breite);
+        klickeTippeUndEnter(form->ZLaengeMaskEdit, f.laenge);
         ASSERT_EQ(meldungen.size(), 1) << f.breite << " / " << f.laenge;
         EXPECT_TRUE(meldungen.first().contains(QString::fromUtf8(f.zitat))) << meldungen.first().toStdString();
         EXPECT_NEAR(Einst.Hochwertzi, 54 + 12.5 / 60, 1e-9) << f.breite;
@@ -462,7 +466,7 @@ TEST_F(Kursfenster, RefusedTargetShowsTheTargetInUse)
         // typed again at once, the corrected text is taken
         if (f.breiteFalsch) {
             tippeUndEnter("38 58.5 N");
-            tippeUndEnter("76 25.2 W");
+            klickeTippeUndEnter(form->ZLaengeMaskEdit, "76 25.2 W");
         } else {
             tippeUndEnter("76 25.2 W");
         }
@@ -515,12 +519,10 @@ TEST_F(Kursfenster, MessageStandsAboveTheCourseWindow)
 {
     navigation::meldungsfunktion() = eigeneMeldung;
     ASSERT_TRUE(aktiv(form));
-    form->ZBreiteMaskEdit->setFocus();
-    form->ZBreiteMaskEdit->setCursorPosition(0);
-    tippeUndEnter("38 75 N");
+    klickeTippeUndEnter(form->ZBreiteMaskEdit, "38 75 N");
     {
         Meldungsbeobachter b;
-        tippeUndEnter("76 25.2 W"); // returns when the box is closed
+        klickeTippeUndEnter(form->ZLaengeMaskEdit, "76 25.2 W"); // returns when the box is closed
         ASSERT_TRUE(b.gesehen);
         EXPECT_TRUE(b.text.contains(QString::fromUtf8("38°75.000 N"))) << b.text.toStdString();
         EXPECT_EQ(b.eltern, form);
