@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QSoundEffect>
 #include <QUrl>
+#include <QWindow>
 #include <QWidget>
 
 namespace navigation {
@@ -145,25 +146,41 @@ void aktiviere(const char* objectName, bool an)
 }
 
 namespace {
-// A message belongs to the window the user works in (the main window when
-// none is active), so that it opens over that window. Some of the program's
-// windows (course, simulator) stay above all others: while one of them is
-// shown, the message stays above as well, else it would open beneath them.
-void meldungsfenster(QMessageBox& box)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != &box && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
-            box.setWindowFlag(Qt::WindowStaysOnTopHint);
-            break;
-        }
-}
+// A message of the program. It opens over the window the user works in (the
+// main window when none is active), but it belongs to the program as a
+// whole rather than to that window: the window manager then keeps it above
+// every window of the program, whichever of them is raised or clicked while
+// it stands. Some of the program's windows (course, simulator) stay above
+// all others: while one of them is shown, the message stays above as well,
+// else it would open beneath them.
+class Meldungsbox : public QMessageBox {
+public:
+    explicit Meldungsbox(const QString& text)
+        : QMessageBox(QMessageBox::Warning, QCoreApplication::applicationName(), text, QMessageBox::Ok, eltern())
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+                setWindowFlag(Qt::WindowStaysOnTopHint);
+                break;
+            }
+    }
 
-QWidget* meldungseltern()
-{
-    if (QWidget* w = QApplication::activeWindow())
-        return w;
-    return control("PelagorForm");
-}
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QMessageBox::showEvent(e);
+        if (QWindow* w = windowHandle())
+            w->setTransientParent(nullptr);
+    }
+
+private:
+    static QWidget* eltern()
+    {
+        if (QWidget* w = QApplication::activeWindow())
+            return w;
+        return control("PelagorForm");
+    }
+};
 } // namespace
 
 Meldung& meldungsfunktion()
@@ -171,10 +188,8 @@ Meldung& meldungsfunktion()
     static Meldung m = [](const QString& text) {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
             return;
-        QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), text, QMessageBox::Ok,
-                        meldungseltern());
+        Meldungsbox box(text);
         box.setObjectName("Meldung");
-        meldungsfenster(box);
         box.exec();
     };
     return m;
@@ -195,13 +210,11 @@ Meldung& hinweisfunktion()
         if (box && box->isVisible())
             return; // one at a time: the standing box says it already
         if (!box) {
-            // above the main window, without holding it
-            box = new QMessageBox(QMessageBox::Warning, QCoreApplication::applicationName(), text, QMessageBox::Ok,
-                                  control("PelagorForm"));
+            // above the program's windows, without holding them
+            box = new Meldungsbox(text);
             box->setObjectName("Hinweismeldung");
             box->setWindowModality(Qt::NonModal);
             box->setAttribute(Qt::WA_DeleteOnClose);
-            meldungsfenster(*box);
         }
         box->setText(text);
         box->show();

@@ -511,10 +511,10 @@ struct Meldungsbeobachter {
 } // namespace
 
 // A message stands above the program's windows that stay on top of others:
-// the refusal of a typed target opens over the course window (it belongs to
-// it and stays on top as the course window does), and any message given
-// while the course window is shown stays above it, whichever window the user
-// works in. With no such window shown the message stays on top of nothing.
+// the refusal of a typed target opens over the course window and stays on
+// top as the course window does, and any message given while the course
+// window is shown stays above it, whichever window the user works in. With
+// no such window shown the message stays on top of nothing.
 TEST_F(Kursfenster, MessageStandsAboveTheCourseWindow)
 {
     navigation::meldungsfunktion() = eigeneMeldung;
@@ -525,8 +525,10 @@ TEST_F(Kursfenster, MessageStandsAboveTheCourseWindow)
         klickeTippeUndEnter(form->ZLaengeMaskEdit, "76 25.2 W"); // returns when the box is closed
         ASSERT_TRUE(b.gesehen);
         EXPECT_TRUE(b.text.contains(QString::fromUtf8("38°75.000 N"))) << b.text.toStdString();
-        EXPECT_EQ(b.eltern, form);
-        EXPECT_EQ(b.transientFuer, form->windowHandle());
+        EXPECT_EQ(b.eltern, form); // opened over it
+        // belonging to the program rather than to one of its windows, it is
+        // kept above all of them, whichever is raised while it stands
+        EXPECT_EQ(b.transientFuer, nullptr);
         EXPECT_TRUE(b.obenHaltend);
     }
 
