@@ -35,6 +35,9 @@ bool druckeKarte(QPrinter& p, const QImage& karte, const QString& titel)
         return false;
     p.setDocName(titel);
     p.setFromTo(1, 1);
+    // The page is turned to the map's shape, so that the map prints as large
+    // as the page allows.
+    p.setPageOrientation(karte.width() > karte.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPainter m;
     if (!m.begin(&p))
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 // Printing the map: the picture as shown (with the measurement drawn on it)
-// on one page, fitted and centred below a title line.
+// on one page turned to the picture's shape, as large as the page allows,
+// centred below a title line.
 #include <QImage>
 #include <QString>
 

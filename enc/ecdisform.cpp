@@ -158,10 +158,16 @@ void TEcdisForm::WartenLabelClick()
 bool TEcdisForm::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonPress) {
+        // A label takes no click itself, so the press would go on to the
+        // window and count there as a click on the background, which starts
+        // the sequence over: each click is taken here, once.
         if (o == HinweisLabel) HinweisLabelClick();
         else if (o == DateinamenLabel) DateinamenLabelClick();
         else if (o == WartenLabel) WartenLabelClick();
         else if (o == Image) FormClick();
+        else return QDialog::eventFilter(o, e);
+        e->accept();
+        return true;
     }
     return QDialog::eventFilter(o, e);
 }

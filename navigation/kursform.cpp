@@ -436,8 +436,13 @@ void TKursForm::OKButtonClick()
     for (const auto& feld : felder) {
         const QString text = feld.maske->text();
         if (!istLeer(text, feld.gradVon) && !istGanzePosition(text, feld.gradVon)) {
+            // The masks show the target the ship keeps steering to, the
+            // message the text that was refused.
+            ZBreiteMaskEdit->setText(platform::fromCp1252(makebreite(Einst.Hochwertzi)));
+            ZLaengeMaskEdit->setText(platform::fromCp1252(makelaenge(Einst.Rechtswertzi)));
             navigation::meldung(QString::fromUtf8(feld.meldung).arg(text.trimmed()));
             feld.maske->setFocus();
+            feld.maske->setCursorPosition(0);
             return;
         }
     }

@@ -8,10 +8,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
@@ -390,4 +393,166 @@ TEST(Navigationsbox, ShowsTheLineAndTheVariationWhileOpen)
 TEST_F(Kursfenster, ControlsAsKept)
 {
     testutil::vergleicheMitVorlage(testutil::fensterbaum(form), testutil::fixture("fenster/kursfenster.txt"));
+}
+
+namespace {
+
+// Waits until the shown window is the active one, so that keys reach its
+// focused field as the keyboard's do.
+bool aktiv(QWidget* w)
+{
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w, 30000);
+}
+
+// Types into whatever field holds the focus, then presses Enter there.
+void tippeUndEnter(const char* text)
+{
+    QWidget* feld = QApplication::focusWidget();
+    ASSERT_NE(feld, nullptr);
+    QTest::keyClicks(feld, QString::fromUtf8(text));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+// Clicks at the start of a field (where typing then begins), types, Enter.
+void klickeTippeUndEnter(QWidget* feld, const char* text)
+{
+    QTest::mouseClick(feld, Qt::LeftButton, {}, QPoint(2, feld->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), feld);
+    tippeUndEnter(text);
+}
+
+} // namespace
+
+// A target typed on the shown window and refused leaves the ship steering to
+// the target it had, and the masks say so: they show that target, not the
+// refused text (which the message quotes). The focus stays in the refused
+// mask, ready for the text to be typed again from its start.
+TEST_F(Kursfenster, RefusedTargetShowsTheTargetInUse)
+{
+    ASSERT_TRUE(aktiv(form));
+    struct Fall {
+        const char *breite, *laenge; // typed over the masks, each closed with Enter
+        bool breiteFalsch;           // which mask is refused
+        const char* zitat;           // what the message quotes
+    } const faelle[] = {
+        {"38 75 N", "76 25.2 W", true, "38°75.000 N"},
+        {"95 0 N", "76 25.2 W", true, "95°00.000 N"},
+        {"38 58.5 N", "200 0 E", false, "200°00.000 E"},
+        {"38 58.5 N", "76 25.2 N", false, "076°25.200 N"},
+    };
+    for (const Fall& f : faelle) {
+        // the target in use, typed and taken
+        klickeTippeUndEnter(form->ZBreiteMaskEdit, "54 12.5 N");
+        klickeTippeUndEnter(form->ZLaengeMaskEdit, "12 5 E");
+        ASSERT_NEAR(Einst.Hochwertzi, 54 + 12.5 / 60, 1e-9);
+        ASSERT_NEAR(Einst.Rechtswertzi, 12 + 5.0 / 60, 1e-9);
+        ASSERT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
+
+        klickeTippeUndEnter(form->ZBreiteMaskEdit, f.breite);
+        klickeTippeUndEnter(form->ZLaengeMaskEdit, f.laenge);
+        ASSERT_EQ(meldungen.size(), 1) << f.breite << " / " << f.laenge;
+        EXPECT_TRUE(meldungen.first().contains(QString::fromUtf8(f.zitat))) << meldungen.first().toStdString();
+        EXPECT_NEAR(Einst.Hochwertzi, 54 + 12.5 / 60, 1e-9) << f.breite;
+        EXPECT_NEAR(Einst.Rechtswertzi, 12 + 5.0 / 60, 1e-9) << f.laenge;
+        EXPECT_EQ(form->ZBreiteMaskEdit->text(), QString::fromUtf8(" 54°12.500 N")) << f.breite << " / " << f.laenge;
+        EXPECT_EQ(form->ZLaengeMaskEdit->text(), QString::fromUtf8(" 12°05.000 E")) << f.breite << " / " << f.laenge;
+        platform::Maskenfeld* falsch = f.breiteFalsch ? form->ZBreiteMaskEdit : form->ZLaengeMaskEdit;
+        EXPECT_EQ(QApplication::focusWidget(), falsch) << f.breite << " / " << f.laenge;
+        meldungen.clear();
+
+        // typed again at once, the corrected text is taken
+        if (f.breiteFalsch) {
+            tippeUndEnter("38 58.5 N");
+            klickeTippeUndEnter(form->ZLaengeMaskEdit, "76 25.2 W");
+        } else {
+            tippeUndEnter("76 25.2 W");
+        }
+        EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
+        EXPECT_NEAR(Einst.Hochwertzi, f.breiteFalsch ? 38 + 58.5 / 60 : 54 + 12.5 / 60, 1e-9) << f.breite;
+        EXPECT_NEAR(Einst.Rechtswertzi, -(76 + 25.2 / 60), 1e-9) << f.laenge;
+        meldungen.clear();
+    }
+}
+
+namespace {
+
+// The program's own message function, kept before any test replaces it.
+const navigation::Meldung eigeneMeldung = navigation::meldungsfunktion();
+
+// What a message box opened by the message function looked like: it is
+// noted and closed with its button as soon as it stands.
+struct Meldungsbeobachter {
+    QString text;
+    QWidget* eltern = nullptr;
+    QWindow* transientFuer = nullptr;
+    bool obenHaltend = false;
+    bool gesehen = false;
+    QTimer timer;
+    Meldungsbeobachter()
+    {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || gesehen) return;
+            gesehen = true;
+            text = box->text();
+            eltern = box->parentWidget();
+            transientFuer = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
+            obenHaltend = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        timer.start();
+    }
+};
+
+} // namespace
+
+// A message stands above the program's windows that stay on top of others:
+// the refusal of a typed target opens over the course window and stays on
+// top as the course window does, and any message given while the course
+// window is shown stays above it, whichever window the user works in. With
+// no such window shown the message stays on top of nothing.
+TEST_F(Kursfenster, MessageStandsAboveTheCourseWindow)
+{
+    navigation::meldungsfunktion() = eigeneMeldung;
+    ASSERT_TRUE(aktiv(form));
+    klickeTippeUndEnter(form->ZBreiteMaskEdit, "38 75 N");
+    {
+        Meldungsbeobachter b;
+        klickeTippeUndEnter(form->ZLaengeMaskEdit, "76 25.2 W"); // returns when the box is closed
+        ASSERT_TRUE(b.gesehen);
+        EXPECT_TRUE(b.text.contains(QString::fromUtf8("38°75.000 N"))) << b.text.toStdString();
+        EXPECT_EQ(b.eltern, form); // opened over it
+        // belonging to the program rather than to one of its windows, it is
+        // kept above all of them, whichever is raised while it stands
+        EXPECT_EQ(b.transientFuer, nullptr);
+        EXPECT_TRUE(b.obenHaltend);
+    }
+
+    // another window active, the course window shown beside it
+    QWidget anderes;
+    anderes.setWindowTitle("anderes");
+    anderes.resize(200, 100);
+    ASSERT_TRUE(aktiv(&anderes));
+    ASSERT_TRUE(form->isVisible());
+    {
+        Meldungsbeobachter b;
+        navigation::meldung("COM-Fehler COM3");
+        ASSERT_TRUE(b.gesehen);
+        EXPECT_EQ(b.text, "COM-Fehler COM3");
+        EXPECT_EQ(b.eltern, &anderes);
+        EXPECT_TRUE(b.obenHaltend);
+    }
+    form->hide();
+    ASSERT_TRUE(aktiv(&anderes));
+    {
+        Meldungsbeobachter b;
+        navigation::meldung("COM-Fehler COM3");
+        ASSERT_TRUE(b.gesehen);
+        EXPECT_EQ(b.eltern, &anderes);
+        EXPECT_FALSE(b.obenHaltend);
+    }
 }

@@ -155,4 +155,71 @@ TEST(Drucken, KarteAlsPdfSeite)
     // No picture: nothing printed.
     EXPECT_FALSE(app::druckeKarte(p, QImage(), "leer"));
 }
+
+// The page is turned to the map's shape whatever the printer was set to, and
+// the map prints as large as the page allows: it keeps its proportions, lies
+// within the page's margins below the title line and reaches the margins
+// left and right or the margin at the bottom. Read from the page rendered at
+// 72 dpi, one pixel a point.
+TEST(Drucken, SeiteNachDerKarteGedrehtUndGefuellt)
+{
+    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+    ASSERT_FALSE(pdftoppm.isEmpty()) << "pdftoppm (poppler-utils) is needed to render the page";
+    struct Fall {
+        int breite, hoehe;                   // the map picture
+        QPageLayout::Orientation eingestellt; // the printer before
+        bool quer;                           // the page printed
+    } const faelle[] = {
+        {1600, 900, QPageLayout::Portrait, true},   {1600, 900, QPageLayout::Landscape, true},
+        {2000, 700, QPageLayout::Portrait, true},   {800, 600, QPageLayout::Portrait, true},
+        {700, 1000, QPageLayout::Landscape, false}, {700, 1000, QPageLayout::Portrait, false},
+        {400, 1400, QPageLayout::Landscape, false}, {900, 900, QPageLayout::Landscape, false},
+    };
+    for (const Fall& f : faelle) {
+        const std::string fall = std::to_string(f.breite) + "x" + std::to_string(f.hoehe) +
+                                 (f.eingestellt == QPageLayout::Landscape ? " landscape" : " portrait");
+        QTemporaryDir d;
+        QImage karte(f.breite, f.hoehe, QImage::Format_RGB32);
+        karte.fill(Qt::blue);
+        QPrinter p(QPrinter::HighResolution);
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(d.filePath("karte.pdf"));
+        p.setPageSize(QPageSize(QPageSize::A4));
+        p.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+        p.setPageOrientation(f.eingestellt);
+        ASSERT_TRUE(app::druckeKarte(p, karte, "Karte 1:100 000")) << fall;
+
+        QProcess r;
+        r.start(pdftoppm, {"-r", "72", "-png", "-singlefile", d.filePath("karte.pdf"), d.filePath("seite")});
+        ASSERT_TRUE(r.waitForFinished(60000)) << fall;
+        const QImage seite(d.filePath("seite.png"));
+        ASSERT_FALSE(seite.isNull()) << fall;
+        EXPECT_EQ(seite.width() > seite.height(), f.quer) << fall;
+        EXPECT_NEAR(seite.width(), f.quer ? 842 : 595, 1) << fall;
+        EXPECT_NEAR(seite.height(), f.quer ? 595 : 842, 1) << fall;
+
+        // the map's blue on the page
+        QRect blau;
+        for (int y = 0; y < seite.height(); ++y)
+            for (int x = 0; x < seite.width(); ++x) {
+                const QColor c = seite.pixelColor(x, y);
+                if (c.blue() > 200 && c.red() < 60 && c.green() < 60) blau |= QRect(x, y, 1, 1);
+            }
+        ASSERT_FALSE(blau.isEmpty()) << fall;
+        const double rand = 10 * 72 / 25.4; // the margins in points
+        const QRectF innen(rand, rand, seite.width() - 2 * rand, seite.height() - 2 * rand);
+        EXPECT_GE(blau.left(), innen.left() - 1) << fall;
+        EXPECT_LE(blau.right() + 1, innen.right() + 1) << fall;
+        EXPECT_LE(blau.bottom() + 1, innen.bottom() + 1) << fall;
+        EXPECT_GE(blau.top(), innen.top() + 10) << fall; // the title line above it
+        EXPECT_NEAR(double(blau.width()) / blau.height(), double(f.breite) / f.hoehe, 0.02 * f.breite / f.hoehe)
+            << fall;
+        const bool seitlich = std::abs(blau.left() - innen.left()) <= 2 && std::abs(blau.right() + 1 - innen.right()) <= 2;
+        const bool unten = std::abs(blau.bottom() + 1 - innen.bottom()) <= 2;
+        EXPECT_TRUE(seitlich || unten) << fall << ": map at " << blau.x() << "," << blau.y() << " " << blau.width()
+                                       << "x" << blau.height();
+        // centred across the page
+        EXPECT_NEAR(blau.left() - innen.left(), innen.right() - blau.right() - 1, 2) << fall;
+    }
+}
 #endif

@@ -309,6 +309,85 @@ TEST_F(EncTest, ImportWindow)
     EXPECT_NE(box(), nullptr);
 }
 
+// The label sequence as the user clicks it on the shown window: each click
+// on a label counts for that label alone, a click on the window's background
+// or on the activity picture starts over, and once the three labels were
+// clicked in order every further click on the third shows the
+// acknowledgement again.
+TEST_F(EncTest, ImportWindowLabelClicks)
+{
+    TEcdisForm f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    auto box = [&] { return f.findChild<QMessageBox*>("EncDankBox"); };
+    // closes a shown box as the user does, and waits until it is gone
+    auto schliessen = [&] {
+        QMessageBox* b = box();
+        QTest::mouseClick(b->button(QMessageBox::Ok), Qt::LeftButton);
+        return QTest::qWaitFor([&] { return box() == nullptr; }, 30000);
+    };
+    enum Ziel { H, D, W, Fenster, Bild };
+    auto klick = [&](Ziel z) {
+        switch (z) {
+        case H: QTest::mouseClick(f.HinweisLabel, Qt::LeftButton); break;
+        case D: QTest::mouseClick(f.DateinamenLabel, Qt::LeftButton); break;
+        case W: QTest::mouseClick(f.WartenLabel, Qt::LeftButton); break;
+        // the background right of the labels, and the picture
+        case Fenster: QTest::mouseClick(&f, Qt::LeftButton, {}, QPoint(200, 20)); break;
+        case Bild: QTest::mouseClick(f.Image, Qt::LeftButton); break;
+        }
+    };
+    ASSERT_EQ(f.childAt(200, 20), nullptr);
+    struct Fall {
+        const char* name;
+        std::vector<Ziel> klicks;
+        bool gezeigt; // after the last click
+    } const faelle[] = {
+        {"in order", {H, D, W}, true},
+        {"third label first", {W, H, D}, false},
+        {"second label first", {D, H, W}, false},
+        {"third before second", {H, W}, false},
+        {"first, then third, then second and third", {H, W, D, W}, true},
+        {"window between first and second", {H, Fenster, D, W}, false},
+        {"window between second and third", {H, D, Fenster, W}, false},
+        {"picture between first and second", {H, Bild, D, W}, false},
+        {"picture between second and third", {H, D, Bild, W}, false},
+        {"first label twice", {H, H, D, W}, true},
+    };
+    for (const Fall& fall : faelle) {
+        klick(Fenster); // from the start
+        for (std::size_t i = 0; i < fall.klicks.size(); ++i) {
+            klick(fall.klicks[i]);
+            if (i + 1 < fall.klicks.size()) ASSERT_EQ(box(), nullptr) << fall.name << ", click " << i;
+        }
+        ASSERT_EQ(box() != nullptr, fall.gezeigt) << fall.name;
+        if (box()) {
+            EXPECT_TRUE(box()->isVisible()) << fall.name;
+            ASSERT_TRUE(schliessen()) << fall.name;
+        }
+    }
+    // every further click on the third label shows it again, until the
+    // window or the first label is clicked
+    klick(H);
+    klick(D);
+    for (int i = 0; i < 3; ++i) {
+        klick(W);
+        ASSERT_NE(box(), nullptr) << i;
+        ASSERT_TRUE(schliessen()) << i;
+    }
+    klick(Fenster);
+    klick(W);
+    EXPECT_EQ(box(), nullptr);
+    klick(H);
+    klick(D);
+    klick(W);
+    ASSERT_NE(box(), nullptr);
+    ASSERT_TRUE(schliessen());
+    klick(H);
+    klick(W);
+    EXPECT_EQ(box(), nullptr);
+}
+
 // The import window during a folder import, as the user meets it: it stays
 // on the screen from the first cell to the end, and a click on the spot of
 // "Abbr." reaches the button at any moment: while a cell is converted (the
