@@ -188,6 +188,9 @@ std::unique_ptr<Formulare> erzeugeFormulare(const QStringList& argumente)
     // While another process (a conversion tool) writes into this instance's
     // chart or OSM cache, this one waits with a notice that can be cancelled.
     platform::Dateisperre::setzeWarten(warteAufCache);
+    // The start checks both caches and opens the project: one "Abbrechen"
+    // gives up the wait for all of it.
+    const platform::Dateisperre::Wartebereich warten;
     // what writes through a temporary name left when a run was killed
     platform::loescheVerwaisteTemporaere();
     fensterDemHauptfensterZuordnen();

@@ -22,6 +22,9 @@
 #include <memory>
 #include <optional>
 
+#include <cerrno>
+#include <unistd.h>
+
 double encKernelDatumZeit()
 {
     const int32_t d = enc::importzustand().KernelDatum;
@@ -119,41 +122,60 @@ bool schreibe(const QString& pfad, const QByteArray& daten)
 }
 
 // The cache files of a cell, each made of the streams that follow each other
-// in it: all are written to temporary files first and handed to the disk
-// together, then put in place in the order given, each only once its data
-// are on the disk (the commit waits for them). Stops at the first failure;
-// the files not yet put in place are dropped.
+// in it: all are written to temporary files first and must be whole on the
+// disk there (a full disk shows here) before anything of the cell's cache is
+// replaced. Only then does `marke` (Linien.dat, which marks a complete cache)
+// go, and the files are put in place in the order given, the marker last. A
+// failure before that leaves the cache as it was; the temporary files go
+// with their objects.
 struct Cachedatei {
     QString pfad;
     QByteArrayList teile;
 };
 
-bool schreibe(const std::vector<Cachedatei>& dateien)
+// Waits until the file's data are on the disk; false when they cannot be put
+// there (a full disk that the buffered writes did not see yet).
+bool aufDemDatentraeger(QFileDevice& f)
 {
+    if (!f.flush()) return false;
+    if (f.handle() < 0) return true;
+    int r;
+    do
+        r = ::fdatasync(f.handle());
+    while (r != 0 && errno == EINTR);
+    return r == 0;
+}
+
+bool schreibe(const std::vector<Cachedatei>& dateien, const QString& marke)
+{
+    auto fehler = [](const QString& pfad) {
+        platform::merkeSchreibfehler(pfad);
+        return false;
+    };
     std::vector<std::unique_ptr<QSaveFile>> offen;
     for (const Cachedatei& d : dateien) {
         auto f = std::make_unique<QSaveFile>(d.pfad);
-        if (!f->open(QIODevice::WriteOnly)) {
-            platform::merkeSchreibfehler(d.pfad);
-            return false;
-        }
-        for (const QByteArray& t : d.teile) {
-            if (t.isEmpty()) continue;
-            if (f->write(t) != t.size()) {
-                f->cancelWriting();
-                platform::merkeSchreibfehler(d.pfad);
-                return false;
-            }
-        }
+        if (!f->open(QIODevice::WriteOnly)) return fehler(d.pfad);
+        for (const QByteArray& t : d.teile)
+            if (!t.isEmpty() && f->write(t) != t.size()) return fehler(d.pfad);
+        if (!f->flush()) return fehler(d.pfad);
         platform::ausschreibenAnstossen(*f);
         offen.push_back(std::move(f));
     }
     for (auto& f : offen)
-        if (!platform::festschreiben(*f)) {
-            platform::merkeSchreibfehler(f->fileName());
-            return false;
-        }
+        if (!aufDemDatentraeger(*f)) return fehler(f->fileName());
+    QFile::remove(marke);
+    for (auto& f : offen)
+        if (!f->commit()) return fehler(f->fileName());
     return true;
+}
+
+// Takes out a cell folder that a conversion made and could not complete:
+// the cache files it may hold, then the folder (only when it is empty then).
+void zellordnerEntfernen(const QString& zellordner)
+{
+    for (const char* n : Cachedateien) QFile::remove(zellordner + n);
+    QDir().rmdir(zellordner);
 }
 
 // Enters the cell's record into Catalog.dat (a single conversion; a batch
@@ -161,7 +183,7 @@ bool schreibe(const std::vector<Cachedatei>& dateien)
 // replaced where it stands, so converting a cell again never lists it twice;
 // with `nurWennFehlt` an existing record stays as it is (a cache that was
 // complete already).
-void katalogErgaenzen(const QString& ordner, const QString& zelle, const Katalogwerte& k, bool nurWennFehlt)
+bool katalogErgaenzen(const QString& ordner, const QString& zelle, const Katalogwerte& k, bool nurWennFehlt)
 {
     TCatalogSatz c;
     c.setName(platform::toCp1252(zelle).left(215));
@@ -179,13 +201,12 @@ void katalogErgaenzen(const QString& ordner, const QString& zelle, const Katalog
         TCatalogSatz vorhanden;
         std::memcpy(vorhanden.b.data(), inhalt.constData() + p, 256);
         if (vorhanden.name().toUpper() != c.name().toUpper()) continue;
-        if (nurWennFehlt || std::memcmp(inhalt.constData() + p, c.b.data(), 256) == 0) return;
+        if (nurWennFehlt || std::memcmp(inhalt.constData() + p, c.b.data(), 256) == 0) return true;
         inhalt.replace(p, 256, QByteArray(c.b.data(), 256));
-        schreibe(ordner + "Catalog.dat", inhalt);
-        return;
+        return schreibe(ordner + "Catalog.dat", inhalt);
     }
     inhalt.append(c.b.data(), 256);
-    schreibe(ordner + "Catalog.dat", inhalt);
+    return schreibe(ordner + "Catalog.dat", inhalt);
 }
 
 // The cell conversion itself; the caller holds the one-at-a-time guard.
@@ -258,8 +279,6 @@ bool encloadIntern(const QString& file)
             if (ordnerNeu) QDir().rmdir(zellordner);
         } else {
             EncKonverter::Dateien d = k->abschliessen();
-            // Linien.dat marks a complete cache: it goes first and comes back last.
-            QFile::remove(zellordner + "Linien.dat");
             const Katalogwerte kw = k->katalogwerte(zelle);
             TCatalogSatz eigen;
             eigen.setName(platform::toCp1252(zelle).left(215));
@@ -278,17 +297,23 @@ bool encloadIntern(const QString& file)
             }
             dateien.push_back({zellordner + "Punkte.dat", d.punkte});
             dateien.push_back({zellordner + "Linien.dat", d.linien});
-            bool gut = schreibe(dateien);
+            // Linien.dat marks a complete cache: it goes first and comes back last.
+            bool gut = schreibe(dateien, zellordner + "Linien.dat");
             vektordateienVergessen(); // the redraw reads the new files
-            if (!gut) {
-                QFile::remove(zellordner + "Linien.dat");
-                z.meldungen << QStringLiteral("%1: Cache-Dateien konnten nicht geschrieben werden").arg(zelle);
-            } else {
+            if (gut) {
                 setzeDateizeit(zellordner + "Punkte.dat", T);
                 setzeDateizeit(zellordner + "Linien.dat", kernel);
+                // a new cell that the catalogue cannot list goes again
+                if (z.Sammelimport == 0 && !katalogErgaenzen(ordner, zelle, kw, false) && ordnerNeu) gut = false;
+            }
+            if (!gut) {
+                // a failed conversion leaves the cache as it was: an old cache
+                // of the cell stays whole, a new cell leaves no folder
+                if (ordnerNeu) zellordnerEntfernen(zellordner);
+                z.meldungen << QStringLiteral("%1: Cache-Dateien konnten nicht geschrieben werden").arg(zelle);
+            } else {
                 z.katalog = kw;
                 z.zelleKomplett = true;
-                if (z.Sammelimport == 0) katalogErgaenzen(ordner, zelle, z.katalog, false);
                 konvertiert = true;
                 mapview::melde<mapview::Meldung::KarteKonvertiert>();
             }

@@ -241,14 +241,12 @@ EncKonverter::Ergebnis EncKonverter::lese(QIODevice* dev)
     Iso8211Leser leser(dev);
     Iso8211Satz s;
     bool erster = true;
-    bool abgebrochen = false;
     for (;;) {
         if (aktivitaet) aktivitaet(aktivitaetKontext);
         auto r = leser.naechster(s);
         if (r == Iso8211Leser::Ergebnis::Ende) break;
         if (r == Iso8211Leser::Ergebnis::Fehler) {
             e.meldungen << QString::fromUtf8("Zelle beschädigt: %1; der Rest der Datei wird nicht gelesen").arg(leser.meldung());
-            abgebrochen = true;
             break;
         }
         if (r == Iso8211Leser::Ergebnis::Uebersprungen) {
@@ -276,13 +274,19 @@ EncKonverter::Ergebnis EncKonverter::lese(QIODevice* dev)
     }
     if (bericht.uebersprungen > 0)
         e.meldungen << QString::fromUtf8("%1 fehlerhafte Sätze übersprungen").arg(bericht.uebersprungen);
-    // A damaged file (or one without a single record) of which no object
-    // could be read is no empty cell: converted, it would stand in the
-    // catalogue with the whole world as its extent.
-    if (!e.abgelehnt && bericht.merkmale == 0 && (abgebrochen || bericht.uebersprungen > 0 || bericht.saetze == 0)) {
+    // A file of which no object could be read is no cell, however it ended
+    // (a cut inside its last record reads as a clean end): converted, it
+    // would stand in the catalogue with the whole world as its extent. Nor
+    // is a cell whose objects have no position at all: without coverage, its
+    // extent is that of its positions (see katalogwerte).
+    if (!e.abgelehnt && bericht.merkmale == 0) {
         e.abgelehnt = true;
         e.meldungen << QString::fromUtf8("Zelle beschädigt, kein Objekt lesbar: nicht konvertiert und nicht in den "
                                          "Katalog aufgenommen");
+    } else if (!e.abgelehnt && !abgedeckt() && pool_.empty() && tiefenpool_.empty()) {
+        e.abgelehnt = true;
+        e.meldungen << QString::fromUtf8("Zelle ohne Abdeckung und ohne Position, ihr Gebiet ist unbekannt: nicht "
+                                         "konvertiert und nicht in den Katalog aufgenommen");
     }
     e.gelesen = true;
     bericht.abgelehnt = e.abgelehnt;
@@ -916,10 +920,19 @@ Katalogwerte EncKonverter::katalogwerte(const QString& zellname) const
         k.band = 0;
     else if (zellname.size() >= 3 && zellname[2] > QChar('9'))
         k.band = 5;
-    if (grenzeMinY_ == 2000000000) { k.sued = -800000000; k.band = 5; }
-    if (grenzeMaxY_ == -2000000000) { k.nord = 800000000; k.band = 5; }
-    if (grenzeMinX_ == 2000000000) { k.west = -1800000000; k.band = 5; }
-    if (grenzeMaxX_ == -2000000000) { k.ost = 1800000000; k.band = 5; }
+    if (!abgedeckt()) {
+        // Without coverage the cell would stand everywhere in the catalogue
+        // (the defaults -80, -180, 80, 180): it takes the extent of its own
+        // positions instead, in band 5. A cell without any is refused.
+        int32_t s = 2000000000, w = 2000000000, n = -2000000000, o = -2000000000;
+        auto dazu = [&](int32_t y, int32_t x) {
+            s = std::min(s, y), n = std::max(n, y), w = std::min(w, x), o = std::max(o, x);
+        };
+        for (const Pkt& p : pool_) dazu(p.y, p.x);
+        for (const Tief& t : tiefenpool_) dazu(t.y, t.x);
+        if (s <= n) k.sued = lat(s), k.west = lat(w), k.nord = lat(n), k.ost = lat(o);
+        k.band = 5;
+    }
     return k;
 }
 

@@ -184,6 +184,12 @@ public:
     };
     Dateien abschliessen();
     Katalogwerte katalogwerte(const QString& zellname) const;
+    // Whether a coverage feature gave the cell its extent.
+    bool abgedeckt() const
+    {
+        return grenzeMinY_ != 2000000000 && grenzeMaxY_ != -2000000000 && grenzeMinX_ != 2000000000 &&
+               grenzeMaxX_ != -2000000000;
+    }
 
     bool dreiFlaechen() const { return dreiFlaechen_; }
     bool buchstabenzweck() const { return buchstabenzweck_; }

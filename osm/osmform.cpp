@@ -109,6 +109,8 @@ QFileInfoList dateienMit(const QString& pfad, const QString& muster)
 
 void ladeAlle(const QString& pfad, const std::function<void(const QString&)>& lade)
 {
+    // a wait given up leaves the other files of the folder out as well
+    const platform::Dateisperre::Wartebereich warten;
     // "*.osm" then "*.osmzip"; the name filter is case-insensitive as on
     // Windows, and "*.osm" must not pick up the ".osmzip" files.
     for (const QString& endung : {QStringLiteral(".osm"), QStringLiteral(".osmzip")})

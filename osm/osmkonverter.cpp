@@ -294,6 +294,13 @@ private:
     }
 
     QString datei(const char* name) const { return ordner_ + QString::fromLatin1(name); }
+    QString arbeitsdatei(const char* name) const { return datei(name) + QLatin1String(OsmArbeitsendung); }
+    void arbeitsdateienSchliessen()
+    {
+        knoten_.reset();
+        refs_.reset();
+        wege_.reset();
+    }
 
     bool fertig(const QByteArray& cachename) const
     {
@@ -1102,7 +1109,7 @@ void Konverter::masstab(const OsmXmlTag& t)
 
 void Konverter::parse(QIODevice& dev)
 {
-    OsmXmlLeser leser(&dev);
+    OsmXmlLeser leser(&dev, kap_.elementGrenze);
     OsmXmlTag t;
     while (leser.naechster(t)) {
         switch (zustand_) {
@@ -1191,6 +1198,9 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         return erg_;
     }
 
+    // what a failed run puts back
+    bool attrsDa = true, heliDa = true, filterDa = false, filterGeschrieben = false, eigeneDateien = false;
+    QByteArray filterVorher;
     try {
         QByteArray datumText = "--------";
         const QDateTime mt = quelle.lastModified();
@@ -1214,6 +1224,8 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         // One set per source: an earlier conversion of this file goes.
         if (const QString alt = osmAlteFassungEntfernen(ordner_, pfad); !alt.isEmpty())
             throw OsmDateiFehler(alt.toStdString());
+        // from here on the set's files of this name are this run's
+        eigeneDateien = true;
         // Append-only shared files: a partial record left by an interrupted
         // run is cut off so that record numbers stay aligned.
         auto oeffneAnhang = [&](QFile& f, const char* name, int satzGroesse, const QByteArray& kopf) {
@@ -1229,6 +1241,8 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
                 throw OsmDateiFehler(nichtGeschrieben(f.fileName()));
             return f.size() / satzGroesse;
         };
+        attrsDa = QFileInfo::exists(datei(OsmAttrsDatei));
+        heliDa = QFileInfo::exists(datei(OsmHeliDatei));
         attrZahl_ = oeffneAnhang(attrs_, OsmAttrsDatei, OsmAttrSatzGroesse, attrSatzKurz("Open Street Map"));
         heliZahl_ = oeffneAnhang(heli_, OsmHeliDatei, 4, QByteArray(8, '\0'));
         // The lengths before this run: until its points file exists, a later
@@ -1243,9 +1257,9 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         attrKurz("**");
         z_.Datum.clear();
 
-        knoten_ = std::make_unique<OsmIdSpeicher>(16, kap_.knotenBlock, datei(OsmNodDatei));
-        refs_ = std::make_unique<OsmRefSpeicher>(kap_.refBlock, datei(OsmNolDatei));
-        wege_ = std::make_unique<OsmIdSpeicher>(24, kap_.wegBlock, datei(OsmWayDatei));
+        knoten_ = std::make_unique<OsmIdSpeicher>(16, kap_.knotenBlock, arbeitsdatei(OsmNodDatei));
+        refs_ = std::make_unique<OsmRefSpeicher>(kap_.refBlock, arbeitsdatei(OsmNolDatei));
+        wege_ = std::make_unique<OsmIdSpeicher>(24, kap_.wegBlock, arbeitsdatei(OsmWayDatei));
         geo_ = std::make_unique<OsmStromSpeicher>(Stroeme, datei(OsmGeoDatei));
 
         try {
@@ -1276,7 +1290,14 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         QByteArray filter(OsmFilterGroesse, '\0');
         for (int i = 0; i < OsmFilterGroesse; ++i)
             filter[i] = char(z_.Filter[std::size_t(i)]);
-        platform::schreibeSicher(datei(OsmFilterDatei), filter); // stays as it was when it cannot be written
+        {
+            QFile f(datei(OsmFilterDatei));
+            if (f.open(QIODevice::ReadOnly))
+                filterVorher = f.readAll();
+        }
+        filterDa = QFileInfo::exists(datei(OsmFilterDatei));
+        // stays as it was when it cannot be written
+        filterGeschrieben = platform::schreibeSicher(datei(OsmFilterDatei), filter);
 
         TOsmCatalogSatz k;
         k.Name = katalogname;
@@ -1296,6 +1317,11 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         osmQuelleEintragen(ordner_, erg_.cachename, pfad);
         QFile::remove(datei(OsmLaufDatei));
         geo_->entfernen();
+        arbeitsdateienSchliessen();
+        for (const char* n : {OsmNodDatei, OsmNolDatei, OsmWayDatei}) {
+            QFile::remove(datei(n));
+            QFile::rename(arbeitsdatei(n), datei(n));
+        }
         erg_.ok = true;
     } catch (const OsmDateiFehler& e) {
         erg_.fehler = QString::fromStdString(e.what());
@@ -1303,12 +1329,37 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         erg_.fehler = QString::fromUtf8("Zu wenig Arbeitsspeicher für ") + pfad;
     }
     if (!erg_.ok) {
-        // nothing of a failed run stays behind in the shared files
+        // A failed run leaves the cache as it was: nothing of it stays
+        // behind in the shared files, its own files and working files go,
+        // and a shared file it made goes again.
         attrs_.close();
         heli_.close();
         rueckgaengig();
         if (geo_)
             geo_->entfernen();
+        arbeitsdateienSchliessen();
+        for (const char* n : {OsmNodDatei, OsmNolDatei, OsmWayDatei})
+            QFile::remove(arbeitsdatei(n));
+        if (eigeneDateien) {
+            // the points file first: without it the set counts as unfinished
+            for (const char* e : {".osp", ".osl", ".osa", ".osk"})
+                QFile::remove(ordner_ + QFile::decodeName(erg_.cachename) + e);
+            try {
+                katalogBereinigen(QByteArray());
+            } catch (const OsmDateiFehler&) {
+                // the next run takes the record out
+            }
+        }
+        if (filterGeschrieben) {
+            if (filterDa)
+                platform::schreibeSicher(datei(OsmFilterDatei), filterVorher);
+            else
+                QFile::remove(datei(OsmFilterDatei));
+        }
+        if (!attrsDa)
+            QFile::remove(datei(OsmAttrsDatei));
+        if (!heliDa)
+            QFile::remove(datei(OsmHeliDatei));
     }
     return erg_;
 }

@@ -34,6 +34,7 @@ struct OsmKapazitaeten {
     int wegBlock = 32768;
     int stromBlock = 16384; // bytes of a geometry layer kept before they go to disk
     int64_t zipGrenze = int64_t(256) << 20; // largest inflated .osmzip content (never written to disk)
+    qsizetype elementGrenze = qsizetype(64) << 20; // longest element (tag) that is read
 };
 
 // Converts `pfad` into the cache in `ordner` (OsmOrdner when empty).

@@ -123,9 +123,13 @@ inline const char* OsmFilterDatei = "Osmfilter.osx";
 // The run file of a conversion in progress: cache name and the lengths of the
 // attribute and highlight files before it (removed when it has finished).
 inline const char* OsmLaufDatei = "Osmlauf.osx";
+// The working stores of the converter. A run writes them under their name
+// with OsmArbeitsendung appended and gives them their names when it has
+// finished, so that a run that fails leaves those of the last one as they were.
 inline const char* OsmNodDatei = "Osmnod.osx";
 inline const char* OsmNolDatei = "Osmnol.osx";
 inline const char* OsmWayDatei = "Osmway.osx";
+inline const char* OsmArbeitsendung = ".neu";
 // The geometry of a conversion in progress (removed when it has finished).
 inline const char* OsmGeoDatei = "Osmgeo.osx";
 

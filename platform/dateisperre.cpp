@@ -36,6 +36,16 @@ Dateisperre::Warten& warteHaken()
     static Dateisperre::Warten w;
     return w;
 }
+// The open wait spans and whether a wait was given up in them.
+struct Bereiche {
+    int tiefe = 0;
+    bool aufgegeben = false;
+};
+Bereiche& bereiche()
+{
+    static Bereiche b;
+    return b;
+}
 
 QString schluessel(const QString& ordner)
 {
@@ -63,6 +73,19 @@ bool flockVersuch(int fd, bool blockieren)
 }
 
 } // namespace
+
+Dateisperre::Wartebereich::Wartebereich()
+{
+    QMutexLocker l(&mutex());
+    ++bereiche().tiefe;
+}
+
+Dateisperre::Wartebereich::~Wartebereich()
+{
+    QMutexLocker l(&mutex());
+    if (--bereiche().tiefe == 0)
+        bereiche().aufgegeben = false;
+}
 
 void Dateisperre::setzeWarten(Warten w)
 {
@@ -101,6 +124,9 @@ bool Dateisperre::nimm(bool warten)
             return true;
         }
         haken = warteHaken();
+        // a wait given up in this span is not offered again
+        if (bereiche().aufgegeben)
+            warten = false;
     }
     bool ok = false;
     if (warten) {
@@ -111,6 +137,8 @@ bool Dateisperre::nimm(bool warten)
     }
     QMutexLocker l(&mutex());
     if (!ok) {
+        if (warten && bereiche().tiefe > 0)
+            bereiche().aufgegeben = true;
         ::close(fd);
         return false;
     }

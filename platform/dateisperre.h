@@ -43,6 +43,19 @@ public:
     using Warten = std::function<bool(const QString& ordner, const std::function<bool()>& versuche)>;
     static void setzeWarten(Warten w);
 
+    // One step the user takes (the start, opening a project, a folder of
+    // files) may lock its caches many times. While a Wartebereich lives
+    // (they nest), a wait that the user gave up holds for the rest of it:
+    // every later lock only tries, without waiting and without asking again.
+    // When the outermost one ends, the next lock waits as before.
+    class Wartebereich {
+    public:
+        Wartebereich();
+        ~Wartebereich();
+        Wartebereich(const Wartebereich&) = delete;
+        Wartebereich& operator=(const Wartebereich&) = delete;
+    };
+
 private:
     bool nimm(bool warten);
     QString ordner_;

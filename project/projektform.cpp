@@ -657,6 +657,8 @@ void TProjektForm::loaddaten()
 
 void TProjektForm::loaddatenJetzt()
 {
+    // one wait given up leaves both caches out of this opening
+    const platform::Dateisperre::Wartebereich warten;
     UpdateTimer->stop();
     setstandardfarben();
     setzeImportMarke();

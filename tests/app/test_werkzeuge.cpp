@@ -1,5 +1,6 @@
 // Every command-line tool answers "--help" with its usage on standard output
 // (exit 0) and a wrong call with its usage on standard error (exit 2).
+#include "platform/dateisperre.h"
 #include "tests/common/testutil.h"
 
 #include <QDir>
@@ -140,6 +141,9 @@ TEST(Werkzeuge, ConvertersFailLoudlyOnAFullDisk)
     EXPECT_EQ(enc.code, 4) << enc.aus.constData() << enc.fehler.constData();
     EXPECT_TRUE(QString::fromUtf8(enc.fehler).contains(QString::fromUtf8("konnte nicht geschrieben werden (Datenträger voll")))
         << enc.fehler.constData();
+    // a failed conversion leaves the cache as it was: no cell folder
+    EXPECT_EQ(QDir(tmp.path() + "/enc").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{platform::SperrDateiname});
     // with room it converts and ends with 0
     const Lauf encGut = starte("encconvert", {testutil::fixture("enc/GB4GDAL1.000"), tmp.path() + "/enc"});
     EXPECT_EQ(encGut.code, 0) << encGut.fehler.constData();
@@ -167,6 +171,9 @@ TEST(Werkzeuge, ConvertersFailLoudlyOnAFullDisk)
     EXPECT_TRUE(meldung.contains(QString::fromUtf8(" kann nicht geschrieben werden (Datenträger voll")))
         << osm.fehler.constData();
     EXPECT_FALSE(QFileInfo::exists(tmp.path() + "/osm/Temp.osm"));
+    // nor any working or shared file of the failed run
+    EXPECT_EQ(QDir(tmp.path() + "/osm").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{platform::SperrDateiname});
 }
 
 // A damaged cell of which no object can be read: encconvert says so in
@@ -196,6 +203,22 @@ TEST(Werkzeuge, EncconvertRefusesADamagedCell)
     EXPECT_TRUE(QString::fromUtf8(ordner.aus).contains(meldung)) << ordner.aus.constData();
     EXPECT_EQ(katalogSaetze(tmp.path() + "/enc2"), 1);
     EXPECT_FALSE(QFileInfo::exists(tmp.path() + "/enc2/ZZ4KAPUT"));
+
+    // the NOAA cell cut inside its last record (its objects come after the cut)
+    QFile ganz(testutil::testdata("s57/US4MD81M/US4MD81M.000"));
+    if (!ganz.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "the shared test data are absent";
+    QFile geschnitten(tmp.path() + "/US4MD81M.000");
+    ASSERT_TRUE(geschnitten.open(QIODevice::WriteOnly));
+    geschnitten.write(ganz.read(400001));
+    geschnitten.close();
+    const Lauf schnitt = starte("encconvert", {geschnitten.fileName(), tmp.path() + "/enc3"});
+    EXPECT_EQ(schnitt.code, 3) << schnitt.aus.constData();
+    EXPECT_TRUE(QString::fromUtf8(schnitt.aus).contains(QString::fromUtf8("US4MD81M: Zelle beschädigt, kein Objekt lesbar")))
+        << schnitt.aus.constData();
+    EXPECT_FALSE(schnitt.aus.contains("catalogue S=")) << schnitt.aus.constData();
+    EXPECT_EQ(katalogSaetze(tmp.path() + "/enc3"), 0);
+    EXPECT_FALSE(QFileInfo::exists(tmp.path() + "/enc3/US4MD81M"));
 }
 
 // A cache folder that cannot be made (a file stands in a part of its path or

@@ -1,20 +1,27 @@
 #pragma once
-// Two runs of one command-line tool at once on one shared cache folder.
+// Two runs of one command-line tool at once on one shared cache folder, and
+// another process that holds the lock of a cache folder.
 #include "platform/dateisperre.h"
 #include "platform/ordner.h"
 #include "tests/common/testutil.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace testutil {
 
@@ -80,5 +87,45 @@ inline void zweiZugleich(const QString& werkzeug, const QStringList (&argumente)
         EXPECT_EQ(q.exitCode(), 0) << q.readAll().constData();
     }
 }
+
+// Another process that holds the lock of a cache folder while it lives.
+struct FremdeSperre {
+    pid_t pid = -1;
+    bool haelt = false;
+    explicit FremdeSperre(const QString& ordner)
+    {
+        QDir().mkpath(ordner);
+        const QByteArray pfad =
+            QFile::encodeName(platform::mitSchraegstrich(ordner) + QString::fromLatin1(platform::SperrDateiname));
+        int rohr[2];
+        if (::pipe(rohr) != 0)
+            return;
+        pid = ::fork();
+        if (pid == 0) {
+            const int fd = ::open(pfad.constData(), O_RDWR | O_CREAT, 0600);
+            const char ja = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 1 : 0;
+            [[maybe_unused]] const auto n = ::write(rohr[1], &ja, 1);
+            for (;;)
+                ::pause();
+        }
+        ::close(rohr[1]);
+        char ja = 0;
+        haelt = pid > 0 && ::read(rohr[0], &ja, 1) == 1 && ja == 1;
+        ::close(rohr[0]);
+    }
+    ~FremdeSperre() { freigeben(); }
+    FremdeSperre(const FremdeSperre&) = delete;
+    FremdeSperre& operator=(const FremdeSperre&) = delete;
+    // The process ends, and with it its lock.
+    void freigeben()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        pid = -1;
+    }
+};
+
 
 } // namespace testutil

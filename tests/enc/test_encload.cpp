@@ -5,8 +5,11 @@
 #include "enctest.h"
 #include "platform/datumzeit.h"
 
+#include "tests/common/testutil.h"
+
 #include <QBuffer>
 #include <QFileInfo>
+#include <map>
 #include <random>
 
 using s57bau::Zeiger;
@@ -360,26 +363,39 @@ TEST_F(EncTest, BrokenCellsGiveAClearResult)
     }
 }
 
-// A damaged file of which no object can be read is no empty cell: it is
-// refused with a notice and leaves no cache folder and no catalogue record
-// (converted, it stood in the catalogue with the whole world as its
-// extent), in a single conversion and in a folder import alike. A cell that
-// is merely empty is still converted.
-TEST_F(EncTest, DamagedCellWithoutObjectsIsRefused)
+// A file of which no object can be read is no cell: it is refused with a
+// notice and leaves no cache folder and no catalogue record (converted, it
+// stood in the catalogue with the whole world as its extent), in a single
+// conversion and in a folder import alike, whether it is damaged, cut inside
+// its last record (which reads as a clean end) or merely empty. So is a cell
+// whose objects have neither coverage nor any position.
+TEST_F(EncTest, CellWithoutObjectsOrExtentIsRefused)
 {
     const QByteArray ddr = s57bau::Zelle().daten;
     QByteArray kaputt = s57bau::satz({{"0001", s57bau::ft("01")}, {"VRID", s57bau::ft("x")}});
     kaputt.replace(24 + 4, 5, "99999"); // a field beyond the record's end
+    s57bau::Zelle leer;
+    leer.dsid().dspm();
+    s57bau::Zelle vektoren = leer; // nodes and edges, the objects behind the cut
+    vektoren.knoten(120, 10, 54.0, 10.0).knoten(120, 11, 54.2, 10.0).kante(30, 10, 11, {{54.1, 10.05}});
+    s57bau::Zelle ohnePosition = leer; // an object, but neither coverage nor any position
+    ohnePosition.merkmal(1, 2, 75, {{116, "Light of Test"}}, {});
+    const char* const keinObjekt = "Zelle beschädigt, kein Objekt lesbar: nicht konvertiert";
     struct Fall {
         const char* name;
         QByteArray daten;
         const char* meldung;
+        const char* grund;
     };
     const Fall faelle[] = {
-        {"DE4LEER", {}, "kein Objekt lesbar"},
-        {"DE4TEXT", "Dies ist keine Seekarte, nur Text.\n", "Satzlänge ist keine Zahl"},
-        {"DE4NURDDR", ddr, "kein Objekt lesbar"},
-        {"DE4NICHTS", ddr + kaputt + kaputt, "2 fehlerhafte Sätze"},
+        {"DE4LEER", {}, "kein Objekt lesbar", keinObjekt},
+        {"DE4TEXT", "Dies ist keine Seekarte, nur Text.\n", "Satzlänge ist keine Zahl", keinObjekt},
+        {"DE4NURDDR", ddr, "kein Objekt lesbar", keinObjekt},
+        {"DE4NICHTS", ddr + kaputt + kaputt, "2 fehlerhafte Sätze", keinObjekt},
+        {"DE4KEINE", leer.daten, "kein Objekt lesbar", keinObjekt},
+        {"DE4SCHNITT", vektoren.daten.left(vektoren.daten.size() - 5), "kein Objekt lesbar", keinObjekt},
+        {"DE4OHNEPOS", ohnePosition.daten, "ohne Abdeckung und ohne Position",
+         "Zelle ohne Abdeckung und ohne Position"},
     };
     const QString damaged = quelle + "damaged/";
     QDir().mkpath(damaged);
@@ -388,8 +404,8 @@ TEST_F(EncTest, DamagedCellWithoutObjectsIsRefused)
         EXPECT_FALSE(encload(p)) << f.name;
         const QString m = enc::letzteMeldungen().join('|');
         EXPECT_TRUE(m.contains(QString::fromUtf8(f.meldung))) << f.name << ": " << m.toStdString();
-        EXPECT_TRUE(m.contains(QString(f.name) + ": Zelle beschädigt, kein Objekt lesbar: nicht konvertiert"))
-            << f.name << ": " << m.toStdString();
+        EXPECT_TRUE(m.contains(QString(f.name) + ": " + QString::fromUtf8(f.grund))) << f.name << ": " << m.toStdString();
+        EXPECT_TRUE(enc::letzterBericht().abgelehnt) << f.name;
         EXPECT_EQ(enc::letzteAbgelehnte(), 1) << f.name;
         EXPECT_FALSE(QFileInfo::exists(cache + f.name)) << f.name;
         EXPECT_TRUE(katalog().empty()) << f.name;
@@ -403,19 +419,95 @@ TEST_F(EncTest, DamagedCellWithoutObjectsIsRefused)
 
     // the folder import converts the sound cells and lists only them
     zelle("DE4GUT.000", beispielzelle().daten, damaged);
-    s57bau::Zelle leer;
-    leer.dsid().dspm();
-    zelle("DE4KEINE.000", leer.daten, damaged); // sound, but without objects
     encloadall(damaged);
-    EXPECT_EQ(enc::letzteAbgelehnte(), 4);
+    EXPECT_EQ(enc::letzteAbgelehnte(), int(std::size(faelle)));
     std::vector<QByteArray> namen;
-    for (const TCatalogSatz& k : katalog()) namen.push_back(k.name());
-    EXPECT_EQ(namen, (std::vector<QByteArray>{"DE4GUT", "DE4KEINE"}));
+    for (const TCatalogSatz& k : katalog()) {
+        namen.push_back(k.name());
+        EXPECT_FALSE(k.sued() == -800000000 && k.nord() == 800000000) << k.name().constData();
+    }
+    EXPECT_EQ(namen, (std::vector<QByteArray>{"DE4GUT"}));
     const QString m = enc::letzteMeldungen().join('|');
     for (const Fall& f : faelle) {
-        EXPECT_TRUE(m.contains(QString(f.name) + ": Zelle beschädigt, kein Objekt lesbar")) << f.name;
+        EXPECT_TRUE(m.contains(QString(f.name) + ": " + QString::fromUtf8(f.grund))) << f.name;
         EXPECT_FALSE(QFileInfo::exists(cache + f.name)) << f.name;
     }
+}
+
+// A cell without coverage is listed with the extent of its own positions
+// (its nodes, edges and soundings) in band 5, never with the whole world:
+// by a single conversion and by a folder import.
+TEST_F(EncTest, CellWithoutCoverageTakesTheExtentOfItsPositions)
+{
+    s57bau::Zelle z;
+    z.dsid().dspm();
+    z.knoten(110, 1, 54.1, 10.7).knoten(110, 2, 54.3, 10.2);
+    z.tiefen(3, {{54.05, 10.5, 3.25}});
+    z.merkmal(1, 2, 75, {{116, "Light of Test"}}, {{110, 1}});
+    z.merkmal(1, 2, 74, {{116, "Mark"}}, {{110, 2}});
+    z.merkmal(1, 2, 129, {}, {{110, 3}});
+    const QString ordner = quelle + "ohne/";
+    QDir().mkpath(ordner);
+    const QString p = zelle("DE4OHNEM.000", z.daten, ordner);
+    for (const bool sammel : {false, true}) {
+        SCOPED_TRACE(sammel ? "folder import" : "single conversion");
+        encdel();
+        if (sammel) {
+            encloadall(ordner);
+        } else {
+            ASSERT_TRUE(encload(p));
+        }
+        const auto kat = katalog();
+        ASSERT_EQ(kat.size(), 1u);
+        EXPECT_EQ(kat[0].name(), "DE4OHNEM");
+        EXPECT_EQ(kat[0].sued(), 540500000);
+        EXPECT_EQ(kat[0].nord(), 543000000);
+        EXPECT_EQ(kat[0].west(), 102000000);
+        EXPECT_EQ(kat[0].ost(), 107000000);
+        EXPECT_EQ(kat[0].band(), 5);
+    }
+}
+
+// A conversion whose cache files cannot be written (a full disk, here every
+// write beyond a file size) leaves the cache as it was: a new cell leaves no
+// folder, an earlier cache of the cell stays whole, byte for byte, and
+// listed. Limits that fail at the first file and at later ones.
+TEST_F(EncTest, ConversionThatCannotWriteLeavesTheCacheAsItWas)
+{
+    const QString p = zelle("DE4VOLL.000", beispielzelle().daten);
+    auto dateien = [this] {
+        std::map<QString, QByteArray> d;
+        for (const QFileInfo& fi : QDir(cache + "DE4VOLL").entryInfoList(QDir::Files | QDir::Hidden)) {
+            QFile f(fi.absoluteFilePath());
+            f.open(QIODevice::ReadOnly);
+            d[fi.fileName()] = f.readAll();
+        }
+        return d;
+    };
+    for (const qint64 grenze : {qint64(100), qint64(300)}) {
+        testutil::Dateigrenze voll(grenze);
+        EXPECT_FALSE(encload(p)) << grenze;
+        EXPECT_FALSE(QFileInfo::exists(cache + "DE4VOLL")) << grenze;
+        EXPECT_TRUE(katalog().empty()) << grenze;
+    }
+    ASSERT_TRUE(encload(p));
+    const auto vorher = dateien();
+    ASSERT_TRUE(vorher.count("Linien.dat"));
+    qint64 groesste = 0;
+    for (const auto& [name, inhalt] : vorher) groesste = std::max(groesste, qint64(inhalt.size()));
+    {
+        QFile f(p);
+        f.open(QIODevice::ReadWrite);
+        f.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime);
+    }
+    for (const qint64 grenze : {qint64(100), qint64(300), groesste - 1}) {
+        testutil::Dateigrenze voll(grenze);
+        EXPECT_FALSE(encload(p)) << grenze;
+        EXPECT_TRUE(enc::letzteMeldungen().join('|').contains("konnten nicht geschrieben werden")) << grenze;
+        EXPECT_EQ(dateien(), vorher) << grenze;
+        ASSERT_EQ(katalog().size(), 1u) << grenze;
+    }
+    EXPECT_TRUE(encload(p)) << "with room it converts again";
 }
 
 TEST_F(EncTest, FieldsThatDoNotFitSkipTheirRecord)

@@ -9,8 +9,10 @@
 #include "platform/bytecursor.h"
 #include "platform/dateisperre.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <map>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -575,6 +577,66 @@ TEST(OsmKonverter, DefekteQuellenMeldenFehlerOhneCache)
     l.erg = osmconvert(l.quelle(), l.cache());
     ASSERT_TRUE(l.erg.ok);
     EXPECT_EQ(koepfe(l.saetze(".osp")), std::vector<std::string>{"99/1"});
+}
+
+// A conversion that fails (here: an element longer than the reader takes)
+// leaves the cache as it was: in a fresh cache nothing of it stays, no
+// working or shared file; beside an earlier source, whose working files
+// spilled, every file is as that conversion left it.
+TEST(OsmKonverter, FailedConversionLeavesTheCacheAsItWas)
+{
+    QTemporaryDir tmp;
+    const QString cache = tmp.path() + "/cache/";
+    OsmKapazitaeten k;
+    k.elementGrenze = 4096;
+    k.knotenBlock = 7;
+    k.refBlock = 5;
+    k.wegBlock = 3;
+    k.stromBlock = 16;
+    QByteArray punkte;
+    for (int i = 1; i <= 20; ++i)
+        punkte += knoten(i, 54 + i * 0.001, 10, i % 4 == 0 ? tag("amenity", "bench") : QByteArray());
+    const QByteArray wege = weg(100, {1, 2, 3, 4, 5, 6, 7, 8}, tag("highway", "residential")) +
+                            weg(101, {9, 10, 11, 12, 9}, tag("landuse", "forest"));
+    const QString gut = tmp.path() + "/gut.osm", lang = tmp.path() + "/lang.osm";
+    schreibe(gut, osmDatei(punkte + wege));
+    // (the reader takes a small file in one block: the element must reach
+    // beyond the first block of 4 MB)
+    schreibe(lang, osmDatei(punkte + wege + knoten(30, 54.1, 10.1, tag("name", QByteArray(5 << 20, 'x')))));
+    auto inhalt = [&cache] {
+        std::map<QString, QByteArray> d;
+        for (const QFileInfo& fi : QDir(cache).entryInfoList(QDir::Files | QDir::Hidden)) {
+            if (fi.fileName() == platform::SperrDateiname)
+                continue;
+            QFile f(fi.absoluteFilePath());
+            f.open(QIODevice::ReadOnly);
+            d[fi.fileName()] = f.readAll();
+        }
+        return d;
+    };
+    auto namen = [](const std::map<QString, QByteArray>& d) {
+        QStringList n;
+        for (const auto& [name, daten] : d)
+            n << name;
+        return n.join(' ').toStdString();
+    };
+
+    auto e = osmconvert(lang, cache, k);
+    ASSERT_FALSE(e.ok);
+    EXPECT_TRUE(e.fehler.contains(QString::fromUtf8("Element über"))) << e.fehler.toStdString();
+    EXPECT_TRUE(inhalt().empty()) << namen(inhalt());
+
+    ASSERT_TRUE(osmconvert(gut, cache, k).ok);
+    const auto vorher = inhalt();
+    ASSERT_FALSE(vorher.at(OsmNodDatei).isEmpty()) << "the node store spilled";
+    e = osmconvert(lang, cache, k);
+    ASSERT_FALSE(e.ok);
+    const auto nachher = inhalt();
+    EXPECT_EQ(namen(nachher), namen(vorher));
+    EXPECT_TRUE(nachher == vorher);
+    // and a run that takes the element converts as if the failed one had never been
+    k.elementGrenze = OsmKapazitaeten{}.elementGrenze;
+    EXPECT_TRUE(osmconvert(lang, cache, k).ok);
 }
 
 TEST(OsmKonverter, UeberlaufendeBloeckeGebenDasselbeErgebnis)

@@ -113,6 +113,41 @@ TEST(Dateisperre, AnotherProcessKeepsTheFolderUntilItLetsGo)
     EXPECT_EQ(gefragt, 1);
 }
 
+// Within a wait span a wait given up is not offered again: the later locks
+// of the span, of the same folder or another, only try (a free folder is
+// still taken). Once the outermost span has ended, the next lock waits again.
+TEST(Dateisperre, AWaitGivenUpHoldsForTheRestOfItsSpan)
+{
+    QTemporaryDir tmp;
+    const QString enc = tmp.path() + "/Enc_data/", osm = tmp.path() + "/Osm_data/", frei = tmp.path() + "/Frei/";
+    Fremdprozess fremdEnc(enc), fremdOsm(osm);
+    ASSERT_TRUE(fremdEnc.haelt());
+    ASSERT_TRUE(fremdOsm.haelt());
+    HakenZuruecksetzen zurueck;
+    QStringList gefragt;
+    Dateisperre::setzeWarten([&](const QString& o, const std::function<bool()>&) {
+        gefragt << QDir(o).dirName();
+        return false; // "Abbrechen"
+    });
+    {
+        const Dateisperre::Wartebereich aussen;
+        EXPECT_FALSE(Dateisperre(enc).gesperrt());
+        {
+            const Dateisperre::Wartebereich innen;
+            EXPECT_FALSE(Dateisperre(enc).gesperrt());
+            EXPECT_FALSE(Dateisperre(osm).gesperrt());
+        }
+        EXPECT_FALSE(Dateisperre(osm).gesperrt());
+        EXPECT_TRUE(Dateisperre(frei).gesperrt()) << "a free folder is still taken";
+        EXPECT_EQ(gefragt, QStringList{"Enc_data"});
+    }
+    EXPECT_FALSE(Dateisperre(osm).gesperrt());
+    EXPECT_EQ(gefragt, (QStringList{"Enc_data", "Osm_data"})) << "after the span the wait is offered again";
+    // without a span every wait is offered
+    EXPECT_FALSE(Dateisperre(osm).gesperrt());
+    EXPECT_EQ(gefragt.size(), 3);
+}
+
 TEST(Dateisperre, NestedLocksInOneProcessCountAndTheLastOneLetsGo)
 {
     QTemporaryDir tmp;

@@ -4,6 +4,7 @@
 // else converts again.
 #include "projekttest.h"
 #include "tests/common/testutil.h"
+#include "tests/common/zweiprozesse.h"
 
 #include "enc/encimport.h"
 #include "enc/encverbindung.h"
@@ -57,40 +58,6 @@ Abbild abbild(const QString& ordner)
     }
     return a;
 }
-
-// Another process that holds the lock of a cache folder while it lives.
-struct FremdeSperre {
-    pid_t pid = -1;
-    bool haelt = false;
-    explicit FremdeSperre(const QString& ordner)
-    {
-        QDir().mkpath(ordner);
-        const QByteArray pfad =
-            QFile::encodeName(platform::mitSchraegstrich(ordner) + QString::fromLatin1(platform::SperrDateiname));
-        int rohr[2];
-        if (::pipe(rohr) != 0)
-            return;
-        pid = ::fork();
-        if (pid == 0) {
-            const int fd = ::open(pfad.constData(), O_RDWR | O_CREAT, 0600);
-            const char ja = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 1 : 0;
-            [[maybe_unused]] const auto n = ::write(rohr[1], &ja, 1);
-            for (;;)
-                ::pause();
-        }
-        ::close(rohr[1]);
-        char ja = 0;
-        haelt = pid > 0 && ::read(rohr[0], &ja, 1) == 1 && ja == 1;
-        ::close(rohr[0]);
-    }
-    ~FremdeSperre()
-    {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-    }
-};
 
 struct CacheProjekt : ProjektTest {
     QString osm, zelle, projekt;
@@ -196,7 +163,7 @@ TEST_F(CacheProjekt, AGivenUpWaitOpensWithoutThoseChartsAndSaysWhich)
                                         << fall.osmGehalten);
         Dienste.osmdel();
         Dienste.encdel();
-        std::optional<FremdeSperre> encFremd, osmFremd;
+        std::optional<testutil::FremdeSperre> encFremd, osmFremd;
         if (fall.encGehalten)
             ASSERT_TRUE(encFremd.emplace(encOrdner()).haelt);
         if (fall.osmGehalten)
