@@ -3,6 +3,7 @@
 // variables when opened and writes them back on "&OK"; "&Abbr." only hides.
 #include "platform/hinweis.h"
 #include "app/einstellboxen.h"
+#include "platform/maskenfeld.h"
 
 #include <algorithm>
 #include <vector>
@@ -132,18 +133,7 @@ void MaskEdit::keyPressEvent(QKeyEvent* e)
 void MaskEdit::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
-    // Reached by a key (Enter in the field before, Tab, its label's letter)
-    // or opened by the program: the cursor stands at the start, where typed
-    // digits overwrite the field. A click leaves it where it clicked, and a
-    // window activated again leaves it where it was.
-    switch (e->reason()) {
-    case Qt::MouseFocusReason:
-    case Qt::ActiveWindowFocusReason:
-    case Qt::PopupFocusReason:
-        break;
-    default:
-        setCursorPosition(0);
-    }
+    platform::cursorAmAnfangBeiTastenfokus(*this, e->reason());
 }
 
 bool leseGanzzahl(const QString& text, long long& gelesen, bool* ganz)

@@ -1,5 +1,7 @@
 #include "platform/maskenfeld.h"
 
+#include <QFocusEvent>
+
 namespace platform {
 
 void Maskenfeld::setInputMask(const QString& maske)
@@ -46,6 +48,24 @@ void Maskenfeld::setText(const QString& text)
             if (platz_[std::size_t(i)] && t.at(i) == u' ')
                 t[i] = leer_;
     QLineEdit::setText(t);
+}
+
+void Maskenfeld::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    cursorAmAnfangBeiTastenfokus(*this, e->reason());
+}
+
+void cursorAmAnfangBeiTastenfokus(QLineEdit& feld, Qt::FocusReason grund)
+{
+    switch (grund) {
+    case Qt::MouseFocusReason:
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+        break;
+    default:
+        feld.setCursorPosition(0);
+    }
 }
 
 } // namespace platform

@@ -24,9 +24,18 @@ public:
     // Takes a text in the columns of the mask; blanks in places are empty places.
     void setText(const QString& text);
 
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+
 private:
     std::vector<bool> platz_; // one entry per column: a place (true) or a fixed character
     QChar leer_ = u' ';
 };
+
+// Reached by a key (Enter in the field before, Tab, its label's letter) or
+// given the focus by the program, a masked field has its cursor at the start,
+// where typed digits overwrite it from the first place; a click leaves the
+// cursor where it clicked, a window activated again where it was.
+void cursorAmAnfangBeiTastenfokus(QLineEdit& feld, Qt::FocusReason grund);
 
 } // namespace platform

@@ -426,6 +426,28 @@ void klickeTippeUndEnter(QWidget* feld, const char* text)
 
 } // namespace
 
+// Enter in the latitude mask hands the keyboard to the longitude mask with
+// its cursor at the start, so that a target is typed on the shown window
+// without a click between the two; a click in a mask leaves the cursor there.
+TEST_F(Kursfenster, EnterLeadsToTheStartOfTheLongitude)
+{
+    ASSERT_TRUE(aktiv(form));
+    form->ZBreiteMaskEdit->setText(QString::fromUtf8(" 54°12.000 N"));
+    form->ZLaengeMaskEdit->setText(QString::fromUtf8("012°06.000 E"));
+    klickeTippeUndEnter(form->ZBreiteMaskEdit, "38 58.5 N");
+    ASSERT_EQ(QApplication::focusWidget(), form->ZLaengeMaskEdit);
+    EXPECT_EQ(form->ZLaengeMaskEdit->cursorPosition(), 0);
+    tippeUndEnter("76 25.2 W");
+    EXPECT_EQ(form->ZLaengeMaskEdit->text(), QString::fromUtf8("076°25.200 W"));
+    EXPECT_NEAR(Einst.Hochwertzi, 38 + 58.5 / 60, 1e-9);
+    EXPECT_NEAR(Einst.Rechtswertzi, -(76 + 25.2 / 60), 1e-9);
+    EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
+
+    const int x = form->ZLaengeMaskEdit->width() / 2;
+    QTest::mouseClick(form->ZLaengeMaskEdit, Qt::LeftButton, {}, QPoint(x, form->ZLaengeMaskEdit->height() / 2));
+    EXPECT_GT(form->ZLaengeMaskEdit->cursorPosition(), 0);
+}
+
 // A target typed on the shown window and refused leaves the ship steering to
 // the target it had, and the masks say so: they show that target, not the
 // refused text (which the message quotes). The focus stays in the refused
