@@ -1,4 +1,5 @@
 #include "navigation/navanzeige.h"
+#include "platform/meldungsbox.h"
 
 #include <QScreen>
 #include <QWidget>
@@ -13,7 +14,6 @@
 #include <QPointer>
 #include <QSoundEffect>
 #include <QUrl>
-#include <QWindow>
 #include <QWidget>
 
 namespace navigation {
@@ -145,50 +145,13 @@ void aktiviere(const char* objectName, bool an)
         w->setProperty("enabled", an);
 }
 
-namespace {
-// A message of the program. It opens over the window the user works in (the
-// main window when none is active), but it belongs to the program as a
-// whole rather than to that window: the window manager then keeps it above
-// every window of the program, whichever of them is raised or clicked while
-// it stands. Some of the program's windows (course, simulator) stay above
-// all others: while one of them is shown, the message stays above as well,
-// else it would open beneath them.
-class Meldungsbox : public QMessageBox {
-public:
-    explicit Meldungsbox(const QString& text)
-        : QMessageBox(QMessageBox::Warning, QCoreApplication::applicationName(), text, QMessageBox::Ok, eltern())
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
-                setWindowFlag(Qt::WindowStaysOnTopHint);
-                break;
-            }
-    }
-
-protected:
-    void showEvent(QShowEvent* e) override
-    {
-        QMessageBox::showEvent(e);
-        if (QWindow* w = windowHandle())
-            w->setTransientParent(nullptr);
-    }
-
-private:
-    static QWidget* eltern()
-    {
-        if (QWidget* w = QApplication::activeWindow())
-            return w;
-        return control("PelagorForm");
-    }
-};
-} // namespace
 
 Meldung& meldungsfunktion()
 {
     static Meldung m = [](const QString& text) {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
             return;
-        Meldungsbox box(text);
+        platform::Meldungsbox box(text, QCoreApplication::applicationName());
         box.setObjectName("Meldung");
         box.exec();
     };
@@ -211,7 +174,7 @@ Meldung& hinweisfunktion()
             return; // one at a time: the standing box says it already
         if (!box) {
             // above the program's windows, without holding them
-            box = new Meldungsbox(text);
+            box = new platform::Meldungsbox(text, QCoreApplication::applicationName());
             box->setObjectName("Hinweismeldung");
             box->setWindowModality(Qt::NonModal);
             box->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,15 +1,19 @@
 #include "project/meldung.h"
 
 #include <QApplication>
-#include <QMessageBox>
+
+#include "platform/meldungsbox.h"
 
 namespace project {
 
 void meldungsfenster(const QString& text)
 {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) &&
-        QGuiApplication::platformName() != QLatin1String("offscreen"))
-        QMessageBox::warning(nullptr, QString(), text);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) ||
+        QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    // above the program's windows, those that stay on top among them
+    platform::Meldungsbox box(text, QString());
+    box.exec();
 }
 
 Meldungsfunktion& meldungsfunktion()
