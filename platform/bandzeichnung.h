@@ -183,6 +183,8 @@ private:
     void ruhe(const std::function<bool()>& aufwachen);
     // wakes every helper, sleeping or resting
     void wecke();
+    // whether a helper sleeps for figures, after what would wake it
+    bool jemandSchlaeft() const;
     // wakes one helper that sleeps for figures, if any does
     void weckeEinen();
     // wakes every helper that sleeps for figures
