@@ -22,7 +22,7 @@ set -eu
 
 RUNS=5
 BUSY=$((3 * $(nproc)))
-FILTER='^BM_(RedrawChartDay|RedrawMonacoDay|RedrawSampleProjectView|FirstRedrawSampleProjectView|PanStepSampleProjectView)$'
+FILTER='^BM_(RedrawChartDay|RedrawMonacoDay|RedrawSampleProjectView|FirstRedrawSampleProjectView|PanStepSampleProjectView)/min_time'
 OUT=
 while getopts r:p:f:o: opt; do
   case $opt in
@@ -89,7 +89,8 @@ lauf() { # place variant round
   [ "$ort" = zwei ] && vor="taskset -c 0,1"
   echo "  $ort $var round $runde" >&2
   env QT_QPA_PLATFORM=offscreen ${baender:+PELAGOR_BENCH_BAENDER=$baender} $vor "$build/bench/bench_redraw" \
-    --benchmark_filter="$FILTER" --benchmark_format=json >"$OUT/$ort-${var%%:*}-${var#*:}-$runde.json" 2>/dev/null
+    --benchmark_filter="$FILTER" --benchmark_format=json >"$OUT/$ort-${var%%:*}-${var#*:}-$runde.json" 2>"$OUT/$ort-${var%%:*}-${var#*:}-$runde.err" ||
+    echo "  that run failed: $OUT/$ort-${var%%:*}-${var#*:}-$runde.err" >&2
 }
 
 for ort in ruhig last zwei; do
@@ -131,7 +132,7 @@ for f in sorted(os.listdir(out)):
         continue
     for b in d.get('benchmarks', []):
         ms = b['real_time'] * {'ms': 1, 'us': 1e-3, 'ns': 1e-6, 's': 1e3}[b.get('time_unit', 'ns')]
-        t[(ort, build, art, b['name'])].append((int(runde), ms))
+        t[(ort, build, art, b['name'].split('/min_time')[0])].append((int(runde), ms))
 def med(l):
     return statistics.median([m for _, m in l]) if l else float('nan')
 def selbst(l):
