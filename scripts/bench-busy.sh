@@ -131,14 +131,18 @@ for f in sorted(os.listdir(out)):
     except Exception:
         continue
     for b in d.get('benchmarks', []):
+        if b.get('error_occurred') or not b.get('real_time'):
+            continue
         ms = b['real_time'] * {'ms': 1, 'us': 1e-3, 'ns': 1e-6, 's': 1e3}[b.get('time_unit', 'ns')]
         t[(ort, build, art, b['name'].split('/min_time')[0])].append((int(runde), ms))
 def med(l):
     return statistics.median([m for _, m in l]) if l else float('nan')
+def quot(a, b):
+    return a / b if b == b and b > 0 else float('nan')
 def selbst(l):
     a = [m for r, m in l if r % 2 == 1]
     b = [m for r, m in l if r % 2 == 0]
-    return statistics.median(a) / statistics.median(b) if a and b else float('nan')
+    return quot(statistics.median(a), statistics.median(b)) if a and b else float('nan')
 orte = {'ruhig': 'quiet', 'last': 'beside busy processes', 'zwei': 'taskset -c 0,1 beside busy processes'}
 builds = sorted({k[1] for k in t}, key=lambda b: b != 'neu')
 namen = {'neu': 'new', 'alt': 'old'}
@@ -159,8 +163,8 @@ for ort in ['ruhig', 'last', 'zwei']:
         z = [be]
         for b in builds:
             h, e = t[(ort, b, 'helfer', be)], t[(ort, b, 'eins', be)]
-            z += [f'{med(h):.2f}', f'{med(e):.2f}', f'{med(h) / med(e):.2f}', f'{selbst(h):.2f}', f'{selbst(e):.2f}']
+            z += [f'{med(h):.2f}', f'{med(e):.2f}', f'{quot(med(h), med(e)):.2f}', f'{selbst(h):.2f}', f'{selbst(e):.2f}']
         if 'alt' in builds:
-            z.append(f"{med(t[(ort, 'neu', 'helfer', be)]) / med(t[(ort, 'alt', 'helfer', be)]):.2f}")
+            z.append(f"{quot(med(t[(ort, 'neu', 'helfer', be)]), med(t[(ort, 'alt', 'helfer', be)])):.2f}")
         print('| ' + ' | '.join(z) + ' |')
 EOF
