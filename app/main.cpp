@@ -60,6 +60,9 @@ protected:
 int main(int argc, char** argv)
 {
     startUhr().start();
+    // The German locale before the threads started below: they make locales
+    // of the default, which Qt replaces unguarded.
+    platform::setzeGebietsschema();
     // The map picture at its largest size and a hit raster are the first
     // large buffers the start fills, then the map files the first view reads
     // (16 MB hold those of a city): their memory is made ready beside the

@@ -7,6 +7,7 @@
 
 int main(int argc, char** argv)
 {
+    platform::setzeGebietsschema();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("Halvorix");
     QCoreApplication::setApplicationName("Pelagor");

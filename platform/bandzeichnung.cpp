@@ -466,15 +466,7 @@ bool Bandzeichner::beginne(Canvas& c)
     baenderzahl_ = selbstGewaehlt_ ? aktiv + 1 : baenderEingestellt_;
     zeichenFehler_ = nullptr;
     zeichenFehlerDa_.store(false);
-    // what the last one's figures hold besides numbers, given back
-    for (const std::uint32_t i : mitDaten_) {
-        Auftrag& a = auftrag(i);
-        a.brush.bitmap = QImage();
-        a.bild = QImage();
-        a.text = QString();
-        a.schrift.reset();
-    }
-    mitDaten_.clear();
+    gibDatenZurueck();
     anzahl_.store(0, std::memory_order_relaxed);
     genommen_ = 0;
     phaseAb_ = 0;
@@ -604,11 +596,9 @@ std::pair<int, int> Bandzeichner::zeilen(const Canvas& c, std::int64_t a, std::i
 void Bandzeichner::veroeffentliche()
 {
     anzahl_.store(genommen_, std::memory_order_release);
-    // A helper going to sleep counts itself first and then looks again for
-    // figures; one that misses these is woken by the next handing over, and
-    // whatever is left the waiting thread draws itself. One is woken: a
-    // few figures rarely keep more than one busy, and a helper that finds
-    // more bands waiting than it draws wakes the next.
+    // (weckeEinen: the figures before the look at the sleepers, see schlafe)
+    // One is woken: a few figures rarely keep more than one busy, and a
+    // helper that finds more bands waiting than it draws wakes the next.
     weckeEinen();
 }
 
@@ -741,18 +731,23 @@ void Bandzeichner::warteAufHelfer(const std::function<bool()>& fertig)
 {
     if (wachWarten(fertig, kZeichnerWach)) return;
     // The helper it waits for may have no processor, or this one's: asleep,
-    // it leaves it the processor. Counted first, then looked again: a helper
-    // that lets go after this sees it and wakes it.
-    zeichnerWartet_.store(true);
-    const std::uint32_t f = freigaben_.load();
-    if (!fertig()) freigaben_.wait(f);
-    zeichnerWartet_.store(false);
+    // it leaves it the processor. Said first, then looked again, with a
+    // fence between, as in schlafe: a helper that lets go after the fence
+    // (freigegeben) sees zeichnerWartet_ and wakes it; one that let go
+    // before it has moved freigaben_ on, so that wait returns at once, or
+    // its band and parts are seen by `fertig`.
+    zeichnerWartet_.store(true, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    const std::uint32_t f = freigaben_.load(std::memory_order_acquire);
+    if (!fertig()) freigaben_.wait(f, std::memory_order_acquire);
+    zeichnerWartet_.store(false, std::memory_order_relaxed);
 }
 
 void Bandzeichner::freigegeben()
 {
-    freigaben_.fetch_add(1);
-    if (zeichnerWartet_.load()) freigaben_.notify_one();
+    freigaben_.fetch_add(1, std::memory_order_release);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (zeichnerWartet_.load(std::memory_order_relaxed)) freigaben_.notify_one();
 }
 
 void Bandzeichner::allesZeichnen()
@@ -874,6 +869,18 @@ std::exception_ptr Bandzeichner::beende()
     return std::exchange(zeichenFehler_, nullptr);
 }
 
+void Bandzeichner::gibDatenZurueck()
+{
+    for (const std::uint32_t i : mitDaten_) {
+        Auftrag& a = auftrag(i);
+        a.brush.bitmap = QImage();
+        a.bild = QImage();
+        a.text = QString();
+        a.schrift.reset();
+    }
+    mitDaten_.clear();
+}
+
 std::size_t Bandzeichner::gehalteneFiguren() const
 {
     std::size_t n = 0;
@@ -888,14 +895,7 @@ void Bandzeichner::gibUebermassZurueck()
     if (bloecke <= kBleibendeAuftragsBloecke && punktBloecke_.size() <= kBleibendePunktBloecke) return;
     // No helper may still look at a figure.
     if (drin_.load() != 0) warteAufHelfer([this] { return drin_.load() == 0; });
-    for (const std::uint32_t i : mitDaten_) {
-        Auftrag& a = auftrag(i);
-        a.brush.bitmap = QImage();
-        a.bild = QImage();
-        a.text = QString();
-        a.schrift.reset();
-    }
-    mitDaten_.clear();
+    gibDatenZurueck();
     for (std::size_t b = kBleibendeAuftragsBloecke; b < auftraege_.size(); ++b) auftraege_[b].reset();
     if (punktBloecke_.size() > kBleibendePunktBloecke) {
         punktBloecke_.resize(kBleibendePunktBloecke);
@@ -910,18 +910,27 @@ void Bandzeichner::gibUebermassZurueck()
 #endif
 }
 
+bool Bandzeichner::jemandSchlaeft() const
+{
+    // What was made to wake a helper (figures, parts, the end) is stored
+    // before this: the fence keeps the look at the sleepers behind it (see
+    // schlafe).
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    return schlaefer_.load(std::memory_order_relaxed) > 0;
+}
+
 void Bandzeichner::weckeSchlafende()
 {
-    if (schlaefer_.load() > 0) {
-        runde_.fetch_add(1);
+    if (jemandSchlaeft()) {
+        runde_.fetch_add(1, std::memory_order_release);
         runde_.notify_all();
     }
 }
 
 void Bandzeichner::weckeEinen()
 {
-    if (schlaefer_.load() > 0) {
-        runde_.fetch_add(1);
+    if (jemandSchlaeft()) {
+        runde_.fetch_add(1, std::memory_order_release);
         runde_.notify_one();
     }
 }
@@ -936,20 +945,34 @@ void Bandzeichner::wecke()
 
 void Bandzeichner::ruhe(const std::function<bool()>& aufwachen)
 {
+    // The round is taken before the look: whoever begins a Bandzeichnung or
+    // ends the helpers stores that first and then always moves the round on
+    // (wecke), so wait returns at once when it came between, and a round
+    // read after the move shows what was stored before it.
     const std::uint32_t runde = startRunde_.load();
     if (!aufwachen() && !schluss_.load()) startRunde_.wait(runde);
 }
 
 void Bandzeichner::schlafe(const std::function<bool()>& aufwachen)
 {
-    // Counted first, then looked again: whoever makes `aufwachen` true
-    // after this sees the count and moves the round on. The thread that
-    // wakes them never waits for a lock the sleepers hold: a thread that
-    // has to sleep in the middle of a redraw may be long in waking.
-    schlaefer_.fetch_add(1);
-    const std::uint32_t runde = runde_.load();
-    if (!aufwachen() && !schluss_.load()) runde_.wait(runde);
-    schlaefer_.fetch_sub(1);
+    // Counted first, then looked again, and the thread that makes
+    // `aufwachen` true (figures in anzahl_, parts in teile_, offen_,
+    // schluss_) stores that first, then looks at the count. Each side has
+    // a sequentially consistent fence between its store and its load (here
+    // and in jemandSchlaeft): the two fences come in one order, so either
+    // this count is seen there and the round moved on (wait returns at
+    // once, or is woken), or the store is seen by `aufwachen` here. Without
+    // the fences a store and a later load of another variable may pass
+    // each other (a release store and an acquire load do, as the processor's
+    // store buffer lets them), and both could miss the other: the helper
+    // would sleep beside waiting figures. The thread that wakes them never
+    // waits for a lock the sleepers hold: a thread that has to sleep in the
+    // middle of a redraw may be long in waking.
+    schlaefer_.fetch_add(1, std::memory_order_relaxed);
+    const std::uint32_t runde = runde_.load(std::memory_order_acquire);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (!aufwachen() && !schluss_.load()) runde_.wait(runde, std::memory_order_acquire);
+    schlaefer_.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void Bandzeichner::faden(int nummer)

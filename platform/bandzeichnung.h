@@ -187,6 +187,8 @@ private:
     void ruhe(const std::function<bool()>& aufwachen);
     // wakes every helper, sleeping or resting
     void wecke();
+    // whether a helper sleeps for figures, after what would wake it
+    bool jemandSchlaeft() const;
     // wakes one helper that sleeps for figures, if any does
     void weckeEinen();
     // wakes every helper that sleeps for figures
@@ -213,6 +215,9 @@ private:
     // After a drawing of more figures than an ordinary one: gives the
     // blocks beyond those of an ordinary drawing back to the system.
     void gibUebermassZurueck();
+    // What the figures drawn last hold besides numbers (pictures, texts,
+    // fonts), given back.
+    void gibDatenZurueck();
     // Ends the helpers as the application ends, before what it keeps per
     // thread goes.
     static void amEnde();

@@ -7,13 +7,17 @@
 
 namespace platform {
 
-bool ladeQtUebersetzung(QCoreApplication& app)
+void setzeGebietsschema()
 {
     // Qt's widgets write month and day names, dates and the first day of
     // the week by the default locale (the calendar): German, whatever the
     // environment says. Numbers are written by the program itself and do
     // not depend on it.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
+
+bool ladeQtUebersetzung(QCoreApplication& app)
+{
     const QString ordner = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     bool geladen = false;
     // "qt_de" gathers the modules' catalogues; "qtbase_de" alone where it is missing.

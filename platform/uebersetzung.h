@@ -7,9 +7,14 @@ class QCoreApplication;
 
 namespace platform {
 
-// Sets the German locale as Qt's default and installs Qt's German
-// translations (from the Debian package qt6-translations-l10n) into the
-// application; false when no translation is found.
+// Sets the German locale as Qt's default. First thing in main, before any
+// other thread runs: Qt replaces the default unguarded while every QLocale
+// made meanwhile (by the thread that indexes the resources, for one) copies
+// it.
+void setzeGebietsschema();
+// Installs Qt's German translations (from the Debian package
+// qt6-translations-l10n) into the application; false when no translation
+// is found.
 bool ladeQtUebersetzung(QCoreApplication& app);
 
 } // namespace platform

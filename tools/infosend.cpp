@@ -1,11 +1,13 @@
 // Sends one message to the message window of a running Pelagor.
 //
-//   infosend [--titel "Info Pelagor"] [--post] 0x8190 CODE
-//   infosend [--titel "Info Pelagor"] [--post] 0x8191 LAT LON
+//   infosend [--titel "Info Pelagor"] [--post] [--warten MS] 0x8190 CODE
+//   infosend [--titel "Info Pelagor"] [--post] [--warten MS] 0x8191 LAT LON
 //
 // LAT and LON are degrees x 1,000,000 (54500000 10250000 = 54.5 N, 10.25 E).
+// --warten: how long it waits for the answer (2000 ms, as the program's own
+// messages; a test on a busy machine gives the receiver longer).
 // Exit status: 0 handled (or posted), 1 no message window, 2 dropped by the
-// receiver, 3 no answer within 2 s, 64 wrong arguments.
+// receiver, 3 no answer in time, 64 wrong arguments.
 #include "platform/infofenster.h"
 
 #include <QCoreApplication>
@@ -25,8 +27,8 @@ bool zahl(const QString& s, qint64 lo, qint64 hi, int32_t& out)
     return true;
 }
 
-const char* const kBenutzung = "usage: infosend [--titel TITLE] [--post] 0x8190 CODE\n"
-                               "       infosend [--titel TITLE] [--post] 0x8191 LAT LON   (degrees x 1000000)\n";
+const char* const kBenutzung = "usage: infosend [--titel TITLE] [--post] [--warten MS] 0x8190 CODE\n"
+                               "       infosend [--titel TITLE] [--post] [--warten MS] 0x8191 LAT LON   (degrees x 1000000)\n";
 
 int benutzung()
 {
@@ -43,12 +45,15 @@ int main(int argc, char** argv)
     QStringList args = app.arguments().mid(1);
     QString titel = QStringLiteral("Info Pelagor");
     bool post = false;
+    int32_t warten = platform::kInfoSendeWartezeitMs;
     while (!args.isEmpty() && args.first().startsWith("--")) {
         const QString o = args.takeFirst();
         if (o == "--post") {
             post = true;
         } else if (o == "--titel" && !args.isEmpty()) {
             titel = args.takeFirst();
+        } else if (o == "--warten" && !args.isEmpty()) {
+            if (!zahl(args.takeFirst(), 1, INT32_MAX, warten)) return benutzung();
         } else {
             return benutzung();
         }
@@ -62,7 +67,7 @@ int main(int argc, char** argv)
     } else {
         if (args.size() != 2 || !zahl(args[1], INT32_MIN, INT32_MAX, n.wParam)) return benutzung();
     }
-    const platform::InfoErgebnis r = post ? platform::postInfo(titel, n) : platform::sendeInfo(titel, n);
+    const platform::InfoErgebnis r = post ? platform::postInfo(titel, n) : platform::sendeInfo(titel, n, int(warten));
     switch (r) {
     case platform::InfoErgebnis::Angenommen:
     case platform::InfoErgebnis::Gesendet: return 0;
@@ -73,7 +78,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "infosend: the receiver dropped the message\n");
         return 2;
     case platform::InfoErgebnis::KeineAntwort:
-        std::fprintf(stderr, "infosend: no answer within 2 s\n");
+        std::fprintf(stderr, "infosend: no answer within %d ms\n", int(warten));
         return 3;
     }
     return 3;

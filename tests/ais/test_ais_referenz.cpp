@@ -241,7 +241,7 @@ TEST(AisReferenz, LogToolPrintsChangedEntries)
     REQUIRE_TESTDATA("nmea/gpsd/ait250.log");
     QProcess p;
     p.start(testutil::tool("navlog"), {testutil::testdata("nmea/gpsd/ait250.log")});
-    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_TRUE(p.waitForFinished(testutil::kProzessGrenze));
     const QList<QByteArray> aus = p.readAllStandardOutput().split('\n');
     int ais = 0, eigen = 0;
     for (const QByteArray& l : aus) {

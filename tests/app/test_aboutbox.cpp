@@ -164,9 +164,10 @@ TEST(AboutBox, MessagesFromAnotherProcessReachTheHandlers)
     EXPECT_EQ(b.windowTitle(), platform::eigenerInfoFensterTitel());
     auto send = [&](const QStringList& args) {
         QProcess p;
-        p.start(testutil::tool("infosend"), QStringList{"--titel", b.windowTitle()} + args);
-        EXPECT_TRUE(p.waitForStarted(5000));
-        warteBis([&] { return p.state() == QProcess::NotRunning; }, 10000);
+        p.start(testutil::tool("infosend"),
+                QStringList{"--titel", b.windowTitle(), "--warten", QString::number(testutil::kProzessGrenze)} + args);
+        EXPECT_TRUE(p.waitForStarted(testutil::kProzessGrenze));
+        warteBis([&] { return p.state() == QProcess::NotRunning; }, testutil::kProzessGrenze);
         return p.exitCode();
     };
     EXPECT_EQ(send({"0x8190", "99"}), 0);

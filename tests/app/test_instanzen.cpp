@@ -69,7 +69,7 @@ struct Instanz {
     ~Instanz()
     {
         p.kill();
-        p.waitForFinished(5000);
+        p.waitForFinished(testutil::kProzessGrenze);
     }
 };
 
@@ -93,7 +93,7 @@ TEST(Instanzen, SecondInstanceLeavesTheFirstOnesCachesAlone)
     const QString projektB = projekt(tmp.path() + "/b", "GB4GDAL1", "zweite.osm");
 
     Instanz a(projektA);
-    ASSERT_TRUE(warteBis([&] { return geoeffnet(basis, "GB4AAAA1"); }, 60000)) << a.p.readAll().toStdString();
+    ASSERT_TRUE(warteBis([&] { return geoeffnet(basis, "GB4AAAA1"); }, testutil::kProzessGrenze)) << a.p.readAll().toStdString();
     const auto encA = dateienUnter(basis + "Enc_data"), osmA = dateienUnter(basis + "Osm_data");
     ASSERT_TRUE(encA.contains("GB4AAAA1/Punkte.dat"));
     ASSERT_TRUE(std::any_of(osmA.keyBegin(), osmA.keyEnd(), [](const QString& n) {
@@ -104,7 +104,7 @@ TEST(Instanzen, SecondInstanceLeavesTheFirstOnesCachesAlone)
     QMap<QString, platform::Dateistempel> encB, osmB;
     {
         Instanz b(projektB);
-        ASSERT_TRUE(warteBis([&] { return geoeffnet(datenB, "GB4GDAL1"); }, 60000)) << b.p.readAll().toStdString();
+        ASSERT_TRUE(warteBis([&] { return geoeffnet(datenB, "GB4GDAL1"); }, testutil::kProzessGrenze)) << b.p.readAll().toStdString();
         EXPECT_EQ(dateienUnter(basis + "Enc_data"), encA) << "the first program's chart cache was changed";
         EXPECT_EQ(dateienUnter(basis + "Osm_data"), osmA) << "the first program's OSM cache was changed";
         encB = dateienUnter(datenB + "Enc_data");

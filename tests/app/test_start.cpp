@@ -245,7 +245,7 @@ TEST(Start, PictureOfTheCommandLineSizeShowsWholeBesideTheLayerTree)
         PelagorForm->show();
         ASSERT_TRUE(PelagorForm->FilterTreeView && PelagorForm->FilterTreeView->isVisible());
         // the first picture is drawn once the start is over
-        warteBis([] { return KartenForm->KartenImage->Bild.size() != QSize(1921, 1081); }, 2000);
+        warteBis([] { return KartenForm->KartenImage->Bild.size() != QSize(1921, 1081); }, 30000);
         QCoreApplication::processEvents();
         EXPECT_EQ(KartenForm->KartenImage->Bild.size(), fall.bild) << fall.groesse;
         const QRect bild(KartenForm->KartenImage->mapTo(PelagorForm, QPoint(0, 0)), fall.bild);
@@ -370,7 +370,7 @@ TEST(Start, KeyboardStartsOnTheMap)
     };
     PelagorForm->show();
     PelagorForm->activateWindow();
-    if (!warteBis([] { return PelagorForm->isActiveWindow(); }, 2000))
+    if (!warteBis([] { return PelagorForm->isActiveWindow(); }, 30000))
         GTEST_SKIP() << "the platform gives no window activation";
     QWidget* fokus = QApplication::focusWidget();
     ASSERT_NE(fokus, nullptr);
@@ -385,7 +385,7 @@ TEST(Start, KeyboardStartsOnTheMap)
     EXPECT_EQ(dialoge, 0);
     PelagorForm->dateidialog = alt;
     PelagorForm->hide();
-    warteBis([] { return !PelagorForm->isActiveWindow(); }, 2000);
+    warteBis([] { return !PelagorForm->isActiveWindow(); }, 30000);
 }
 
 TEST(Start, ActivationFlagFollowsTheMainWindow)
@@ -394,13 +394,13 @@ TEST(Start, ActivationFlagFollowsTheMainWindow)
     HauptfensterAktiv = 0;
     f.show();
     f.activateWindow();
-    warteBis([&] { return f.isActiveWindow(); }, 2000);
+    warteBis([&] { return f.isActiveWindow(); }, 30000);
     if (!f.isActiveWindow()) GTEST_SKIP() << "the platform gives no window activation";
     EXPECT_EQ(HauptfensterAktiv, 1);
     QWidget other;
     other.show();
     other.activateWindow();
-    warteBis([&] { return !f.isActiveWindow(); }, 2000);
+    warteBis([&] { return !f.isActiveWindow(); }, 30000);
     EXPECT_EQ(HauptfensterAktiv, 0);
 }
 
@@ -430,7 +430,7 @@ TEST(Start, QuitDialogNoKeepsRunningAndWritesNothingYesSaves)
     f.setGeometry(110, 130, 700, 500);
     f.show();
     f.showMaximized();
-    warteBis([&] { return f.isMaximized() && f.height() != 500; }, 2000);
+    warteBis([&] { return f.isMaximized() && f.height() != 500; }, 30000);
     ASSERT_TRUE(f.isMaximized());
     const QRect normal = f.normalGeometry();
     ASSERT_NE(normal.height(), f.height());
@@ -531,8 +531,8 @@ TEST(Start, SecondStartWithoutParametersHandsOverAndEnds)
     QProcess zweiter;
     zweiter.setProcessEnvironment(offscreen());
     zweiter.start(programm(), {});
-    ASSERT_TRUE(zweiter.waitForStarted(5000));
-    ASSERT_TRUE(warteBis([&] { return zweiter.state() == QProcess::NotRunning; }, 10000));
+    ASSERT_TRUE(zweiter.waitForStarted(testutil::kProzessGrenze));
+    ASSERT_TRUE(warteBis([&] { return zweiter.state() == QProcess::NotRunning; }, testutil::kProzessGrenze));
     EXPECT_EQ(zweiter.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(zweiter.exitCode(), 0);
     ASSERT_EQ(empfangen.size(), 1u);
@@ -546,17 +546,17 @@ TEST(Start, SecondStartWithoutParametersHandsOverAndEnds)
     schritte.insert("QT_LOGGING_RULES", "pelagor.start.info=true");
     mitProjekt.setProcessEnvironment(schritte);
     mitProjekt.start(programm(), {QDir::temp().filePath("kein-projekt.txt")});
-    ASSERT_TRUE(mitProjekt.waitForStarted(5000));
+    ASSERT_TRUE(mitProjekt.waitForStarted(testutil::kProzessGrenze));
     QByteArray fehler;
     warteBis([&] {
         fehler += mitProjekt.readAllStandardError();
         return fehler.contains("windows created") || mitProjekt.state() == QProcess::NotRunning;
-    }, 60000);
+    }, testutil::kProzessGrenze);
     EXPECT_TRUE(fehler.contains("windows created")) << fehler.toStdString();
     EXPECT_EQ(mitProjekt.state(), QProcess::Running);
     EXPECT_EQ(empfangen.size(), 1u);
     mitProjekt.kill();
-    mitProjekt.waitForFinished(5000);
+    mitProjekt.waitForFinished(testutil::kProzessGrenze);
 }
 
 // The real program: a second start brings it to the front and ends; a
@@ -567,28 +567,33 @@ TEST(Start, RunningProgramTakesMessagesFromOtherProcesses)
     erster.setProcessEnvironment(offscreen());
     erster.setProcessChannelMode(QProcess::MergedChannels);
     erster.start(programm(), {});
-    ASSERT_TRUE(erster.waitForStarted(5000));
-    ASSERT_TRUE(warteBis([] { return platform::infoFensterLaeuft(app::kInfoFensterPelagor); }, 15000))
+    ASSERT_TRUE(erster.waitForStarted(testutil::kProzessGrenze));
+    ASSERT_TRUE(warteBis([&] {
+                    return platform::infoFensterLaeuft(app::kInfoFensterPelagor) || erster.state() == QProcess::NotRunning;
+                }, testutil::kProzessGrenze) &&
+                platform::infoFensterLaeuft(app::kInfoFensterPelagor))
         << erster.readAll().toStdString();
 
     QProcess zweiter;
     zweiter.setProcessEnvironment(offscreen());
     zweiter.start(programm(), {});
-    ASSERT_TRUE(zweiter.waitForFinished(10000));
+    ASSERT_TRUE(zweiter.waitForFinished(testutil::kProzessGrenze));
     EXPECT_EQ(zweiter.exitCode(), 0);
 
     QProcess send;
-    send.start(testutil::tool("infosend"), {"0x8191", "54500000", "10250000"});
-    ASSERT_TRUE(send.waitForFinished(10000));
+    // (the program, busy with its start, answers when it gets to it)
+    send.start(testutil::tool("infosend"), {"--warten", QString::number(testutil::kProzessGrenze), "0x8191", "54500000", "10250000"});
+    ASSERT_TRUE(send.waitForFinished(testutil::kProzessGrenze));
     EXPECT_EQ(send.exitCode(), 0);
     QByteArray ausgabe;
-    EXPECT_TRUE(warteBis([&] {
+    warteBis([&] {
         ausgabe += erster.readAll();
-        return ausgabe.contains("map centre 54.500000 10.250000");
-    }));
+        return ausgabe.contains("map centre 54.500000 10.250000") || erster.state() == QProcess::NotRunning;
+    }, testutil::kProzessGrenze);
+    EXPECT_TRUE(ausgabe.contains("map centre 54.500000 10.250000")) << ausgabe.toStdString();
     EXPECT_EQ(erster.state(), QProcess::Running);
     erster.kill();
-    erster.waitForFinished(5000);
+    erster.waitForFinished(testutil::kProzessGrenze);
 }
 
 // A further instance, started with a project while another runs, imports into
@@ -621,11 +626,13 @@ TEST(Start, FurtherInstanceWorksOnItsOwnWorkingFiles)
     zweiter.setProcessChannelMode(QProcess::MergedChannels);
     // The options before the project file: it is found at any position.
     zweiter.start(programm(), {"/S800X600", "/MS20", projekt.fileName()});
-    ASSERT_TRUE(zweiter.waitForStarted(5000));
+    ASSERT_TRUE(zweiter.waitForStarted(testutil::kProzessGrenze));
     const QString eigener = erster + "Instanz2/Track.dat";
-    const bool importiert = warteBis([&] { return QFileInfo(eigener).size() > 40; }, 30000);
+    const bool importiert =
+        warteBis([&] { return QFileInfo(eigener).size() > 40 || zweiter.state() == QProcess::NotRunning; }, testutil::kProzessGrenze) &&
+        QFileInfo(eigener).size() > 40;
     zweiter.kill();
-    zweiter.waitForFinished(5000);
+    zweiter.waitForFinished(testutil::kProzessGrenze);
     ASSERT_TRUE(importiert) << zweiter.readAll().toStdString();
     QFile nachher(erster + "Track.dat");
     ASSERT_TRUE(nachher.open(QIODevice::ReadOnly));

@@ -149,7 +149,7 @@ TEST(Drucken, KarteAlsPdfSeite)
     } else {
         QProcess t;
         t.start(pdftotext, {"-layout", d.filePath("karte.pdf"), "-"});
-        ASSERT_TRUE(t.waitForFinished(30000));
+        ASSERT_TRUE(t.waitForFinished(testutil::kProzessGrenze));
         EXPECT_EQ(QString::fromUtf8(t.readAllStandardOutput()).trimmed(), "Karte 1:100 000");
     }
     // No picture: nothing printed.

@@ -37,7 +37,7 @@ Lauf starte(const QString& name, const QStringList& args, qint64 grenze = 0)
     p.start();
     p.closeWriteChannel();
     Lauf l;
-    if (!p.waitForFinished(60000)) {
+    if (!p.waitForFinished(testutil::kProzessGrenze)) {
         p.kill();
         p.waitForFinished();
         return l;
@@ -113,7 +113,7 @@ json.dump(antworten, sys.__stdout__)
         argumente << testutil::quelle(QString("tools/") + skript);
     QProcess p;
     p.start(python, argumente);
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(testutil::kProzessGrenze));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
     const QJsonArray antworten = QJsonDocument::fromJson(p.readAllStandardOutput()).array();
     ASSERT_EQ(antworten.size(), 2 * qsizetype(std::size(skripte)));

@@ -26,6 +26,12 @@ QString quelle(const QString& rel);
 // A program of the build folder (Pelagor, PelagorGerfa).
 QString programm(const QString& name);
 
+// The longest a test waits for another process to start, answer or end
+// (ms): a program's start takes seconds beside a few dozen busy processes.
+// Waits end as soon as what they wait for is there; this bound only ends a
+// test whose process never gets there.
+constexpr int kProzessGrenze = 180000;
+
 // While it lives, writes beyond `grenze` bytes into any file fail as on a
 // full disk: the kernel writes what fits and refuses the rest (a file-size
 // limit of this process, SIGXFSZ ignored).

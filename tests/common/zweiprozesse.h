@@ -65,7 +65,7 @@ inline void zweiZugleich(const QString& werkzeug, const QStringList (&argumente)
             p[i].start(tool(werkzeug), argumente[i]);
         }
         for (auto& q : p)
-            ASSERT_TRUE(q.waitForStarted(10000));
+            ASSERT_TRUE(q.waitForStarted(testutil::kProzessGrenze));
         // Until both wait: a run that ends first did not wait for the lock.
         bool wartet[2] = {false, false};
         QElapsedTimer uhr;
@@ -82,7 +82,7 @@ inline void zweiZugleich(const QString& werkzeug, const QStringList (&argumente)
         }
     }
     for (auto& q : p) {
-        ASSERT_TRUE(q.waitForFinished(120000));
+        ASSERT_TRUE(q.waitForFinished(testutil::kProzessGrenze));
         EXPECT_EQ(q.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(q.exitCode(), 0) << q.readAll().constData();
     }

@@ -24,11 +24,11 @@ std::vector<QByteArray> laufe(const QString& program, const QStringList& args, c
 {
     QProcess p;
     p.start(program, args);
-    if (!p.waitForStarted(10000))
+    if (!p.waitForStarted(testutil::kProzessGrenze))
         return {};
     p.write(input);
     p.closeWriteChannel();
-    p.waitForFinished(120000);
+    p.waitForFinished(testutil::kProzessGrenze);
     QByteArray out = p.readAllStandardOutput();
     if (out.endsWith('\n'))
         out.chop(1);

@@ -11,10 +11,10 @@ QByteArray geotext(const QStringList& args, const QByteArray& input)
 {
     QProcess p;
     p.start(testutil::tool("geotext"), args);
-    EXPECT_TRUE(p.waitForStarted(10000));
+    EXPECT_TRUE(p.waitForStarted(testutil::kProzessGrenze));
     p.write(input);
     p.closeWriteChannel();
-    p.waitForFinished(30000);
+    p.waitForFinished(testutil::kProzessGrenze);
     return p.readAllStandardOutput();
 }
 

@@ -1,6 +1,7 @@
 // UTM and MGRS grid: crossings against GeographicLib's GeoConvert (north,
 // south of the equator, beyond the zone edge), drawn at their pixels, and a
 // grid that reaches the edge of a picture wider than the screen.
+#include "tests/common/testutil.h"
 #include "ebenentest.h"
 
 #include "mapview/ebene_utmgitter.h"
@@ -27,11 +28,11 @@ bool geoconvert(const Kreuzung& k, double& lat, double& lon)
         return false;
     QProcess p;
     p.start(prog, {"-p", "6"});
-    if (!p.waitForStarted(5000))
+    if (!p.waitForStarted(testutil::kProzessGrenze))
         return false;
     p.write(QStringLiteral("%1%2 %3 %4\n").arg(k.zone).arg(k.sueden ? "s" : "n").arg(k.ost, 0, 'f', 0).arg(k.nord, 0, 'f', 0).toLatin1());
     p.closeWriteChannel();
-    if (!p.waitForFinished(5000))
+    if (!p.waitForFinished(testutil::kProzessGrenze))
         return false;
     const QList<QByteArray> teile = p.readAllStandardOutput().simplified().split(' ');
     if (teile.size() != 2)

@@ -214,11 +214,11 @@ TEST_F(Videospieler, CameraSymbolFollowsTheTrackWhilePlaying)
     // the time-offset dialog moves the start 2 s earlier: the symbol goes
     // back 60 pixels at the same playing position
     form->MediaPlayer->pause();
-    ASSERT_TRUE(warte([&] { return form->pausiert(); }, 5000));
+    ASSERT_TRUE(warte([&] { return form->pausiert(); }, 60000));
     form->setstartzeit(t0 - 2.0 / 86400.0);
     EXPECT_EQ(form->ZeitSLabel->text(), QString("09:59:58"));
     form->MediaPlayer->play();
-    ASSERT_TRUE(warte([&] { return form->spielt(); }, 5000));
+    ASSERT_TRUE(warte([&] { return form->spielt(); }, 60000));
     const auto [a3, b3] = tick();
     const QPoint p3(Videosymbol.VideoSymbolX, Videosymbol.VideoSymbolY);
     EXPECT_GE(p3.x(), erwartet(double(a3)).x() - 1);

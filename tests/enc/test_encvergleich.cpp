@@ -272,12 +272,12 @@ TEST_F(EncTest, ConvertAndDumpTools)
 {
     QProcess konv;
     konv.start(testutil::tool("encconvert"), {testutil::fixture("enc/GB4GDAL1.000"), tmp.path() + "/toolcache"});
-    ASSERT_TRUE(konv.waitForFinished(60000));
+    ASSERT_TRUE(konv.waitForFinished(testutil::kProzessGrenze));
     EXPECT_EQ(konv.exitCode(), 0);
     EXPECT_TRUE(konv.readAllStandardOutput().contains("converted=1"));
     QProcess dump;
     dump.start(testutil::tool("encdump"), {tmp.path() + "/toolcache"});
-    ASSERT_TRUE(dump.waitForFinished(60000));
+    ASSERT_TRUE(dump.waitForFinished(testutil::kProzessGrenze));
     const QByteArray text = dump.readAllStandardOutput();
     EXPECT_TRUE(text.contains("CAT GB4GDAL1 S=54.2500000 W=10.0000000 N=54.5000000 E=10.3000000 date=20190702 band=1")) << text.constData();
     EXPECT_TRUE(text.contains("OBJ class=75 cat=1")) << text.constData();

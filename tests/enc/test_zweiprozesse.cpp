@@ -29,7 +29,7 @@ TEST(EncZweiProzesse, TwoFolderImportsIntoOneCacheKeepEveryCell)
         "encconvert", {{tmp.path() + "/set0/", cache}, {tmp.path() + "/set1/", cache}}, cache));
     QProcess dump;
     dump.start(testutil::tool("encdump"), {cache});
-    ASSERT_TRUE(dump.waitForFinished(60000));
+    ASSERT_TRUE(dump.waitForFinished(testutil::kProzessGrenze));
     const QByteArray text = dump.readAllStandardOutput();
     EXPECT_TRUE(text.contains("Catalog.dat records=16")) << text.left(400).constData();
     for (const QStringList& z : zellen)

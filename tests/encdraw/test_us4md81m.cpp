@@ -256,7 +256,7 @@ TEST(Kartenbild, DrawsTheChartAndNamesItsCorners)
         QProcess p;
         p.setProcessEnvironment(env);
         p.start(testutil::tool(tool), args);
-        EXPECT_TRUE(p.waitForFinished(120000)) << tool.toStdString();
+        EXPECT_TRUE(p.waitForFinished(testutil::kProzessGrenze)) << tool.toStdString();
         const QString fehler = QString::fromUtf8(p.readAllStandardError());
         EXPECT_EQ(p.exitCode(), 0) << tool.toStdString() << fehler.toStdString();
         EXPECT_FALSE(fehler.contains("QThreadStorage")) << tool.toStdString() << fehler.toStdString();

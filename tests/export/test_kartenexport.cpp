@@ -2,6 +2,7 @@
 // the same centre, the map state as it was afterwards (also after a failed
 // write), the GeoTIFF's corners as the export's projection gives them, and
 // the dialog's name, format and size choices.
+#include "tests/common/testutil.h"
 #include "app/einstellboxen.h"
 #include "app/hqform.h"
 #include "mapview/dienste.h"
@@ -188,7 +189,7 @@ TEST_F(KartenExportTest, GeotiffCornersAreTheExportsPixelPositions)
         GTEST_SKIP() << "gdalinfo not installed";
     QProcess p;
     p.start(gdal, {"-json", name});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(testutil::kProzessGrenze));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const QJsonObject info = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
     EXPECT_EQ(info["size"].toArray().at(0).toInt(), 960);

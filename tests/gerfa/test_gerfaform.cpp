@@ -105,7 +105,7 @@ struct Editor {
     // Messages that arrive within a short time.
     size_t nachrichten(size_t erwartet)
     {
-        warteBis([&] { return empfangen.size() >= erwartet; }, erwartet == 0 ? 300 : 3000);
+        warteBis([&] { return empfangen.size() >= erwartet; }, erwartet == 0 ? 300 : 60000);
         QCoreApplication::processEvents();
         return empfangen.size();
     }

@@ -299,7 +299,7 @@ TEST(Exif, AgreesWithExiftool)
         QProcess p;
         p.start(exiftool, {"-n", "-s3", "-GPSLatitude", "-GPSLongitude", "-GPSImgDirection",
                            testutil::fixture(QStringLiteral("exif/") + f.datei)});
-        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_TRUE(p.waitForFinished(testutil::kProzessGrenze));
         const QStringList z = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         ASSERT_EQ(z.size(), 3) << f.datei;
         double lat, lon, alt, richtung, zeit;

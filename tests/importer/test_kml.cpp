@@ -627,7 +627,7 @@ TEST_F(Kml, CountsAndCoordinatesAsGdalReadsThem)
 
         QProcess gdal;
         gdal.start(ogrinfo, {"-ro", "-al", "-q", datei});
-        ASSERT_TRUE(gdal.waitForFinished(60000));
+        ASSERT_TRUE(gdal.waitForFinished(testutil::kProzessGrenze));
         Geometrien erwartet;
         for (const QByteArray& zeile : gdal.readAllStandardOutput().split('\n'))
             if (QRegularExpression("^  [A-Z]+( [ZM]+)? [(E]").match(QString::fromUtf8(zeile)).hasMatch())

@@ -369,7 +369,7 @@ TEST(Hauptfenster, AltLetterOpensTheMenu)
         ASSERT_NE(m, nullptr) << fall.menu;
         QWidget* fokusVorher = QApplication::focusWidget();
         QTest::keyClick(f, fall.taste, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([m] { return m->isVisible(); }, 2000)) << fall.menu;
+        EXPECT_TRUE(QTest::qWaitFor([m] { return m->isVisible(); }, 30000)) << fall.menu;
         m->hide();
         QTest::keyClick(f, Qt::Key_Escape);
         EXPECT_FALSE(qobject_cast<QToolButton*>(QApplication::focusWidget())) << fall.menu;

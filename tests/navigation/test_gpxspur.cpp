@@ -180,7 +180,7 @@ TEST_F(Gpx, XmllintAcceptsTheRecording)
     navigation::gpxfuss();
     QProcess p;
     p.start(xmllint, {"--noout", datei});
-    ASSERT_TRUE(p.waitForFinished(10000));
+    ASSERT_TRUE(p.waitForFinished(testutil::kProzessGrenze));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 }
 

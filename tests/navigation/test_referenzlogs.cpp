@@ -24,7 +24,7 @@ QMap<int, Fix> navlog(const QString& log)
 {
     QProcess p;
     p.start(testutil::tool("navlog"), {log});
-    EXPECT_TRUE(p.waitForFinished(30000));
+    EXPECT_TRUE(p.waitForFinished(testutil::kProzessGrenze));
     EXPECT_EQ(p.exitCode(), 0);
     QMap<int, Fix> fixe;
     static const QRegularExpression re(
@@ -181,7 +181,7 @@ TEST(Navlog, LineNumbersAndValuesOfEveryKind)
     f.close();
     QProcess p;
     p.start(testutil::tool("navlog"), {pfad});
-    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_TRUE(p.waitForFinished(testutil::kProzessGrenze));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0);
     const QList<QByteArray> aus = p.readAllStandardOutput().split('\n');

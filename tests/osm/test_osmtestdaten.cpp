@@ -31,7 +31,7 @@ QString entpackt(const QString& name, const QString& ordner)
         return osm;
     QProcess p;
     p.start("bzcat", {testutil::testdata("osm/" + name + ".osm.bz2")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    if (!p.waitForFinished(testutil::kProzessGrenze) || p.exitCode() != 0)
         return {};
     const QString ziel = ordner + "/" + name + ".osm";
     schreibe(ziel, p.readAllStandardOutput());

@@ -37,9 +37,9 @@ bool warteBis(F done, int ms = 5000)
 int infosend(const QStringList& args)
 {
     QProcess p;
-    p.start(testutil::tool("infosend"), args);
-    if (!p.waitForStarted(5000)) return -1;
-    warteBis([&] { return p.state() == QProcess::NotRunning; }, 10000);
+    p.start(testutil::tool("infosend"), QStringList{"--warten", QString::number(testutil::kProzessGrenze)} + args);
+    if (!p.waitForStarted(testutil::kProzessGrenze)) return -1;
+    warteBis([&] { return p.state() == QProcess::NotRunning; }, testutil::kProzessGrenze);
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
 }
 
@@ -53,7 +53,7 @@ int rohSenden(const QString& titel, const QByteArray& bytes)
         if (!s.waitForConnected(2000)) { antwort = -3; return; }
         s.write(bytes);
         s.waitForBytesWritten(2000);
-        if (s.waitForReadyRead(3000) && s.bytesAvailable() > 0) {
+        if (s.waitForReadyRead(testutil::kProzessGrenze) && s.bytesAvailable() > 0) {
             char c = 0;
             s.read(&c, 1);
             antwort = c;
@@ -61,7 +61,7 @@ int rohSenden(const QString& titel, const QByteArray& bytes)
             antwort = -1;
         }
     });
-    warteBis([&] { return antwort != -2; }, 8000);
+    warteBis([&] { return antwort != -2; }, testutil::kProzessGrenze);
     th.join();
     return antwort;
 }

@@ -1,6 +1,7 @@
 // Platform pieces that face other programs and other users: the message
 // channel's socket folder and its idle connections, the rule for opening
 // links, and dates read from broken records.
+#include "tests/common/testutil.h"
 #include "platform/datumzeit.h"
 #include "platform/infofenster.h"
 #include "platform/sicheroeffnen.h"
@@ -171,7 +172,7 @@ TEST(Nachrichtenkanal, IdleConnectionsDoNotShutOutSenders)
         }
         fertig = 1;
     });
-    warteBis([&] { return fertig == 1; }, 60000);
+    warteBis([&] { return fertig == 1; }, testutil::kProzessGrenze);
     sender.join();
     EXPECT_EQ(beantwortet, 12);
     EXPECT_EQ(empfangen, 12);
@@ -200,7 +201,7 @@ TEST(Nachrichtenkanal, FrameThatArrivedWhileTheProgramWasBusyIsAnswered)
             k.waitForBytesWritten(2000);
             geschrieben = true;
             char c = 0;
-            antwort = k.waitForReadyRead(5000) && k.read(&c, 1) == 1 ? int(c) : -1;
+            antwort = k.waitForReadyRead(testutil::kProzessGrenze) && k.read(&c, 1) == 1 ? int(c) : -1;
         });
         // the connection is taken ...
         const int vorher = int(s.findChildren<QLocalSocket*>().size());
@@ -210,7 +211,7 @@ TEST(Nachrichtenkanal, FrameThatArrivedWhileTheProgramWasBusyIsAnswered)
         while (!geschrieben)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         s.fristenAblaufen();
-        warteBis([&] { return antwort != -2; }, 6000);
+        warteBis([&] { return antwort != -2; }, testutil::kProzessGrenze);
         sender.join();
         EXPECT_EQ(antwort, 1) << "try " << versuch;
     }

@@ -28,6 +28,7 @@ TEST(QtUebersetzung, StandardButtonsAreGerman)
 TEST(QtUebersetzung, CalendarNamesAreGerman)
 {
     const QLocale vorher;
+    platform::setzeGebietsschema();
     platform::ladeQtUebersetzung(*QCoreApplication::instance());
     QCalendarWidget kalender;
     kalender.setSelectedDate(QDate(2024, 3, 10));

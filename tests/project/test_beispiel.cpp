@@ -64,7 +64,7 @@ TEST_F(Beispiel, SampleProjectImportsAndDumps)
     // the dump tool prints one line per record
     QProcess p;
     p.start(testutil::tool("datdump"), {dat(project::TrackDat), dat(project::PoiDat)});
-    ASSERT_TRUE(p.waitForFinished(20000));
+    ASSERT_TRUE(p.waitForFinished(testutil::kProzessGrenze));
     EXPECT_EQ(p.exitCode(), 0);
     const QList<QByteArray> zeilen = p.readAllStandardOutput().split('\n');
     int tracks = 0, pois = 0;
@@ -86,7 +86,7 @@ TEST_F(Beispiel, SampleProjectImportsAndDumps)
 
     QProcess fehl;
     fehl.start(testutil::tool("datdump"), {tmp.filePath("fehlt.dat")});
-    ASSERT_TRUE(fehl.waitForFinished(20000));
+    ASSERT_TRUE(fehl.waitForFinished(testutil::kProzessGrenze));
     EXPECT_EQ(fehl.exitCode(), 1);
 }
 
@@ -168,7 +168,7 @@ TEST_F(Beispiel, ProgramOpensTheSampleProject)
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(programm, {projekt});
-    ASSERT_TRUE(p.waitForStarted(20000));
+    ASSERT_TRUE(p.waitForStarted(testutil::kProzessGrenze));
     const QString daten = home + "/.local/share/Halvorix/Pelagor/";
     // A bound for a start that never ends; far beyond the import's time.
     const QDeadlineTimer frist(std::chrono::minutes(2));
@@ -179,9 +179,9 @@ TEST_F(Beispiel, ProgramOpensTheSampleProject)
     }
     const bool beendet = ausgabe.contains("start finished");
     p.terminate();
-    if (!p.waitForFinished(10000)) {
+    if (!p.waitForFinished(testutil::kProzessGrenze)) {
         p.kill();
-        p.waitForFinished(5000);
+        p.waitForFinished(testutil::kProzessGrenze);
     }
     ASSERT_TRUE(beendet) << "the program's start did not end: " << ausgabe.toStdString();
     // the same project imported here gives the same working files

@@ -333,7 +333,7 @@ TEST(Synop, DecodeToolPrintsOneLinePerReport)
     ASSERT_TRUE(p.waitForStarted());
     p.write("AAXX 01124 10147 41460 72508 10032 333 81530=\r\n\nDHOQ 01121 99543 70087 41598 71512 10012=\n");
     p.closeWriteChannel();
-    ASSERT_TRUE(p.waitForFinished(10000));
+    ASSERT_TRUE(p.waitForFinished(testutil::kProzessGrenze));
     EXPECT_EQ(p.exitCode(), 0);
     const QList<QByteArray> z = p.readAllStandardOutput().split('\n');
     ASSERT_EQ(z.size(), 3);
