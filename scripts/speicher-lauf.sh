@@ -43,11 +43,9 @@ done
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 export DISPLAY=$disp
-home=$(mktemp -d /tmp/speicher-home.XXXXXX)
-export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home/run
+. "$here/scripts/xlauf.sh"
+xlauf_home speicher
 projekt=$home/Documents/Pelagor/Beispiel
-mkdir -p "$XDG_CONFIG_HOME/Halvorix" "$XDG_RUNTIME_DIR" "$projekt"
-chmod 700 "$XDG_RUNTIME_DIR"
 cp -r "$here/samples/." "$projekt/"
 if [ -n "$kml" ]; then
     ln -s "$kml" "$projekt/gross.kml"
@@ -55,22 +53,7 @@ if [ -n "$kml" ]; then
     sed -i '/^Gpx1=route.gpx/a Kml1=gross.kml' "$projekt/PelagorBeispiel.txt"
 fi
 
-pids=()
-aufraeumen() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$home"
-}
-trap aufraeumen EXIT
-
-if ! xdpyinfo >/dev/null 2>&1; then
-    Xvfb "$disp" -screen 0 2000x1250x24 >/dev/null 2>&1 &
-    pids+=($!)
-    sleep 1
-    openbox >/dev/null 2>&1 &
-    pids+=($!)
-    sleep 1
-fi
+xlauf_x 2000x1250x24
 
 ms() { echo $(($(date +%s%N) / 1000000)); }
 hz=$(getconf CLK_TCK)

@@ -36,10 +36,8 @@ while getopts b:d:o:p:r:s:g: o; do
 done
 mkdir -p "$out"
 export DISPLAY=$disp
-home=$(mktemp -d /tmp/udpflut-home.XXXXXX)
-export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home/run
-mkdir -p "$XDG_CONFIG_HOME/Halvorix" "$XDG_RUNTIME_DIR" "$home/Documents/Pelagor/Beispiel"
-chmod 700 "$XDG_RUNTIME_DIR"
+. "$here/scripts/xlauf.sh"
+xlauf_home udpflut
 cp -r "$here/samples/." "$home/Documents/Pelagor/Beispiel/"
 cat >"$XDG_CONFIG_HOME/Halvorix/Pelagor.ini" <<EOF
 [General]
@@ -47,22 +45,7 @@ Com=101
 Udpport=$port
 EOF
 
-pids=()
-aufraeumen() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$home"
-}
-trap aufraeumen EXIT
-
-if ! xdpyinfo >/dev/null 2>&1; then
-    Xvfb "$disp" -screen 0 1600x1000x24 >/dev/null 2>&1 &
-    pids+=($!)
-    sleep 1
-    openbox >/dev/null 2>&1 &
-    pids+=($!)
-    sleep 1
-fi
+xlauf_x 1600x1000x24
 
 "$build/Pelagor" "$home/Documents/Pelagor/Beispiel/PelagorBeispiel.txt" >"$out/pelagor.log" 2>&1 &
 prog=$!
