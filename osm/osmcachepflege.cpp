@@ -5,6 +5,7 @@
 #include "platform/bytecursor.h"
 #include "platform/ordner.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -13,6 +14,9 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace osm {
 
@@ -291,6 +295,52 @@ QString osmAlteFassungEntfernen(const QString& ordner, const QString& pfad)
             return QString::fromStdString(nichtGeschrieben(ordner + OsmQuellenDatei));
     }
     return {};
+}
+
+bool osmVorherSichern(const QString& ordner)
+{
+    osmVorherVerwerfen(ordner);
+    const QString vorher = ordner + OsmVorherOrdner + '/';
+    if (!QDir().mkpath(vorher))
+        return false;
+    // Everything that taking out a set replaces or deletes: the shared files
+    // are written anew (never in place, but for the records a run appends
+    // to the attribute and highlight files, which a failed run cuts off
+    // again), the sets' files renumbered or deleted.
+    QStringList namen;
+    for (const char* n : {OsmCatalogDatei, OsmAttrsDatei, OsmHeliDatei, OsmFilterDatei, OsmQuellenDatei})
+        namen << QString::fromLatin1(n);
+    QStringList muster;
+    for (const char* e : Geometrieendungen)
+        muster << QString::fromLatin1("*") + e;
+    namen << QDir(ordner).entryList(muster, QDir::Files | QDir::Hidden);
+    for (const QString& n : namen) {
+        const QString quelle = ordner + n;
+        if (!QFileInfo(quelle).isFile())
+            continue; // (what is no file is not replaced either)
+        if (::link(QFile::encodeName(quelle).constData(), QFile::encodeName(vorher + n).constData()) != 0 &&
+            !QFile::copy(quelle, vorher + n)) {
+            osmVorherVerwerfen(ordner);
+            return false;
+        }
+    }
+    return true;
+}
+
+void osmVorherZurueck(const QString& ordner)
+{
+    const QString vorher = ordner + OsmVorherOrdner + '/';
+    for (const QString& n : QDir(vorher).entryList(QDir::Files | QDir::Hidden))
+        std::rename(QFile::encodeName(vorher + n).constData(), QFile::encodeName(ordner + n).constData());
+    QFile::remove(ordner + OsmUmbauDatei);
+    osmVorherVerwerfen(ordner);
+}
+
+void osmVorherVerwerfen(const QString& ordner)
+{
+    const QString vorher = ordner + OsmVorherOrdner;
+    if (QFileInfo::exists(vorher))
+        QDir(vorher).removeRecursively();
 }
 
 void osmQuelleEintragen(const QString& ordner, const QByteArray& cachename, const QString& pfad)

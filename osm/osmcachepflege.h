@@ -36,4 +36,17 @@ void osmQuelleEintragen(const QString& ordner, const QByteArray& cachename, cons
 // Clears a cache whose renumbering was cut off (see OsmUmbauDatei).
 void osmUmbauAufraeumen(const QString& ordner);
 
+// The state of the cache before a conversion, so that a conversion that
+// fails after taking out the earlier set of its source can put it back: hard
+// links (copies where links cannot be made) of the shared files and the
+// sets' files in the folder OsmVorherOrdner of the cache. A run killed
+// meanwhile leaves the folder behind; the next run removes it.
+inline const char* OsmVorherOrdner = "Osmvorher";
+// Keeps the state. False when it cannot be kept (nothing is then changed).
+bool osmVorherSichern(const QString& ordner);
+// Puts every kept file back in place and removes the folder.
+void osmVorherZurueck(const QString& ordner);
+// Removes the folder with what it holds.
+void osmVorherVerwerfen(const QString& ordner);
+
 } // namespace osm

@@ -1199,7 +1199,8 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
     }
 
     // what a failed run puts back
-    bool attrsDa = true, heliDa = true, filterDa = false, filterGeschrieben = false, eigeneDateien = false;
+    bool attrsDa = true, heliDa = true, filterDa = false, filterGeschrieben = false, eigeneDateien = false,
+         vorherGesichert = false;
     QByteArray filterVorher;
     try {
         QByteArray datumText = "--------";
@@ -1218,10 +1219,15 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         }
         // What an earlier run left unfinished goes first: its attribute and
         // highlight records and its catalogue record.
+        osmVorherVerwerfen(ordner_);
         osmUmbauAufraeumen(ordner_);
         rueckgaengig();
         katalogBereinigen(QByteArray());
-        // One set per source: an earlier conversion of this file goes.
+        // One set per source: an earlier conversion of this file goes, and
+        // comes back when this run fails.
+        if (!osmVorherSichern(ordner_))
+            throw OsmDateiFehler(nichtGeschrieben(datei(OsmVorherOrdner)));
+        vorherGesichert = true;
         if (const QString alt = osmAlteFassungEntfernen(ordner_, pfad); !alt.isEmpty())
             throw OsmDateiFehler(alt.toStdString());
         // from here on the set's files of this name are this run's
@@ -1322,6 +1328,7 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
             QFile::remove(datei(n));
             QFile::rename(arbeitsdatei(n), datei(n));
         }
+        osmVorherVerwerfen(ordner_);
         erg_.ok = true;
     } catch (const OsmDateiFehler& e) {
         erg_.fehler = QString::fromStdString(e.what());
@@ -1360,6 +1367,9 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
             QFile::remove(datei(OsmAttrsDatei));
         if (!heliDa)
             QFile::remove(datei(OsmHeliDatei));
+        // and what taking out the earlier set replaced or deleted comes back
+        if (vorherGesichert)
+            osmVorherZurueck(ordner_);
     }
     return erg_;
 }

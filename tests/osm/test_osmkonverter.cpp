@@ -4,11 +4,13 @@
 #include "tests/common/testutil.h"
 #include "tests/common/zufall.h"
 
+#include "osm/osmcachepflege.h"
 #include "osm/osmkategorie.h"
 #include "osm/osmtext.h"
 #include "platform/bytecursor.h"
 #include "platform/dateisperre.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -637,6 +639,86 @@ TEST(OsmKonverter, FailedConversionLeavesTheCacheAsItWas)
     // and a run that takes the element converts as if the failed one had never been
     k.elementGrenze = OsmKapazitaeten{}.elementGrenze;
     EXPECT_TRUE(osmconvert(lang, cache, k).ok);
+}
+
+// The same for a source converted again after it changed: the run first
+// takes out the earlier set (renumbering the sets after it), and when it
+// then fails, that set and every file it touched are back as they were.
+TEST(OsmKonverter, FailedReconversionKeepsTheEarlierSet)
+{
+    QByteArray punkte;
+    for (int i = 1; i <= 20; ++i)
+        punkte += knoten(i, 54 + i * 0.001, 10, i % 4 == 0 ? tag("amenity", "bench") : QByteArray());
+    const QByteArray wege = weg(100, {1, 2, 3, 4, 5, 6, 7, 8}, tag("highway", "residential")) +
+                            weg(101, {9, 10, 11, 12, 9}, tag("landuse", "forest"));
+    QByteArray viele;
+    for (int i = 1; i <= 20000; ++i)
+        viele += knoten(i, 54 + i * 0.00001, 10, tag("amenity", "bench"));
+    const struct {
+        const char* name;
+        QByteArray neu;      // the changed source
+        bool dateigrenze;    // no file may grow beyond the largest of the cache
+    } faelle[] = {
+        {"an element longer than the reader takes",
+         osmDatei(punkte + wege + knoten(30, 54.1, 10.1, tag("name", QByteArray(5 << 20, 'x')))), false},
+        {"a file that cannot be written", osmDatei(viele), true},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QTemporaryDir tmp;
+        const QString cache = tmp.path() + "/cache/";
+        OsmKapazitaeten k;
+        k.elementGrenze = 4096;
+        const QString a = tmp.path() + "/a.osm", b = tmp.path() + "/b.osm";
+        schreibe(a, osmDatei(punkte + wege));
+        schreibe(b, osmDatei(knoten(1, 55, 11, tag("amenity", "bench")) + knoten(2, 55.01, 11.01) +
+                             knoten(3, 55.02, 11) + weg(7, {1, 2, 3}, tag("highway", "track"))));
+        ASSERT_TRUE(osmconvert(a, cache, k).ok);
+        ASSERT_TRUE(osmconvert(b, cache, k).ok);
+        // every entry of the folder (sub-folders as their name)
+        auto inhalt = [&cache] {
+            std::map<QString, QByteArray> d;
+            for (const QFileInfo& fi :
+                 QDir(cache).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+                if (fi.fileName() == platform::SperrDateiname)
+                    continue;
+                QFile datei(fi.absoluteFilePath());
+                d[fi.fileName()] = fi.isDir() ? QByteArray("<Ordner>")
+                                              : (datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray());
+            }
+            return d;
+        };
+        const auto vorher = inhalt();
+        qint64 groesste = 0;
+        for (const auto& [name, daten] : vorher)
+            groesste = std::max<qint64>(groesste, daten.size());
+
+        schreibe(a, f.neu);
+        QFile(a).setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+        {
+            std::unique_ptr<testutil::Dateigrenze> grenze;
+            if (f.dateigrenze)
+                grenze = std::make_unique<testutil::Dateigrenze>(groesste + 1);
+            const auto e = osmconvert(a, cache, k);
+            ASSERT_FALSE(e.ok);
+        }
+        const auto nachher = inhalt();
+        QStringList namenVorher, namenNachher;
+        for (const auto& [name, daten] : vorher)
+            namenVorher << name;
+        for (const auto& [name, daten] : nachher)
+            namenNachher << name;
+        EXPECT_EQ(namenNachher.join(' ').toStdString(), namenVorher.join(' ').toStdString());
+        for (const auto& [name, daten] : vorher)
+            EXPECT_TRUE(nachher.count(name) && nachher.at(name) == daten) << name.toStdString();
+
+        // a run that succeeds then replaces the earlier set
+        k.elementGrenze = OsmKapazitaeten{}.elementGrenze;
+        const auto e = osmconvert(a, cache, k);
+        ASSERT_TRUE(e.ok) << e.fehler.toStdString();
+        EXPECT_EQ(leseCatalog(lies(cache + OsmCatalogDatei)).size(), 2u);
+        EXPECT_FALSE(QFileInfo::exists(cache + OsmVorherOrdner));
+    }
 }
 
 TEST(OsmKonverter, UeberlaufendeBloeckeGebenDasselbeErgebnis)
