@@ -330,6 +330,9 @@ bool osmVorherSichern(const QString& ordner)
 void osmVorherZurueck(const QString& ordner)
 {
     const QString vorher = ordner + OsmVorherOrdner + '/';
+    // Until all are back the files do not fit together: cut off here, the
+    // next run clears the cache as after a cut-off renumbering.
+    platform::schreibeSicher(ordner + OsmUmbauDatei, QByteArray());
     for (const QString& n : QDir(vorher).entryList(QDir::Files | QDir::Hidden))
         std::rename(QFile::encodeName(vorher + n).constData(), QFile::encodeName(ordner + n).constData());
     QFile::remove(ordner + OsmUmbauDatei);
