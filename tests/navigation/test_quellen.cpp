@@ -1,6 +1,6 @@
 // The position sources with real peers: UDP datagrams on loopback, a
 // pseudo-terminal as the serial port, a position file.
-#include "navtest.h"
+#include "quellentest.h"
 
 #include "mapview/einstellungen.h"
 #include "navigation/gpxspur.h"
@@ -83,25 +83,8 @@ QList<QByteArray> logZeilen(const QString& pfad)
     return z;
 }
 
-class Quellen : public ::testing::Test {
+class Quellen : public navtest::QuellenTest {
 protected:
-    void SetUp() override
-    {
-        platform::initOrdner();
-        QDir(platform::ordner().Trackordner).removeRecursively();
-        QDir().mkpath(platform::ordner().Trackordner);
-        Einst = TEinstellungen{};
-        navtest::schiffZuruecksetzen();
-        meldungen.clear();
-        navigation::meldungsfunktion() = [this](const QString& m) { meldungen << m; };
-        navigation::signaltonfunktion() = [] {};
-    }
-    void TearDown() override
-    {
-        stopnavigation();
-        Einst.Com = 0;
-        navigation::meldungsfunktion() = nullptr;
-    }
     static QStringList aufnahmen()
     {
         return QDir(platform::ordner().Trackordner).entryList({"*.gpx"}, QDir::Files);
@@ -121,7 +104,6 @@ protected:
             })) << z.toStdString();
         }
     }
-    QStringList meldungen;
 };
 
 TEST_F(Quellen, UdpDatagramsMoveTheOwnShip)

@@ -2,7 +2,7 @@
 // the one that binds the port first keeps every fix of the feed; a further
 // start of the navigation on that port (here this test process) says so and
 // reads nothing from it; once the program has ended, the port is free at once.
-#include "navtest.h"
+#include "quellentest.h"
 
 #include "mapview/einstellungen.h"
 #include "navigation/gpxspur.h"
@@ -81,29 +81,16 @@ quint16 freierPort()
     return s.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress) ? s.localPort() : 0;
 }
 
-class UdpPort : public ::testing::Test {
+class UdpPort : public navtest::QuellenTest {
 protected:
-    void SetUp() override
-    {
-        platform::initOrdner();
-        QDir(platform::ordner().Trackordner).removeRecursively();
-        QDir().mkpath(platform::ordner().Trackordner);
-        Einst = TEinstellungen{};
-        navtest::schiffZuruecksetzen();
-        navigation::meldungsfunktion() = [this](const QString& m) { meldungen << m; };
-        navigation::signaltonfunktion() = [] {};
-    }
     void TearDown() override
     {
-        stopnavigation();
-        Einst.Com = 0;
-        navigation::meldungsfunktion() = nullptr;
+        QuellenTest::TearDown();
         if (programm) {
             programm->kill();
             programm->waitForFinished(30000);
         }
     }
-    QStringList meldungen;
     std::unique_ptr<QProcess> programm;
 };
 
