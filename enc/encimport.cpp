@@ -22,9 +22,6 @@
 #include <memory>
 #include <optional>
 
-#include <cerrno>
-#include <unistd.h>
-
 double encKernelDatumZeit()
 {
     const int32_t d = enc::importzustand().KernelDatum;
@@ -133,19 +130,6 @@ struct Cachedatei {
     QByteArrayList teile;
 };
 
-// Waits until the file's data are on the disk; false when they cannot be put
-// there (a full disk that the buffered writes did not see yet).
-bool aufDemDatentraeger(QFileDevice& f)
-{
-    if (!f.flush()) return false;
-    if (f.handle() < 0) return true;
-    int r;
-    do
-        r = ::fdatasync(f.handle());
-    while (r != 0 && errno == EINTR);
-    return r == 0;
-}
-
 bool schreibe(const std::vector<Cachedatei>& dateien, const QString& marke)
 {
     auto fehler = [](const QString& pfad) {
@@ -163,7 +147,7 @@ bool schreibe(const std::vector<Cachedatei>& dateien, const QString& marke)
         offen.push_back(std::move(f));
     }
     for (auto& f : offen)
-        if (!aufDemDatentraeger(*f)) return fehler(f->fileName());
+        if (!platform::aufDemDatentraeger(*f)) return fehler(f->fileName());
     QFile::remove(marke);
     for (auto& f : offen)
         if (!f->commit()) return fehler(f->fileName());

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace osm {
 
@@ -318,8 +317,7 @@ bool osmVorherSichern(const QString& ordner)
         const QString quelle = ordner + n;
         if (!QFileInfo(quelle).isFile())
             continue; // (what is no file is not replaced either)
-        if (::link(QFile::encodeName(quelle).constData(), QFile::encodeName(vorher + n).constData()) != 0 &&
-            !QFile::copy(quelle, vorher + n)) {
+        if (!platform::zweitenNamenGeben(quelle, vorher + n)) {
             osmVorherVerwerfen(ordner);
             return false;
         }

@@ -407,4 +407,21 @@ void ausschreibenAnstossen(QFileDevice& f)
 #endif
 }
 
+bool aufDemDatentraeger(QFileDevice& f)
+{
+    if (!f.flush()) return false;
+    if (f.handle() < 0) return true;
+    int r;
+    do
+        r = ::fdatasync(f.handle());
+    while (r != 0 && errno == EINTR);
+    return r == 0;
+}
+
+bool zweitenNamenGeben(const QString& quelle, const QString& ziel)
+{
+    return ::link(QFile::encodeName(quelle).constData(), QFile::encodeName(ziel).constData()) == 0 ||
+           QFile::copy(quelle, ziel);
+}
+
 } // namespace platform

@@ -112,5 +112,12 @@ int loescheVerwaisteTemporaere();
 // the files of one save reach the disk together and the later wait for each
 // (the commit of a QSaveFile) finds its data there or on the way.
 void ausschreibenAnstossen(QFileDevice& f);
+// Waits until the file's data are on the disk; false when they cannot be put
+// there (a full disk that the buffered writes did not see yet).
+bool aufDemDatentraeger(QFileDevice& f);
+// Keeps the file `quelle` also under `ziel` (a new name): a second link to
+// the same data where the file system has them, a copy elsewhere. False when
+// neither could be made.
+bool zweitenNamenGeben(const QString& quelle, const QString& ziel);
 
 } // namespace platform

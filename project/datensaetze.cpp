@@ -159,7 +159,11 @@ std::vector<TObjektSatz> leseObjektDatei(const QString& path)
 
 std::vector<TTrackSatz> leseTrackDatei(const QString& path)
 {
-    return leseAlle<TTrackSatz>(path);
+    std::vector<TTrackSatz> out;
+    TrackDateiLeser leser(path);
+    for (TTrackSatz s; leser.naechster(s);)
+        out.push_back(s);
+    return out;
 }
 
 TrackDateiLeser::TrackDateiLeser(const QString& path) : datei_(path)
