@@ -260,6 +260,11 @@ QString entferneFassung(const QString& ordner, const QByteArray& cachename)
 
 } // namespace
 
+void osmSatzEntfernen(const QString& ordner, const QByteArray& cachename)
+{
+    entferneSatz(ordner, cachename);
+}
+
 void osmUmbauAufraeumen(const QString& ordner)
 {
     if (!QFileInfo::exists(ordner + OsmUmbauDatei))

@@ -35,6 +35,9 @@ void osmQuelleEintragen(const QString& ordner, const QByteArray& cachename, cons
 
 // Clears a cache whose renumbering was cut off (see OsmUmbauDatei).
 void osmUmbauAufraeumen(const QString& ordner);
+// Takes out the files of one set (the points file first: without it the set
+// counts as unfinished).
+void osmSatzEntfernen(const QString& ordner, const QByteArray& cachename);
 
 // The state of the cache before a conversion, so that a conversion that
 // fails after taking out the earlier set of its source can put it back: hard

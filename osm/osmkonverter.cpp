@@ -1201,7 +1201,6 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
     // what a failed run puts back
     bool attrsDa = true, heliDa = true, filterDa = false, filterGeschrieben = false, eigeneDateien = false,
          vorherGesichert = false;
-    QByteArray filterVorher;
     try {
         QByteArray datumText = "--------";
         const QDateTime mt = quelle.lastModified();
@@ -1296,11 +1295,6 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         QByteArray filter(OsmFilterGroesse, '\0');
         for (int i = 0; i < OsmFilterGroesse; ++i)
             filter[i] = char(z_.Filter[std::size_t(i)]);
-        {
-            QFile f(datei(OsmFilterDatei));
-            if (f.open(QIODevice::ReadOnly))
-                filterVorher = f.readAll();
-        }
         filterDa = QFileInfo::exists(datei(OsmFilterDatei));
         // stays as it was when it cannot be written
         filterGeschrieben = platform::schreibeSicher(datei(OsmFilterDatei), filter);
@@ -1348,21 +1342,16 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         for (const char* n : {OsmNodDatei, OsmNolDatei, OsmWayDatei})
             QFile::remove(arbeitsdatei(n));
         if (eigeneDateien) {
-            // the points file first: without it the set counts as unfinished
-            for (const char* e : {".osp", ".osl", ".osa", ".osk"})
-                QFile::remove(ordner_ + QFile::decodeName(erg_.cachename) + e);
+            osmSatzEntfernen(ordner_, erg_.cachename);
             try {
                 katalogBereinigen(QByteArray());
             } catch (const OsmDateiFehler&) {
                 // the next run takes the record out
             }
         }
-        if (filterGeschrieben) {
-            if (filterDa)
-                platform::schreibeSicher(datei(OsmFilterDatei), filterVorher);
-            else
-                QFile::remove(datei(OsmFilterDatei));
-        }
+        // (a filter file that was there comes back with the earlier state below)
+        if (filterGeschrieben && !filterDa)
+            QFile::remove(datei(OsmFilterDatei));
         if (!attrsDa)
             QFile::remove(datei(OsmAttrsDatei));
         if (!heliDa)
