@@ -12,8 +12,10 @@
 # (PELAGOR_BENCH_BAENDER=0,1), in an order that turns round by round, so
 # that a slow spell of the machine falls on all of them alike. It prints
 # the CPU model and, per place and benchmark, the median time of each
-# (ms), helpers / one thread, and each one against itself (the median of
-# its odd rounds / that of its even rounds: the noise of the figures).
+# (ms), helpers / one thread, and the spread of each configuration's own
+# runs ((slowest - fastest) / median, in per cent: the noise of the
+# figures), and with each place the machine's load (the one-minute load
+# average read before each run: lowest, median, highest).
 # The busy processes are started and ended by the script itself.
 # RUNS: rounds per place (5); BUSY: busy processes (3 per processor);
 # FILTER: a benchmark regex (the five real views, run quiet); OUT: the
@@ -88,6 +90,7 @@ lauf() { # place variant round
   vor=
   [ "$ort" = zwei ] && vor="taskset -c 0,1"
   echo "  $ort $var round $runde" >&2
+  echo "$ort $(cut -d' ' -f1 /proc/loadavg)" >>"$OUT/last.txt"
   env QT_QPA_PLATFORM=offscreen ${baender:+PELAGOR_BENCH_BAENDER=$baender} $vor "$build/bench/bench_redraw" \
     --benchmark_filter="$FILTER" --benchmark_format=json >"$OUT/$ort-${var%%:*}-${var#*:}-$runde.json" 2>"$OUT/$ort-${var%%:*}-${var#*:}-$runde.err" ||
     echo "  that run failed: $OUT/$ort-${var%%:*}-${var#*:}-$runde.err" >&2
@@ -139,10 +142,17 @@ def med(l):
     return statistics.median([m for _, m in l]) if l else float('nan')
 def quot(a, b):
     return a / b if b == b and b > 0 else float('nan')
-def selbst(l):
-    a = [m for r, m in l if r % 2 == 1]
-    b = [m for r, m in l if r % 2 == 0]
-    return quot(statistics.median(a), statistics.median(b)) if a and b else float('nan')
+def streuung(l):
+    # the spread of one configuration's own runs, per cent of its median
+    m = [x for _, x in l]
+    return 100 * quot(max(m) - min(m), statistics.median(m)) if len(m) > 1 else float('nan')
+last = collections.defaultdict(list)
+try:
+    for zeile in open(os.path.join(out, 'last.txt')):
+        o, l = zeile.split()
+        last[o].append(float(l))
+except (OSError, ValueError):
+    pass
 orte = {'ruhig': 'quiet', 'last': 'beside busy processes', 'zwei': 'taskset -c 0,1 beside busy processes'}
 builds = sorted({k[1] for k in t}, key=lambda b: b != 'neu')
 namen = {'neu': 'new', 'alt': 'old'}
@@ -151,10 +161,13 @@ for ort in ['ruhig', 'last', 'zwei']:
     if not benches:
         continue
     print(f'\n### {orte[ort]}\n')
+    if last[ort]:
+        l = last[ort]
+        print(f'load (1-min average before each run): {min(l):.1f} / {statistics.median(l):.1f} / {max(l):.1f} (lowest / median / highest)\n')
     kopf = ['benchmark']
     for b in builds:
         n = namen[b]
-        kopf += [f'{n} helpers ms', f'{n} one ms', f'{n} helpers/one', f'{n} helpers self', f'{n} one self']
+        kopf += [f'{n} helpers ms', f'{n} one ms', f'{n} helpers/one', f'{n} helpers spread %', f'{n} one spread %']
     if 'alt' in builds:
         kopf += ['new/old helpers']
     print('| ' + ' | '.join(kopf) + ' |')
@@ -163,7 +176,7 @@ for ort in ['ruhig', 'last', 'zwei']:
         z = [be]
         for b in builds:
             h, e = t[(ort, b, 'helfer', be)], t[(ort, b, 'eins', be)]
-            z += [f'{med(h):.2f}', f'{med(e):.2f}', f'{quot(med(h), med(e)):.2f}', f'{selbst(h):.2f}', f'{selbst(e):.2f}']
+            z += [f'{med(h):.2f}', f'{med(e):.2f}', f'{quot(med(h), med(e)):.2f}', f'{streuung(h):.0f}', f'{streuung(e):.0f}']
         if 'alt' in builds:
             z.append(f"{quot(med(t[(ort, 'neu', 'helfer', be)]), med(t[(ort, 'alt', 'helfer', be)])):.2f}")
         print('| ' + ' | '.join(z) + ' |')

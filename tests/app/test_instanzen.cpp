@@ -129,7 +129,7 @@ TEST(Instanzen, SecondInstanceLeavesTheFirstOnesCachesAlone)
                    platform::dateistempel(datenB + "Osm_data/" + osmStempel) != osmB.value(osmStempel) &&
                    geoeffnet(datenB, "GB4GDAL1");
         },
-        60000))
+        testutil::kProzessGrenze))
         << b.p.readAll().toStdString();
     auto ohneStempel = [](QMap<QString, platform::Dateistempel> m, const QString& stempel) {
         m.remove(stempel);

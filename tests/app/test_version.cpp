@@ -191,7 +191,7 @@ TEST(Drucken, SeiteNachDerKarteGedrehtUndGefuellt)
 
         QProcess r;
         r.start(pdftoppm, {"-r", "72", "-png", "-singlefile", d.filePath("karte.pdf"), d.filePath("seite")});
-        ASSERT_TRUE(r.waitForFinished(60000)) << fall;
+        ASSERT_TRUE(r.waitForFinished(testutil::kProzessGrenze)) << fall;
         const QImage seite(d.filePath("seite.png"));
         ASSERT_FALSE(seite.isNull()) << fall;
         EXPECT_EQ(seite.width() > seite.height(), f.quer) << fall;

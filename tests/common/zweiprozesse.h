@@ -77,7 +77,7 @@ inline void zweiZugleich(const QString& werkzeug, const QStringList (&argumente)
                 ASSERT_EQ(p[i].state(), QProcess::Running)
                     << "run " << i << " ended while the cache was locked: " << p[i].readAll().constData();
             }
-            ASSERT_LT(uhr.elapsed(), 120000) << "the runs never waited for the lock";
+            ASSERT_LT(uhr.elapsed(), testutil::kProzessGrenze) << "the runs never waited for the lock";
             p[0].waitForFinished(5);
         }
     }

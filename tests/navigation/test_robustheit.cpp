@@ -11,6 +11,7 @@
 #include "platform/ordner.h"
 #include "platform/udpbindung.h"
 #include "platform/zahlen.h"
+#include "tests/common/testutil.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -133,7 +134,7 @@ TEST(UdpFeed, OneSocketHoldsThePort)
     sender.writeDatagram("$GPGGA\r\n", QHostAddress::LocalHost, port);
     QElapsedTimer t;
     t.start();
-    while (!pelagor.hasPendingDatagrams() && t.elapsed() < 60000)
+    while (!pelagor.hasPendingDatagrams() && t.elapsed() < testutil::kProzessGrenze)
         pelagor.waitForReadyRead(50);
     EXPECT_TRUE(pelagor.hasPendingDatagrams());
 

@@ -30,7 +30,7 @@ namespace {
 // Runs the event loop and this process's navigation tick until `fertig`
 // holds; the bound is generous, for a busy machine.
 template <class F>
-bool warteBis(F fertig, int ms = 120000)
+bool warteBis(F fertig, int ms = testutil::kProzessGrenze)
 {
     QElapsedTimer uhr;
     uhr.start();
@@ -88,7 +88,7 @@ protected:
         QuellenTest::TearDown();
         if (programm) {
             programm->kill();
-            programm->waitForFinished(30000);
+            programm->waitForFinished(testutil::kProzessGrenze);
         }
     }
     std::unique_ptr<QProcess> programm;
@@ -111,7 +111,7 @@ TEST_F(UdpPort, TheFirstProgramKeepsEveryFixAndAFurtherOneSaysSo)
     programm->setProcessEnvironment(env);
     programm->setProcessChannelMode(QProcess::MergedChannels);
     programm->start(testutil::programm("Pelagor"), {});
-    ASSERT_TRUE(programm->waitForStarted(60000));
+    ASSERT_TRUE(programm->waitForStarted(testutil::kProzessGrenze));
     ASSERT_TRUE(warteBis([&] { return punkte().size() == 1 || programm->state() != QProcess::Running; }))
         << programm->readAll().toStdString();
     ASSERT_EQ(programm->state(), QProcess::Running) << programm->readAll().toStdString();
@@ -152,7 +152,7 @@ TEST_F(UdpPort, TheFirstProgramKeepsEveryFixAndAFurtherOneSaysSo)
 
     // Once the program has ended (here killed), the port is free at once.
     programm->kill();
-    ASSERT_TRUE(programm->waitForFinished(60000));
+    ASSERT_TRUE(programm->waitForFinished(testutil::kProzessGrenze));
     meldungen.clear();
     startnavigation();
     EXPECT_TRUE(meldungen.isEmpty()) << meldungen.value(0).toStdString();
