@@ -36,9 +36,9 @@ QByteArray z2(int v)
 
 // One message per recording when a write fails (a full disk): the recording
 // goes on, the points that find no room are held, and they are written as
-// soon as there is room. The
-// failure is found while a fix is handled: the message waits for nothing,
-// so that the fixes after it reach the ship and the recording.
+// soon as there is room. The failure is found while a fix is handled: the
+// message waits for nothing, so that the fixes after it reach the ship and
+// the recording.
 bool gemeldet = false;
 
 void schreibfehlerMelden()
