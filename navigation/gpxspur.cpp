@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <optional>
 
 QString GpxTrackdatei;
@@ -34,9 +35,10 @@ QByteArray z2(int v)
 }
 
 // One message per recording when a write fails (a full disk): the recording
-// goes on, and the points are written again as soon as there is room. The
-// failure is found while a fix is handled: the message waits for nothing,
-// so that the fixes after it reach the ship and the recording.
+// goes on, the points that find no room are held, and they are written as
+// soon as there is room. The failure is found while a fix is handled: the
+// message waits for nothing, so that the fixes after it reach the ship and
+// the recording.
 bool gemeldet = false;
 
 void schreibfehlerMelden()
@@ -128,10 +130,34 @@ bool kopfFehlt()
     return ausstehend && ausstehend->name == GpxTrackdatei;
 }
 
-// Writes `text` before the closing tags (with them after it). A write cut
-// short (a full disk) puts the file back as it was: its old length, and the
-// old bytes over what the cut write left; that needs no new room on the disk.
-bool anhaengen(const QByteArray& text)
+// Points that found no room (a full disk), oldest first: they go into the
+// file, in order and before any later point, as soon as there is room. Only
+// the last `GpxWartendMax` are held; older ones are dropped.
+std::deque<QByteArray> wartend;
+
+// Writes `text` at `pos` with the closing tags after it, in one write, so the
+// file is never left without them. A write cut short (a full disk) puts the
+// file back as it was: its old length, and the old bytes over what the cut
+// write left; that needs no new room on the disk.
+bool schreibeVorFuss(QFile& f, qint64& pos, const QByteArray& text)
+{
+    const qint64 groesse = f.size();
+    const QByteArray alt = f.seek(pos) ? f.read(groesse - pos) : QByteArray();
+    const QByteArray neu = text + Fuss;
+    if (f.seek(pos) && f.write(neu) == neu.size()) {
+        pos += text.size();
+        return true;
+    }
+    f.resize(groesse);
+    if (f.seek(pos))
+        f.write(alt);
+    return false;
+}
+
+// Writes the held points into the recording, oldest first: as many as there
+// is room for. Each write adds whole points before the closing tags, so the
+// file is well-formed after every one of them. False when points are left.
+bool wartendeSchreiben()
 {
     if (!gpxOffen())
         return false;
@@ -151,26 +177,57 @@ bool anhaengen(const QByteArray& text)
     }
     QFile f(GpxTrackdatei);
     // Write only into a recording that still exists: apart from a header held
-    // back by a full disk, no file is created here.
+    // back by a full disk, no file is created here. A recording whose file
+    // has gone takes no more points.
+    if (!f.exists()) {
+        wartend.clear();
+        return false;
+    }
     // Unbuffered: a failed write leaves nothing behind in a buffer that a
     // later close would still try to write.
-    if (!f.exists() || !f.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+    if (!f.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        schreibfehlerMelden();
         return false;
-    const qint64 groesse = f.size();
-    const qint64 pos = schreibstelle(f);
-    const QByteArray alt = f.seek(pos) ? f.read(groesse - pos) : QByteArray();
-    // one write of point and closing tags: the file is never left without them
-    const QByteArray neu = text + Fuss;
-    bool ok = f.seek(pos) && f.write(neu) == neu.size();
-    if (!ok) {
-        f.resize(groesse);
-        if (f.seek(pos))
-            f.write(alt);
+    }
+    qint64 pos = schreibstelle(f);
+    // The oldest point alone first: while the disk stays full that is the
+    // only write tried. Then the others in parts of up to 64 KB; a part that
+    // finds no room is halved until a single point finds none either.
+    constexpr qsizetype teilGrenze = 64 * 1024;
+    qsizetype anzahl = 1;
+    bool ok = true;
+    if (wartend.empty())
+        ok = schreibeVorFuss(f, pos, QByteArray()); // closing tags only
+    while (!wartend.empty()) {
+        QByteArray teil;
+        qsizetype n = 0;
+        for (auto it = wartend.begin(); it != wartend.end() && n < anzahl; ++it, ++n)
+            teil += *it;
+        if (schreibeVorFuss(f, pos, teil)) {
+            wartend.erase(wartend.begin(), wartend.begin() + n);
+            anzahl = std::max<qsizetype>(1, teilGrenze / std::max<qsizetype>(1, teil.size() / n));
+        } else if (n > 1) {
+            anzahl = n / 2;
+        } else {
+            ok = false;
+            break;
+        }
     }
     f.close();
     if (!ok)
         schreibfehlerMelden();
     return ok;
+}
+
+// Appends one point to the recording, after the points still held.
+void anhaengen(const QByteArray& punkt)
+{
+    if (!gpxOffen())
+        return;
+    wartend.push_back(punkt);
+    wartendeSchreiben();
+    while (wartend.size() > std::size_t(GpxWartendMax))
+        wartend.pop_front();
 }
 } // namespace
 
@@ -197,6 +254,7 @@ bool gpxkopf(const QDateTime& lokaleZeit)
 {
     gemeldet = false;
     ausstehend.reset();
+    wartend.clear();
     QString name;
     switch (kopfSchreiben(lokaleZeit, name)) {
     case Kopf::Geschrieben:
@@ -218,10 +276,13 @@ bool gpxkopf(const QDateTime& lokaleZeit)
 
 void gpxfuss()
 {
-    // the closing tags are in the file already (appended when it lacks them);
-    // a recording still waiting for room for its header ends without a file
-    if (gpxOffen() && !kopfFehlt() && QFileInfo::exists(GpxTrackdatei))
-        anhaengen(QByteArray());
+    // The closing tags are in the file already (appended when it lacks them);
+    // points still held are written now when there is room, a recording
+    // still waiting for room for its header and holding no point ends
+    // without a file. What finds no room now is lost.
+    if (gpxOffen() && (kopfFehlt() ? !wartend.empty() : QFileInfo::exists(GpxTrackdatei)))
+        wartendeSchreiben();
+    wartend.clear();
     ausstehend.reset();
     GpxTrackdatei = gpxKeineAufnahme();
 }

@@ -9,10 +9,15 @@
 // none is open (nothing is ever written under that name).
 extern QString GpxTrackdatei;
 
-// Appends one track point (own position, GPS time, course and speed).
+// Appends one track point (own position, GPS time, course and speed). A
+// point that finds no room (a full disk) is held and written, in order
+// before the later ones, as soon as there is room again.
 void addgpxpunkt();
 
 namespace navigation {
+
+// The most points held while the disk is full; beyond it the oldest go.
+constexpr int GpxWartendMax = 10000;
 
 // Name of the recording file for a start at local time `t`: "Tr" +
 // yyyymmddhhmm + ".gpx"; when a file of that name exists already, a suffix
@@ -22,10 +27,11 @@ QString gpxDateiname(const QString& ordner, const QDateTime& t);
 // Creates the recording file and writes the header; false when it cannot be
 // created (the navigation runs on without a recording) or when the header
 // finds no room (a full disk): that is said once, the recording counts as
-// open, and its file with the header comes with the first point for which
-// there is room again.
+// open, and its file with the header and the points held meanwhile comes as
+// soon as there is room again.
 bool gpxkopf(const QDateTime& lokaleZeit = QDateTime::currentDateTime());
-// Appends the footer when a recording is open; afterwards no recording is open.
+// Ends the recording: writes the points still held when there is room and
+// makes sure of the closing tags; afterwards no recording is open.
 void gpxfuss();
 bool gpxOffen();
 QString gpxKeineAufnahme(); // Trackordner + "Track.gpx"

@@ -184,6 +184,17 @@ TEST_F(Gpx, XmllintAcceptsTheRecording)
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 }
 
+// The latitudes of the track points, in file order.
+QList<double> breiten(const QByteArray& inhalt)
+{
+    QXmlStreamReader r(inhalt);
+    QList<double> b;
+    while (!r.atEnd())
+        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == QLatin1String("trkpt"))
+            b << r.attributes().value("lat").toDouble();
+    return b;
+}
+
 // Number of track points of a well-formed file; -1 when it is not well-formed.
 int punkteWohlgeformt(const QByteArray& inhalt)
 {
@@ -303,12 +314,14 @@ TEST_F(GpxVoll, AWriteCutShortLeavesTheFileAsItWasAndIsToldOnce)
     EXPECT_TRUE(meldungen[0].contains(QString::fromUtf8("Spuraufzeichnung"))) << meldungen[0].toStdString();
     EXPECT_TRUE(meldungen[0].contains(QFileInfo(datei).fileName()));
 
-    // room again: the recording goes on in the same file
+    // room again: the recording goes on in the same file, the held points
+    // first
     fix(55, 12, 45, 6, 0);
     addgpxpunkt();
     navigation::gpxfuss();
     const QByteArray nachher = lies(datei);
-    EXPECT_EQ(punkteWohlgeformt(nachher), 4);
+    EXPECT_EQ(punkteWohlgeformt(nachher), 7);
+    EXPECT_EQ(breiten(nachher), (QList<double>{54, 54.001, 54.002, 54.003, 54.004, 54.005, 55}));
     EXPECT_TRUE(nachher.startsWith(vorher.chopped(28)));
     EXPECT_EQ(gezeigt().size(), 1);
 }
@@ -371,7 +384,8 @@ TEST_F(GpxVoll, AHeaderWithoutRoomFollowsWithTheFirstPointThatHasRoom)
     const QString datei = GpxTrackdatei;
     navigation::gpxfuss();
     const QByteArray inhalt = lies(datei);
-    EXPECT_EQ(punkteWohlgeformt(inhalt), 2);
+    EXPECT_EQ(punkteWohlgeformt(inhalt), 5);
+    EXPECT_EQ(breiten(inhalt), (QList<double>{54, 54.001, 54.002, 55, 55.001})) << "the held points come first";
     EXPECT_TRUE(inhalt.startsWith("<?xml version=\"1.0\""));
     EXPECT_TRUE(inhalt.contains("<name>\"Tr202403231235.gpx\"</name>"));
     EXPECT_TRUE(inhalt.contains("<trkpt lat=\"55.0000000\" lon=\"13.0000000\">"));
@@ -409,3 +423,47 @@ TEST_F(GpxVoll, AHeaderWithoutRoomFollowsWithTheFirstPointThatHasRoom)
 }
 
 } // namespace
+
+// A disk full for longer than the held points reach: the last ones are kept,
+// in order, and the older ones dropped; a stop while the disk is still full
+// leaves the file as it was.
+TEST_F(GpxVoll, OnlyTheLastPointsAreHeld)
+{
+    ASSERT_TRUE(navigation::gpxkopf(start()));
+    const QString datei = GpxTrackdatei;
+    fix(10, 12, 45, 6, 0);
+    addgpxpunkt();
+    const QByteArray vorher = lies(datei);
+    const int n = navigation::GpxWartendMax + 5;
+    {
+        Dateigrenze voll(100);
+        for (int i = 0; i < n; ++i) {
+            fix(20 + i * 1e-4, 12, 45, 6, i % 60);
+            addgpxpunkt();
+        }
+        EXPECT_EQ(lies(datei), vorher);
+    }
+    fix(30, 12, 45, 6, 0);
+    addgpxpunkt();
+    const QList<double> b = breiten(lies(datei));
+    ASSERT_EQ(b.size(), 1 + navigation::GpxWartendMax + 1);
+    EXPECT_EQ(b.front(), 10);
+    for (int k = 0; k < navigation::GpxWartendMax; ++k)
+        ASSERT_NEAR(b[1 + k], 20 + (k + 5) * 1e-4, 1e-9) << "point " << k;
+    EXPECT_EQ(b.back(), 30);
+
+    const QByteArray ganz = lies(datei);
+    {
+        Dateigrenze voll(100);
+        fix(40, 12, 45, 6, 10);
+        addgpxpunkt();
+        navigation::gpxfuss();
+    }
+    EXPECT_EQ(lies(datei), ganz);
+    // the point that found no room is not carried into the next recording
+    ASSERT_TRUE(navigation::gpxkopf(start().addSecs(60)));
+    fix(50, 12, 45, 6, 20);
+    addgpxpunkt();
+    EXPECT_EQ(breiten(lies(GpxTrackdatei)), QList<double>{50});
+    navigation::gpxfuss();
+}

@@ -262,7 +262,7 @@ TEST_F(Quellen, AFullDiskNeverHoldsTheFeedOrTheRecording)
         EXPECT_EQ(punkte(), 1);
     }
     ASSERT_TRUE(fix(30, 3));
-    EXPECT_EQ(punkte(), 2) << "the first fix after room came back was not recorded";
+    EXPECT_EQ(punkte(), 4) << "the fixes held while the disk was full and the first after room came back";
     ASSERT_TRUE(box());
     EXPECT_TRUE(box()->isVisible()) << "the message should still stand";
     EXPECT_FALSE(box()->isModal());
@@ -280,8 +280,9 @@ TEST_F(Quellen, AFullDiskNeverHoldsTheFeedOrTheRecording)
     takt.stop();
 }
 
-// A disk full as the recording starts (its header finds no room): the fixes
-// after room has come back are recorded, in a file with its header.
+// A disk full as the recording starts (its header finds no room): once room
+// has come back, the fixes held meanwhile and the later ones are recorded, in
+// a file with its header.
 TEST_F(Quellen, AFullDiskAtTheStartIsRecordedOnceThereIsRoom)
 {
     QStringList hinweise;
@@ -328,9 +329,9 @@ TEST_F(Quellen, AFullDiskAtTheStartIsRecordedOnceThereIsRoom)
     EXPECT_TRUE(inhalt.startsWith("<?xml"));
     EXPECT_TRUE(inhalt.endsWith("</gpx>"));
     const QList<Punkt> p = gpxPunkte(datei);
-    ASSERT_EQ(p.size(), 2);
-    EXPECT_EQ(p[0].zeit, "2011-06-01T10:10:20Z");
-    EXPECT_EQ(p[1].zeit, "2011-06-01T10:10:30Z");
+    ASSERT_EQ(p.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(p[i].zeit, QString::asprintf("2011-06-01T10:10:%d0Z", i));
     QCoreApplication::processEvents();
     EXPECT_EQ(hinweise.size(), 1);
 }
