@@ -76,10 +76,15 @@ double messflaeche(const TMesspunkt* punkte, int n)
 {
     if (n <= 2)
         return 0;
-    // Each longitude the short way from the first point's: a measurement
-    // across 180° is one polygon, not one around the earth.
-    auto x = [punkte](int i) {
-        return kurzeLaenge(punkte[i].Laenge, punkte[0].Laenge) * std::cos(punkte[i].Breite * M_PI / 180.0);
+    // x = (longitude - the first point's longitude) x cos latitude: shrinking
+    // the longitudes by the cosine is not a shift, so counted from 0° the same
+    // shape would measure more the farther east or west it lies. Each longitude
+    // is taken the short way from the first point's, so a measurement across
+    // 180° is one polygon, not one around the earth. A first point at 0°
+    // subtracts nothing.
+    const double laenge0 = punkte[0].Laenge;
+    auto x = [punkte, laenge0](int i) {
+        return (kurzeLaenge(punkte[i].Laenge, laenge0) - laenge0) * std::cos(punkte[i].Breite * M_PI / 180.0);
     };
     auto y = [punkte](int i) { return punkte[i].Breite; };
     double s = 0;

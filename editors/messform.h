@@ -31,7 +31,8 @@ namespace editors {
 double kurzeLaenge(double laenge, double bezug);
 // The area in square degrees of latitude that the first n points enclose,
 // closed back to the first point (shoelace on x = longitude x cos latitude),
-// each longitude taken the short way from the first point's.
+// each longitude counted from the first point's, the short way, so that the
+// area does not depend on where east or west the shape lies.
 double messflaeche(const TMesspunkt* punkte, int n);
 } // namespace editors
 

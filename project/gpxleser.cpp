@@ -21,6 +21,44 @@ double zahlVorn(const QByteArray& text)
     return platform::valVorn(text);
 }
 
+bool koordinatenzahl(const QByteArray& text, double& wert)
+{
+    wert = zahlVorn(text);
+    // the number as zahlVorn finds it: sign, digits, point, digits, exponent
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    const qsizetype von = i;
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    qsizetype ziffern = 0;
+    auto ziffernlauf = [&] {
+        while (i < n && text[i] >= '0' && text[i] <= '9')
+            ++i, ++ziffern;
+    };
+    ziffernlauf();
+    if (i < n && text[i] == '.') {
+        ++i;
+        ziffernlauf();
+    }
+    if (ziffern == 0)
+        return true; // no number: 0, as ever
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        qsizetype j = i + 1;
+        if (j < n && (text[j] == '+' || text[j] == '-'))
+            ++j;
+        const qsizetype e = j;
+        while (j < n && text[j] >= '0' && text[j] <= '9')
+            ++j;
+        if (j > e)
+            i = j;
+    }
+    int code = 0;
+    const double v = platform::val(text.mid(von, i - von), &code);
+    return code == 0 && std::isfinite(v);
+}
+
 namespace {
 
 int feld(const QByteArray& t, int von, int laenge)
@@ -246,7 +284,7 @@ public:
             return;
         }
         if (el.startsWith("<wpt")) {
-            leseLage(el, 4, wegpunkt_.Breite, wegpunkt_.Laenge);
+            wegpunktMoeglich_ = leseLage(el, 4, wegpunkt_.Breite, wegpunkt_.Laenge);
             wegpunktArt_ = 1;
             hoehe_ = -20000;
             name_.clear(), link_.clear(), kommentar_.clear(), beschreibung_.clear();
@@ -261,10 +299,11 @@ public:
             return;
         }
         if (el.startsWith("<rtept")) {
-            leseLage(el, 6, punkt_.W1, punkt_.W2);
+            punktMoeglich_ = leseLage(el, 6, punkt_.W1, punkt_.W2);
             hoehe_ = -20000;
             if (selbstschliessend(el)) {
-                route_.schreibe(TTrackSatz::punkt(punkt_.W1, punkt_.W2, -20000));
+                if (moeglich(punktMoeglich_))
+                    route_.schreibe(TTrackSatz::punkt(punkt_.W1, punkt_.W2, -20000));
                 routenpunktOffen_ = false;
             } else {
                 routenpunktOffen_ = true;
@@ -272,12 +311,13 @@ public:
             return;
         }
         if (el.startsWith("<trkpt")) {
-            leseLage(el, 6, punkt_.W1, punkt_.W2);
+            punktMoeglich_ = leseLage(el, 6, punkt_.W1, punkt_.W2);
             hoehe_ = -20000;
             punktdaten_ = false;
             zeit_ = TTrackSatz::zeitsatz(0, 0, 0);
             if (selbstschliessend(el)) {
-                track_.schreibe(TTrackSatz::punkt(punkt_.W1, punkt_.W2, -20000));
+                if (moeglich(punktMoeglich_))
+                    track_.schreibe(TTrackSatz::punkt(punkt_.W1, punkt_.W2, -20000));
                 trackpunktOffen_ = false;
             } else {
                 trackpunktOffen_ = true;
@@ -300,7 +340,7 @@ public:
         const Textzustand z = zustand_;
         zustand_ = Textzustand::Keiner;
         if (el == "</trkpt>") {
-            if (trackpunktOffen_) {
+            if (trackpunktOffen_ && moeglich(punktMoeglich_)) {
                 track_.schreibe(TTrackSatz::punkt(punkt_.W1, punkt_.W2, hoehe_));
                 if (punktdaten_)
                     track_.schreibe(zeit_);
@@ -310,7 +350,7 @@ public:
             return;
         }
         if (el == "</rtept>") {
-            if (routenpunktOffen_)
+            if (routenpunktOffen_ && moeglich(punktMoeglich_))
                 route_.schreibe(TTrackSatz::punkt(punkt_.W1, punkt_.W2, hoehe_));
             hoehe_ = -20000;
             imWegpunkt_ = routenpunktOffen_ = trackpunktOffen_ = false;
@@ -364,12 +404,30 @@ public:
             element("</rte>");
     }
 
+    // The points left out because their position cannot exist.
+    int ausgelassen() const { return ausgelassen_; }
+
 private:
-    void leseLage(const QByteArray& el, qsizetype ab, double& lat, double& lon)
+    // False when the position cannot exist: a latitude beyond ±90°, a
+    // longitude beyond ±180°, a number too large for a double.
+    static bool leseLage(const QByteArray& el, qsizetype ab, double& lat, double& lon)
     {
         QByteArray w;
-        lat = attribut(el, ab, "lat", w) ? project::zahlVorn(w) : 0;
-        lon = attribut(el, ab, "lon", w) ? project::zahlVorn(w) : 0;
+        bool lesbar = true;
+        lat = lon = 0;
+        if (attribut(el, ab, "lat", w))
+            lesbar = project::koordinatenzahl(w, lat) && lesbar;
+        if (attribut(el, ab, "lon", w))
+            lesbar = project::koordinatenzahl(w, lon) && lesbar;
+        return lesbar && project::lageMoeglich(lat, lon);
+    }
+
+    // Whether a point of this position is written; one that is not counts.
+    bool moeglich(bool lage)
+    {
+        if (!lage)
+            ++ausgelassen_;
+        return lage;
     }
 
     // Texts inside a route or track point belong to the point, not to the
@@ -460,6 +518,10 @@ private:
 
     void schreibeWegpunkt()
     {
+        if (!moeglich(wegpunktMoeglich_)) {
+            wegpunkt_ = TObjektSatz();
+            return;
+        }
         const char* datei = wegpunktArt_ == 2   ? project::FotoDat
                             : wegpunktArt_ == 3 ? project::VideoDat
                             : wegpunktArt_ == 4 ? project::InfoDat
@@ -492,6 +554,8 @@ private:
     TObjektSatz wegpunkt_;
     bool trackpunktOffen_ = false, routenpunktOffen_ = false, imWegpunkt_ = false, punktdaten_ = false;
     bool trackOffen_ = false, routeOffen_ = false, segmentOffen_ = false;
+    bool punktMoeglich_ = true, wegpunktMoeglich_ = true;
+    int ausgelassen_ = 0;
     Textzustand zustand_ = Textzustand::Keiner;
 };
 
@@ -499,7 +563,7 @@ private:
 
 namespace project {
 
-void leseGpx(QIODevice& quelle, const QString& gpxPfad, SatzAnhaenger& route, SatzAnhaenger& track)
+int leseGpx(QIODevice& quelle, const QString& gpxPfad, SatzAnhaenger& route, SatzAnhaenger& track)
 {
     GpxLeser leser(route, track, gpxPfad);
     QByteArray el;
@@ -508,6 +572,7 @@ void leseGpx(QIODevice& quelle, const QString& gpxPfad, SatzAnhaenger& route, Sa
         leser.element(el);
     }
     leser.dateiende();
+    return leser.ausgelassen();
 }
 
 void lesePositionslog(QIODevice& quelle, SatzAnhaenger& track)

@@ -12,7 +12,8 @@ class SatzAnhaenger;
 // Routes to `route`, tracks to `track`, each waypoint to Poi.dat, Info.dat,
 // Foto.dat or Video.dat of Datenordner (opened and closed per waypoint).
 // `gpxPfad` is the file's path: relative links are read against its folder.
-void leseGpx(QIODevice& quelle, const QString& gpxPfad, SatzAnhaenger& route, SatzAnhaenger& track);
+// Points whose position cannot exist are left out; the result is their number.
+int leseGpx(QIODevice& quelle, const QString& gpxPfad, SatzAnhaenger& route, SatzAnhaenger& track);
 // One point and one time record per readable log line.
 void lesePositionslog(QIODevice& quelle, SatzAnhaenger& track);
 // The value of attribute `name` in a start tag whose name ends at byte `ab`

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 
 using project::SatzAnhaenger;
 
@@ -25,18 +26,37 @@ bool project::importGroesseErlaubt(const QString& path)
     return false;
 }
 
+bool project::lageMoeglich(double breite, double laenge)
+{
+    return std::fabs(breite) <= 90 && std::fabs(laenge) <= 180; // false for NaN too
+}
+
+void project::meldeUnmoeglicheLagen(int ausgelassen, const QString& path)
+{
+    if (ausgelassen <= 0)
+        return;
+    const QString datei = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    const char* text = ausgelassen == 1
+                           ? "%1 Punkt mit unmöglicher Position wurde nicht importiert "
+                             "(Breite höchstens 90°, Länge höchstens 180°):\n%2"
+                           : "%1 Punkte mit unmöglicher Position wurden nicht importiert "
+                             "(Breite höchstens 90°, Länge höchstens 180°):\n%2";
+    meldung(QString::fromUtf8(text).arg(ausgelassen).arg(datei));
+}
+
 void importgpx(const QString& path)
 {
     if (!project::importGroesseErlaubt(platform::normalisierePfad(path)))
         return;
     project::hinweisZeigen(QStringLiteral("GPX"));
+    int ausgelassen = 0;
     {
         SatzAnhaenger route(project::arbeitsdatei(project::RouteDat), TTrackSatz::Groesse);
         SatzAnhaenger track(project::arbeitsdatei(project::TrackDat), TTrackSatz::Groesse);
         QFile quelle(platform::normalisierePfad(path));
         if (route.offen() && track.offen() && QFileInfo(quelle).isFile() && quelle.open(QIODevice::ReadOnly)) {
             if (platform::endungGross(path) == ".GPX")
-                project::leseGpx(quelle, quelle.fileName(), route, track);
+                ausgelassen = project::leseGpx(quelle, quelle.fileName(), route, track);
             else
                 project::lesePositionslog(quelle, track);
         }
@@ -44,6 +64,7 @@ void importgpx(const QString& path)
         route.schliesse(true);
     }
     project::hinweisVerbergen();
+    project::meldeUnmoeglicheLagen(ausgelassen, path);
 }
 
 bool importgpxordner(const QString& path)

@@ -15,6 +15,7 @@ void importkml(const QString& path)
     if (!project::importGroesseErlaubt(platform::normalisierePfad(path)))
         return;
     project::hinweisZeigen(QStringLiteral("KML"));
+    int ausgelassen = 0;
     {
         SatzAnhaenger poi(project::arbeitsdatei(project::PoiDat), TObjektSatz::Groesse);
         SatzAnhaenger route(project::arbeitsdatei(project::RouteDat), TTrackSatz::Groesse);
@@ -22,11 +23,12 @@ void importkml(const QString& path)
         QFile quelle(platform::normalisierePfad(path));
         if (poi.offen() && route.offen() && track.offen() && QFileInfo(quelle).isFile() &&
             quelle.open(QIODevice::ReadOnly)) {
-            project::leseKml(quelle, poi, route, track);
+            ausgelassen = project::leseKml(quelle, poi, route, track);
         }
         track.schliesse(true);
         route.schliesse(true);
         poi.schliesse(true);
     }
     project::hinweisVerbergen();
+    project::meldeUnmoeglicheLagen(ausgelassen, path);
 }

@@ -18,6 +18,10 @@ constexpr double KeineHoehe = -20000;
 
 struct Koordinate {
     double laenge = 0, breite = 0, hoehe = 0;
+    bool leer = false;   // an empty gx:coord: no position at that time
+    bool lesbar = true;  // false when a number did not fit a double
+    // A position that can exist: written; else left out.
+    bool moeglich() const { return !leer && lesbar && lageMoeglich(breite, laenge); }
 };
 
 // The points and times of one gx:Track.
@@ -59,17 +63,32 @@ std::vector<Koordinate> tupel(const QByteArray& z)
         while (i < n && uchar(z[i]) < 33)
             ++i;
     };
+    bool lesbar = true;
     auto zahl = [&] {
         const qsizetype von = i;
         while (i < n && istZahlzeichen(z[i]))
             ++i;
-        return zahlVorn(z.mid(von, i - von));
+        // an exponent ("1e-05"): without it the number would read as 1
+        if (i > von && i < n && (z[i] == 'e' || z[i] == 'E')) {
+            qsizetype j = i + 1;
+            if (j < n && (z[j] == '+' || z[j] == '-'))
+                ++j;
+            if (j < n && z[j] >= '0' && z[j] <= '9') {
+                while (j < n && z[j] >= '0' && z[j] <= '9')
+                    ++j;
+                i = j;
+            }
+        }
+        double v = 0;
+        lesbar = koordinatenzahl(z.mid(von, i - von), v) && lesbar;
+        return v;
     };
     for (;;) {
         leer();
         if (i >= n)
             break;
         Koordinate k;
+        lesbar = true;
         k.laenge = zahl();
         const bool komma = i < n && z[i] == ',';
         if (komma) {
@@ -79,8 +98,11 @@ std::vector<Koordinate> tupel(const QByteArray& z)
             if (i < n && z[i] == ',') {
                 ++i;
                 leer();
+                const bool lage = lesbar;
                 k.hoehe = zahl();
+                lesbar = lage; // an altitude does not make a position
             }
+            k.lesbar = lesbar;
             ergebnis.push_back(k);
         }
         // the rest of the token (a fourth value, a stray character)
@@ -90,13 +112,19 @@ std::vector<Koordinate> tupel(const QByteArray& z)
     return ergebnis;
 }
 
-// "<gx:coord>lon lat [alt]</gx:coord>"
+// "<gx:coord>lon lat [alt]</gx:coord>"; one without a longitude and a
+// latitude ("<gx:coord/>") is empty.
 Koordinate gxKoordinate(const QByteArray& z)
 {
-    const QList<QByteArray> teile = z.simplified().split(' ');
+    const QByteArray s = z.simplified();
+    const QList<QByteArray> teile = s.isEmpty() ? QList<QByteArray>() : s.split(' ');
     Koordinate k;
-    k.laenge = teile.size() > 0 ? zahlVorn(teile[0]) : 0;
-    k.breite = teile.size() > 1 ? zahlVorn(teile[1]) : 0;
+    if (teile.size() < 2) {
+        k.leer = true;
+        return k;
+    }
+    k.lesbar = koordinatenzahl(teile[0], k.laenge);
+    k.lesbar = koordinatenzahl(teile[1], k.breite) && k.lesbar;
     k.hoehe = teile.size() > 2 ? zahlVorn(teile[2]) : 0;
     return k;
 }
@@ -207,6 +235,9 @@ public:
         // a placemark cut off by the end of the file or a fault is not written
     }
 
+    // The points left out because their position cannot exist.
+    int ausgelassen() const { return ausgelassen_; }
+
 private:
     bool in(QStringView name, std::size_t vonOben = 0) const
     {
@@ -233,7 +264,41 @@ private:
     }
 
     // A name or description: in the file's encoding, line breaks as blanks.
-    QByteArray text(QXmlStreamReader& x) { return bytes(inhalt(x).simplified()).left(Textkapazitaet); }
+    // Markup written into it without CDATA ("Some<br/>HTML<br/>content")
+    // parts its texts by a blank, except the inline kinds that sit inside
+    // words ("<b>fett</b>"), so that words do not run together.
+    QByteArray text(QXmlStreamReader& x)
+    {
+        QString t;
+        int tiefe = 0;
+        while (!x.atEnd()) {
+            const QXmlStreamReader::TokenType art = x.readNext();
+            if (art == QXmlStreamReader::Characters || art == QXmlStreamReader::EntityReference) {
+                t += x.text();
+            } else if (art == QXmlStreamReader::StartElement || art == QXmlStreamReader::EndElement) {
+                if (art == QXmlStreamReader::EndElement && tiefe-- == 0)
+                    break;
+                if (art == QXmlStreamReader::StartElement)
+                    ++tiefe;
+                if (!imWort(lokal(x.name())))
+                    t += u' ';
+            }
+        }
+        pfad_.pop_back();
+        return bytes(t.simplified()).left(Textkapazitaet);
+    }
+
+    // HTML markup that changes the look of letters, not the flow of lines.
+    static bool imWort(QStringView name)
+    {
+        static const char16_t* const Inline[] = {u"a",   u"abbr", u"b",     u"big",  u"code", u"em",
+                                                  u"font", u"i",  u"small", u"span", u"strong", u"sub",
+                                                  u"sup", u"tt",  u"u",     u"s",    u"mark"};
+        for (const char16_t* n : Inline)
+            if (name.compare(QStringView(n), Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    }
 
     void anfang(QXmlStreamReader& x)
     {
@@ -256,9 +321,13 @@ private:
         } else if (name == u"when" && in(u"Track", 1)) {
             spurteile_.back().zeiten.push_back(parsegpxzeit(inhalt(x).trimmed().toLatin1()));
         } else if (name == u"coord" && in(u"Track", 1)) {
-            aktuell_ = gxKoordinate(inhalt(x).toLatin1());
-            gelesen_ = true;
-            spurteile_.back().punkte.push_back(aktuell_);
+            // an empty one keeps its place, so that its when is left out with it
+            const Koordinate k = gxKoordinate(inhalt(x).toLatin1());
+            if (!k.leer) {
+                aktuell_ = k;
+                gelesen_ = true;
+            }
+            spurteile_.back().punkte.push_back(k);
         }
     }
 
@@ -315,9 +384,20 @@ private:
         datei.schreibe(TTrackSatz::ende());
     }
 
+    // Whether a point of this position is written; one whose position
+    // cannot exist counts, an empty one is no point.
+    bool moeglich(const Koordinate& k)
+    {
+        if (!k.moeglich() && !k.leer)
+            ++ausgelassen_;
+        return k.moeglich();
+    }
+
     void schreibePlacemark()
     {
         for (const Koordinate& k : punkte_) {
+            if (!moeglich(k))
+                continue;
             TObjektSatz s;
             s.Nummer = int32_t(poi_.anzahl());
             s.Art = 1;
@@ -333,20 +413,30 @@ private:
         }
         // each line string a route, also those of one multi-geometry
         for (const std::vector<Koordinate>& linie : linien_) {
+            bool geschrieben = false;
             for (const Koordinate& k : linie)
-                route_.schreibe(TTrackSatz::punkt(k.breite, k.laenge, k.hoehe));
-            texteUndEnde(route_);
+                if (moeglich(k)) {
+                    route_.schreibe(TTrackSatz::punkt(k.breite, k.laenge, k.hoehe));
+                    geschrieben = true;
+                }
+            if (geschrieben)
+                texteUndEnde(route_);
         }
         // the gx:Tracks of a placemark (of a gx:MultiTrack) are the segments
         // of one track, each point with its time
         int teile = 0;
         for (const Spurteil& t : spurteile_) {
+            // each point with its time; one left out takes its time with it
             const std::size_t n = std::min(t.punkte.size(), t.zeiten.size());
-            if (n == 0)
+            std::vector<std::size_t> gute;
+            for (std::size_t i = 0; i < n; ++i)
+                if (moeglich(t.punkte[i]))
+                    gute.push_back(i);
+            if (gute.empty())
                 continue;
             if (teile++ > 0)
                 track_.schreibe(TTrackSatz::ende(TTrackSatz::Segmentende));
-            for (std::size_t i = 0; i < n; ++i) {
+            for (const std::size_t i : gute) {
                 const Koordinate& k = t.punkte[i];
                 track_.schreibe(TTrackSatz::punkt(k.breite, k.laenge, k.hoehe));
                 track_.schreibe(TTrackSatz::zeitsatz(t.zeiten[i], 0, 0));
@@ -363,6 +453,7 @@ private:
     std::vector<QString> pfad_; // the open elements, the innermost last
     bool inPlacemark_ = false;
     bool gelesen_ = false; // a coordinate has been read from the file
+    int ausgelassen_ = 0;
     QByteArray name_, beschreibung_;
     Koordinate aktuell_;
     std::vector<Koordinate> punkte_;
@@ -372,10 +463,11 @@ private:
 
 } // namespace
 
-void leseKml(QIODevice& quelle, SatzAnhaenger& poi, SatzAnhaenger& route, SatzAnhaenger& track)
+int leseKml(QIODevice& quelle, SatzAnhaenger& poi, SatzAnhaenger& route, SatzAnhaenger& track)
 {
     KmlLeser leser(poi, route, track);
     leser.lies(quelle);
+    return leser.ausgelassen();
 }
 
 } // namespace project

@@ -13,7 +13,8 @@ namespace project {
 
 // Appends the placemarks of `quelle`: points to `poi`, line strings to
 // `route`, gx:Track tracks to `track`. A file that stops being well-formed
-// keeps the placemarks completed before the fault.
-void leseKml(QIODevice& quelle, SatzAnhaenger& poi, SatzAnhaenger& route, SatzAnhaenger& track);
+// keeps the placemarks completed before the fault. Points whose position
+// cannot exist are left out; the result is their number.
+int leseKml(QIODevice& quelle, SatzAnhaenger& poi, SatzAnhaenger& route, SatzAnhaenger& track);
 
 } // namespace project

@@ -77,27 +77,87 @@ TEST(FormatFlaeche, DecimalsByMagnitudeAndSquareMetresBelowAHundredth)
     }
 }
 
-// Areas of measurements that do not cross 180°, as the window computed them
-// before it learned to take a measurement across 180° in one piece: the
-// same bits.
-TEST(MessFlaeche, MeasurementsAwayFrom180KeepTheirBits)
+// Areas of measurements whose first point lies at 0° longitude, as the
+// window has always computed them: the same bits. Longitudes are taken from
+// the first point's, which at 0° changes nothing.
+TEST(MessFlaeche, MeasurementsBeginningAt0KeepTheirBits)
 {
     struct Fall {
         std::vector<TMesspunkt> punkte;
         uint64_t bits;
     };
     const Fall faelle[] = {
-        {{{54.50, 10.20}, {54.52, 10.21}, {54.53, 10.26}, {54.49, 10.28}}, 0x3f528cc1f8175800},
         {{{0, 0}, {0, 1.0 / 60}, {1.0 / 60, 1.0 / 60}}, 0x3f223456789abcdf},
-        {{{52.0, 179.1}, {52.05, 179.9}, {51.93, 179.97}, {52.0, 179.1}}, 0x3f9f5cc3435a7000},
-        {{{-33.9, 18.4}, {-34.2, 18.45}, {-34.1, 18.9}, {-33.85, 18.7}, {-33.7, 18.5}}, 0x3fbdb7236347bb40},
-        {{{50, -5}, {55, 10}, {45, 20}}, 0x405070ec96a1b608},
-        {{{10, -80}, {12, 90}, {-5, 60}}, 0x4095b6c3289088e0},
-        {{{-12.5, -179.8}, {-12.6, -179.1}, {-12.9, -179.5}}, 0x3fbf31570431ed80},
+        {{{10, 0}, {30, 20}, {50, 5}}, 0x4073a4551e7d1dbc},
+        {{{54.50, 0}, {54.52, 0.01}, {54.53, 0.06}, {54.49, 0.08}}, 0x3f528ccaaf604000},
+        {{{-40, -0.0}, {-41, -3}, {-39, -2.5}, {-40, -0.0}}, 0x4000d3f624532da0},
     };
     for (const Fall& f : faelle) {
         const double a = editors::messflaeche(f.punkte.data(), int(f.punkte.size()));
         EXPECT_EQ(std::bit_cast<uint64_t>(a), f.bits) << a;
+    }
+}
+
+// Polygons the window measures, as (latitude, longitude), each with its
+// area on the WGS84 ellipsoid from GeographicLib's Planimeter
+// (`Planimeter -p 3`, one vertex "lat lon" a line), square metres.
+struct Vieleck {
+    const char* was;
+    std::vector<TMesspunkt> ecken;
+    double planimeter;
+};
+const Vieleck Vielecke[] = {
+    {"triangle 10N-50N", {{10, 0}, {30, 20}, {50, 5}}, 3875628020966},
+    {"Kiel", {{54.50, 10.20}, {54.52, 10.21}, {54.53, 10.26}, {54.49, 10.28}}, 14058981},
+    {"equator, 1 nm legs", {{0, 0}, {0, 1.0 / 60}, {1.0 / 60, 1.0 / 60}}, 1709593},
+    {"Cape Town", {{-33.9, 18.4}, {-34.2, 18.45}, {-34.1, 18.9}, {-33.85, 18.7}, {-33.7, 18.5}}, 1435224379},
+    {"Fiji, across 180", {{-17.0, -179.88}, {-16.8, 179.85}, {-17.1, 179.7}, {-17.3, 179.98}}, 1313655478},
+    {"60N", {{60, 5}, {60.2, 5.1}, {60.1, 5.5}}, 278774018},
+};
+
+// `ecken` moved east by `um` degrees, the longitudes back in -180..180.
+std::vector<TMesspunkt> verschoben(const std::vector<TMesspunkt>& ecken, double um)
+{
+    std::vector<TMesspunkt> v;
+    for (const TMesspunkt& e : ecken) {
+        double l = std::fmod(e.Laenge + um, 360.0);
+        l = l > 180 ? l - 360 : l < -180 ? l + 360 : l;
+        v.push_back({e.Breite, l});
+    }
+    return v;
+}
+
+const double Verschiebungen[] = {-170.5, -90, -3, 0.25, 45, 100, 170, 179.9, 359};
+
+// Where a shape lies east or west does not change its area: the same
+// polygon moved to other longitudes, across 180° among them, measures the
+// same as where it was drawn.
+TEST(MessFlaeche, APolygonMovedInLongitudeMeasuresTheSame)
+{
+    for (const Vieleck& v : Vielecke) {
+        const double a = editors::messflaeche(v.ecken.data(), int(v.ecken.size()));
+        ASSERT_GT(a, 0) << v.was;
+        for (const double um : Verschiebungen) {
+            const std::vector<TMesspunkt> w = verschoben(v.ecken, um);
+            EXPECT_NEAR(editors::messflaeche(w.data(), int(w.size())), a, a * 1e-9) << v.was << " moved " << um;
+        }
+    }
+}
+
+// The window's flat rule (one minute of latitude a nautical mile, the
+// longitude shrunk with the cosine of each vertex's latitude) against the
+// geodesic area on the ellipsoid: a degree of latitude there is 110.6 to
+// 111.7 km, not 111.12, and a degree of longitude up to 0.2 % longer than
+// the rule's, so areas up to 60° agree within 1 %, wherever they lie.
+TEST(MessFlaeche, AgreesWithTheEllipsoidalAreaWithinTheRulesError)
+{
+    const double m2JeQuadratgrad = 3600.0 * 1852 * 1852;
+    for (const Vieleck& v : Vielecke) {
+        for (const double um : Verschiebungen) {
+            const std::vector<TMesspunkt> w = verschoben(v.ecken, um);
+            const double m2 = editors::messflaeche(w.data(), int(w.size())) * m2JeQuadratgrad;
+            EXPECT_NEAR(m2, v.planimeter, v.planimeter * 0.01) << v.was << " moved " << um;
+        }
     }
 }
 
@@ -128,9 +188,7 @@ TEST(MessFlaeche, APolygonAcross180EnclosesWhatItDoesAwayFromIt)
         }
         const double a = editors::messflaeche(quer.data(), int(quer.size()));
         const double b = editors::messflaeche(weg.data(), int(weg.size()));
-        // x = longitude x cos latitude shifts unevenly with the longitude:
-        // the two differ in the fifth digit, not by whole turns of the earth
-        EXPECT_NEAR(a, b, b * 1e-4) << f.was;
+        EXPECT_NEAR(a, b, b * 1e-9) << f.was;
         if (f.nm2 > 0) {
             EXPECT_NEAR(a * 3600, f.nm2, f.nm2 * 0.01) << f.was;
         }
@@ -261,12 +319,12 @@ TEST_F(MessFormTest, PolygonClosesWithTheFirstPointAndKeepsTheArea)
         summe += meilen(p[i][0], p[i][1], p[(i + 1) % 4][0], p[(i + 1) % 4][1]);
     EXPECT_EQ(f->EntfxLabel->text(), editors::formatstrecke(summe));
     EXPECT_EQ(f->FlaechexLabel->text(), offeneFlaeche);
-    // Independent shoelace on x = lon * cos(lat): the same area.
+    // Independent shoelace on x = (lon - first lon) * cos(lat): the same area.
     double s = 0;
     for (int i = 0; i < 4; ++i) {
         const auto& a = p[i];
         const auto& b = p[(i + 1) % 4];
-        s += a[1] * std::cos(a[0] * M_PI / 180) * b[0] - b[1] * std::cos(b[0] * M_PI / 180) * a[0];
+        s += (a[1] - p[0][1]) * std::cos(a[0] * M_PI / 180) * b[0] - (b[1] - p[0][1]) * std::cos(b[0] * M_PI / 180) * a[0];
     }
     EXPECT_EQ(f->FlaechexLabel->text(), editors::formatflaeche(std::fabs(s) / 2));
     EXPECT_EQ(KartenForm->kartenCursor(), crCross);

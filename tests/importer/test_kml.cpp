@@ -1,7 +1,9 @@
 // KML placemarks into Poi.dat, Route.dat and Track.dat.
 #include "importtest.h"
 
+#include "platform/zahlen.h"
 #include "project/importkml.h"
+#include "project/meldung.h"
 #include "tests/common/testutil.h"
 
 #include <QDateTime>
@@ -399,6 +401,127 @@ TEST_F(Kml, NamesAndBrokenFiles)
             EXPECT_EQ(p[i].Breite, 2);
         }
     }
+}
+
+// A gx:Track whose coordinate is empty at some of its times (as a track
+// logger writes a fix it lost): those times are left out with their empty
+// coordinate, and no point lands at 0° 0°; a track with nothing else is no
+// track. An empty coordinate is no position that cannot exist: no message.
+TEST_F(Kml, AnEmptyGxCoordIsLeftOutWithItsWhen)
+{
+    QStringList meldungen;
+    const auto vorher = project::meldungsfunktion();
+    project::meldungsfunktion() = [&meldungen](const QString& m) { meldungen << m; };
+    importkml(testutil::fixture("kml/leere-gx-koordinate.kml"));
+    project::meldungsfunktion() = vorher;
+
+    const auto t = track();
+    ASSERT_EQ(t.size(), 3u * 2 + 2);
+    const double erwartet[3][4] = {{54.1, 10.1, 3, 1}, {54.3, 10.3, 5, 3}, {54.5, 10.5, 7, 5}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(t[2 * i].Art, TTrackSatz::Punkt);
+        EXPECT_EQ(t[2 * i].breite(), erwartet[i][0]);
+        EXPECT_EQ(t[2 * i].laenge(), erwartet[i][1]);
+        EXPECT_EQ(t[2 * i].hoehe(), erwartet[i][2]);
+        EXPECT_NEAR(t[2 * i + 1].zeit(), tageszeit(QString("2021-06-30T14:05:0%1Z").arg(erwartet[i][3])), 1e-9);
+    }
+    EXPECT_EQ(t[6].Text, "Spur");
+    EXPECT_EQ(t[7].Art, TTrackSatz::Ende);
+    EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('|').toStdString();
+}
+
+// Markup written into a description without CDATA, as GDAL and web pages
+// leave it: the texts between the tags stay apart by a blank (the record
+// holds one line), inline markup inside a word joins it as written.
+TEST_F(Kml, MarkupInADescriptionKeepsItsWordsApart)
+{
+    importkml(testutil::fixture("kml/beschreibung-markup.kml"));
+    const auto p = poi();
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_EQ(p[0].Text, "Zeilen-Some HTML content");
+    EXPECT_EQ(p[1].Text, "Absätze-Erste Zeile zweite dritte eins zwei");
+    EXPECT_EQ(p[2].Text, "Im Wort-ein fetter Text mit Verweis.");
+}
+
+// Positions that cannot exist (a latitude beyond ±90°, a longitude beyond
+// ±180°, a number no double holds) are left out, as a point, as a vertex of
+// a line string and as a point of a gx:Track with its time, and the import
+// names their number; the limits themselves are positions.
+TEST_F(Kml, PositionsThatCannotExistAreLeftOutAndCounted)
+{
+    struct Fall {
+        const char* lat;
+        const char* lon;
+        bool moeglich;
+    };
+    const Fall faelle[] = {
+        {"95", "10", false},     {"54", "200", false},          {"54", "181", false},
+        {"-90.0000001", "10", false}, {"1e308", "10", false},   {"1e400", "10", false},
+        {"54", "-1e400", false}, {"54", "180.0000001", false},  {"90", "180", true},
+        {"-90", "-180", true},   {"1e-400", "-179.9999999", true},
+    };
+    QStringList meldungen;
+    const auto vorher = project::meldungsfunktion();
+    project::meldungsfunktion() = [&meldungen](const QString& m) { meldungen << m; };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.lat) + " " + f.lon);
+        leereDatenordner();
+        meldungen.clear();
+        const QByteArray lat(f.lat), lon(f.lon);
+        const QString datei = kml(
+            "<kml xmlns:gx=\"http://www.google.com/kml/ext/2.2\"><Document>\n"
+            "<Placemark><name>P</name><Point><coordinates>" + lon + "," + lat + ",5</coordinates></Point></Placemark>\n"
+            "<Placemark><name>L</name><LineString><coordinates>10.1,54.1 " + lon + "," + lat +
+            " 10.2,54.2</coordinates></LineString></Placemark>\n"
+            "<Placemark><name>T</name><gx:Track><when>2021-06-30T14:05:01Z</when><when>2021-06-30T14:05:02Z</when>"
+            "<when>2021-06-30T14:05:03Z</when><gx:coord>10.1 54.1 0</gx:coord><gx:coord>" + lon + " " + lat +
+            " 0</gx:coord><gx:coord>10.2 54.2 0</gx:coord></gx:Track></Placemark>\n"
+            "</Document></kml>\n");
+        importkml(datei);
+        const auto p = poi();
+        const auto r = route();
+        const auto t = track();
+        const double b = platform::val(lat), l = platform::val(lon);
+        if (f.moeglich) {
+            ASSERT_EQ(p.size(), 1u);
+            EXPECT_EQ(p[0].Breite, b);
+            EXPECT_EQ(p[0].Laenge, l);
+            ASSERT_EQ(r.size(), 3u + 2);
+            EXPECT_EQ(r[1].breite(), b);
+            EXPECT_EQ(r[1].laenge(), l);
+            ASSERT_EQ(t.size(), 3u * 2 + 2);
+            EXPECT_EQ(t[2].breite(), b);
+            EXPECT_EQ(t[2].laenge(), l);
+            EXPECT_TRUE(meldungen.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(p.empty());
+        // the line and the track keep their good points, the track its times
+        ASSERT_EQ(r.size(), 2u + 2);
+        EXPECT_EQ(r[0].breite(), 54.1);
+        EXPECT_EQ(r[1].breite(), 54.2);
+        ASSERT_EQ(t.size(), 2u * 2 + 2);
+        EXPECT_EQ(t[0].breite(), 54.1);
+        EXPECT_EQ(t[2].breite(), 54.2);
+        EXPECT_NEAR(t[3].zeit(), tageszeit("2021-06-30T14:05:03Z"), 1e-9);
+        ASSERT_EQ(meldungen.size(), 1);
+        EXPECT_EQ(meldungen[0], QString::fromUtf8("3 Punkte mit unmöglicher Position wurden nicht importiert "
+                                                  "(Breite höchstens 90°, Länge höchstens 180°):\n") +
+                                    QDir::toNativeSeparators(datei));
+    }
+    // one such point alone: said in the singular; a line of nothing else is
+    // no route
+    leereDatenordner();
+    meldungen.clear();
+    const QString einer =
+        kml("<kml><Placemark><LineString><coordinates>10,95</coordinates></LineString></Placemark></kml>");
+    importkml(einer);
+    EXPECT_FALSE(QFile::exists(dat(project::RouteDat)));
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_EQ(meldungen[0], QString::fromUtf8("1 Punkt mit unmöglicher Position wurde nicht importiert "
+                                              "(Breite höchstens 90°, Länge höchstens 180°):\n") +
+                                QDir::toNativeSeparators(einer));
+    project::meldungsfunktion() = vorher;
 }
 
 // Points and lines of the working files, as sequences of (lon, lat, alt):

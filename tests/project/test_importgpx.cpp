@@ -2,6 +2,7 @@
 #include "projekttest.h"
 
 #include "platform/datumzeit.h"
+#include "platform/zahlen.h"
 #include "project/importgpx.h"
 
 #include <QListWidget>
@@ -170,6 +171,71 @@ TEST_F(GpxTest, WaypointsGoToTheFileOfTheirSymbol)
     const auto poi2 = leseObjektDatei(dat(project::PoiDat));
     ASSERT_EQ(poi2.size(), 5u);
     EXPECT_EQ(poi2[4].Nummer, 4);
+}
+
+// Positions that cannot exist (a latitude beyond ±90°, a longitude beyond
+// ±180°, a number no double holds) are left out, as waypoint, as track point
+// with its time and as route point, open or self-closing, and the import
+// names their number; the limits themselves are positions.
+TEST_F(GpxTest, PositionsThatCannotExistAreLeftOutAndCounted)
+{
+    struct Fall {
+        const char* lat;
+        const char* lon;
+        bool moeglich;
+    };
+    const Fall faelle[] = {
+        {"95", "10", false},     {"54", "200", false},          {"54", "181", false},
+        {"-90.0000001", "10", false}, {"1e308", "10", false},   {"1e400", "10", false},
+        {"54", "-1e400", false}, {"54", "180.0000001", false},  {"90", "180", true},
+        {"-90", "-180", true},   {"1e-400", "-179.9999999", true},
+    };
+    QStringList meldungen;
+    project::meldungsfunktion() = [&meldungen](const QString& m) { meldungen << m; };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.lat) + " " + f.lon);
+        leereDatenordner();
+        meldungen.clear();
+        const QByteArray lage = "lat=\"" + QByteArray(f.lat) + "\" lon=\"" + QByteArray(f.lon) + "\"";
+        const QString p = gpx("lage.gpx", "<gpx>\n<wpt " + lage + "><name>W</name></wpt>\n"
+                                          "<trk><name>T</name><trkseg>\n"
+                                          "<trkpt lat=\"54.1\" lon=\"10.1\"><time>2021-06-30T14:05:01Z</time></trkpt>\n"
+                                          "<trkpt " + lage + "><time>2021-06-30T14:05:02Z</time></trkpt>\n"
+                                          "<trkpt " + lage + "/>\n"
+                                          "<trkpt lat=\"54.2\" lon=\"10.2\"><time>2021-06-30T14:05:03Z</time></trkpt>\n"
+                                          "</trkseg></trk>\n"
+                                          "<rte><rtept " + lage + "/><rtept " + lage + "><ele>3</ele></rtept>"
+                                          "<rtept lat=\"54.3\" lon=\"10.3\"/></rte>\n</gpx>\n");
+        importgpx(p);
+        const auto poi = leseObjektDatei(dat(project::PoiDat));
+        const auto t = leseTrackDatei(dat(project::TrackDat));
+        const auto r = leseTrackDatei(dat(project::RouteDat));
+        const double b = platform::val(QByteArray(f.lat)), l = platform::val(QByteArray(f.lon));
+        if (f.moeglich) {
+            ASSERT_EQ(poi.size(), 1u);
+            EXPECT_EQ(poi[0].Breite, b);
+            EXPECT_EQ(poi[0].Laenge, l);
+            EXPECT_EQ(arten(t), (std::vector<int>{1, 2, 1, 2, 1, 1, 2, 9, 3, 0}));
+            EXPECT_EQ(t[2].breite(), b);
+            EXPECT_EQ(t[4].laenge(), l);
+            EXPECT_EQ(arten(r), (std::vector<int>{1, 1, 1, 0}));
+            EXPECT_EQ(r[1].breite(), b);
+            EXPECT_TRUE(meldungen.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(poi.empty());
+        // the track keeps its good points with their own times
+        ASSERT_EQ(arten(t), (std::vector<int>{1, 2, 1, 2, 9, 3, 0}));
+        EXPECT_EQ(t[0].breite(), 54.1);
+        EXPECT_EQ(t[2].breite(), 54.2);
+        EXPECT_NEAR(t[3].zeit(), platform::encodeDateTime(2021, 6, 30, 14, 5, 3), 1e-9);
+        ASSERT_EQ(arten(r), (std::vector<int>{1, 0}));
+        EXPECT_EQ(r[0].breite(), 54.3);
+        ASSERT_EQ(meldungen.size(), 1);
+        EXPECT_EQ(meldungen[0], QString::fromUtf8("5 Punkte mit unmöglicher Position wurden nicht importiert "
+                                                  "(Breite höchstens 90°, Länge höchstens 180°):\n") +
+                                    QDir::toNativeSeparators(p));
+    }
 }
 
 TEST_F(GpxTest, BrokenAndMissingFilesLeaveConsistentFiles)
