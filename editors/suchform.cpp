@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -576,7 +577,13 @@ void TSuchForm::keyPressEvent(QKeyEvent* e)
 
 bool TSuchForm::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == TextEdit && e->type() == QEvent::FocusIn)
-        suchreset();
+    // Entering the text field resets; the window becoming active again (a
+    // click into it after a look at the map) or a closed pop-up menu giving
+    // the focus back does not, so that OK then searches on.
+    if (o == TextEdit && e->type() == QEvent::FocusIn) {
+        const Qt::FocusReason grund = static_cast<QFocusEvent*>(e)->reason();
+        if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason)
+            suchreset();
+    }
     return QDialog::eventFilter(o, e);
 }

@@ -1,6 +1,7 @@
 // The search window on a real X server: F6 on the main window, the text
 // typed, Enter; a street found in the OSM cache is shown under its own name
-// on a node of that street, searching on and the back step with real input.
+// on a node of that street; searching on after a click into the main window,
+// and the back step, with real input.
 #include "tests/common/xecht.h"
 
 #include "app/formulare.h"
@@ -19,6 +20,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QToolBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,9 +106,13 @@ TEST(XOsmSuche, F6FindsAStreetAndShowsItOnTheStreet)
     EXPECT_LE(abstandZu(knoten, Karte.Hochwert, Karte.Rechtswert), 50.0);
     const double ersteB = Karte.Hochwert, ersteL = Karte.Rechtswert;
 
-    // Enter searches on: the other way of that name
+    // A look at the main window and a click on OK search on: the other way
+    // of that name
+    // (the empty end of the tool bar)
+    testutil::xKlick(PelagorForm->ToolBar, QPoint(PelagorForm->ToolBar->width() - 8, PelagorForm->ToolBar->height() / 2));
+    ASSERT_TRUE(testutil::xWarte([] { return PelagorForm->isActiveWindow(); }));
     SuchForm->ListBox->clear();
-    testutil::xTasten({"Return"});
+    testutil::xKlick(SuchForm->OKBitBtn);
     ASSERT_TRUE(testutil::xWarte([] { return !ersteZeile().isEmpty(); }));
     EXPECT_EQ(ersteZeile().toStdString(), "OSM-Name: Rue Grimaldi");
     EXPECT_EQ(SuchForm->AnzahlxLabel->text(), "2");
