@@ -145,26 +145,29 @@ QString endetVorzeitig(const QString& quelle)
 }
 
 // The tail of a document (its last bytes) as read before the conversion:
-// Abgeschnitten when it plainly does not end with the root's end tag, Ganz
-// when it does, Unklar when a comment or instruction closes it (the reading
-// itself then decides).
+// Ganz when it ends with the root's end tag, Abgeschnitten when that tag is
+// nowhere in it, Unklar when something else follows it or a comment or
+// instruction closes the text (the reading itself then decides).
 enum class Schluss { Ganz, Abgeschnitten, Unklar };
 constexpr qsizetype SchlussLaenge = 4096;
 
 Schluss schlussVon(const QByteArray& tail)
 {
+    auto leer = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     qsizetype e = tail.size();
-    while (e > 0 && (tail[e - 1] == ' ' || tail[e - 1] == '\t' || tail[e - 1] == '\n' || tail[e - 1] == '\r'))
+    while (e > 0 && leer(tail[e - 1]))
         --e;
     const QByteArrayView t(tail.constData(), e);
-    if (t.endsWith("-->") || t.endsWith("?>"))
+    if (t.endsWith('>')) {
+        qsizetype i = t.size() - 1;
+        while (i > 0 && leer(t[i - 1]))
+            --i;
+        if (t.first(i).endsWith("</osm"))
+            return Schluss::Ganz;
+    }
+    if (t.contains("</osm") || t.endsWith("-->") || t.endsWith("?>"))
         return Schluss::Unklar;
-    if (!t.endsWith('>'))
-        return Schluss::Abgeschnitten;
-    qsizetype i = t.size() - 1;
-    while (i > 0 && (t[i - 1] == ' ' || t[i - 1] == '\t' || t[i - 1] == '\n' || t[i - 1] == '\r'))
-        --i;
-    return t.first(i).endsWith("</osm") ? Schluss::Ganz : Schluss::Abgeschnitten;
+    return Schluss::Abgeschnitten;
 }
 
 // ------------------------------------------------------------ inflate

@@ -609,6 +609,7 @@ TEST(OsmKonverter, AbgeschnitteneQuellenWerdenAbgelehnt)
         {"whole", ganz, false, true},
         {"whole, a comment behind it", ganz + "<!-- Ende -->\n\n", false, true},
         {"whole, blanks in the end tag", ohneEnde + "</osm  >", false, true},
+        {"whole, bytes behind it", ganz + QByteArray(3, '\0'), false, true},
         {"whole, packed", ganz, true, true},
     };
     for (const auto& f : faelle) {
