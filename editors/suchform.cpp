@@ -10,6 +10,7 @@
 #include "mapview/einstellungen.h"
 #include "mapview/fensterregister.h"
 #include "mapview/kartenzustand.h"
+#include "osm/osmsatz.h"
 #include "osm/osmtext.h"
 #include "platform/standardsymbol.h"
 #include "platform/cp1252.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -335,6 +337,10 @@ void TSuchForm::OKBitBtnClick()
             bool gesehen1 = false, gesehen2 = false;
             QString offen1, offen2;
             QByteArray gesammelt;
+            // the object's first way line (its vertices in Osmheli.osx), -1
+            // for none; the result lines before the object
+            int64_t linie = -1;
+            int listeVorher = ListBox->count();
             auto vergiss = [&] {
                 breite = laenge = -999;
                 gefundenIn = QStringLiteral("OSM");
@@ -342,6 +348,8 @@ void TSuchForm::OKBitBtnClick()
                 offen1.clear();
                 offen2.clear();
                 anzeigename.clear();
+                linie = -1;
+                listeVorher = ListBox->count();
             };
             int64_t nr = SuchOsmSatz;
             int64_t endmarke = -1;
@@ -365,10 +373,35 @@ void TSuchForm::OKBitBtnClick()
                     laenge = parsemaske(t.mid(17, 12));
                     continue;
                 }
+                if (gesammelt.isEmpty() && t.startsWith("li ")) {
+                    bool ok = false;
+                    const int64_t n = t.mid(2, 15).trimmed().toLongLong(&ok);
+                    if (ok && linie < 0)
+                        linie = n;
+                    continue;
+                }
                 if (t == "**") {
+                    // A way or area has no position line: it is shown at a
+                    // vertex of its own line, the middle one.
+                    if (gefunden && breite <= -90 && linie >= 0) {
+                        const auto lauf = osm::leseHeliLaufDatei(
+                            platform::ordner().OsmOrdner + QString::fromLatin1(osm::OsmHeliDatei), linie);
+                        if (!lauf.empty()) {
+                            const auto& [b, l] = lauf[lauf.size() / 2];
+                            breite = b / 1e7;
+                            laenge = l / 1e7;
+                        }
+                    }
+                    // A hit without any place cannot be shown; its lines go
+                    // with it, and nothing of it passes to the next object.
+                    if (gefunden && breite <= -90) {
+                        while (ListBox->count() > listeVorher)
+                            delete ListBox->takeItem(ListBox->count() - 1);
+                        gefunden = false;
+                    }
                     if (!gefunden) {
                         vergiss();
-                    } else if (breite > -90) {
+                    } else {
                         endmarke = satz;
                         break;
                     }
@@ -544,7 +577,13 @@ void TSuchForm::keyPressEvent(QKeyEvent* e)
 
 bool TSuchForm::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == TextEdit && e->type() == QEvent::FocusIn)
-        suchreset();
+    // Entering the text field resets; the window becoming active again (a
+    // click into it after a look at the map) or a closed pop-up menu giving
+    // the focus back does not, so that OK then searches on.
+    if (o == TextEdit && e->type() == QEvent::FocusIn) {
+        const Qt::FocusReason grund = static_cast<QFocusEvent*>(e)->reason();
+        if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason)
+            suchreset();
+    }
     return QDialog::eventFilter(o, e);
 }

@@ -133,6 +133,43 @@ int32_t saettige(double v)
     return int32_t(platform::roundEven(v));
 }
 
+// ------------------------------------------------------------ end of the document
+
+// A source is whole when its root element ends: "</osm>" is its last tag.
+// A file cut short (a download broken off, a copy that stopped) ends before
+// it, often inside an element; it is refused like a packed source cut short,
+// so that it never replaces a complete earlier set of the same file.
+QString endetVorzeitig(const QString& quelle)
+{
+    return quelle + QString::fromUtf8(": die Datei endet vorzeitig (ohne Abschluss </osm>), sie ist unvollständig");
+}
+
+// The tail of a document (its last bytes) as read before the conversion:
+// Ganz when it ends with the root's end tag, Abgeschnitten when that tag is
+// nowhere in it, Unklar when something else follows it or a comment or
+// instruction closes the text (the reading itself then decides).
+enum class Schluss { Ganz, Abgeschnitten, Unklar };
+constexpr qsizetype SchlussLaenge = 4096;
+
+Schluss schlussVon(const QByteArray& tail)
+{
+    auto leer = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    qsizetype e = tail.size();
+    while (e > 0 && leer(tail[e - 1]))
+        --e;
+    const QByteArrayView t(tail.constData(), e);
+    if (t.endsWith('>')) {
+        qsizetype i = t.size() - 1;
+        while (i > 0 && leer(t[i - 1]))
+            --i;
+        if (t.first(i).endsWith("</osm"))
+            return Schluss::Ganz;
+    }
+    if (t.contains("</osm") || t.endsWith("-->") || t.endsWith("?>"))
+        return Schluss::Unklar;
+    return Schluss::Abgeschnitten;
+}
+
 // ------------------------------------------------------------ inflate
 
 // The content of a packed source (one zlib stream), inflated while it is
@@ -166,15 +203,20 @@ public:
     bool isSequential() const override { return true; }
 
     // Inflates the whole stream once without keeping it: empty when it is
-    // sound and within the limit, else why not.
+    // sound, within the limit and holds a whole document, else why not.
     static QString pruefe(const QString& quelle, int64_t grenze)
     {
         Entpacker e(quelle, grenze);
         if (!e.oeffnen())
             return e.fehler();
         QByteArray puffer(1 << 20, Qt::Uninitialized);
-        while (e.read(puffer.data(), puffer.size()) > 0) {
+        QByteArray schluss;
+        for (qint64 n; (n = e.read(puffer.data(), puffer.size())) > 0;) {
+            schluss += QByteArrayView(puffer.constData(), n);
+            schluss = schluss.right(SchlussLaenge);
         }
+        if (e.fehler().isEmpty() && schlussVon(schluss) == Schluss::Abgeschnitten)
+            return endetVorzeitig(quelle);
         return e.fehler();
     }
 
@@ -494,7 +536,8 @@ private:
     void masstab(const OsmXmlTag& t);
     void kategorieWahl();
     void ringeBauen();
-    void parse(QIODevice& dev);
+    // false when the document ends before its root element's end tag
+    bool parse(QIODevice& dev);
 
     QString ordner_;
     OsmKapazitaeten kap_;
@@ -1107,11 +1150,14 @@ void Konverter::masstab(const OsmXmlTag& t)
         z_.MasstabMax = saettige(v);
 }
 
-void Konverter::parse(QIODevice& dev)
+bool Konverter::parse(QIODevice& dev)
 {
     OsmXmlLeser leser(&dev, kap_.elementGrenze);
     OsmXmlTag t;
+    bool wurzelZu = false;
     while (leser.naechster(t)) {
+        if (t.ende && t.name == "osm")
+            wurzelZu = true;
         switch (zustand_) {
         case Zustand::InKnoten:
             if (t.name == "node" && t.ende)
@@ -1158,9 +1204,11 @@ void Konverter::parse(QIODevice& dev)
         if (attrPuffer_.size() > (64 << 10))
             puffernLeeren(attrs_, attrPuffer_);
     }
-    // An element cut off by the end of the file writes no object.
+    // A tag beyond the limit or a failed read ends the conversion; a file
+    // cut short is told by the missing end tag of its root.
     if (leser.fehler())
         throw OsmDateiFehler(QString::fromUtf8("Die Datei enthält ein Element über 64 MB oder lässt sich nicht lesen").toStdString());
+    return wurzelZu;
 }
 
 OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
@@ -1191,6 +1239,20 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         ein = std::make_unique<QFile>(pfad);
         if (!ein->open(QIODevice::ReadOnly)) {
             erg_.fehler = pfad + QString::fromUtf8(" kann nicht geöffnet werden");
+            return erg_;
+        }
+        // a file cut short is refused before the cache is touched
+        const qint64 groesse = ein->size();
+        if (!ein->seek(std::max<qint64>(0, groesse - SchlussLaenge))) {
+            erg_.fehler = pfad + QString::fromUtf8(" kann nicht gelesen werden");
+            return erg_;
+        }
+        if (schlussVon(ein->read(SchlussLaenge)) == Schluss::Abgeschnitten) {
+            erg_.fehler = endetVorzeitig(pfad);
+            return erg_;
+        }
+        if (!ein->seek(0)) {
+            erg_.fehler = pfad + QString::fromUtf8(" kann nicht gelesen werden");
             return erg_;
         }
     } else {
@@ -1267,8 +1329,9 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         wege_ = std::make_unique<OsmIdSpeicher>(24, kap_.wegBlock, arbeitsdatei(OsmWayDatei));
         geo_ = std::make_unique<OsmStromSpeicher>(Stroeme, datei(OsmGeoDatei));
 
+        bool ganz = false;
         try {
-            parse(*ein);
+            ganz = parse(*ein);
         } catch (const OsmDateiFehler&) {
             // a packed source that changed since it was checked
             if (gepackt && !gepackt->fehler().isEmpty())
@@ -1277,6 +1340,9 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         }
         if (gepackt && !gepackt->fehler().isEmpty())
             throw OsmDateiFehler(gepackt->fehler().toStdString());
+        // (a source that changed since its end was looked at)
+        if (!ganz)
+            throw OsmDateiFehler(endetVorzeitig(pfad).toStdString());
         knoten_->abschliessen();
         refs_->abschliessen();
         wege_->abschliessen();

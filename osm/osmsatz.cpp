@@ -356,6 +356,30 @@ std::vector<std::pair<int32_t, int32_t>> leseHeliLauf(const QByteArray& data, in
     return v;
 }
 
+std::vector<std::pair<int32_t, int32_t>> leseHeliLaufDatei(const QString& pfad, int64_t satz, int maxPaare)
+{
+    std::vector<std::pair<int32_t, int32_t>> v;
+    QFile f(pfad);
+    if (satz < 0 || !f.open(QIODevice::ReadOnly) || satz > f.size() / 4 || !f.seek(satz * 4))
+        return v;
+    // in pieces of 4,096 pairs: a way's run is short, an area's may be long
+    for (;;) {
+        const QByteArray stueck = f.read(int64_t(4096) * 8);
+        platform::ByteCursor c(stueck);
+        while (c.remaining() >= 8) {
+            if (int(v.size()) >= maxPaare)
+                return v;
+            const int32_t a = c.i32();
+            const int32_t b = c.i32();
+            if (a == 0 && b == 0)
+                return v;
+            v.emplace_back(a, b);
+        }
+        if (stueck.size() < int64_t(4096) * 8)
+            return v;
+    }
+}
+
 QByteArray osmBasisname(const QString& pfad)
 {
     QByteArray name = QFile::encodeName(QFileInfo(pfad).fileName()).left(127);

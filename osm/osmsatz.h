@@ -114,6 +114,9 @@ std::vector<AttrText> leseAttrAlle(const QByteArray& data);
 
 // Highlight runs: the pairs from record `satz` on until the pair 0, 0.
 std::vector<std::pair<int32_t, int32_t>> leseHeliLauf(const QByteArray& data, int64_t satz, int maxPaare = 1 << 20);
+// The same read from the file at `pfad` (only that run is read); empty when
+// the file cannot be read or `satz` lies beyond its end.
+std::vector<std::pair<int32_t, int32_t>> leseHeliLaufDatei(const QString& pfad, int64_t satz, int maxPaare = 1 << 20);
 
 // File names (all directly in OsmOrdner).
 inline const char* OsmCatalogDatei = "Osmcatalog.osx";

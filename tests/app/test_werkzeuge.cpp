@@ -3,6 +3,7 @@
 #include "platform/dateisperre.h"
 #include "tests/common/testutil.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <map>
 #include <unistd.h>
 #include <utility>
 
@@ -258,6 +260,62 @@ TEST(Werkzeuge, ConvertersNameACacheFolderTheyCannotMake)
             EXPECT_FALSE(meldung.contains("abgebrochen")) << lauf.fehler.constData();
         }
     }
+}
+
+// Every file of a folder with its bytes (the lock file aside), sub-folders
+// by their name.
+std::map<QString, QByteArray> ordnerinhalt(const QString& ordner)
+{
+    std::map<QString, QByteArray> d;
+    for (const QFileInfo& fi : QDir(ordner).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (fi.fileName() == platform::SperrDateiname)
+            continue;
+        QFile f(fi.absoluteFilePath());
+        d[fi.fileName()] = fi.isDir() ? QByteArray("<Ordner>") : (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?"));
+    }
+    return d;
+}
+
+// The whole of Monaco as osmium writes it, converted, then the same file cut
+// at 30 MB (as a download that broke off): osmconvert refuses it with the
+// reason in German and an error code, and the earlier set of that file, like
+// every other file of the cache, stays byte for byte.
+TEST(Werkzeuge, OsmconvertRefusesACutExtractAndKeepsTheEarlierSet)
+{
+    REQUIRE_TESTDATA("osm/monaco.osm.pbf");
+    const QString osmium = QStandardPaths::findExecutable("osmium");
+    if (osmium.isEmpty())
+        GTEST_SKIP() << "needs osmium-tool";
+    QTemporaryDir tmp;
+    const QString xml = tmp.path() + "/monaco.osm", cache = tmp.path() + "/cache/";
+    ASSERT_EQ(QProcess::execute(osmium, {"cat", testutil::testdata("osm/monaco.osm.pbf"), "-o", xml}), 0);
+    const Lauf ganz = starte("osmconvert", {"--cache", cache, xml});
+    ASSERT_EQ(ganz.code, 0) << ganz.fehler.constData();
+    ASSERT_TRUE(ganz.aus.contains("ways 27377")) << ganz.aus.constData();
+    const auto vorher = ordnerinhalt(cache);
+    ASSERT_GE(vorher.size(), 8u);
+
+    {
+        QFile f(xml);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(30'000'000));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    }
+    const Lauf geschnitten = starte("osmconvert", {"--cache", cache, xml});
+    EXPECT_EQ(geschnitten.code, 1);
+    EXPECT_EQ(QString::fromUtf8(geschnitten.fehler).trimmed().toStdString(),
+              ("osmconvert: Fehler: " + xml +
+               QString::fromUtf8(": die Datei endet vorzeitig (ohne Abschluss </osm>), sie ist unvollständig"))
+                  .toStdString());
+    const auto nachher = ordnerinhalt(cache);
+    QStringList namenVorher, namenNachher;
+    for (const auto& [name, daten] : vorher)
+        namenVorher << name;
+    for (const auto& [name, daten] : nachher)
+        namenNachher << name;
+    EXPECT_EQ(namenNachher.join(' ').toStdString(), namenVorher.join(' ').toStdString());
+    for (const auto& [name, daten] : vorher)
+        EXPECT_TRUE(nachher.count(name) && nachher.at(name) == daten) << name.toStdString() << " changed";
 }
 
 } // namespace

@@ -4,11 +4,16 @@
 #include "enc/encimport.h"
 #include "kartenumgebung.h"
 #include "osm/osmkonverter.h"
+#include "osm/osmsatz.h"
+#include "osm/osmtext.h"
 #include "platform/cp1252.h"
 #include "tests/common/testutil.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -165,5 +170,167 @@ TEST_F(SuchTest, ZweiBegriffeUndGrenzen)
     EXPECT_EQ(liste(), QStringList{"Not found"});
     suche("Zzyzxqq");
     EXPECT_EQ(liste(), QStringList{"Not found"});
+}
+
+// A hit in an object without a position line (a way, an area) is shown
+// under its own name at a vertex of its own line; a hit that has no place
+// at all is not shown, and never under the object after it.
+TEST_F(SuchTest, WegtrefferLiegenAufIhremWeg)
+{
+    const QString o = platform::ordner().OsmOrdner;
+    QByteArray attrs = osm::attrSatzKurz("Open Street Map");
+    for (const char* z : {"OSM: t", "Date: 2026-01-01", "**",                      // the file block
+                          "Name: Alpha", "Highway: primary", "li 2", "**",           // a way
+                          "Name: Gamma", "li 999999", "**",                           // its run is missing
+                          "Name: Beta", "Amenity: bench", "ll ll", "**"})             // a node
+        attrs += osm::attrSaetze(z);
+    // (the position line as the converter writes it)
+    const QByteArray ll = "ll" + osm::makebreite(43.7) + " / " + osm::makelaenge(7.4);
+    attrs.replace(osm::attrSaetze("ll ll"), osm::attrSaetze(ll));
+    QByteArray heli(8, '\0');
+    for (int32_t v : {437300000, 74200000, 437310000, 74210000, 437320000, 74220000, 0, 0})
+        heli.append(reinterpret_cast<const char*>(&v), 4);
+    {
+        QFile a(o + osm::OsmAttrsDatei), h(o + osm::OsmHeliDatei);
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly) && h.open(QIODevice::WriteOnly));
+        a.write(attrs);
+        h.write(heli);
+    }
+    const struct {
+        const char* begriff;
+        QString erste; // the first result line, "" for "Not found"
+        double breite, laenge;
+    } faelle[] = {
+        {"Alpha", "OSM-Name: Alpha", 43.731, 7.421},          // the middle vertex of three
+        {"primary", "OSM-Name: Alpha", 43.731, 7.421},
+        {"Gamma", "", 0, 0},
+        {"Beta", "OSM-Name: Beta", 43.7, 7.4},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.begriff);
+        Karte.Hochwert = 54.5;
+        Karte.Rechtswert = 10.25;
+        suche(f.begriff);
+        const QStringList l = liste();
+        ASSERT_FALSE(l.isEmpty());
+        if (f.erste.isEmpty()) {
+            EXPECT_EQ(l.join('|').toStdString(), "Not found");
+            EXPECT_EQ(Ebenen.MarkeSichtbar, 0);
+            EXPECT_EQ(Karte.Hochwert, 54.5);
+            continue;
+        }
+        EXPECT_EQ(l[0].toStdString(), f.erste.toStdString());
+        EXPECT_EQ(Ebenen.MarkeSichtbar, 1);
+        EXPECT_NEAR(Ebenen.MarkeHochwert, f.breite, 1e-4);
+        EXPECT_NEAR(Ebenen.MarkeRechtswert, f.laenge, 1e-4);
+    }
+    // "primary" is only in the way: searching on finds nothing more
+    suche("primary");
+    form->OKBitBtn->click();
+    EXPECT_EQ(liste(), QStringList{"1 Objects found"});
+}
+
+// The nodes of the ways named `name` in an OSM file, as osmium-tool places
+// them (latitude, longitude in degrees); empty when osmium is missing.
+std::vector<std::pair<double, double>> osmiumWegknoten(const QString& quelle, const QString& name, const QString& tmp)
+{
+    std::vector<std::pair<double, double>> v;
+    const QString osmium = QStandardPaths::findExecutable("osmium");
+    if (osmium.isEmpty())
+        return v;
+    const QString opl = tmp + "/wege.opl";
+    if (QProcess::execute(osmium, {"tags-filter", "--overwrite", "-f", "opl", "-o", opl, quelle, "w/name=" + name}) != 0)
+        return v;
+    QFile f(opl);
+    if (!f.open(QIODevice::ReadOnly))
+        return v;
+    for (const QByteArray& zeile : f.readAll().split('\n')) {
+        if (!zeile.startsWith('n'))
+            continue;
+        double lat = 999, lon = 999;
+        for (const QByteArray& feld : zeile.split(' ')) {
+            if (feld.startsWith('x'))
+                lon = feld.mid(1).toDouble();
+            else if (feld.startsWith('y'))
+                lat = feld.mid(1).toDouble();
+        }
+        if (lat < 999 && lon < 999)
+            v.emplace_back(lat, lon);
+    }
+    return v;
+}
+
+// Metres from a point to the nearest of `knoten`.
+double abstandZu(const std::vector<std::pair<double, double>>& knoten, double breite, double laenge)
+{
+    double best = 1e12;
+    for (const auto& [b, l] : knoten) {
+        const double dy = (b - breite) * 111195.0;
+        const double dx = (l - laenge) * 111195.0 * std::cos(breite * M_PI / 180.0);
+        best = std::min(best, std::hypot(dx, dy));
+    }
+    return best;
+}
+
+// "Rue Grimaldi" in the whole of Monaco: every hit under that name lies on
+// a node of a way of that name (osmium's list); none is shown under the
+// name and place of the object that follows it in the cache.
+TEST_F(SuchTest, RueGrimaldiInMonacoLiegtAufDerStrasse)
+{
+    REQUIRE_TESTDATA("osm/monaco.osm.pbf");
+    if (QStandardPaths::findExecutable("osmium").isEmpty())
+        GTEST_SKIP() << "needs osmium-tool";
+    QTemporaryDir tmp;
+    const QString pbf = testutil::testdata("osm/monaco.osm.pbf");
+    const QString xml = tmp.path() + "/monaco.osm";
+    ASSERT_EQ(QProcess::execute("osmium", {"cat", pbf, "-o", xml}), 0);
+    const auto knoten = osmiumWegknoten(pbf, QStringLiteral("Rue Grimaldi"), tmp.path());
+    ASSERT_GE(knoten.size(), 10u);
+    ASSERT_TRUE(osm::osmconvert(xml).ok);
+
+    suche(QStringLiteral("Rue Grimaldi"));
+    QStringList l = liste();
+    ASSERT_FALSE(l.isEmpty());
+    EXPECT_EQ(l[0].toStdString(), "OSM-Name: Rue Grimaldi");
+    EXPECT_EQ(Ebenen.MarkeSichtbar, 1);
+    EXPECT_EQ(Ebenen.MarkeHochwert, Karte.Hochwert);
+    EXPECT_EQ(Ebenen.MarkeRechtswert, Karte.Rechtswert);
+    EXPECT_LE(abstandZu(knoten, Ebenen.MarkeHochwert, Ebenen.MarkeRechtswert), 50.0);
+    const double ersteB = Karte.Hochwert, ersteL = Karte.Rechtswert;
+
+    // searching on: each hit of that name on the street, down to the last
+    int strasse = 1, treffer = 1;
+    double zweiteB = 0, zweiteL = 0;
+    while (treffer < 100) {
+        form->OKBitBtn->click();
+        l = liste();
+        ASSERT_FALSE(l.isEmpty());
+        if (l[0].endsWith(" Objects found"))
+            break;
+        ++treffer;
+        if (treffer == 2) {
+            zweiteB = Karte.Hochwert;
+            zweiteL = Karte.Rechtswert;
+        }
+        EXPECT_NE(l[0].toStdString(), "OSM-Name: Musée Océanographique");
+        if (l[0] == "OSM-Name: Rue Grimaldi") {
+            ++strasse;
+            EXPECT_LE(abstandZu(knoten, Karte.Hochwert, Karte.Rechtswert), 50.0) << "hit " << treffer;
+        }
+    }
+    EXPECT_GE(strasse, 3);
+    EXPECT_EQ(l[0].toStdString(), std::to_string(treffer) + " Objects found");
+
+    // the back step returns to the hits before
+    while (treffer > 2) {
+        form->BackBitBtn->click();
+        --treffer;
+    }
+    EXPECT_NEAR(Karte.Hochwert, zweiteB, 1e-9);
+    EXPECT_NEAR(Karte.Rechtswert, zweiteL, 1e-9);
+    form->BackBitBtn->click();
+    EXPECT_EQ(liste()[0].toStdString(), "OSM-Name: Rue Grimaldi");
+    EXPECT_NEAR(Karte.Hochwert, ersteB, 1e-9);
+    EXPECT_NEAR(Karte.Rechtswert, ersteL, 1e-9);
 }
 } // namespace

@@ -1,7 +1,9 @@
 // libFuzzer target: the OSM converter on any bytes, followed by the cache
 // readers on what it wrote. The first byte picks tiny or normal block sizes
-// of the working stores, so that the spilling paths are exercised too, and
-// whether the bytes are read as .osm or inflated as .osmzip.
+// of the working stores, so that the spilling paths are exercised too,
+// whether the bytes are read as .osm or inflated as .osmzip, and whether an
+// .osm gets the root's end tag after them (a source without it is refused
+// before it is read, and the reading is what is to be fuzzed).
 #include "osm/osmkonverter.h"
 #include "osm/osmsatz.h"
 
@@ -33,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return 0;
         f.write(reinterpret_cast<const char*>(data + 1), qint64(size - 1));
+        if (!(data[0] & 2) && !(data[0] & 4))
+            f.write("\n</osm>\n");
     }
     const QString cache = dir.filePath("cache") + "/";
     const osm::OsmKonvertErgebnis e = osm::osmconvert(quelle, cache, kap);

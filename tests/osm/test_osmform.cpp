@@ -9,9 +9,11 @@
 #include "project/meldung.h"
 #include "platform/ordner.h"
 
+#include <QDateTime>
 #include <QDirIterator>
 #include <QLabel>
 #include <QFileInfo>
+#include <map>
 
 using namespace osmtest;
 
@@ -103,6 +105,40 @@ TEST_F(OsmFormTest, RefusedProjectFileIsToldInTheWindow)
     EXPECT_FALSE(osm::osmload(q, &fehler));
     EXPECT_FALSE(fehler.isEmpty());
     EXPECT_EQ(meldungen.size(), 1);
+    project::meldungsfunktion() = alt;
+}
+
+// A file that was converted and is then cut short (a download broken off)
+// is refused with the reason in the program's message; its earlier set
+// stays in the cache as it was.
+TEST_F(OsmFormTest, CutFileIsToldAndTheEarlierSetStays)
+{
+    QStringList meldungen;
+    const auto alt = project::meldungsfunktion();
+    project::meldungsfunktion() = [&](const QString& t) { meldungen << t; };
+    const QString q = quellen.path() + "/hafen.osm";
+    QByteArray ganz;
+    for (int i = 0; i < 20; ++i)
+        ganz += "  <node id=\"" + QByteArray::number(i + 1) + "\" lat=\"54." + QByteArray::number(i) +
+                "\" lon=\"10\">\n    <tag k=\"amenity\" v=\"bench\"/>\n  </node>\n";
+    schreibe(q, osmDatei(ganz));
+    ASSERT_TRUE(osm::osmload(q));
+    std::map<QString, QByteArray> vorher;
+    for (const QString& n : cachedateien())
+        vorher[n] = lies(cache + n);
+
+    schreibe(q, osmDatei(ganz).left(osmDatei(ganz).size() / 2));
+    QFile(q).setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+    EXPECT_FALSE(osm::osmload(q));
+    EXPECT_FALSE(osm::osmkonvertiert(q));
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_EQ(meldungen[0].toStdString(),
+              ("OSM-Datei nicht übernommen:\n" + q + ": die Datei endet vorzeitig (ohne Abschluss </osm>), sie ist unvollständig")
+                  .toStdString());
+    std::map<QString, QByteArray> nachher;
+    for (const QString& n : cachedateien())
+        nachher[n] = lies(cache + n);
+    EXPECT_TRUE(nachher == vorher);
     project::meldungsfunktion() = alt;
 }
 

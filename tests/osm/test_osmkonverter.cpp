@@ -572,13 +572,66 @@ TEST(OsmKonverter, DefekteQuellenMeldenFehlerOhneCache)
         EXPECT_TRUE(osmconvert(tmp.path() + "/bombe.osmzip", cache, k).ok);
     }
 
-    // a file cut off in the middle of an element converts what came before
-    Lauf l;
-    const QByteArray ganz = osmDatei(knoten(1, 54, 10, tag("amenity", "bench")) + knoten(2, 54, 10, tag("shop", "bakery")));
-    schreibe(l.quelle(), ganz.left(ganz.indexOf("shop") + 2));
-    l.erg = osmconvert(l.quelle(), l.cache());
-    ASSERT_TRUE(l.erg.ok);
-    EXPECT_EQ(koepfe(l.saetze(".osp")), std::vector<std::string>{"99/1"});
+}
+
+QByteArray gepackt(const QByteArray& xml)
+{
+    uLongf n = compressBound(uLong(xml.size()));
+    QByteArray z(qsizetype(n), '\0');
+    compress2(reinterpret_cast<Bytef*>(z.data()), &n, reinterpret_cast<const Bytef*>(xml.constData()), uLong(xml.size()), 9);
+    z.resize(qsizetype(n));
+    return z;
+}
+
+// A source whose document ends before "</osm>" (cut inside an element, a
+// tag or between elements) is refused as a whole, packed or not: nothing of
+// it reaches the cache. What follows a whole document does not matter.
+TEST(OsmKonverter, AbgeschnitteneQuellenWerdenAbgelehnt)
+{
+    const QByteArray ganz = osmDatei(knoten(1, 54, 10, tag("amenity", "bench")) + knoten(2, 54, 10, tag("shop", "bakery")) +
+                                     knoten(3, 54.1, 10.1));
+    const QByteArray ohneEnde = ganz.left(ganz.indexOf("</osm>"));
+    const struct {
+        const char* name;
+        QByteArray inhalt;
+        bool packen;
+        bool ok;
+    } faelle[] = {
+        {"inside an element", ganz.left(ganz.indexOf("shop") + 2), false, false},
+        {"inside a tag", ganz.left(ganz.indexOf("lon=\"10.1")), false, false},
+        {"between elements", ohneEnde, false, false},
+        {"inside the end tag", ganz.left(ganz.indexOf("</osm>") + 4), false, false},
+        {"after the declaration", ganz.left(ganz.indexOf("<osm")), false, false},
+        {"empty", QByteArray(), false, false},
+        {"behind a comment", ohneEnde + "<!-- </osm> -->\n", false, false},
+        {"packed, inside an element", ganz.left(ganz.indexOf("shop") + 2), true, false},
+        {"packed, between elements", ohneEnde, true, false},
+        {"whole", ganz, false, true},
+        {"whole, a comment behind it", ganz + "<!-- Ende -->\n\n", false, true},
+        {"whole, blanks in the end tag", ohneEnde + "</osm  >", false, true},
+        {"whole, bytes behind it", ganz + QByteArray(3, '\0'), false, true},
+        {"whole, packed", ganz, true, true},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QTemporaryDir tmp;
+        const QString quelle = tmp.path() + (f.packen ? "/q.osmzip" : "/q.osm");
+        schreibe(quelle, f.packen ? gepackt(f.inhalt) : f.inhalt);
+        const QString cache = tmp.path() + "/cache/";
+        const auto e = osmconvert(quelle, cache);
+        if (f.ok) {
+            EXPECT_TRUE(e.ok) << e.fehler.toStdString();
+            EXPECT_EQ(leseCatalog(lies(cache + OsmCatalogDatei)).size(), 1u);
+            continue;
+        }
+        EXPECT_FALSE(e.ok);
+        EXPECT_EQ(e.fehler.toStdString(),
+                  (quelle + QString::fromUtf8(": die Datei endet vorzeitig (ohne Abschluss </osm>), sie ist unvollständig"))
+                      .toStdString());
+        EXPECT_EQ(QDir(cache).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{platform::SperrDateiname})
+            << "nothing of a refused source stays";
+    }
 }
 
 // A conversion that fails (here: an element longer than the reader takes)
@@ -658,10 +711,13 @@ TEST(OsmKonverter, FailedReconversionKeepsTheEarlierSet)
         const char* name;
         QByteArray neu;      // the changed source
         bool dateigrenze;    // no file may grow beyond the largest of the cache
+        QByteArray danach{}; // the source that then converts (empty: the same)
     } faelle[] = {
         {"an element longer than the reader takes",
          osmDatei(punkte + wege + knoten(30, 54.1, 10.1, tag("name", QByteArray(5 << 20, 'x')))), false},
         {"a file that cannot be written", osmDatei(viele), true},
+        {"a source cut short", osmDatei(punkte + wege).left(osmDatei(punkte + wege).indexOf("</way>")), false,
+         osmDatei(punkte)},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -714,6 +770,8 @@ TEST(OsmKonverter, FailedReconversionKeepsTheEarlierSet)
 
         // a run that succeeds then replaces the earlier set
         k.elementGrenze = OsmKapazitaeten{}.elementGrenze;
+        if (!f.danach.isEmpty())
+            schreibe(a, f.danach);
         const auto e = osmconvert(a, cache, k);
         ASSERT_TRUE(e.ok) << e.fehler.toStdString();
         EXPECT_EQ(leseCatalog(lies(cache + OsmCatalogDatei)).size(), 2u);
