@@ -32,14 +32,15 @@ test: build
 	$(MAKE) fuzz
 
 # The fuzz build compiles only the libraries the targets link (not the
-# windows of editors/ and app/).
+# windows of editors/ and app/), and navlog, whose static link a sanitizer
+# build must leave out.
 $(FUZZBUILD)/build.ninja:
 	cmake -S . -B $(FUZZBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DPELAGOR_FUZZ=ON -DPELAGOR_TESTS=OFF -DPELAGOR_BENCH=OFF
 
 fuzz: setup $(FUZZBUILD)/build.ninja
-	cmake --build $(FUZZBUILD) --target fuzz -j $(JOBS)
+	cmake --build $(FUZZBUILD) --target fuzz navlog -j $(JOBS)
 	cd $(FUZZBUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: build
