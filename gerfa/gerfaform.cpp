@@ -390,6 +390,7 @@ void TGerfaForm::FileNewItemClick()
 {
     // Back to the step of 0.1 minute; the change handler runs when it moves.
     DiffScrollBar->setValue(gerfa::kStartStufe);
+    getippt_ = false; // what was typed belonged to the picture before
     Weltdatei = QStringLiteral("Worldfile.bwp");
     setzeBoxText(DateiGroupBox, Weltdatei, Weltdatei);
     setzeBoxText(BildGroupBox, QStringLiteral("Worldfile.bmp"), QStringLiteral("Worldfile.bmp"));
@@ -450,6 +451,9 @@ bool TGerfaForm::oeffneBild(const QString& pfad)
     const QSize echt = groesse.isValid() ? groesse : bild.size();
     if (!groesse.isValid()) bild = bild.scaled(Image->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     Image->setPixmap(QPixmap::fromImage(bild));
+    // The frame is the new picture's from here: an edge typed for the one
+    // before is not written into its world file at closing.
+    getippt_ = false;
     Bildbreite = echt.width();
     Bildhoehe = echt.height();
     dialogDatei_ = pfad;
