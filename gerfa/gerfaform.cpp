@@ -29,10 +29,12 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <cmath>
+#include <functional>
 
 TGerfaForm* GerfaForm = nullptr;
 TInfoBox* gerfa::AboutBox = nullptr;
@@ -68,6 +70,24 @@ QString glyphe(const QString& name)
     return g.value(name);
 }
 
+// Reports every mouse press of the program; the receiver is the widget
+// pressed on.
+class Mausdruck : public QObject {
+public:
+    Mausdruck(QObject* eltern, std::function<void(QWidget*)> gedrueckt)
+        : QObject(eltern), gedrueckt_(std::move(gedrueckt))
+    {
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress && o->isWidgetType()) gedrueckt_(static_cast<QWidget*>(o));
+        return false;
+    }
+
+private:
+    std::function<void(QWidget*)> gedrueckt_;
+};
+
 } // namespace
 
 TGerfaForm::TGerfaForm(QWidget* parent) : QMainWindow(parent)
@@ -93,6 +113,14 @@ TGerfaForm::TGerfaForm(QWidget* parent) : QMainWindow(parent)
     PasteEdit->hide();
 
     statusBar()->setObjectName("StatusBar");
+
+    // A field is left by a click as well. Qt sends no focus-out to a field of
+    // a window that it does not count as active (as after the open dialog was
+    // ended by a typed name and Enter, with its completer list showing), so
+    // the window's clicks are watched themselves.
+    qApp->installEventFilter(new Mausdruck(this, [this](QWidget* w) {
+        if (w->window() == this) pruefeVerlassen();
+    }));
 
     FormCreate();
 }
@@ -212,6 +240,10 @@ void TGerfaForm::baueDateiBox(QWidget* mitte)
         e->setMinimumWidth(120);
         e->installEventFilter(this);
         connect(e, &QLineEdit::textChanged, this, [this] { kantenGueltig(); });
+        connect(e, &QLineEdit::textEdited, this, [this, e] {
+            getippt_ = true;
+            getipptIn_ = e;
+        });
         popup(l);
         popup(e);
         *f.ziel = e;
@@ -348,6 +380,8 @@ void TGerfaForm::FormCloseQuery()
 
 void TGerfaForm::closeEvent(QCloseEvent* e)
 {
+    // A typed edge that has not been written yet goes into the world file.
+    if (getippt_) saveworldfile();
     FormCloseQuery();
     e->accept();
 }
@@ -356,6 +390,7 @@ void TGerfaForm::FileNewItemClick()
 {
     // Back to the step of 0.1 minute; the change handler runs when it moves.
     DiffScrollBar->setValue(gerfa::kStartStufe);
+    getippt_ = false; // what was typed belonged to the picture before
     Weltdatei = QStringLiteral("Worldfile.bwp");
     setzeBoxText(DateiGroupBox, Weltdatei, Weltdatei);
     setzeBoxText(BildGroupBox, QStringLiteral("Worldfile.bmp"), QStringLiteral("Worldfile.bmp"));
@@ -416,6 +451,9 @@ bool TGerfaForm::oeffneBild(const QString& pfad)
     const QSize echt = groesse.isValid() ? groesse : bild.size();
     if (!groesse.isValid()) bild = bild.scaled(Image->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     Image->setPixmap(QPixmap::fromImage(bild));
+    // The frame is the new picture's from here: an edge typed for the one
+    // before is not written into its world file at closing.
+    getippt_ = false;
     Bildbreite = echt.width();
     Bildhoehe = echt.height();
     dialogDatei_ = pfad;
@@ -487,6 +525,7 @@ void TGerfaForm::saveworldfile()
         statusBar()->showMessage(QStringLiteral("Weltdatei kann nicht geschrieben werden: %1").arg(Weltdatei), kStatusMs);
         return;
     }
+    getippt_ = false;
     sendaktualisieren(platform::INFO_AKTUALISIEREN);
 }
 
@@ -519,6 +558,21 @@ void TGerfaForm::PasteRUItemClick() { fuegeEin(false); }
 
 void TGerfaForm::Lat1MaskEditExit() { saveworldfile(); }
 
+bool TGerfaForm::istKantenfeld(const QObject* o) const
+{
+    return o && (o == Lat1MaskEdit || o == Lon1MaskEdit || o == Lat2MaskEdit || o == Lon2MaskEdit);
+}
+
+void TGerfaForm::pruefeVerlassen()
+{
+    if (!getippt_) return;
+    // Looked at once the key or click has been handled: by then the focus
+    // has moved, and a focus-out that reached the field has written already.
+    QTimer::singleShot(0, this, [this] {
+        if (getippt_ && getipptIn_ && focusWidget() != getipptIn_) Lat1MaskEditExit();
+    });
+}
+
 void TGerfaForm::HelpAboutItemClick()
 {
     if (gerfa::AboutBox) gerfa::AboutBox->exec();
@@ -549,16 +603,22 @@ void TGerfaForm::knopfClick(const gerfa::Knopf& k)
 
 bool TGerfaForm::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::ShortcutOverride &&
-        (o == Lat1MaskEdit || o == Lon1MaskEdit || o == Lat2MaskEdit || o == Lon2MaskEdit)) {
+    if (e->type() == QEvent::ShortcutOverride && istKantenfeld(o)) {
         // The menu's short-cut keys win over the edit field's own keys
         // (Ctrl+E, Ctrl+W are cursor keys of a line edit).
         const QKeySequence taste(static_cast<QKeyEvent*>(e)->keyCombination());
         for (QAction* a : {FileNewItem, FileOpenItem, FileExitItem, PasteLOItem, PasteRUItem})
             if (a->isEnabled() && a->shortcut() == taste) return true; // left unaccepted: the short-cut runs
     }
-    if (e->type() == QEvent::FocusOut &&
-        (o == Lat1MaskEdit || o == Lon1MaskEdit || o == Lat2MaskEdit || o == Lon2MaskEdit)) {
+    if (e->type() == QEvent::KeyPress && istKantenfeld(o)) {
+        // Tab leaves the field; Enter takes what was typed and stays.
+        const int taste = static_cast<QKeyEvent*>(e)->key();
+        if (taste == Qt::Key_Tab || taste == Qt::Key_Backtab)
+            pruefeVerlassen();
+        else if ((taste == Qt::Key_Return || taste == Qt::Key_Enter) && getippt_)
+            Lat1MaskEditExit();
+    }
+    if (e->type() == QEvent::FocusOut && istKantenfeld(o)) {
         // Leaving a field for another control of the window; switching to
         // another window or opening a menu is not leaving it.
         const auto grund = static_cast<QFocusEvent*>(e)->reason();

@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -108,10 +109,17 @@ private:
     void baueBildBox(QWidget* mitte);
     void fuegeEin(bool linksOben);
     void setzeBoxText(QGroupBox* box, const QString& text, const QString& hinweis);
+    bool istKantenfeld(const QObject* o) const;
+    // After a key or click that may have taken the focus from the field of a
+    // typed edge: writes it when the focus has gone, whether or not a
+    // focus-out reached the field.
+    void pruefeVerlassen();
 
     QMap<QString, QToolButton*> knoepfe_;
     QString dialogDatei_; // the open dialog's current file name
     bool weltdateiGesperrt_ = false; // the picture's world file could not be read: never written
+    bool getippt_ = false; // an edge typed by the user and not yet written
+    QPointer<QLineEdit> getipptIn_; // the field of that edge
 };
 
 extern TGerfaForm* GerfaForm;

@@ -173,7 +173,7 @@ TrackDateiLeser::TrackDateiLeser(const QString& path) : datei_(path)
 
 bool TrackDateiLeser::naechster(TTrackSatz& s)
 {
-    constexpr qint64 Stueck = 4096 * TTrackSatz::Groesse;
+    constexpr qint64 Stueck = StueckSaetze * TTrackSatz::Groesse;
     if (stueck_.size() - pos_ < TTrackSatz::Groesse) {
         if (!datei_.isOpen())
             return false;

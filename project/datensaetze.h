@@ -99,6 +99,8 @@ public:
     explicit TrackDateiLeser(const QString& path);
     // The next whole record into `s`; false at the end.
     bool naechster(TTrackSatz& s);
+    // Records read from the file at a time.
+    static constexpr qint64 StueckSaetze = 4096;
 
 private:
     QFile datei_;

@@ -357,6 +357,29 @@ TEST_F(Kursfenster, WpnStepsAlongTheRoute)
     QFile::remove(pfad);
 }
 
+// A route file longer than one piece of its reader: the points of the short
+// last piece are listed too.
+TEST_F(Kursfenster, WpnListsThePointsOfALongRoute)
+{
+    platform::initOrdner();
+    const QString pfad = project::arbeitsdatei(project::RouteDat);
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const qint64 n = project::TrackDateiLeser::StueckSaetze;
+    // A whole piece of names, then two points in the next, short piece.
+    for (qint64 i = 0; i < n; ++i)
+        f.write(TTrackSatz::textsatz(TTrackSatz::Name, "Ostsee").toBytes());
+    f.write(TTrackSatz::punkt(54.5, 10.75, -20000).toBytes());
+    f.write(TTrackSatz::punkt(54.6, 9.5, -20000).toBytes());
+    f.close();
+    form->WPNButtonClick();
+    ASSERT_EQ(form->ListBox->count(), 2);
+    EXPECT_EQ(form->ListBox->currentRow(), 0);
+    EXPECT_NEAR(Einst.Hochwertzi, 54.5, 1e-9);
+    EXPECT_TRUE(form->ListBox->item(1)->text().endsWith(" 2")) << form->ListBox->item(1)->text().toStdString();
+    QFile::remove(pfad);
+}
+
 // What the parser reads shows in the navigation box while the box is open:
 // the program's navigation part registers the box with the parser.
 TEST(Navigationsbox, ShowsTheLineAndTheVariationWhileOpen)

@@ -3,7 +3,6 @@
 // project again converts nothing that has not changed. End to end with two
 // real processes of the program.
 #include "platform/dateistempel.h"
-#include "platform/ordner.h"
 #include "tests/common/testutil.h"
 
 #include <gtest/gtest.h>
@@ -56,11 +55,34 @@ QString projekt(const QString& ordner, const QString& zelle, const QString& osm)
     return pfad;
 }
 
+// A home folder of the two programs' own: their data folder and its locks,
+// caches and settings owe nothing to what the tests before did in this
+// process (which may hold the lock of its own data folder for its lifetime).
+struct Heim {
+    QTemporaryDir dir;
+    Heim()
+    {
+        QDir().mkpath(dir.filePath("run"));
+        QFile::setPermissions(dir.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QString datenordner() const { return dir.filePath(".local/share/Halvorix/Pelagor/"); }
+    void setze(QProcessEnvironment& env) const
+    {
+        env.insert("HOME", dir.path());
+        env.insert("XDG_CONFIG_HOME", dir.filePath(".config"));
+        env.insert("XDG_DATA_HOME", dir.filePath(".local/share"));
+        env.insert("XDG_CACHE_HOME", dir.filePath(".cache"));
+        env.insert("XDG_DOCUMENTS_DIR", dir.filePath("Documents"));
+        env.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
+    }
+};
+
 struct Instanz {
     QProcess p;
-    explicit Instanz(const QString& projektdatei)
+    Instanz(const Heim& heim, const QString& projektdatei)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        heim.setze(env);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::MergedChannels);
@@ -74,10 +96,9 @@ struct Instanz {
 };
 
 // The opening in the data folder `daten` has converted `zelle` (in either
-// chart cache) and is over (its import mark is gone).
-bool geoeffnet(const QString& daten, const QString& zelle)
+// chart cache below `basis`) and is over (its import mark is gone).
+bool geoeffnet(const QString& basis, const QString& daten, const QString& zelle)
 {
-    const QString basis = platform::ordner().Datenordner;
     const bool zelleDa = QFile::exists(basis + "Enc_data/" + zelle + "/Punkte.dat") ||
                          QFile::exists(basis + "Instanz2/Enc_data/" + zelle + "/Punkte.dat");
     return zelleDa && QFile::exists(daten + "Pelagor.lock") && !QFile::exists(daten + "Import.laeuft");
@@ -87,13 +108,14 @@ bool geoeffnet(const QString& daten, const QString& zelle)
 
 TEST(Instanzen, SecondInstanceLeavesTheFirstOnesCachesAlone)
 {
-    const QString basis = platform::ordner().Datenordner; // not locked here: the first program takes it
+    const Heim heim;
+    const QString basis = heim.datenordner(); // the first program takes it
     QTemporaryDir tmp;
     const QString projektA = projekt(tmp.path() + "/a", "GB4AAAA1", "erste.osm");
     const QString projektB = projekt(tmp.path() + "/b", "GB4GDAL1", "zweite.osm");
 
-    Instanz a(projektA);
-    ASSERT_TRUE(warteBis([&] { return geoeffnet(basis, "GB4AAAA1"); }, testutil::kProzessGrenze)) << a.p.readAll().toStdString();
+    Instanz a(heim, projektA);
+    ASSERT_TRUE(warteBis([&] { return geoeffnet(basis, basis, "GB4AAAA1"); }, testutil::kProzessGrenze)) << a.p.readAll().toStdString();
     const auto encA = dateienUnter(basis + "Enc_data"), osmA = dateienUnter(basis + "Osm_data");
     ASSERT_TRUE(encA.contains("GB4AAAA1/Punkte.dat"));
     ASSERT_TRUE(std::any_of(osmA.keyBegin(), osmA.keyEnd(), [](const QString& n) {
@@ -103,8 +125,8 @@ TEST(Instanzen, SecondInstanceLeavesTheFirstOnesCachesAlone)
     const QString datenB = basis + "Instanz2/";
     QMap<QString, platform::Dateistempel> encB, osmB;
     {
-        Instanz b(projektB);
-        ASSERT_TRUE(warteBis([&] { return geoeffnet(datenB, "GB4GDAL1"); }, testutil::kProzessGrenze)) << b.p.readAll().toStdString();
+        Instanz b(heim, projektB);
+        ASSERT_TRUE(warteBis([&] { return geoeffnet(basis, datenB, "GB4GDAL1"); }, testutil::kProzessGrenze)) << b.p.readAll().toStdString();
         EXPECT_EQ(dateienUnter(basis + "Enc_data"), encA) << "the first program's chart cache was changed";
         EXPECT_EQ(dateienUnter(basis + "Osm_data"), osmA) << "the first program's OSM cache was changed";
         encB = dateienUnter(datenB + "Enc_data");
@@ -122,12 +144,12 @@ TEST(Instanzen, SecondInstanceLeavesTheFirstOnesCachesAlone)
     // so nothing is converted again (the opening only writes its stamps
     // anew), and the first program's files stay.
     const QString encStempel = "Ladestempel.txt", osmStempel = "Osmstempel.osx";
-    Instanz b(projektB);
+    Instanz b(heim, projektB);
     ASSERT_TRUE(warteBis(
         [&] {
             return platform::dateistempel(datenB + "Enc_data/" + encStempel) != encB.value(encStempel) &&
                    platform::dateistempel(datenB + "Osm_data/" + osmStempel) != osmB.value(osmStempel) &&
-                   geoeffnet(datenB, "GB4GDAL1");
+                   geoeffnet(basis, datenB, "GB4GDAL1");
         },
         testutil::kProzessGrenze))
         << b.p.readAll().toStdString();

@@ -240,3 +240,42 @@ TEST_F(RouteTrack, ClickListsTheRouteAndReturnsThePoint)
     EXPECT_EQ(QPoint(x, y), QPoint(5, 6));
     EXPECT_FALSE(RouteAForm->isVisible());
 }
+
+// Files longer than one piece of their reader: the records of the short last
+// piece are drawn, registered and listed like the others.
+TEST_F(RouteTrack, RecordsOfTheLastPieceOfALongFile)
+{
+    if (!RouteAForm)
+        RouteAForm = new TRouteAForm;
+    ansicht(54.0, 12.0, 20, 0);
+    const qint64 n = project::TrackDateiLeser::StueckSaetze;
+    const QPoint a = pixel(54.0, 11.99), b = pixel(54.005, 12.01);
+    // A whole piece of breaks, then one leg in the next, short piece.
+    std::vector<TTrackSatz> r(size_t(n), TTrackSatz::ende());
+    r.push_back(TTrackSatz::punkt(54.0, 11.99, 0));
+    r.push_back(TTrackSatz::punkt(54.005, 12.01, 0));
+    schreibeTrack(project::RouteDat, r);
+    Objektregister.leeren();
+    zeichneroute(*c);
+    EXPECT_EQ(farbe(mitte(a, b)), Farben.ClRoute);
+    ASSERT_EQ(Objektregister.PositListBox.size(), 3);
+    EXPECT_TRUE(Objektregister.PositListBox[2].endsWith(QString::number(n + 1))) << Objektregister.PositListBox[2].toStdString();
+
+    int32_t x = 0, y = 0;
+    zeigeroutenpunkt(int32_t(n + 1), x, y);
+    EXPECT_EQ(QPoint(x, y), b);
+    ASSERT_EQ(RouteAForm->ListBox->count(), n + 2);
+    EXPECT_EQ(RouteAForm->ListBox->currentRow(), n + 1);
+    EXPECT_TRUE(RouteAForm->ListBox->item(int(n + 1))->text().startsWith(QString::fromUtf8("Point    :  54°00.300'N")))
+        << RouteAForm->ListBox->item(int(n + 1))->text().toStdString();
+    RouteAForm->hide();
+
+    bild.fill(Qt::white);
+    std::vector<TTrackSatz> t(size_t(n), TTrackSatz::ende());
+    for (const TTrackSatz& s : {TTrackSatz::punkt(54.0, 11.99, 0), zeit(5, 10, 0, 0), TTrackSatz::punkt(54.005, 12.01, 0),
+                                zeit(5, 10, 0, 10)})
+        t.push_back(s);
+    schreibeTrack(project::TrackDat, t);
+    zeichnetracks(*c);
+    EXPECT_EQ(farbe(mitte(a, b)), Farben.ClTrack);
+}

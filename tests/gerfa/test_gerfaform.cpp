@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -595,4 +596,29 @@ TEST(GerfaForm, TenStartsLeaveTheWindowWhereItWas)
     const QRect schirm = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_GE(e.form->frameGeometry().top(), schirm.top());
     EXPECT_GT(e.form->frameGeometry().right(), schirm.left() + 40);
+}
+
+// An edge typed before another picture was opened belongs to no picture: the
+// opened picture's world file is left as it was when the window closes.
+TEST(GerfaForm, EdgeTypedBeforeAPictureIsOpenedIsNotWrittenAtClosing)
+{
+    loescheEinstellungen();
+    QTemporaryDir dir;
+    Editor e;
+    TGerfaForm& f = *e.form;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(warteBis([&] { return QApplication::activeWindow() == &f; }));
+    f.Lat1MaskEdit->setFocus();
+    QTest::keyClick(f.Lat1MaskEdit, Qt::Key_Home);
+    QTest::keyClicks(f.Lat1MaskEdit, "58");
+    ASSERT_EQ(e.texte().oben, " 58:00.000 N");
+
+    // More places than the editor writes: any rewrite shows.
+    const QByteArray welt = "0.0010000001\r\n0.0\r\n0.0\r\n-0.0010000001\r\n12.00000001\r\n54.50000001\r\n";
+    schreibe(dir.path() + "/chart.pgw", welt);
+    ASSERT_TRUE(f.oeffneBild(bild(dir.path() + "/chart.png", 600, 300)));
+    f.close();
+    EXPECT_EQ(lies(dir.path() + "/chart.pgw"), welt);
+    EXPECT_EQ(e.nachrichten(0), 0u);
 }

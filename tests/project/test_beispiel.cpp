@@ -90,6 +90,29 @@ TEST_F(Beispiel, SampleProjectImportsAndDumps)
     EXPECT_EQ(fehl.exitCode(), 1);
 }
 
+// A route or track file of several pieces of the reader, the last one short:
+// the dump ends with its last record.
+TEST(Datdump, PrintsTheRecordsOfTheLastPiece)
+{
+    QTemporaryDir tmp;
+    const QString pfad = tmp.filePath("Route.dat");
+    const qint64 n = project::TrackDateiLeser::StueckSaetze;
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    for (qint64 i = 0; i < 2 * n + 2; ++i)
+        f.write(TTrackSatz::punkt(1, double(i) / 1000, 0).toBytes());
+    f.write(TTrackSatz::textsatz(TTrackSatz::Name, "Ende").toBytes());
+    f.close();
+    QProcess p;
+    p.start(testutil::tool("datdump"), {"-t", pfad});
+    ASSERT_TRUE(p.waitForFinished(testutil::kProzessGrenze));
+    EXPECT_EQ(p.exitCode(), 0);
+    const QList<QByteArray> zeilen = p.readAllStandardOutput().trimmed().split('\n');
+    ASSERT_EQ(zeilen.size(), 2 * n + 3);
+    EXPECT_TRUE(zeilen[2 * n + 1].startsWith("#" + QByteArray::number(2 * n + 1) + " art=")) << zeilen[2 * n + 1].toStdString();
+    EXPECT_TRUE(zeilen.last().endsWith("text=\"Ende\"")) << zeilen.last().toStdString();
+}
+
 } // namespace
 
 namespace {

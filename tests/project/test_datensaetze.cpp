@@ -131,6 +131,34 @@ TEST(Datensaetze, ReadersClampLengthsAndStopAtShortRecord)
     EXPECT_EQ(tr[0].Text.size(), 27);
 }
 
+// Route and track files are read in pieces: files that end before, on and
+// after a piece's end, and over several pieces with a short last one, with
+// and without a torn record at the end, give every whole record in order.
+TEST(Datensaetze, TrackFilesAreReadWholeAcrossTheirPieces)
+{
+    constexpr qint64 n = project::TrackDateiLeser::StueckSaetze;
+    QTemporaryDir dir;
+    const QString p = dir.filePath("Track.dat");
+    for (qint64 anzahl : {n - 1, n, n + 1, 2 * n + 5}) {
+        for (bool zerrissen : {false, true}) {
+            SCOPED_TRACE(testing::Message() << anzahl << " records" << (zerrissen ? " and a torn one" : ""));
+            QByteArray alles;
+            for (qint64 i = 0; i < anzahl; ++i)
+                alles += TTrackSatz::punkt(double(i) / 1000, 1, 0).toBytes();
+            if (zerrissen)
+                alles += QByteArray(13, '\7');
+            QFile f(p);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(alles);
+            f.close();
+            const auto s = project::leseTrackDatei(p);
+            ASSERT_EQ(qint64(s.size()), anzahl);
+            for (qint64 i = 0; i < anzahl; ++i)
+                ASSERT_EQ(s[size_t(i)].breite(), double(i) / 1000) << "record " << i;
+        }
+    }
+}
+
 TEST(Datensaetze, AppendingContinuesAfterWholeRecords)
 {
     QTemporaryDir dir;
