@@ -17,6 +17,7 @@
 #include "mapview/kartenzustand.h"
 #include "navigation/quellen.h"
 #include "platform/ordner.h"
+#include "platform/tastatur.h"
 #include "platform/zahlen.h"
 
 #include <QButtonGroup>
@@ -737,7 +738,7 @@ void TPelagorForm::WetterItemClick()
     ZeitdiffEdit->setText(QString::number(Einst.Zeitdifferenz));
     WetterordnerEdit->setText(platform::ordner().Wetterordner);
     zeigeBox(WetterGroupBox);
-    ZeitdiffEdit->setFocus();
+    platform::fokusMitAuswahl(ZeitdiffEdit); // a typed value replaces the shown one
 }
 
 void TPelagorForm::WetterOKButtonClick()

@@ -35,6 +35,7 @@
 #include "weather/wetterform.h"
 #include "platform/dateisperre.h"
 #include "platform/ordner.h"
+#include "platform/tastatur.h"
 #include <QDir>
 #include <QEventLoop>
 #include <QProgressDialog>
@@ -194,6 +195,7 @@ std::unique_ptr<Formulare> erzeugeFormulare(const QStringList& argumente)
     // what writes through a temporary name left when a run was killed
     platform::loescheVerwaisteTemporaere();
     fensterDemHauptfensterZuordnen();
+    platform::enterDruecktKnoepfe();
     f->erzeuge(ProjektForm);
     f->erzeuge(HinweisForm);
     f->erzeuge(LegendeForm);

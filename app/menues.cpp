@@ -903,8 +903,12 @@ void TPelagorForm::ViewKursItemClick()
 {
     navigation::setzeText("ZBreiteMaskEdit", platform::fromCp1252(makebreite(Einst.Hochwertzi)));
     navigation::setzeText("ZLaengeMaskEdit", platform::fromCp1252(makelaenge(Einst.Rechtswertzi)));
-    if (KursForm)
+    if (KursForm) {
+        // Asked for by the user: the window takes the keyboard.
         KursForm->show();
+        KursForm->raise();
+        KursForm->activateWindow();
+    }
 }
 
 // --- Man overboard and position copy ---------------------------------------------

@@ -16,6 +16,7 @@
 #include "mapview/objektregister.h"
 #include "project/begleitgpx.h"
 #include "project/ebene_punkte.h"
+#include "platform/tastatur.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -66,8 +67,13 @@ void anmelden()
     });
     mapview::abonniere<Meldung::Kartentaste>("editors: pick cursors", [](const mapview::Tastendruck& k) {
         if (k.taste == Qt::Key_Escape) {
-            if (k.cursor == crPunkt && PunkteForm && PunkteForm->isVisible())
-                PunkteForm->NameEdit->setFocus();
+            if (k.cursor == crPunkt && PunkteForm && PunkteForm->isVisible()) {
+                // The key came to the map: the editor becomes the active
+                // window, so that the name typed next lands in its field.
+                PunkteForm->raise();
+                PunkteForm->activateWindow();
+                platform::fokusMitAuswahl(PunkteForm->NameEdit);
+            }
             else if (k.cursor == crMess && MessForm)
                 MessForm->setpolyline();
         } else if ((k.taste == Qt::Key_Return || k.taste == Qt::Key_Enter) && k.cursor == crMess && MessForm) {

@@ -12,6 +12,7 @@
 #include "platform/cp1252.h"
 #include "platform/datumzeit.h"
 #include "platform/ordner.h"
+#include "platform/tastatur.h"
 #include "platform/zahlen.h"
 #include "project/datensaetze.h"
 
@@ -128,7 +129,10 @@ TTrackForm::TTrackForm(QWidget* parent) : QDialog(parent)
     editors::alsWerkzeugfenster(this);
     resize(604, 393);
 
-    ListBox = new QListWidget(this);
+    // A line reached by key is taken as one clicked (not a replay step).
+    auto* liste = new platform::Auswahlliste(this);
+    liste->beiTastenwahl = [this] { ListBoxClick(); };
+    ListBox = liste;
     ListBox->setObjectName("ListBox");
     ListBox->setFont(editors::festeSchrift(9));
     ListBox->setFixedSize(505, 194);

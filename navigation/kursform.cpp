@@ -25,6 +25,7 @@
 #include "platform/canvas.h"
 #include "platform/cp1252.h"
 #include "platform/einstellungen.h"
+#include "platform/tastatur.h"
 
 TKursForm* KursForm = nullptr;
 
@@ -219,6 +220,9 @@ TKursForm::TKursForm(QWidget* parent) : QDialog(parent)
     setWindowTitle(QString::fromUtf8("Kurs"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
+    // Shown by the program when a position source starts, the window leaves
+    // the keyboard with the map; a click on it (or the view menu) activates it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setFont(platform::fensterSchrift("MS Sans Serif", 8, true));
     platform::setzeHinweis(this, QString::fromUtf8("Zieldaten übernehmen"));
     move(543, 407);
@@ -354,7 +358,10 @@ void TKursForm::baueWegpunkte()
     WegpunktnavGroupBox = new QGroupBox("Wegpunktnavigation", this);
     WegpunktnavGroupBox->setObjectName("WegpunktnavGroupBox");
     WegpunktnavGroupBox->setGeometry(0, 184, 408, 150);
-    ListBox = new QListWidget(WegpunktnavGroupBox);
+    // A waypoint reached by key is taken as one clicked.
+    auto* liste = new platform::Auswahlliste(WegpunktnavGroupBox);
+    liste->beiTastenwahl = [this] { ListBoxClick(); };
+    ListBox = liste;
     ListBox->setObjectName("ListBox");
     ListBox->setFont(platform::fensterSchrift("Courier New", 8, false));
     platform::setzeHinweis(ListBox, "Wegpunkte");

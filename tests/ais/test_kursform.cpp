@@ -601,3 +601,34 @@ TEST_F(Kursfenster, MessageStandsAboveTheCourseWindow)
         EXPECT_FALSE(b.obenHaltend);
     }
 }
+
+// In the shown window the waypoint list takes the line reached by a key as
+// the target, as a click does; a line that is no waypoint changes nothing.
+TEST_F(Kursfenster, WaypointReachedByKeyBecomesTheTarget)
+{
+    form->ListBox->addItems({QString::fromUtf8(" 54°30.0000 N / 010°45.0000 E  Kiel"),
+                             QString::fromUtf8(" 54°40.0000 N / 010°50.0000 E  Boje"), "Route Ostsee",
+                             QString::fromUtf8(" 55°00.0000 N / 011°00.0000 E  Ziel")});
+    form->show();
+    form->ListBox->setCurrentRow(0); // selected by the program: no target yet
+    EXPECT_DOUBLE_EQ(Einst.Hochwertzi, 54.2);
+    form->ListBox->setFocus();
+    struct Schritt {
+        Qt::Key taste;
+        int zeile;
+        double breite;
+    } const schritte[] = {
+        {Qt::Key_Down, 1, 54 + 40.0 / 60},
+        {Qt::Key_End, 3, 55.0},
+        {Qt::Key_Up, 2, 55.0}, // the route's line
+        {Qt::Key_Home, 0, 54.5},
+        {Qt::Key_PageDown, 3, 55.0},
+    };
+    for (const Schritt& s : schritte) {
+        QTest::keyClick(form->ListBox, s.taste);
+        EXPECT_EQ(form->ListBox->currentRow(), s.zeile) << s.taste;
+        EXPECT_NEAR(Einst.Hochwertzi, s.breite, 1e-12) << s.taste;
+    }
+    EXPECT_EQ(form->ZBreiteMaskEdit->text(), QString::fromUtf8(" 55°00.000 N"));
+    EXPECT_EQ(form->ZLaengeMaskEdit->text(), QString::fromUtf8(" 11°00.000 E"));
+}

@@ -5,6 +5,7 @@
 #include "app/formulare.h"
 #include "app/pelagorform.h"
 #include "coords/einheiten.h"
+#include "editors/zentrform.h"
 #include "mapview/einstellungen.h"
 #include "mapview/kartenform.h"
 #include "mapview/kartenzustand.h"
@@ -14,8 +15,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -260,4 +263,122 @@ TEST_F(Einstellfokus, EscapeCancelsTheBoxesOpenedFromTheMenu)
     EXPECT_EQ(Einst.Linienweite, linien);
     EXPECT_EQ(Karte.Projektion, projektion);
     EXPECT_EQ(Einheiten, einheiten);
+}
+
+// Enter on a focused button presses it, as Space does: the buttons of the
+// settings boxes and of a tool window, each reached where the keyboard leads.
+TEST_F(Einstellfokus, EnterPressesTheFocusedButton)
+{
+    // The navigation box: "&Übern." takes the source and hands the focus to
+    // "&OK", which closes the box; opened again, "&Abbr." has the focus.
+    const auto com = Einst.Com;
+    Einst.Com = 0;
+    befehl("EditNavItem");
+    ASSERT_TRUE(PelagorForm->NavGroupBox->isVisible());
+    auto* aus = PelagorForm->ComRadioGroup->findChildren<QRadioButton*>().value(0);
+    ASSERT_TRUE(aus);
+    QTest::mouseClick(fenster_, Qt::LeftButton, {}, aus->mapTo(PelagorForm, QPoint(6, aus->height() / 2)));
+    testutil::ereignisrunden();
+    ASSERT_TRUE(PelagorForm->NavUebernButton->isEnabled());
+    PelagorForm->NavUebernButton->setFocus();
+    taste(Qt::Key_Return);
+    EXPECT_FALSE(PelagorForm->NavUebernButton->isEnabled()); // taken over
+    EXPECT_EQ(QApplication::focusWidget(), PelagorForm->NavOKButton);
+    taste(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(PelagorForm->NavGroupBox->isVisible());
+    befehl("EditNavItem");
+    ASSERT_EQ(QApplication::focusWidget(), PelagorForm->NavAbbrButton);
+    taste(Qt::Key_Return);
+    EXPECT_FALSE(PelagorForm->NavGroupBox->isVisible());
+    Einst.Com = com;
+
+    // The ship box: Enter in its last field leads to "&OK", Enter there takes
+    // the values.
+    Einst.Vorausmin = 1;
+    befehl("EditSchiffItem");
+    PelagorForm->VorausMaskEdit->setFocus();
+    taste(Qt::Key_2);
+    taste(Qt::Key_5);
+    taste(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), PelagorForm->SchiffOKButton);
+    taste(Qt::Key_Return);
+    EXPECT_FALSE(PelagorForm->SchiffGroupBox->isVisible());
+    EXPECT_EQ(Einst.Vorausmin, 25);
+    Einst.Vorausmin = 1;
+
+    // The weather box, whose "&Abbr." Escape does not press: Shift+Tab from
+    // "&OK" to it, Enter closes the box.
+    befehl("WetterItem");
+    PelagorForm->WetterOKButton->setFocus();
+    taste(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), PelagorForm->WetterAbbrButton)
+        << name(QApplication::focusWidget()).toStdString();
+    taste(Qt::Key_Return);
+    EXPECT_FALSE(PelagorForm->WetterGroupBox->isVisible());
+
+    // A tool window: the centre window's "OK" centres the map on the typed
+    // position, its "Abbr." closes it; Enter held down presses once.
+    ASSERT_TRUE(ZentrForm);
+    ZentrForm->show();
+    ZentrForm->activateWindow();
+    ASSERT_TRUE(warteBis([] { return ZentrForm->isActiveWindow(); }));
+    ZentrForm->PosEdit->setFocus();
+    ZentrForm->PosEdit->setText(QStringLiteral("54 30 N 10 45 E"));
+    ZentrForm->OkBitBtn->setFocus();
+    Karte.Hochwert = 0;
+    QTest::keyClick(ZentrForm->windowHandle(), Qt::Key_Return);
+    testutil::ereignisrunden();
+    EXPECT_DOUBLE_EQ(Karte.Hochwert, 54.5);
+    ZentrForm->AbbrBitBtn->setFocus();
+    QTest::keyClick(ZentrForm->windowHandle(), Qt::Key_Return);
+    testutil::ereignisrunden();
+    EXPECT_FALSE(ZentrForm->isVisible());
+}
+
+// The weather box opened by its key has the time difference selected: what
+// is typed replaces the shown value, and "&OK" takes it.
+TEST_F(Einstellfokus, TypedTimeDifferenceReplacesTheShownOne)
+{
+    const auto vorher = Einst.Zeitdifferenz;
+    Einst.Zeitdifferenz = 2;
+    taste(Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(PelagorForm->WetterGroupBox->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), PelagorForm->ZeitdiffEdit)
+        << name(QApplication::focusWidget()).toStdString();
+    EXPECT_EQ(PelagorForm->ZeitdiffEdit->selectedText(), QStringLiteral("2"));
+    taste(Qt::Key_Plus);
+    taste(Qt::Key_1);
+    EXPECT_EQ(PelagorForm->ZeitdiffEdit->text(), QStringLiteral("+1"));
+    PelagorForm->WetterOKButton->click();
+    testutil::ereignisrunden();
+    EXPECT_FALSE(PelagorForm->WetterGroupBox->isVisible());
+    EXPECT_EQ(Einst.Zeitdifferenz, 1);
+    Einst.Zeitdifferenz = vorher;
+}
+
+// The scale box on the tool bar lies beside the map: with the focus in it,
+// the mouse coming onto the map gives the keyboard to the map (Ctrl+Right
+// then moves the map east), as from the layer tree; the box takes its own
+// focus back when clicked, and keys typed there stay there until the mouse
+// comes onto the map again.
+TEST_F(Einstellfokus, MouseOnTheMapTakesTheKeyboardFromTheScaleBox)
+{
+    QComboBox* box = PelagorForm->MasstabComboBox;
+    QLineEdit* feld = box->lineEdit();
+    const QPoint inDerBox = feld->mapTo(PelagorForm, feld->rect().center());
+    QTest::mouseClick(fenster_, Qt::LeftButton, {}, inDerBox);
+    testutil::ereignisrunden();
+    ASSERT_TRUE(box->hasFocus() || feld->hasFocus()) << name(QApplication::focusWidget()).toStdString();
+    // The mouse moves over the tool bar only: the box keeps the keyboard.
+    maus(inDerBox + QPoint(30, 0));
+    taste(Qt::Key_End);
+    taste(Qt::Key_X);
+    EXPECT_TRUE(box->currentText().endsWith(u'x')) << box->currentText().toStdString();
+    // Onto the map: the map has the keyboard, the box its scale back.
+    maus(kartenpunkt(0));
+    EXPECT_EQ(QApplication::focusWidget(), KartenForm->FokusPanel) << name(QApplication::focusWidget()).toStdString();
+    EXPECT_FALSE(box->currentText().endsWith(u'x'));
+    const double rechts = Karte.Rechtswert;
+    taste(Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_GT(Karte.Rechtswert, rechts);
 }

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -283,4 +284,44 @@ TEST(TrackFenster, ClickedLineStandsThirdFromTheTopOnFirstShowing)
         QCoreApplication::processEvents();
         EXPECT_EQ(f.form.ListBox->indexAt(QPoint(4, 2)).row(), 98) << fall.punkt;
     }
+}
+
+// The selection moved by key in the shown window does what a click on the
+// new line does: statistics split and map centre at the point, nothing for
+// line 0's map or the text lines.
+TEST(TrackFenster, KeysMoveTheSelectionAsAClickDoes)
+{
+    schreibeSpur(dreiPunkte());
+    Fenster f;
+    int32_t x = 0, y = 0;
+    f.form.zeichnetrack(3, x, y);
+    ASSERT_TRUE(f.form.isVisible());
+    ASSERT_EQ(f.form.ListBox->currentRow(), 1);
+    f.form.ListBox->setFocus();
+    Karte.Hochwert = 0;
+    struct Schritt {
+        Qt::Key taste;
+        int zeile, gewaehlt;
+        double hochwert; // the map centre after the key
+    } const schritte[] = {
+        {Qt::Key_Down, 2, 5, 54.2},
+        {Qt::Key_Up, 1, 3, 54.1},
+        {Qt::Key_Home, 0, 1, 54.1},     // line 0 leaves the map
+        {Qt::Key_PageDown, 3, 1, 54.1}, // the name line: nothing
+        {Qt::Key_Up, 2, 5, 54.2},
+        {Qt::Key_End, 3, 5, 54.2},
+    };
+    for (const Schritt& s : schritte) {
+        QTest::keyClick(f.form.ListBox, s.taste);
+        EXPECT_EQ(f.form.ListBox->currentRow(), s.zeile) << s.taste;
+        EXPECT_EQ(f.form.Gewaehlt, s.gewaehlt) << s.taste;
+        EXPECT_DOUBLE_EQ(Karte.Hochwert, s.hochwert) << s.taste;
+    }
+    EXPECT_EQ(f.form.Profilspalte, 2);
+    // The replay's steps select by the program: one run per step as before.
+    f.form.ListBox->setCurrentRow(0);
+    f.form.PlayTimerTimer();
+    f.form.StopBitBtnClick();
+    EXPECT_EQ(f.form.ListBox->currentRow(), 1);
+    EXPECT_DOUBLE_EQ(Karte.Hochwert, 54.1);
 }
