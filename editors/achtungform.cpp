@@ -1,4 +1,5 @@
 #include "editors/achtungform.h"
+#include "platform/meldungsbox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,6 +41,10 @@ TAchtungForm::TAchtungForm(QWidget* parent) : QDialog(parent)
 namespace editors {
 int frageUngespeichert()
 {
-    return AchtungForm ? AchtungForm->exec() : TAchtungForm::mrAbbr;
+    if (!AchtungForm)
+        return TAchtungForm::mrAbbr;
+    // the question of the editor that asks, above it and the other windows
+    platform::ueberAllenFenstern(AchtungForm, platform::meldungsEigner());
+    return AchtungForm->exec();
 }
 } // namespace editors

@@ -1,4 +1,5 @@
 #include "editors/gpxeditor.h"
+#include "platform/meldungsbox.h"
 
 #include "editors/achtungform.h"
 #include "editors/dateidialog.h"
@@ -75,7 +76,7 @@ void TGpxEditorForm::dialoge(const char* oeffnen, const char* speichern, const c
         return editors::oeffneDateiDialog(this, "Delete", platform::ordner().Benutzerordner, loeschen);
     };
     Achtung = [] { return editors::frageUngespeichert(); };
-    Meldung = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
+    Meldung = [this](const QString& text) { platform::meldungsfenster(this, windowTitle(), text); };
 }
 
 void TGpxEditorForm::namensfeld(QLineEdit* feld, const char* ersatz)
