@@ -75,7 +75,7 @@ void TGpxEditorForm::dialoge(const char* oeffnen, const char* speichern, const c
     PunkteDelOpenDialog = [this, loeschen] {
         return editors::oeffneDateiDialog(this, "Delete", platform::ordner().Benutzerordner, loeschen);
     };
-    Achtung = [] { return editors::frageUngespeichert(); };
+    Achtung = [this] { return editors::frageUngespeichert(this); };
     Meldung = [this](const QString& text) { platform::meldungsfenster(this, windowTitle(), text); };
 }
 

@@ -7,7 +7,7 @@
 #include "app/anmeldung.h"
 #include "app/pelagorform.h"
 #include "editors/achtungform.h"
-#include "editors/gemeinsam.h"
+#include "editors/routeeform.h"
 #include "enc/ecdisform.h"
 #include "navigation/navanzeige.h"
 #include "osm/osmform.h"
@@ -191,8 +191,10 @@ TEST(XMeldungen, ChartBoxBeforeTheMainWindowStaysAbove)
     box->close();
 }
 
-// The editors' "Jetzt speichern ?" stays above the editor that asks when the
-// editor is clicked; its close button answers as "&Abbr.".
+// The route editor's "Jetzt speichern ?" stays above the editor when the
+// editor is clicked, also when the main window was the active one before
+// (a route point is set by a click on the map); its close button answers as
+// "&Abbr.".
 TEST(XMeldungen, EditorQuestionStaysAboveTheEditorWhenClicked)
 {
     REQUIRE_ECHTES_X();
@@ -201,26 +203,28 @@ TEST(XMeldungen, EditorQuestionStaysAboveTheEditorWhenClicked)
     zeige(&haupt);
     TAchtungForm achtung(&haupt);
     AchtungForm = &achtung;
-    QWidget editor;
-    editor.setWindowTitle(QStringLiteral("Route"));
-    editors::alsWerkzeugfenster(&editor);
-    editor.setGeometry(300, 200, 400, 400);
+    TRouteeForm editor(&haupt);
+    editor.move(300, 200);
     zeige(&editor);
-    editor.activateWindow();
-    ASSERT_TRUE(xWarte([&] { return QApplication::activeWindow() == &editor; }));
+    haupt.activateWindow();
+    ASSERT_TRUE(xWarte([&] { return QApplication::activeWindow() == &haupt; }));
 
     bool geprueft = false, oben = false, obenNachKlick = false;
     sobaldOffen([&]() -> QWidget* { return achtung.isVisible() ? &achtung : nullptr; }, [&](QWidget* box) {
         oben = xWarte([&] { return ueberAllen(box, {&haupt, &editor}); });
         testutil::xKlick(&editor, {20, editor.height() - 20});
         QTest::qWait(300);
+        testutil::xKlick(&editor, {editor.width() / 2, 5});
+        // the window manager raises a clicked window a moment later
+        QTest::qWait(1000);
         obenNachKlick = ueberAllen(box, {&haupt, &editor});
         box->activateWindow();
         xWarte([&] { return QApplication::activeWindow() == box; }, 2000);
         // openbox closes the active window on Alt+F4 (its close button)
         testutil::xTasten({QStringLiteral("alt+F4")});
     }, geprueft);
-    const int antwort = editors::frageUngespeichert();
+    ASSERT_TRUE(editor.Achtung);
+    const int antwort = editor.Achtung();
     AchtungForm = nullptr;
     ASSERT_TRUE(geprueft);
     EXPECT_TRUE(oben);
