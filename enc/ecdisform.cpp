@@ -11,6 +11,7 @@
 #include "platform/ordner.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
@@ -179,6 +180,18 @@ void TEcdisForm::mousePressEvent(QMouseEvent* e)
 {
     FormClick();
     QDialog::mousePressEvent(e);
+}
+
+void TEcdisForm::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
+    reject();
+}
+
+void TEcdisForm::reject()
+{
+    if (AbbrButton->isEnabled())
+        AbbrButtonClick();
 }
 
 void TEcdisForm::sanduhrAn()

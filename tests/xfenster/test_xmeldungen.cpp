@@ -9,6 +9,7 @@
 #include "editors/achtungform.h"
 #include "editors/routeeform.h"
 #include "enc/ecdisform.h"
+#include "enc/enckern.h"
 #include "navigation/navanzeige.h"
 #include "osm/osmform.h"
 #include "platform/meldungsbox.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -255,4 +257,26 @@ TEST(XMeldungen, OsmNoticeIsGoneWhenTheRefusalShows)
     ASSERT_EQ(gemeldet.size(), 1);
     EXPECT_TRUE(gemeldet[0].startsWith(QString::fromUtf8("OSM-Datei nicht übernommen"))) << gemeldet[0].toStdString();
     EXPECT_FALSE(hinweisSichtbar);
+}
+
+// The chart import's notice: its close button answers as "&Abbr." (the
+// import is told to stop) and the notice stays until the import ends.
+TEST(XMeldungen, ChartImportNoticeCloseButtonCancels)
+{
+    REQUIRE_ECHTES_X();
+    TEcdisForm ecdis;
+    enc::importzustand().Abbruch = 0;
+    ecdis.zelleBeginnt(QStringLiteral("US4MD81M"));
+    ecdis.abbruchFreigeben();
+    ASSERT_TRUE(ecdis.windowHandle() && ecdis.windowHandle()->isExposed());
+    ecdis.activateWindow();
+    ASSERT_TRUE(xWarte([&] { return QApplication::activeWindow() == &ecdis; }));
+    // openbox closes the active window on Alt+F4 (its close button)
+    testutil::xTasten({QStringLiteral("alt+F4")});
+    EXPECT_TRUE(xWarte([&] { return enc::importzustand().Abbruch == 1; }, 2000));
+    EXPECT_TRUE(ecdis.isVisible());
+    EXPECT_FALSE(ecdis.AbbrButton->isEnabled());
+    ecdis.zelleEndet();
+    EXPECT_FALSE(ecdis.isVisible());
+    enc::importzustand().Abbruch = 0;
 }
