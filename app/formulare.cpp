@@ -1,4 +1,5 @@
 #include "app/formulare.h"
+#include "platform/meldungsbox.h"
 
 #include <QCoreApplication>
 
@@ -110,6 +111,7 @@ bool warteAufCache(const QString& ordner, const std::function<bool()>& versuche)
     d.setObjectName("CacheWartenDialog");
     d.setWindowTitle("Pelagor");
     d.setWindowModality(Qt::ApplicationModal);
+    platform::ueberAllenFenstern(&d);
     d.setMinimumDuration(0);
     d.setAutoClose(false);
     d.setAutoReset(false);

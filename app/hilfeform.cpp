@@ -1,4 +1,5 @@
 #include "app/hilfeform.h"
+#include "platform/meldungsbox.h"
 
 #include "app/einstellboxen.h"
 #include "app/pelagorform.h"
@@ -211,7 +212,7 @@ bool THilfeForm::LoadHilfe(const QString& datei)
         if (QGuiApplication::platformName() == QLatin1String("offscreen"))
             qWarning("%s", qPrintable(meldung));
         else
-            QMessageBox::critical(this, QApplication::applicationName(), meldung);
+            platform::meldungsfenster(this, QApplication::applicationName(), meldung, QMessageBox::Critical);
         return false;
     }
     f.close();

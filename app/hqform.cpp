@@ -1,4 +1,5 @@
 #include "app/hqform.h"
+#include "platform/meldungsbox.h"
 
 #include "app/einstellboxen.h"
 #include "mapview/hqexport.h"
@@ -139,7 +140,7 @@ THQForm::THQForm(QWidget* parent) : QDialog(parent)
     gesamt->addLayout(name);
     gesamt->addLayout(knoepfe);
 
-    meldung = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
+    meldung = [this](const QString& text) { platform::meldungsfenster(this, windowTitle(), text); };
 
     // Whether shown by the save command or directly: OK exports.
     connect(this, &QDialog::accepted, this, [this] { exportiereAuswahl(); });

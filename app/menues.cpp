@@ -1,5 +1,6 @@
 // The main window's menus, tool bar and status bar, and the commands they run.
 #include "app/pelagorform.h"
+#include "platform/meldungsbox.h"
 #include "platform/standardsymbol.h"
 #include "platform/hinweis.h"
 
@@ -618,11 +619,10 @@ void TPelagorForm::erzeugeDialoge()
         c = neu;
         return true;
     };
-    meldung = [this](const QString& text) { QMessageBox::information(this, windowTitle(), text); };
-    frage = [this](const QString& text) {
-        return QMessageBox::question(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::No) == QMessageBox::Yes;
+    meldung = [this](const QString& text) {
+        platform::meldungsfenster(this, windowTitle(), text, QMessageBox::Information);
     };
+    frage = [this](const QString& text) { return platform::jaNeinFrage(this, windowTitle(), text); };
 }
 
 namespace app {

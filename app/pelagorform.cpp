@@ -1,4 +1,5 @@
 #include "app/pelagorform.h"
+#include "platform/meldungsbox.h"
 
 #include "app/jnform.h"
 #include "mapview/einstellungen.h"
@@ -101,6 +102,8 @@ void TPelagorForm::changeEvent(QEvent* e)
 
 void TPelagorForm::FormCloseQuery(bool& canClose)
 {
+    if (JNForm)
+        platform::ueberAllenFenstern(JNForm, this);
     const int antwort = JNForm ? JNForm->exec() : TJNForm::kJa;
     canClose = antwort == TJNForm::kJa;
     if (!canClose) return;
@@ -111,7 +114,7 @@ void TPelagorForm::FormCloseQuery(bool& canClose)
     // the maximised one.
     const QString fehler = saveeinstellungen();
     if (!fehler.isEmpty())
-        QMessageBox::warning(this, windowTitle(), fehler);
+        platform::meldungsfenster(this, windowTitle(), fehler);
     app::beendeDownloader();
 }
 
@@ -133,13 +136,15 @@ void TPelagorForm::startdownloader(bool ohneSynop)
 {
     const QString programm = app::downloaderProgramm();
     if (programm.isEmpty()) {
-        QMessageBox::information(this, windowTitle(),
-                                 QString::fromUtf8("Das Download-Programm PelagorDl ist nicht installiert."));
+        platform::meldungsfenster(this, windowTitle(),
+                                  QString::fromUtf8("Das Download-Programm PelagorDl ist nicht installiert."),
+                                  QMessageBox::Information);
         return;
     }
     if (!QProcess::startDetached(programm, app::downloaderArgumente(ohneSynop)))
-        QMessageBox::information(this, windowTitle(),
-                                 QString::fromUtf8("Das Download-Programm PelagorDl lässt sich nicht starten."));
+        platform::meldungsfenster(this, windowTitle(),
+                                  QString::fromUtf8("Das Download-Programm PelagorDl lässt sich nicht starten."),
+                                  QMessageBox::Information);
 }
 
 namespace app {

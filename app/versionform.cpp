@@ -1,4 +1,5 @@
 #include "app/versionform.h"
+#include "platform/meldungsbox.h"
 
 #include "platform/standardsymbol.h"
 #include "platform/canvas.h"
@@ -67,7 +68,9 @@ TVersionForm::TVersionForm(QWidget* parent) : QDialog(parent)
     g->addLayout(k, 2, 0, 1, 2);
     connect(DownloadBitBtn, &QPushButton::clicked, this, [this] { DownloadBitBtnClick(); });
     connect(OKBitBtn, &QPushButton::clicked, this, &QWidget::hide);
-    fehlermeldung = [this](const QString& text) { QMessageBox::critical(this, QStringLiteral("Pelagor"), text); };
+    fehlermeldung = [this](const QString& text) {
+        platform::meldungsfenster(this, QStringLiteral("Pelagor"), text, QMessageBox::Critical);
+    };
 }
 
 QString TVersionForm::server()

@@ -1,4 +1,5 @@
 #include "editors/achtungform.h"
+#include "platform/meldungsbox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,8 +39,22 @@ TAchtungForm::TAchtungForm(QWidget* parent) : QDialog(parent)
 }
 
 namespace editors {
-int frageUngespeichert()
+int frageUngespeichert(QWidget* eigner)
 {
-    return AchtungForm ? AchtungForm->exec() : TAchtungForm::mrAbbr;
+    if (!AchtungForm)
+        return TAchtungForm::mrAbbr;
+    if (!eigner)
+        eigner = platform::meldungsEigner();
+    // The question belongs to the editor that asks: a window of its own, so
+    // that the window manager keeps it above the editor when the editor is
+    // clicked; afterwards it goes back to where it was made.
+    QWidget* vorher = AchtungForm->parentWidget();
+    if (eigner && eigner->window() != vorher && eigner->window() != AchtungForm)
+        AchtungForm->setParent(eigner->window(), AchtungForm->windowFlags());
+    platform::ueberAllenFenstern(AchtungForm, eigner);
+    const int antwort = AchtungForm->exec();
+    if (AchtungForm && AchtungForm->parentWidget() != vorher)
+        AchtungForm->setParent(vorher, AchtungForm->windowFlags());
+    return antwort;
 }
 } // namespace editors

@@ -21,6 +21,8 @@ public:
 extern TAchtungForm* AchtungForm;
 
 namespace editors {
-// Shows the question modally; 2 when there is no such window.
-int frageUngespeichert();
+// Shows the question modally for the editor `eigner` (nullptr: the active
+// window), above it and the program's other windows; 2 when there is no such
+// window.
+int frageUngespeichert(QWidget* eigner = nullptr);
 } // namespace editors

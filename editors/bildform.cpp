@@ -1,4 +1,5 @@
 #include "editors/bildform.h"
+#include "platform/meldungsbox.h"
 
 #include "coords/geostring.h"
 #include "mapview/dienste.h"
@@ -735,8 +736,7 @@ void TBildForm::zeichnetextbild(const QString& datei, const QString& name, const
             Dienste.oeffne(datei);
             return;
         }
-        auto* m = new QMessageBox(QMessageBox::Warning, QStringLiteral("Pelagor"), QStringLiteral("Error"),
-                                  QMessageBox::Ok, parentWidget());
+        auto* m = new platform::Meldungsbox(QStringLiteral("Error"), QStringLiteral("Pelagor"), parentWidget());
         m->setObjectName("BildFehler");
         m->setAttribute(Qt::WA_DeleteOnClose);
         m->open();

@@ -1,4 +1,5 @@
 #include "editors/gpxeditor.h"
+#include "platform/meldungsbox.h"
 
 #include "editors/achtungform.h"
 #include "editors/dateidialog.h"
@@ -74,8 +75,8 @@ void TGpxEditorForm::dialoge(const char* oeffnen, const char* speichern, const c
     PunkteDelOpenDialog = [this, loeschen] {
         return editors::oeffneDateiDialog(this, "Delete", platform::ordner().Benutzerordner, loeschen);
     };
-    Achtung = [] { return editors::frageUngespeichert(); };
-    Meldung = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
+    Achtung = [this] { return editors::frageUngespeichert(this); };
+    Meldung = [this](const QString& text) { platform::meldungsfenster(this, windowTitle(), text); };
 }
 
 void TGpxEditorForm::namensfeld(QLineEdit* feld, const char* ersatz)

@@ -1,4 +1,5 @@
 #include "editors/trackform.h"
+#include "platform/meldungsbox.h"
 
 #include "coords/geostring.h"
 #include "coords/wertetexte.h"
@@ -208,7 +209,7 @@ TTrackForm::TTrackForm(QWidget* parent) : QDialog(parent)
     PlayTimer->setObjectName("PlayTimer");
     PlayTimer->setInterval(1024);
 
-    Meldung = [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("Pelagor"), text); };
+    Meldung = [this](const QString& text) { platform::meldungsfenster(this, QStringLiteral("Pelagor"), text); };
 
     connect(ListBox, &QListWidget::itemClicked, this, [this] { ListBoxClick(); });
     connect(PlayBitBtn, &QPushButton::clicked, this, [this] { PlayBitBtnClick(); });

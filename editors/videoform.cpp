@@ -1,4 +1,5 @@
 #include "editors/videoform.h"
+#include "platform/meldungsbox.h"
 
 #include "mapview/fensterregister.h"
 #include "editors/gemeinsam.h"
@@ -229,7 +230,7 @@ TVideoForm::TVideoForm(QWidget* parent) : QDialog(parent)
 
     Meldung = [this](const QString& text) {
         if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-            QMessageBox::warning(this, QString::fromUtf8("Video-Player"), text);
+            platform::meldungsfenster(this, QString::fromUtf8("Video-Player"), text);
     };
     stopvideo();
     resize(652, 456);

@@ -1,4 +1,5 @@
 #include "enc/ecdisaform.h"
+#include "platform/meldungsbox.h"
 
 #include "coords/geostring.h"
 #include "enc/encattributkatalog.h"
@@ -203,7 +204,9 @@ TEcdisaForm::TEcdisaForm(QWidget* parent) : QDialog(parent)
     TempListBox->hide();
     SaveImage = QImage(25, 25, QImage::Format_RGB32);
     SaveImage.fill(Qt::black);
-    meldung = [this](const QString& text) { QMessageBox::critical(this, windowTitle(), text); };
+    meldung = [this](const QString& text) {
+        platform::meldungsfenster(this, windowTitle(), text, QMessageBox::Critical);
+    };
     platzieren(false);
 
     connect(TextButton, &QPushButton::clicked, this, &TEcdisaForm::TextButtonClick);

@@ -1,4 +1,5 @@
 #include "enc/ecdisform.h"
+#include "platform/meldungsbox.h"
 #include "enc/enckern.h"
 #include "platform/hinweisstil.h"
 #include "enc/enczeichnen.h"
@@ -10,6 +11,7 @@
 #include "platform/ordner.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
@@ -68,6 +70,8 @@ TEcdisForm::TEcdisForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Custo
     setObjectName("EcdisForm");
     setFixedSize(214, 172);
     platform::hinweisStil(this);
+    // the notice of a running import, above the program's windows
+    platform::ueberAllenFenstern(this);
 
     auto label = [&](const char* name, int x, int y, int w, int h) {
         auto* l = new QLabel(this);
@@ -147,9 +151,9 @@ void TEcdisForm::DateinamenLabelClick()
 void TEcdisForm::WartenLabelClick()
 {
     if (EncKlickfolge != 2) return;
-    auto* box = new QMessageBox(QMessageBox::Information, "Hinweis",
-                                "Der ENC-Kern dieses Programms ist eine eigene Entwicklung der Pelagor-Autoren.",
-                                QMessageBox::Ok, this);
+    auto* box = new platform::Meldungsbox(
+        "Der ENC-Kern dieses Programms ist eine eigene Entwicklung der Pelagor-Autoren.", "Hinweis", this,
+        QMessageBox::Information);
     box->setObjectName("EncDankBox");
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
@@ -178,6 +182,18 @@ void TEcdisForm::mousePressEvent(QMouseEvent* e)
     QDialog::mousePressEvent(e);
 }
 
+void TEcdisForm::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
+    reject();
+}
+
+void TEcdisForm::reject()
+{
+    if (AbbrButton->isEnabled())
+        AbbrButtonClick();
+}
+
 void TEcdisForm::sanduhrAn()
 {
     if (!sanduhr_) {
@@ -202,18 +218,10 @@ void TEcdisForm::zelleBeginnt(const QString& zellname)
     if (!isVisible()) {
         if (QScreen* s = QApplication::primaryScreen())
             move(s->availableGeometry().center() - rect().center());
-        show();
-        // The window manager maps the window a moment later; until then
-        // nothing drawn reaches the screen, and the conversion lets no
-        // message through before its end. So wait until the window is on
-        // the screen (at most two seconds). Input stays queued meanwhile,
-        // so no command can start another import from here.
-        QElapsedTimer warten;
-        warten.start();
-        while (windowHandle() && !windowHandle()->isExposed() && warten.elapsed() < 2000) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            if (!windowHandle()->isExposed()) QThread::msleep(5);
-        }
+        // The conversion lets no message through before its end: the
+        // window is on the screen and drawn before it starts. Input stays
+        // queued meanwhile, so no command can start another import here.
+        platform::zeigeGemalt(this);
     }
     repaint();
 }
@@ -259,9 +267,14 @@ void TEcdisForm::sammelEndet()
 
 void TEcdisForm::meldung(const QString& text)
 {
-    auto* box = new QMessageBox(QMessageBox::Information, "Hinweis", text, QMessageBox::Ok, parentWidget());
+    auto* box = new platform::Meldungsbox(text, "Hinweis", parentWidget(), QMessageBox::Information);
     box->setObjectName("EncMeldungBox");
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
-    box->open();
+    // modal for its window as open() makes it (QMessageBox's own setter
+    // would rebuild the window)
+    static_cast<QWidget*>(box)->setWindowModality(Qt::WindowModal);
+    // the import goes on drawing and converting at once: the box is on the
+    // screen and drawn before that
+    platform::zeigeGemalt(box);
 }

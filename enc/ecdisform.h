@@ -52,6 +52,10 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    // The close button of the frame answers as "&Abbr."; the window itself
+    // goes when the import ends.
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
 
 private:
     bool sanduhr_ = false;

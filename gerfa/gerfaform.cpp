@@ -1,4 +1,5 @@
 #include "platform/hinweis.h"
+#include "platform/meldungsbox.h"
 #include "gerfa/gerfaform.h"
 
 #include "gerfa/kantentext.h"
@@ -98,7 +99,7 @@ TGerfaForm::TGerfaForm(QWidget* parent) : QMainWindow(parent)
     f.bold = true;
     setFont(platform::toQFont(f));
 
-    meldung = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
+    meldung = [this](const QString& text) { platform::meldungsfenster(this, windowTitle(), text); };
 
     baueMenue();
     auto* mitte = new QWidget(this);
@@ -375,7 +376,7 @@ void TGerfaForm::FormCloseQuery()
     reg.writeString("GerfaLon1", QString::fromLatin1(t.links));
     reg.writeString("GerfaLon2", QString::fromLatin1(t.rechts));
     if (!reg.sync() && QGuiApplication::platformName() != QLatin1String("offscreen"))
-        QMessageBox::warning(this, windowTitle(), reg.schreibfehlerText());
+        platform::meldungsfenster(this, windowTitle(), reg.schreibfehlerText());
 }
 
 void TGerfaForm::closeEvent(QCloseEvent* e)

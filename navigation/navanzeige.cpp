@@ -180,7 +180,7 @@ Meldung& hinweisfunktion()
             box->setAttribute(Qt::WA_DeleteOnClose);
         }
         box->setText(text);
-        box->show();
+        platform::zeigeGemalt(box);
     };
     return m;
 }

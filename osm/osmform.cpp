@@ -1,4 +1,5 @@
 #include "osm/osmform.h"
+#include "platform/meldungsbox.h"
 #include "platform/hinweisstil.h"
 
 #include "osm/osmkonverter.h"
@@ -172,6 +173,8 @@ TOsmForm::TOsmForm(QWidget* parent) : QDialog(parent)
     lay->addWidget(DateinamenLabel);
     lay->addWidget(WartenLabel);
     resize(394, 82);
+    // the notice of a running conversion, above the program's windows
+    platform::ueberAllenFenstern(this);
     FormCreate();
 }
 
@@ -186,13 +189,19 @@ bool TOsmForm::osmload(const QString& pfad, QString* fehler)
     DateinamenLabel->setText(QFileInfo(pfad).fileName());
     if (QScreen* s = QApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
-    show();
-    repaint();
-    QCoreApplication::processEvents();
-    const bool ok = osm::laden(pfad, fehler);
+    platform::zeigeGemalt(this);
+    QString grund;
+    const bool ok = osm::laden(pfad, &grund);
     hide();
     QCoreApplication::processEvents();
     QApplication::restoreOverrideCursor();
+    // The notice belongs to the conversion: a refusal is told after it.
+    if (!ok && !grund.isEmpty()) {
+        if (fehler)
+            *fehler = grund;
+        else
+            project::meldung(QString::fromUtf8("OSM-Datei nicht übernommen:\n") + grund);
+    }
     return ok;
 }
 

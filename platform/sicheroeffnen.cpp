@@ -1,4 +1,5 @@
 #include "platform/sicheroeffnen.h"
+#include "platform/meldungsbox.h"
 
 #include "platform/ordner.h"
 
@@ -144,8 +145,8 @@ bool oeffneSicher(const QString& ziel, QWidget* parent)
     QUrl u;
     if (pruefeOeffnen(ziel, &u) == OeffnenUrteil::Abgelehnt) {
         if (parent || qobject_cast<QApplication*>(QCoreApplication::instance()))
-            QMessageBox::information(parent, "Pelagor",
-                                     QString("Kann nicht geöffnet werden:\n%1").arg(ziel.left(300)));
+            meldungsfenster(parent, "Pelagor", QString("Kann nicht geöffnet werden:\n%1").arg(ziel.left(300)),
+                            QMessageBox::Information);
         return false;
     }
     return QDesktopServices::openUrl(u);
