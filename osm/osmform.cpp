@@ -1,6 +1,7 @@
 #include "osm/osmform.h"
 #include "platform/hinweisstil.h"
 
+#include "osm/osmcachepflege.h"
 #include "osm/osmkonverter.h"
 #include "osm/osmsatz.h"
 #include "osm/osmzeichnen.h"
@@ -79,6 +80,9 @@ bool laden(const QString& pfad, QString* fehler)
             mapview::melde<mapview::Meldung::ImportGemeldet>();
             return false;
         }
+        // a cache left mixed (its renumbering or the return of an earlier
+        // set cut off) is cleared before anything of it is taken as converted
+        osmUmbauAufraeumen(platform::ordner().OsmOrdner);
         if (osmkonvertiert(pfad)) {
             QThread::msleep(50);
             return true;
