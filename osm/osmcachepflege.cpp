@@ -348,12 +348,12 @@ void osmVorherVerwerfen(const QString& ordner)
         QDir(vorher).removeRecursively();
 }
 
-void osmQuelleEintragen(const QString& ordner, const QByteArray& cachename, const QString& pfad)
+bool osmQuelleEintragen(const QString& ordner, const QByteArray& cachename, const QString& pfad)
 {
     std::vector<Quelle> quellen = leseQuellen(ordner);
     std::erase_if(quellen, [&](const Quelle& q) { return q.cachename == cachename || !hatPunkte(ordner, q.cachename); });
     quellen.push_back({cachename, absolut(pfad)});
-    schreibeQuellen(ordner, quellen);
+    return schreibeQuellen(ordner, quellen);
 }
 
 } // namespace osm

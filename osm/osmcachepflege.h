@@ -30,8 +30,8 @@ QString osmAlteFassungEntfernen(const QString& ordner, const QString& pfad);
 
 // Notes the set `cachename` of the source `pfad` in the sources file (after
 // a successful conversion; lines of sets whose points file is gone are
-// dropped).
-void osmQuelleEintragen(const QString& ordner, const QByteArray& cachename, const QString& pfad);
+// dropped). False when the sources file cannot be written.
+bool osmQuelleEintragen(const QString& ordner, const QByteArray& cachename, const QString& pfad);
 
 // Clears a cache whose renumbering was cut off (see OsmUmbauDatei).
 void osmUmbauAufraeumen(const QString& ordner);

@@ -1335,7 +1335,9 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
 
         // Last: the points file, whose presence marks the source as converted.
         schreibeStroeme(basis + ".osp", 0, LinienStrom);
-        osmQuelleEintragen(ordner_, erg_.cachename, pfad);
+        // (a set its source is not noted for would never be replaced)
+        if (!osmQuelleEintragen(ordner_, erg_.cachename, pfad))
+            throw OsmDateiFehler(nichtGeschrieben(datei(OsmQuellenDatei)));
         QFile::remove(datei(OsmLaufDatei));
         geo_->entfernen();
         arbeitsdateienSchliessen();
@@ -1353,6 +1355,9 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         // and a shared file it made goes again.
         attrs_.close();
         heli_.close();
+        // (its points file first: a run that got as far as that is cut back too)
+        if (eigeneDateien)
+            osmSatzEntfernen(ordner_, erg_.cachename);
         rueckgaengig();
         if (geo_)
             geo_->entfernen();
@@ -1360,7 +1365,6 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         for (const char* n : {OsmNodDatei, OsmNolDatei, OsmWayDatei})
             QFile::remove(arbeitsdatei(n));
         if (eigeneDateien) {
-            osmSatzEntfernen(ordner_, erg_.cachename);
             try {
                 katalogBereinigen(QByteArray());
             } catch (const OsmDateiFehler&) {
