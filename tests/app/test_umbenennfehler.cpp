@@ -162,7 +162,7 @@ TEST(Umbenennfehler, EncconvertKeepsTheEarlierCacheOfAChangedCell)
                     EXPECT_TRUE(alt.count(n)) << n.toStdString();
                 // the next call converts it again
                 EXPECT_EQ(starte("encconvert", {zelle, cache}).code, 0);
-                EXPECT_EQ(inhalt(cache), neu) << unterschiede(neu, inhalt(cache));
+                EXPECT_TRUE(inhalt(cache) == neu) << unterschiede(neu, inhalt(cache));
             }
         }
     EXPECT_GT(unveraendert, 0);
@@ -211,7 +211,7 @@ TEST(Umbenennfehler, OsmconvertKeepsOrMarksTheCacheWhenARenameFails)
     ASSERT_EQ(starte("osmconvert", {"--cache", cache, a}, QString::number(katalog), log).code, 1);
     const int zurueck = int(umbenennungen(log).size()); // with those putting the earlier set back
     ASSERT_GT(zurueck, katalog + 1);
-    EXPECT_EQ(inhalt(cache), alt) << unterschiede(alt, inhalt(cache));
+    EXPECT_TRUE(inhalt(cache) == alt) << unterschiede(alt, inhalt(cache));
 
     std::vector<std::vector<int>> faelle;
     for (int k = katalog + 1; k <= zurueck; ++k) {
@@ -242,7 +242,7 @@ TEST(Umbenennfehler, OsmconvertKeepsOrMarksTheCacheWhenARenameFails)
                 EXPECT_FALSE(n.startsWith("b_")) << "cleared: " << n.toStdString();
         } else {
             ++ohneFassung;
-            EXPECT_EQ(danach, neu) << unterschiede(neu, danach);
+            EXPECT_TRUE(danach == neu) << unterschiede(neu, danach);
         }
     }
     EXPECT_GT(ohneFassung, 0);
