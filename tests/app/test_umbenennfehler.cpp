@@ -86,10 +86,10 @@ std::string unterschiede(const std::map<QString, QByteArray>& a, const std::map<
     std::string s;
     for (const auto& [n, d] : a)
         if (!b.count(n) || b.at(n) != d)
-            s += " " + n.toStdString();
+            s.append(" ").append(n.toStdString());
     for (const auto& [n, d] : b)
         if (!a.count(n))
-            s += " +" + n.toStdString();
+            s.append(" +").append(n.toStdString());
     return s;
 }
 
@@ -169,10 +169,10 @@ TEST(Umbenennfehler, EncconvertKeepsTheEarlierCacheOfAChangedCell)
     EXPECT_GT(ohneLinien, 0);
 }
 
-// Two OSM files in the cache; the first is changed and converted again. One
-// rename fails the run after it took out the earlier set (renumbering the
-// second); a further one fails while the earlier set is put back, and one
-// more fails putting that back.
+// Two OSM files in the cache; the first is changed and converted again with
+// one rename failing at each step. Then one rename fails the run after it
+// took out the earlier set (renumbering the second), a further one fails
+// while the earlier set is put back, and one more fails putting that back.
 TEST(Umbenennfehler, OsmconvertKeepsOrMarksTheCacheWhenARenameFails)
 {
     QTemporaryDir tmp;
@@ -212,6 +212,29 @@ TEST(Umbenennfehler, OsmconvertKeepsOrMarksTheCacheWhenARenameFails)
     const int zurueck = int(umbenennungen(log).size()); // with those putting the earlier set back
     ASSERT_GT(zurueck, katalog + 1);
     EXPECT_TRUE(inhalt(cache) == alt) << unterschiede(alt, inhalt(cache));
+
+    // One rename failing anywhere in the run: the run fails and leaves the
+    // earlier cache, or (the category filter, the working stores, which are
+    // no part of what is drawn) it succeeds with every set as it should be.
+    const QStringList nebensache{"Osmfilter.osx", "Osmnod.osx", "Osmnol.osx", "Osmway.osx"};
+    auto ohneNebensache = [&](std::map<QString, QByteArray> m) {
+        for (const QString& n : nebensache)
+            m.erase(n);
+        return m;
+    };
+    for (int k = 1; k <= int(erfolg.size()); ++k) {
+        SCOPED_TRACE("failing rename " + std::to_string(k) + " (" + erfolg[k - 1].toStdString() + ")");
+        kopiere(vorher, cache);
+        const Lauf l = starte("osmconvert", {"--cache", cache, a}, QString::number(k));
+        const auto ist = inhalt(cache);
+        if (l.code == 0) {
+            EXPECT_TRUE(nebensache.contains(QFileInfo(erfolg[k - 1]).fileName())) << "a failure unnoticed";
+            EXPECT_TRUE(ohneNebensache(ist) == ohneNebensache(neu)) << unterschiede(ohneNebensache(neu), ohneNebensache(ist));
+        } else {
+            EXPECT_EQ(l.code, 1);
+            EXPECT_TRUE(ist == alt) << unterschiede(alt, ist);
+        }
+    }
 
     std::vector<std::vector<int>> faelle;
     for (int k = katalog + 1; k <= zurueck; ++k) {
