@@ -6,6 +6,7 @@
 #include "enc/encvektordatei.h"
 #include "mapview/meldungen.h"
 #include "platform/cp1252.h"
+#include "platform/dateisatz.h"
 #include "platform/dateisperre.h"
 #include "platform/datumzeit.h"
 #include "platform/ordner.h"
@@ -121,36 +122,31 @@ bool schreibe(const QString& pfad, const QByteArray& daten)
 // The cache files of a cell, each made of the streams that follow each other
 // in it: all are written to temporary files first and must be whole on the
 // disk there (a full disk shows here) before anything of the cell's cache is
-// replaced. Only then does `marke` (Linien.dat, which marks a complete cache)
-// go, and the files are put in place in the order given, the marker last. A
-// failure before that leaves the cache as it was; the temporary files go
-// with their objects.
+// replaced. Then they are put in place as one set, in the order given, with
+// Linien.dat (which marks a complete cache) last: it goes before the first
+// file is replaced and comes back last. A failure leaves the cache as it
+// was; when not even that can be had, the cell is left without Linien.dat,
+// so it is not drawn and is converted again at the next import.
 struct Cachedatei {
     QString pfad;
     QByteArrayList teile;
 };
 
-bool schreibe(const std::vector<Cachedatei>& dateien, const QString& marke)
+bool schreibe(const std::vector<Cachedatei>& dateien)
 {
     auto fehler = [](const QString& pfad) {
         platform::merkeSchreibfehler(pfad);
         return false;
     };
-    std::vector<std::unique_ptr<QSaveFile>> offen;
+    platform::Dateisatz satz;
     for (const Cachedatei& d : dateien) {
-        auto f = std::make_unique<QSaveFile>(d.pfad);
-        if (!f->open(QIODevice::WriteOnly)) return fehler(d.pfad);
+        QFileDevice* f = satz.neu(d.pfad);
+        if (!f) return fehler(d.pfad);
         for (const QByteArray& t : d.teile)
             if (!t.isEmpty() && f->write(t) != t.size()) return fehler(d.pfad);
-        if (!f->flush()) return fehler(d.pfad);
-        platform::ausschreibenAnstossen(*f);
-        offen.push_back(std::move(f));
     }
-    for (auto& f : offen)
-        if (!platform::aufDemDatentraeger(*f)) return fehler(f->fileName());
-    QFile::remove(marke);
-    for (auto& f : offen)
-        if (!f->commit()) return fehler(f->fileName());
+    if (!satz.aufDenDatentraeger()) return fehler(satz.fehlerdatei());
+    if (satz.einsetzen({}, true) != platform::Einsetzung::Ganz) return fehler(satz.fehlerdatei());
     return true;
 }
 
@@ -282,7 +278,7 @@ bool encloadIntern(const QString& file)
             dateien.push_back({zellordner + "Punkte.dat", d.punkte});
             dateien.push_back({zellordner + "Linien.dat", d.linien});
             // Linien.dat marks a complete cache: it goes first and comes back last.
-            bool gut = schreibe(dateien, zellordner + "Linien.dat");
+            bool gut = schreibe(dateien);
             vektordateienVergessen(); // the redraw reads the new files
             if (gut) {
                 setzeDateizeit(zellordner + "Punkte.dat", T);

@@ -3,19 +3,17 @@
 #include "osm/osmsatz.h"
 #include "osm/osmspeicher.h"
 #include "platform/bytecursor.h"
+#include "platform/dateisatz.h"
 #include "platform/ordner.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include <cstdio>
 
 namespace osm {
 
@@ -98,7 +96,7 @@ bool liNummer(const char* satz, qint64& n)
 // Copies the records of `pfad` into `aus`, leaving out [von, bis) and passing
 // each kept record through `aendern`.
 bool kopiereOhne(const QString& pfad, int groesse, qint64 von, qint64 bis,
-                 const std::function<void(qint64 nr, char* satz)>& aendern, QSaveFile& aus)
+                 const std::function<void(qint64 nr, char* satz)>& aendern, QIODevice& aus)
 {
     QByteArray puffer;
     bool gut = true;
@@ -183,17 +181,13 @@ QString entferneFassung(const QString& ordner, const QByteArray& cachename)
     const qint64 dA = a1 - a0, dH = h1 - h0;
 
     // Everything is written aside first and put in place together.
-    std::vector<std::unique_ptr<QSaveFile>> dateien;
-    auto neu = [&](const QString& pfad) -> QSaveFile& {
-        dateien.push_back(std::make_unique<QSaveFile>(pfad));
-        return *dateien.back();
-    };
+    platform::Dateisatz dateien;
     const QString fehler = QString::fromUtf8("Der OSM-Zwischenspeicher in ") + ordner +
                            QString::fromUtf8(" kann nicht neu nummeriert werden (Datenträger voll oder schreibgeschützt?)");
 
-    QSaveFile& attrs = neu(attrsPfad);
+    QFileDevice* attrs = dateien.neu(attrsPfad);
     anfang = true;
-    if (!attrs.open(QIODevice::WriteOnly) ||
+    if (!attrs ||
         !kopiereOhne(attrsPfad, OsmAttrSatzGroesse, a0, a1,
                      [&](qint64, char* satz) {
                          qint64 n = 0;
@@ -203,11 +197,11 @@ QString entferneFassung(const QString& ordner, const QByteArray& cachename)
                              std::memcpy(satz, attrSatzKurz("li " + QByteArray::number(n - dH)).constData(),
                                          OsmAttrSatzGroesse);
                      },
-                     attrs))
+                     *attrs))
         return fehler;
     if (dH > 0) {
-        QSaveFile& heli = neu(heliPfad);
-        if (!heli.open(QIODevice::WriteOnly) || !kopiereOhne(heliPfad, 4, h0, h1, {}, heli))
+        QFileDevice* heli = dateien.neu(heliPfad);
+        if (!heli || !kopiereOhne(heliPfad, 4, h0, h1, {}, *heli))
             return fehler;
     }
     // The headers of the later sets point at their attribute records.
@@ -223,8 +217,8 @@ QString entferneFassung(const QString& ordner, const QByteArray& cachename)
                 const QString pfad = ordner + QFile::decodeName(stamm) + e;
                 if (!QFileInfo::exists(pfad))
                     continue;
-                QSaveFile& g = neu(pfad);
-                if (!g.open(QIODevice::WriteOnly) ||
+                QFileDevice* g = dateien.neu(pfad);
+                if (!g ||
                     !kopiereOhne(pfad, OsmSatzGroesse, 0, 0,
                                  [&](qint64, char* s) {
                                      if (platform::getI16(s) != Kopf)
@@ -233,29 +227,30 @@ QString entferneFassung(const QString& ordner, const QByteArray& cachename)
                                      if (alt >= a1)
                                          platform::putI32(s + 8, int32_t(alt - dA));
                                  },
-                                 g))
+                                 *g))
                     return fehler;
             }
         }
         neuerKatalog += satz;
     }
-    QSaveFile& kat = neu(ordner + OsmCatalogDatei);
-    if (!kat.open(QIODevice::WriteOnly) || kat.write(neuerKatalog) != neuerKatalog.size())
+    QFileDevice* kat = dateien.neu(ordner + OsmCatalogDatei);
+    if (!kat || kat->write(neuerKatalog) != neuerKatalog.size())
         return fehler;
 
     entferneSatz(ordner, cachename);
-    if (!platform::schreibeSicher(ordner + OsmUmbauDatei, cachename))
+    switch (dateien.einsetzen(ordner + OsmUmbauDatei)) {
+    case platform::Einsetzung::Ganz:
+        return {};
+    case platform::Einsetzung::Unveraendert:
+        // the shared files as they were, the set's own files gone (the
+        // caller's kept state brings them back)
         return fehler;
-    bool gut = true;
-    for (auto& d : dateien)
-        gut = platform::festschreiben(*d) && gut;
-    if (!gut) {
-        // some files renumbered, others not: nothing in the cache can be trusted
-        osmUmbauAufraeumen(ordner);
-        return fehler;
+    case platform::Einsetzung::Gemischt:
+        break;
     }
-    QFile::remove(ordner + OsmUmbauDatei);
-    return {};
+    // some files renumbered, others not: nothing in the cache can be trusted
+    osmUmbauAufraeumen(ordner);
+    return fehler;
 }
 
 } // namespace
@@ -330,16 +325,19 @@ bool osmVorherSichern(const QString& ordner)
     return true;
 }
 
-void osmVorherZurueck(const QString& ordner)
+bool osmVorherZurueck(const QString& ordner)
 {
     const QString vorher = ordner + OsmVorherOrdner + '/';
-    // Until all are back the files do not fit together: cut off here, the
-    // next run clears the cache as after a cut-off renumbering.
-    platform::schreibeSicher(ordner + OsmUmbauDatei, QByteArray());
+    // Until all are back the files do not fit together: the renumbering's
+    // mark stays when the set is left mixed (or the run is cut off), and the
+    // next run clears the cache. When nothing could be put back, the cache
+    // stays as the failed run left it: without the earlier set.
+    platform::Dateisatz satz;
     for (const QString& n : QDir(vorher).entryList(QDir::Files | QDir::Hidden))
-        std::rename(QFile::encodeName(vorher + n).constData(), QFile::encodeName(ordner + n).constData());
-    QFile::remove(ordner + OsmUmbauDatei);
+        satz.verschiebe(vorher + n, ordner + n);
+    const bool ganz = satz.einsetzen(ordner + OsmUmbauDatei) == platform::Einsetzung::Ganz;
     osmVorherVerwerfen(ordner);
+    return ganz;
 }
 
 void osmVorherVerwerfen(const QString& ordner)
@@ -349,12 +347,12 @@ void osmVorherVerwerfen(const QString& ordner)
         QDir(vorher).removeRecursively();
 }
 
-void osmQuelleEintragen(const QString& ordner, const QByteArray& cachename, const QString& pfad)
+bool osmQuelleEintragen(const QString& ordner, const QByteArray& cachename, const QString& pfad)
 {
     std::vector<Quelle> quellen = leseQuellen(ordner);
     std::erase_if(quellen, [&](const Quelle& q) { return q.cachename == cachename || !hatPunkte(ordner, q.cachename); });
     quellen.push_back({cachename, absolut(pfad)});
-    schreibeQuellen(ordner, quellen);
+    return schreibeQuellen(ordner, quellen);
 }
 
 } // namespace osm

@@ -30,8 +30,8 @@ QString osmAlteFassungEntfernen(const QString& ordner, const QString& pfad);
 
 // Notes the set `cachename` of the source `pfad` in the sources file (after
 // a successful conversion; lines of sets whose points file is gone are
-// dropped).
-void osmQuelleEintragen(const QString& ordner, const QByteArray& cachename, const QString& pfad);
+// dropped). False when the sources file cannot be written.
+bool osmQuelleEintragen(const QString& ordner, const QByteArray& cachename, const QString& pfad);
 
 // Clears a cache whose renumbering was cut off (see OsmUmbauDatei).
 void osmUmbauAufraeumen(const QString& ordner);
@@ -47,8 +47,12 @@ void osmSatzEntfernen(const QString& ordner, const QByteArray& cachename);
 inline const char* OsmVorherOrdner = "Osmvorher";
 // Keeps the state. False when it cannot be kept (nothing is then changed).
 bool osmVorherSichern(const QString& ordner);
-// Puts every kept file back in place and removes the folder.
-void osmVorherZurueck(const QString& ordner);
+// Puts the kept files back in place as one set and removes the folder.
+// False when they could not all be put back: the cache then stays without
+// the earlier set (its source is converted again), or, when not even that
+// could be had, keeps the renumbering's mark (OsmUmbauDatei), so that the
+// next run clears it.
+bool osmVorherZurueck(const QString& ordner);
 // Removes the folder with what it holds.
 void osmVorherVerwerfen(const QString& ordner);
 

@@ -2,6 +2,7 @@
 #include "platform/meldungsbox.h"
 #include "platform/hinweisstil.h"
 
+#include "osm/osmcachepflege.h"
 #include "osm/osmkonverter.h"
 #include "osm/osmsatz.h"
 #include "osm/osmzeichnen.h"
@@ -80,6 +81,9 @@ bool laden(const QString& pfad, QString* fehler)
             mapview::melde<mapview::Meldung::ImportGemeldet>();
             return false;
         }
+        // a cache left mixed (its renumbering or the return of an earlier
+        // set cut off) is cleared before anything of it is taken as converted
+        osmUmbauAufraeumen(platform::ordner().OsmOrdner);
         if (osmkonvertiert(pfad)) {
             QThread::msleep(50);
             return true;

@@ -10,6 +10,7 @@
 #include "osm/osmxml.h"
 #include "osm/osmzustand.h"
 #include "platform/bytecursor.h"
+#include "platform/dateisatz.h"
 #include "platform/dateisperre.h"
 #include "platform/ordner.h"
 #include "platform/zahlen.h"
@@ -342,6 +343,26 @@ private:
         knoten_.reset();
         refs_.reset();
         wege_.reset();
+    }
+
+    // The working stores of this run replace those of the last one: all
+    // three, or none when they cannot be put in place (they are not part of
+    // what is drawn, so the converted set stands either way). A store this
+    // run kept in memory leaves none.
+    void arbeitsdateienEinsetzen()
+    {
+        const char* const namen[] = {OsmNodDatei, OsmNolDatei, OsmWayDatei};
+        bool gespeichert[3] = {};
+        platform::Dateisatz satz;
+        for (int i = 0; i < 3; ++i)
+            if ((gespeichert[i] = QFileInfo::exists(arbeitsdatei(namen[i]))))
+                satz.verschiebe(arbeitsdatei(namen[i]), datei(namen[i]));
+        const platform::Einsetzung e = satz.einsetzen();
+        for (int i = 0; i < 3; ++i) {
+            QFile::remove(arbeitsdatei(namen[i])); // (one put in place is gone from here)
+            if ((e == platform::Einsetzung::Ganz && !gespeichert[i]) || e == platform::Einsetzung::Gemischt)
+                QFile::remove(datei(namen[i])); // (a mixture is of no use)
+        }
     }
 
     bool fertig(const QByteArray& cachename) const
@@ -1380,14 +1401,13 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
 
         // Last: the points file, whose presence marks the source as converted.
         schreibeStroeme(basis + ".osp", 0, LinienStrom);
-        osmQuelleEintragen(ordner_, erg_.cachename, pfad);
+        // (a set its source is not noted for would never be replaced)
+        if (!osmQuelleEintragen(ordner_, erg_.cachename, pfad))
+            throw OsmDateiFehler(nichtGeschrieben(datei(OsmQuellenDatei)));
         QFile::remove(datei(OsmLaufDatei));
         geo_->entfernen();
         arbeitsdateienSchliessen();
-        for (const char* n : {OsmNodDatei, OsmNolDatei, OsmWayDatei}) {
-            QFile::remove(datei(n));
-            QFile::rename(arbeitsdatei(n), datei(n));
-        }
+        arbeitsdateienEinsetzen();
         osmVorherVerwerfen(ordner_);
         erg_.ok = true;
     } catch (const OsmDateiFehler& e) {
@@ -1401,6 +1421,9 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         // and a shared file it made goes again.
         attrs_.close();
         heli_.close();
+        // (its points file first: a run that got as far as that is cut back too)
+        if (eigeneDateien)
+            osmSatzEntfernen(ordner_, erg_.cachename);
         rueckgaengig();
         if (geo_)
             geo_->entfernen();
@@ -1408,7 +1431,6 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         for (const char* n : {OsmNodDatei, OsmNolDatei, OsmWayDatei})
             QFile::remove(arbeitsdatei(n));
         if (eigeneDateien) {
-            osmSatzEntfernen(ordner_, erg_.cachename);
             try {
                 katalogBereinigen(QByteArray());
             } catch (const OsmDateiFehler&) {
@@ -1423,8 +1445,9 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         if (!heliDa)
             QFile::remove(datei(OsmHeliDatei));
         // and what taking out the earlier set replaced or deleted comes back
-        if (vorherGesichert)
-            osmVorherZurueck(ordner_);
+        if (vorherGesichert && !osmVorherZurueck(ordner_))
+            erg_.fehler += QString::fromUtf8("\nDie frühere Umwandlung der Datei konnte nicht zurückgeholt werden, sie "
+                                             "wird beim nächsten Laden neu erstellt.");
     }
     return erg_;
 }

@@ -17,12 +17,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#ifdef Q_OS_LINUX
-#include <fcntl.h>
-#endif
 
 namespace platform {
 
@@ -420,8 +417,21 @@ bool aufDemDatentraeger(QFileDevice& f)
 
 bool zweitenNamenGeben(const QString& quelle, const QString& ziel)
 {
-    return ::link(QFile::encodeName(quelle).constData(), QFile::encodeName(ziel).constData()) == 0 ||
-           QFile::copy(quelle, ziel);
+    const QByteArray q = QFile::encodeName(quelle), z = QFile::encodeName(ziel);
+    if (::link(q.constData(), z.constData()) == 0)
+        return true;
+    if (!QFile::copy(quelle, ziel))
+        return false;
+    // The copy stands for the file: it keeps its time of last change, which
+    // the caches compare with their sources.
+    struct stat st;
+    if (::stat(q.constData(), &st) == 0) {
+        const struct timespec zeiten[2] = {st.st_atim, st.st_mtim};
+        if (::utimensat(AT_FDCWD, z.constData(), zeiten, 0) == 0)
+            return true;
+    }
+    QFile::remove(ziel);
+    return false;
 }
 
 } // namespace platform

@@ -116,8 +116,8 @@ void ausschreibenAnstossen(QFileDevice& f);
 // there (a full disk that the buffered writes did not see yet).
 bool aufDemDatentraeger(QFileDevice& f);
 // Keeps the file `quelle` also under `ziel` (a new name): a second link to
-// the same data where the file system has them, a copy elsewhere. False when
-// neither could be made.
+// the same data where the file system has them, elsewhere a copy with the
+// same time of last change. False when neither could be made.
 bool zweitenNamenGeben(const QString& quelle, const QString& ziel);
 
 } // namespace platform

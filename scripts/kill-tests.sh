@@ -1,7 +1,7 @@
 #!/bin/bash
 # Kills the program's long operations with SIGKILL, at exact moments (strace
-# fault injection: the process is killed on entering its n-th linkat, the
-# call that puts a finished file in place, or its n-th unlink) and at random
+# fault injection: the process is killed on entering its n-th linkat or
+# rename, the calls that put a finished file in place, or its n-th unlink) and at random
 # moments, runs them again cleanly and checks that nothing was lost or left
 # twice. Prints one line per run and "<case> <mode>: N of RUNS good".
 #
@@ -104,13 +104,13 @@ fall_enc() {
     fi
     for f in "$q"/*.000; do zellen+=("$(basename "$f" .000)"); done
     local conv=$build/tools/encconvert
-    # duration and number of linkat calls of one clean run
+    # duration and number of linkat and rename calls of one clean run
     local t0 t1 links
     t0=$(ms)
-    strace -f -qq -o "$work/enc.strace" -e trace=linkat "$conv" "$q/" "$work/enc/ref/" >/dev/null 2>&1
+    strace -f -qq -o "$work/enc.strace" -e trace=linkat,rename "$conv" "$q/" "$work/enc/ref/" >/dev/null 2>&1
     t1=$(ms)
-    links=$(grep -c 'linkat(' "$work/enc.strace")
-    echo "enc: ${#zellen[@]} cells, one clean run $((t1 - t0)) ms under strace, $links linkat calls"
+    links=$(grep -cE '(linkat|rename)\(' "$work/enc.strace")
+    echo "enc: ${#zellen[@]} cells, one clean run $((t1 - t0)) ms under strace, $links linkat and rename calls"
 
     pruefe_enc() { # cache -> "" when good, else the reason
         local c=$1 grund="" z n
@@ -140,8 +140,8 @@ fall_enc() {
                 # the 5th link first, then points spread over the whole run
                 local k=5
                 [ "$r" -gt 2 ] && k=$(((r * 7) % links + 1))
-                toeten_bei "$k" linkat "$conv" "$q/" "$c"
-                vorher="kill at linkat $k"
+                toeten_bei "$k" linkat,rename "$conv" "$q/" "$c"
+                vorher="kill at linkat or rename $k"
             else
                 local s
                 s=$(zufall $((t1 - t0)))
@@ -176,7 +176,7 @@ fall_osm() {
     local conv=$build/tools/osmconvert
     local t0 t1
     t0=$(ms)
-    strace -f -qq -o "$work/osm.strace" -e trace=linkat "$conv" --cache "$q/ref/" "${quellen[@]}" >"$work/osm.out" 2>&1
+    strace -f -qq -o "$work/osm.strace" -e trace=linkat,rename "$conv" --cache "$q/ref/" "${quellen[@]}" >"$work/osm.out" 2>&1
     t1=$(ms)
     # the program converts a source only when its points file is missing
     local namen=()
@@ -188,12 +188,12 @@ fall_osm() {
         done
     }
     local links
-    links=$(grep -c 'linkat(' "$work/osm.strace")
+    links=$(grep -cE '(linkat|rename)\(' "$work/osm.strace")
     local ref_attrs ref_heli ref_kat
     ref_attrs=$(stat -c %s "$q/ref/Osmattrs.osx")
     ref_heli=$(stat -c %s "$q/ref/Osmheli.osx")
     ref_kat=$("$build/tools/osmdump" "$q/ref/" catalog | awk '{print $2}' | sort | tr '\n' ' ')
-    echo "osm: ${#quellen[@]} sources, clean run $((t1 - t0)) ms under strace, $links linkat calls," \
+    echo "osm: ${#quellen[@]} sources, clean run $((t1 - t0)) ms under strace, $links linkat and rename calls," \
         "caches ${namen[*]}; Osmattrs.osx $ref_attrs bytes, Osmheli.osx $ref_heli bytes"
 
     pruefe_osm() {
@@ -233,8 +233,8 @@ fall_osm() {
             elif [ "$modus" = exact ]; then
                 # then points spread over the whole run
                 k=$(((r * 5) % links + 1))
-                toeten_bei "$k" linkat "$conv" --cache "$c" "${quellen[@]}"
-                vorher="kill at linkat $k"
+                toeten_bei "$k" linkat,rename "$conv" --cache "$c" "${quellen[@]}"
+                vorher="kill at linkat or rename $k"
             else
                 s=$(zufall $((t1 - t0)))
                 toeten_nach "$s" "$conv" --cache "$c" "${quellen[@]}"

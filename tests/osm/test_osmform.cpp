@@ -4,6 +4,7 @@
 
 #include "mapview/dienste.h"
 #include "mapview/einstellungen.h"
+#include "osm/osmcachepflege.h"
 #include "osm/osmform.h"
 #include "project/importtabelle.h"
 #include "project/meldung.h"
@@ -61,6 +62,28 @@ TEST_F(OsmFormTest, ZweimalLadenKonvertiertEinmal)
     osm::osmdel();
     EXPECT_FALSE(osm::osmok());
     EXPECT_TRUE(cachedateien().isEmpty());
+}
+
+// A cache left mixed (its mark stays when a set could not be put back) is
+// cleared before a file of it is taken as converted: loading converts that
+// file afresh, and the others when their lines are loaded.
+TEST_F(OsmFormTest, LoadingClearsACacheLeftMixed)
+{
+    const QString a = quellen.path() + "/a.osm", b = quellen.path() + "/b.osm";
+    schreibe(a, bank(54));
+    schreibe(b, bank(55));
+    ASSERT_TRUE(osm::osmload(a));
+    ASSERT_TRUE(osm::osmload(b));
+    schreibe(cache + osm::OsmUmbauDatei, "");
+    schreibe(cache + osm::OsmCatalogDatei, QByteArray(300, 'x'));
+
+    ASSERT_TRUE(osm::osmload(a));
+    EXPECT_FALSE(QFileInfo::exists(cache + osm::OsmUmbauDatei));
+    const auto k = osm::leseCatalog(lies(cache + osm::OsmCatalogDatei));
+    ASSERT_EQ(k.size(), 1u);
+    EXPECT_EQ(k[0].Satz, 1);
+    EXPECT_TRUE(osm::osmkonvertiert(a));
+    EXPECT_FALSE(osm::osmkonvertiert(b));
 }
 
 TEST_F(OsmFormTest, MitFensterUndFehlermeldung)

@@ -38,6 +38,7 @@ TEST(VerwaisteTemporaere, OnlyOldClosedTemporaryFilesOfTheProgramsFoldersGo)
         {o.OsmOrdner + "Osmcatalog.osx.x9Y8z7", true, true},
         {o.Datenordner + "Track.dat.QWErty", true, true},
         {o.EncOrdner + "GB4GDAL1/Punkte.dat.a1b2c3", true, true}, // a cell folder
+        {o.EncOrdner + "GB4GDAL1/Linien.dat.vorher", true, true}, // kept by a set put in place
         {o.EncOrdner + "Catalog.dat.Zz99Yy", false, false},       // written after this start
         {o.EncOrdner + "Catalog.dat", true, false},               // the file itself
         {o.OsmOrdner + "Osmcatalog.osx.bak", true, false},        // not a temporary name
@@ -57,7 +58,7 @@ TEST(VerwaisteTemporaere, OnlyOldClosedTemporaryFilesOfTheProgramsFoldersGo)
     const QString ziel = lege(o.Projektordner + "Ziel.dat", true);
     ASSERT_TRUE(QFile::link(ziel, o.EncOrdner + "Link.dat.Ab12Cd"));
 
-    EXPECT_EQ(platform::loescheVerwaisteTemporaere(), 4);
+    EXPECT_EQ(platform::loescheVerwaisteTemporaere(), 5);
     for (const Fall& f : faelle)
         EXPECT_EQ(QFileInfo::exists(f.pfad), !f.weg) << f.pfad.toStdString();
     EXPECT_TRUE(QFileInfo::exists(offen));

@@ -1,0 +1,89 @@
+#pragma once
+// A set of files that belong together (the files of a chart cell's cache,
+// the shared files of the OSM cache) put in place as one: afterwards every
+// place holds the new file, or every place holds what it held before, or
+// the set is marked as mixed so that the next start clears it.
+//
+// Putting a set in place:
+//  1. every file that a new one replaces is first kept under a second name,
+//     "<place>.vorher" (a hard link, a copy with the same modification time
+//     where the file system has no links); when one cannot be kept, nothing
+//     is changed;
+//  2. the mark of a set half in place is made, when the caller names one;
+//  3. with `letzteMarktGanz` the earlier file of the set's last place (the
+//     file whose presence says the set is complete) is taken away;
+//  4. the new files are renamed into their places in the order given.
+// When a rename fails, every file already moved is put back (the kept file
+// renamed over it, or the new one removed where there was none), the last
+// place's file last. When a step of that fails too, the set is mixed: the
+// mark of step 2 stays and the last place stays empty (step 3), and the
+// caller's next start knows it. Every rename goes through umbenennen(), and
+// every result is checked.
+//
+// A run killed meanwhile leaves the mark (or the missing last file) and
+// "<place>.vorher" files; the latter have the form of a temporary name and
+// go with the other left-over temporary files at the next start
+// (loescheVerwaisteTemporaere).
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QFileDevice;
+
+namespace platform {
+
+enum class Einsetzung {
+    Ganz,         // every place holds its new file
+    Unveraendert, // nothing was put in place: every place holds what it held
+    Gemischt,     // a rename failed and so did putting back: the places hold
+                  // new and earlier files; the mark stays, the last place is empty
+};
+
+class Dateisatz {
+public:
+    Dateisatz();
+    ~Dateisatz(); // new files that were not put in place go
+    Dateisatz(const Dateisatz&) = delete;
+    Dateisatz& operator=(const Dateisatz&) = delete;
+
+    // A new file for the place `ziel`, open for writing under a temporary
+    // name beside it ("<ziel>.XXXXXX"), with the permissions of the file it
+    // replaces. nullptr when it cannot be made.
+    QFileDevice* neu(const QString& ziel);
+    // A complete file that exists already (in the same file system) is moved
+    // to `ziel` as it is. When the set is not put in place it stays where it
+    // is, unless it was moved and then replaced by the earlier file.
+    void verschiebe(const QString& datei, const QString& ziel);
+
+    // Writes the new files out and waits until they are on the disk (all
+    // started first, then waited for). False when one cannot be put there
+    // (a full disk); fehlerdatei() names it.
+    bool aufDenDatentraeger();
+
+    // Puts the set in place as described above. `umbauMarke`: a file made
+    // before the first rename and removed once every place is new or every
+    // place as before. `letzteMarktGanz`: the last place's file says the set
+    // is complete. Call once.
+    Einsetzung einsetzen(const QString& umbauMarke = {}, bool letzteMarktGanz = false);
+
+    // The place of the step that failed, empty when none did.
+    const QString& fehlerdatei() const { return fehler_; }
+
+private:
+    struct Eintrag;
+    bool zuruecknehmen(std::size_t bis, bool letzteMarktGanz);
+    void sicherungenEntfernen();
+
+    std::vector<std::unique_ptr<Eintrag>> eintraege_;
+    QString fehler_;
+};
+
+// The rename every set uses: ::rename unless a test puts its own in (one
+// that fails at a chosen step); nullptr puts ::rename back.
+using Umbenenner = int (*)(const char* alt, const char* neu);
+void setzeUmbenenner(Umbenenner u);
+// Renames `alt` to `neu` through the rename set above; false on failure.
+bool umbenennen(const QString& alt, const QString& neu);
+
+} // namespace platform
