@@ -60,39 +60,6 @@ QStringList umbenennungen(const QString& log)
     return ziele;
 }
 
-// Every file below `ordner` by relative path, with its content (and, with
-// `zeiten`, its time of last change): sub-folders, second names and
-// temporary files show as entries of their own. The lock file aside.
-std::map<QString, QByteArray> inhalt(const QString& ordner, bool zeiten = false)
-{
-    std::map<QString, QByteArray> m;
-    QDirIterator it(ordner, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo fi(it.next());
-        if (fi.fileName() == QLatin1String("Cache.lock"))
-            continue;
-        QFile f(fi.absoluteFilePath());
-        QByteArray b = fi.isDir() ? QByteArray("<Ordner>") : (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
-        if (zeiten && !fi.isDir())
-            b += " @" + QByteArray::number(fi.lastModified().toMSecsSinceEpoch());
-        m[QDir(ordner).relativeFilePath(fi.absoluteFilePath())] = b;
-    }
-    return m;
-}
-
-// The differing entries, for the message.
-std::string unterschiede(const std::map<QString, QByteArray>& a, const std::map<QString, QByteArray>& b)
-{
-    std::string s;
-    for (const auto& [n, d] : a)
-        if (!b.count(n) || b.at(n) != d)
-            s.append(" ").append(n.toStdString());
-    for (const auto& [n, d] : b)
-        if (!a.count(n))
-            s.append(" +").append(n.toStdString());
-    return s;
-}
-
 void kopiere(const QString& von, const QString& nach)
 {
     QDir(nach).removeRecursively();
@@ -131,7 +98,7 @@ TEST(Umbenennfehler, EncconvertKeepsTheEarlierCacheOfAChangedCell)
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         f.setFileTime(QDateTime::currentDateTime().addDays(2), QFileDevice::FileModificationTime);
     }
-    const auto alt = inhalt(vorher, true);
+    const auto alt = testutil::ordnerinhalt(vorher, true);
     ASSERT_TRUE(alt.count("GB4GDAL1/Linien.dat"));
 
     // the renames of a conversion that succeeds, and its cache
@@ -139,7 +106,7 @@ TEST(Umbenennfehler, EncconvertKeepsTheEarlierCacheOfAChangedCell)
     ASSERT_EQ(starte("encconvert", {zelle, cache}, {}, log).code, 0);
     const int renames = int(umbenennungen(log).size());
     ASSERT_GE(renames, 2) << "the cell's files replace the earlier ones";
-    const auto neu = inhalt(cache);
+    const auto neu = testutil::ordnerinhalt(cache);
 
     int unveraendert = 0, ohneLinien = 0;
     for (int k = 1; k <= renames; ++k)
@@ -149,20 +116,20 @@ TEST(Umbenennfehler, EncconvertKeepsTheEarlierCacheOfAChangedCell)
             const Lauf l = starte("encconvert", {zelle, cache}, liste(schritte));
             EXPECT_EQ(l.code, 4) << l.fehler.constData();
             EXPECT_TRUE(l.fehler.contains("GB4GDAL1/")) << "names the file: " << l.fehler.constData();
-            const auto ist = inhalt(cache, true);
+            const auto ist = testutil::ordnerinhalt(cache, true);
             if (ist == alt) {
                 ++unveraendert;
             } else {
                 // left without the file that marks a complete cache, and
                 // nothing else beside the cell's own files
                 ++ohneLinien;
-                EXPECT_EQ(schritte.size(), 2u) << "a single failure puts everything back:" << unterschiede(alt, ist);
-                EXPECT_FALSE(ist.count("GB4GDAL1/Linien.dat")) << unterschiede(alt, ist);
+                EXPECT_EQ(schritte.size(), 2u) << "a single failure puts everything back:" << testutil::ordnerunterschiede(alt, ist);
+                EXPECT_FALSE(ist.count("GB4GDAL1/Linien.dat")) << testutil::ordnerunterschiede(alt, ist);
                 for (const auto& [n, d] : ist)
                     EXPECT_TRUE(alt.count(n)) << n.toStdString();
                 // the next call converts it again
                 EXPECT_EQ(starte("encconvert", {zelle, cache}).code, 0);
-                EXPECT_TRUE(inhalt(cache) == neu) << unterschiede(neu, inhalt(cache));
+                EXPECT_TRUE(testutil::ordnerinhalt(cache) == neu) << testutil::ordnerunterschiede(neu, testutil::ordnerinhalt(cache));
             }
         }
     EXPECT_GT(unveraendert, 0);
@@ -195,13 +162,13 @@ TEST(Umbenennfehler, OsmconvertKeepsOrMarksTheCacheWhenARenameFails)
     schreibe(b, quelle(54.2, 3));
     ASSERT_EQ(starte("osmconvert", {"--cache", vorher, a, b}).code, 0);
     schreibe(a, quelle(54.1, 4));
-    const auto alt = inhalt(vorher);
+    const auto alt = testutil::ordnerinhalt(vorher);
 
     // a conversion that succeeds: its renames and its cache
     kopiere(vorher, cache);
     ASSERT_EQ(starte("osmconvert", {"--cache", cache, a}, {}, log).code, 0);
     const QStringList erfolg = umbenennungen(log);
-    const auto neu = inhalt(cache);
+    const auto neu = testutil::ordnerinhalt(cache);
     // the rename that fails the run once the earlier set is out: the
     // catalogue written with the new set's record (the last one of it)
     const int katalog = int(erfolg.lastIndexOf(QRegularExpression(".*/Osmcatalog\\.osx$"))) + 1;
@@ -211,7 +178,7 @@ TEST(Umbenennfehler, OsmconvertKeepsOrMarksTheCacheWhenARenameFails)
     ASSERT_EQ(starte("osmconvert", {"--cache", cache, a}, QString::number(katalog), log).code, 1);
     const int zurueck = int(umbenennungen(log).size()); // with those putting the earlier set back
     ASSERT_GT(zurueck, katalog + 1);
-    EXPECT_TRUE(inhalt(cache) == alt) << unterschiede(alt, inhalt(cache));
+    EXPECT_TRUE(testutil::ordnerinhalt(cache) == alt) << testutil::ordnerunterschiede(alt, testutil::ordnerinhalt(cache));
 
     // One rename failing anywhere in the run: the run fails and leaves the
     // earlier cache, or (the category filter, the working stores, which are
@@ -226,13 +193,13 @@ TEST(Umbenennfehler, OsmconvertKeepsOrMarksTheCacheWhenARenameFails)
         SCOPED_TRACE("failing rename " + std::to_string(k) + " (" + erfolg[k - 1].toStdString() + ")");
         kopiere(vorher, cache);
         const Lauf l = starte("osmconvert", {"--cache", cache, a}, QString::number(k));
-        const auto ist = inhalt(cache);
+        const auto ist = testutil::ordnerinhalt(cache);
         if (l.code == 0) {
             EXPECT_TRUE(nebensache.contains(QFileInfo(erfolg[k - 1]).fileName())) << "a failure unnoticed";
-            EXPECT_TRUE(ohneNebensache(ist) == ohneNebensache(neu)) << unterschiede(ohneNebensache(neu), ohneNebensache(ist));
+            EXPECT_TRUE(ohneNebensache(ist) == ohneNebensache(neu)) << testutil::ordnerunterschiede(ohneNebensache(neu), ohneNebensache(ist));
         } else {
             EXPECT_EQ(l.code, 1);
-            EXPECT_TRUE(ist == alt) << unterschiede(alt, ist);
+            EXPECT_TRUE(ist == alt) << testutil::ordnerunterschiede(alt, ist);
         }
     }
 
@@ -247,7 +214,7 @@ TEST(Umbenennfehler, OsmconvertKeepsOrMarksTheCacheWhenARenameFails)
         kopiere(vorher, cache);
         const Lauf l = starte("osmconvert", {"--cache", cache, a}, liste(schritte));
         EXPECT_EQ(l.code, 1) << l.fehler.constData();
-        const auto ist = inhalt(cache);
+        const auto ist = testutil::ordnerinhalt(cache);
         EXPECT_FALSE(ist.count("Osmvorher")) << "the kept state goes";
         for (const auto& [n, d] : ist)
             EXPECT_TRUE(alt.count(n) || n == "Osmumbau.osx") << "left behind: " << n.toStdString();
@@ -258,14 +225,14 @@ TEST(Umbenennfehler, OsmconvertKeepsOrMarksTheCacheWhenARenameFails)
         // the next call: a marked cache is cleared first; one without the
         // earlier set gets it as if nothing had failed
         EXPECT_EQ(starte("osmconvert", {"--cache", cache, a}).code, 0);
-        const auto danach = inhalt(cache);
+        const auto danach = testutil::ordnerinhalt(cache);
         if (mark) {
             ++markiert;
             for (const auto& [n, d] : danach)
                 EXPECT_FALSE(n.startsWith("b_")) << "cleared: " << n.toStdString();
         } else {
             ++ohneFassung;
-            EXPECT_TRUE(danach == neu) << unterschiede(neu, danach);
+            EXPECT_TRUE(danach == neu) << testutil::ordnerunterschiede(neu, danach);
         }
     }
     EXPECT_GT(ohneFassung, 0);

@@ -262,20 +262,6 @@ TEST(Werkzeuge, ConvertersNameACacheFolderTheyCannotMake)
     }
 }
 
-// Every file of a folder with its bytes (the lock file aside), sub-folders
-// by their name.
-std::map<QString, QByteArray> ordnerinhalt(const QString& ordner)
-{
-    std::map<QString, QByteArray> d;
-    for (const QFileInfo& fi : QDir(ordner).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        if (fi.fileName() == platform::SperrDateiname)
-            continue;
-        QFile f(fi.absoluteFilePath());
-        d[fi.fileName()] = fi.isDir() ? QByteArray("<Ordner>") : (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?"));
-    }
-    return d;
-}
-
 // The whole of Monaco as osmium writes it, converted, then the same file cut
 // at 30 MB (as a download that broke off): osmconvert refuses it with the
 // reason in German and an error code, and the earlier set of that file, like
@@ -292,7 +278,7 @@ TEST(Werkzeuge, OsmconvertRefusesACutExtractAndKeepsTheEarlierSet)
     const Lauf ganz = starte("osmconvert", {"--cache", cache, xml});
     ASSERT_EQ(ganz.code, 0) << ganz.fehler.constData();
     ASSERT_TRUE(ganz.aus.contains("ways 27377")) << ganz.aus.constData();
-    const auto vorher = ordnerinhalt(cache);
+    const auto vorher = testutil::ordnerinhalt(cache);
     ASSERT_GE(vorher.size(), 8u);
 
     {
@@ -307,15 +293,7 @@ TEST(Werkzeuge, OsmconvertRefusesACutExtractAndKeepsTheEarlierSet)
               ("osmconvert: Fehler: " + xml +
                QString::fromUtf8(": die Datei endet vorzeitig (ohne Abschluss </osm>), sie ist unvollständig"))
                   .toStdString());
-    const auto nachher = ordnerinhalt(cache);
-    QStringList namenVorher, namenNachher;
-    for (const auto& [name, daten] : vorher)
-        namenVorher << name;
-    for (const auto& [name, daten] : nachher)
-        namenNachher << name;
-    EXPECT_EQ(namenNachher.join(' ').toStdString(), namenVorher.join(' ').toStdString());
-    for (const auto& [name, daten] : vorher)
-        EXPECT_TRUE(nachher.count(name) && nachher.at(name) == daten) << name.toStdString() << " changed";
+    EXPECT_EQ(testutil::ordnerunterschiede(vorher, testutil::ordnerinhalt(cache)), "");
 }
 
 } // namespace

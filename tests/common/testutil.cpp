@@ -4,6 +4,8 @@
 #include "testutil.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <csignal>
@@ -108,6 +110,41 @@ Abdruecke::~Abdruecke()
     for (const auto& [k, v] : erwartet_)
         if (!gesehen_.count(k))
             ADD_FAILURE() << "kept picture " << k.toStdString() << " was not drawn";
+}
+
+} // namespace testutil
+
+namespace testutil {
+
+std::map<QString, QByteArray> ordnerinhalt(const QString& ordner, bool zeiten)
+{
+    std::map<QString, QByteArray> m;
+    const QDir basis(ordner);
+    QDirIterator it(ordner, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo fi(it.next());
+        if (fi.fileName() == QLatin1String("Cache.lock"))
+            continue;
+        QFile f(fi.absoluteFilePath());
+        QByteArray b = fi.isDir() ? QByteArray("<Ordner>") : (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?"));
+        if (zeiten && !fi.isDir())
+            b += " @" + QByteArray::number(fi.lastModified().toMSecsSinceEpoch());
+        m[basis.relativeFilePath(fi.absoluteFilePath())] = b;
+    }
+    return m;
+}
+
+std::string ordnerunterschiede(const std::map<QString, QByteArray>& vorher,
+                               const std::map<QString, QByteArray>& nachher)
+{
+    std::string s;
+    for (const auto& [n, d] : vorher)
+        if (!nachher.count(n) || nachher.at(n) != d)
+            s.append(" ").append(n.toStdString());
+    for (const auto& [n, d] : nachher)
+        if (!vorher.count(n))
+            s.append(" +").append(n.toStdString());
+    return s;
 }
 
 } // namespace testutil

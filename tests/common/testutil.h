@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 class QImage;
 
@@ -48,6 +49,15 @@ private:
     struct Alt;
     Alt* alt_;
 };
+
+// Every entry below `ordner` by relative path with its bytes (with
+// `zeiten`, also its time of last change); sub-folders show as "<Ordner>",
+// the cache lock file is left aside.
+std::map<QString, QByteArray> ordnerinhalt(const QString& ordner, bool zeiten = false);
+// The entries in which two such contents differ (" NAME" changed or gone,
+// " +NAME" new), empty when they are equal: for a test's message.
+std::string ordnerunterschiede(const std::map<QString, QByteArray>& vorher,
+                               const std::map<QString, QByteArray>& nachher);
 
 // Pictures checked against fingerprints kept in a fixture file, one line
 // "key fingerprint" each (the first 16 hex digits of the MD5 of the pixels).

@@ -7,6 +7,7 @@
 #include "osm/osmsatz.h"
 #include "osm/osmtext.h"
 #include "platform/cp1252.h"
+#include "tests/common/osmiumknoten.h"
 #include "tests/common/testutil.h"
 
 #include <QCheckBox>
@@ -230,48 +231,6 @@ TEST_F(SuchTest, WegtrefferLiegenAufIhremWeg)
     EXPECT_EQ(liste(), QStringList{"1 Objects found"});
 }
 
-// The nodes of the ways named `name` in an OSM file, as osmium-tool places
-// them (latitude, longitude in degrees); empty when osmium is missing.
-std::vector<std::pair<double, double>> osmiumWegknoten(const QString& quelle, const QString& name, const QString& tmp)
-{
-    std::vector<std::pair<double, double>> v;
-    const QString osmium = QStandardPaths::findExecutable("osmium");
-    if (osmium.isEmpty())
-        return v;
-    const QString opl = tmp + "/wege.opl";
-    if (QProcess::execute(osmium, {"tags-filter", "--overwrite", "-f", "opl", "-o", opl, quelle, "w/name=" + name}) != 0)
-        return v;
-    QFile f(opl);
-    if (!f.open(QIODevice::ReadOnly))
-        return v;
-    for (const QByteArray& zeile : f.readAll().split('\n')) {
-        if (!zeile.startsWith('n'))
-            continue;
-        double lat = 999, lon = 999;
-        for (const QByteArray& feld : zeile.split(' ')) {
-            if (feld.startsWith('x'))
-                lon = feld.mid(1).toDouble();
-            else if (feld.startsWith('y'))
-                lat = feld.mid(1).toDouble();
-        }
-        if (lat < 999 && lon < 999)
-            v.emplace_back(lat, lon);
-    }
-    return v;
-}
-
-// Metres from a point to the nearest of `knoten`.
-double abstandZu(const std::vector<std::pair<double, double>>& knoten, double breite, double laenge)
-{
-    double best = 1e12;
-    for (const auto& [b, l] : knoten) {
-        const double dy = (b - breite) * 111195.0;
-        const double dx = (l - laenge) * 111195.0 * std::cos(breite * M_PI / 180.0);
-        best = std::min(best, std::hypot(dx, dy));
-    }
-    return best;
-}
-
 // "Rue Grimaldi" in the whole of Monaco: every hit under that name lies on
 // a node of a way of that name (osmium's list); none is shown under the
 // name and place of the object that follows it in the cache.
@@ -284,7 +243,7 @@ TEST_F(SuchTest, RueGrimaldiInMonacoLiegtAufDerStrasse)
     const QString pbf = testutil::testdata("osm/monaco.osm.pbf");
     const QString xml = tmp.path() + "/monaco.osm";
     ASSERT_EQ(QProcess::execute("osmium", {"cat", pbf, "-o", xml}), 0);
-    const auto knoten = osmiumWegknoten(pbf, QStringLiteral("Rue Grimaldi"), tmp.path());
+    const auto knoten = testutil::osmiumWegknoten(pbf, QStringLiteral("Rue Grimaldi"), tmp.path());
     ASSERT_GE(knoten.size(), 10u);
     ASSERT_TRUE(osm::osmconvert(xml).ok);
 
@@ -295,7 +254,7 @@ TEST_F(SuchTest, RueGrimaldiInMonacoLiegtAufDerStrasse)
     EXPECT_EQ(Ebenen.MarkeSichtbar, 1);
     EXPECT_EQ(Ebenen.MarkeHochwert, Karte.Hochwert);
     EXPECT_EQ(Ebenen.MarkeRechtswert, Karte.Rechtswert);
-    EXPECT_LE(abstandZu(knoten, Ebenen.MarkeHochwert, Ebenen.MarkeRechtswert), 50.0);
+    EXPECT_LE(testutil::abstandZu(knoten, Ebenen.MarkeHochwert, Ebenen.MarkeRechtswert), 50.0);
     const double ersteB = Karte.Hochwert, ersteL = Karte.Rechtswert;
 
     // searching on: each hit of that name on the street, down to the last
@@ -315,7 +274,7 @@ TEST_F(SuchTest, RueGrimaldiInMonacoLiegtAufDerStrasse)
         EXPECT_NE(l[0].toStdString(), "OSM-Name: Musée Océanographique");
         if (l[0] == "OSM-Name: Rue Grimaldi") {
             ++strasse;
-            EXPECT_LE(abstandZu(knoten, Karte.Hochwert, Karte.Rechtswert), 50.0) << "hit " << treffer;
+            EXPECT_LE(testutil::abstandZu(knoten, Karte.Hochwert, Karte.Rechtswert), 50.0) << "hit " << treffer;
         }
     }
     EXPECT_GE(strasse, 3);

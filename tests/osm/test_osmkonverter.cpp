@@ -731,20 +731,7 @@ TEST(OsmKonverter, FailedReconversionKeepsTheEarlierSet)
                              knoten(3, 55.02, 11) + weg(7, {1, 2, 3}, tag("highway", "track"))));
         ASSERT_TRUE(osmconvert(a, cache, k).ok);
         ASSERT_TRUE(osmconvert(b, cache, k).ok);
-        // every entry of the folder (sub-folders as their name)
-        auto inhalt = [&cache] {
-            std::map<QString, QByteArray> d;
-            for (const QFileInfo& fi :
-                 QDir(cache).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
-                if (fi.fileName() == platform::SperrDateiname)
-                    continue;
-                QFile datei(fi.absoluteFilePath());
-                d[fi.fileName()] = fi.isDir() ? QByteArray("<Ordner>")
-                                              : (datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray());
-            }
-            return d;
-        };
-        const auto vorher = inhalt();
+        const auto vorher = testutil::ordnerinhalt(cache);
         qint64 groesste = 0;
         for (const auto& [name, daten] : vorher)
             groesste = std::max<qint64>(groesste, daten.size());
@@ -758,15 +745,7 @@ TEST(OsmKonverter, FailedReconversionKeepsTheEarlierSet)
             const auto e = osmconvert(a, cache, k);
             ASSERT_FALSE(e.ok);
         }
-        const auto nachher = inhalt();
-        QStringList namenVorher, namenNachher;
-        for (const auto& [name, daten] : vorher)
-            namenVorher << name;
-        for (const auto& [name, daten] : nachher)
-            namenNachher << name;
-        EXPECT_EQ(namenNachher.join(' ').toStdString(), namenVorher.join(' ').toStdString());
-        for (const auto& [name, daten] : vorher)
-            EXPECT_TRUE(nachher.count(name) && nachher.at(name) == daten) << name.toStdString();
+        EXPECT_EQ(testutil::ordnerunterschiede(vorher, testutil::ordnerinhalt(cache)), "");
 
         // a run that succeeds then replaces the earlier set
         k.elementGrenze = OsmKapazitaeten{}.elementGrenze;

@@ -3,6 +3,7 @@
 // or every place as it was, or the set is marked as mixed; nothing is left
 // behind but the mark.
 #include "platform/dateisatz.h"
+#include "tests/common/testutil.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -55,15 +56,6 @@ void schreibe(const QString& pfad, const QByteArray& b, const QDateTime& zeit = 
     f.flush();
     if (zeit.isValid())
         f.setFileTime(zeit, QFileDevice::FileModificationTime);
-}
-
-// Every entry of the folder with its content.
-std::map<QString, QByteArray> ordnerinhalt(const QString& ordner)
-{
-    std::map<QString, QByteArray> m;
-    for (const QFileInfo& fi : QDir(ordner).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-        m[fi.fileName()] = lies(fi.absoluteFilePath());
-    return m;
 }
 
 // A cache of three files: "eins" and "drei" hold earlier files, "zwei" is
@@ -157,7 +149,7 @@ TEST(Dateisatz, ARenameFailingAtEachStepLeavesTheSetWholeOldOrMarked)
                 ist = s.lauf(verschieben, f.letzteMarktGanz);
             }
             EXPECT_STREQ(name(ist), name(f.soll));
-            const auto nachher = ordnerinhalt(s.ordner);
+            const auto nachher = testutil::ordnerinhalt(s.ordner);
             switch (ist) {
             case E::Ganz:
                 EXPECT_EQ(nachher, (std::map<QString, QByteArray>{
@@ -195,8 +187,8 @@ TEST(Dateisatz, NothingChangesWhenTheEarlierStateCannotBeKept)
             s.marke = s.tmp.path() + "/fehlt/Umbau.mrk";
         else
             QDir().mkpath(s.ordner + "drei.dat.vorher/x");
-        const auto vorher = ordnerinhalt(s.ordner);
+        const auto vorher = testutil::ordnerinhalt(s.ordner);
         EXPECT_STREQ(name(s.lauf(false, true)), "Unveraendert");
-        EXPECT_EQ(ordnerinhalt(s.ordner), vorher);
+        EXPECT_EQ(testutil::ordnerinhalt(s.ordner), vorher);
     }
 }

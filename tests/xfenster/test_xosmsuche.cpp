@@ -11,6 +11,7 @@
 #include "mapview/kartenzustand.h"
 #include "osm/osmkonverter.h"
 #include "platform/ordner.h"
+#include "tests/common/osmiumknoten.h"
 #include "tests/common/testutil.h"
 
 #include <QApplication>
@@ -31,43 +32,6 @@
 
 namespace {
 
-// The nodes of the ways named `name` in an OSM file, as osmium-tool places
-// them (latitude, longitude in degrees).
-std::vector<std::pair<double, double>> osmiumWegknoten(const QString& quelle, const QString& name, const QString& tmp)
-{
-    std::vector<std::pair<double, double>> v;
-    const QString opl = tmp + "/wege.opl";
-    if (QProcess::execute(QStandardPaths::findExecutable("osmium"),
-                          {"tags-filter", "--overwrite", "-f", "opl", "-o", opl, quelle, "w/name=" + name}) != 0)
-        return v;
-    QFile f(opl);
-    if (!f.open(QIODevice::ReadOnly))
-        return v;
-    for (const QByteArray& zeile : f.readAll().split('\n')) {
-        if (!zeile.startsWith('n'))
-            continue;
-        double lat = 999, lon = 999;
-        for (const QByteArray& feld : zeile.split(' ')) {
-            if (feld.startsWith('x'))
-                lon = feld.mid(1).toDouble();
-            else if (feld.startsWith('y'))
-                lat = feld.mid(1).toDouble();
-        }
-        if (lat < 999 && lon < 999)
-            v.emplace_back(lat, lon);
-    }
-    return v;
-}
-
-double abstandZu(const std::vector<std::pair<double, double>>& knoten, double breite, double laenge)
-{
-    double best = 1e12;
-    for (const auto& [b, l] : knoten)
-        best = std::min(best, std::hypot((l - laenge) * 111195.0 * std::cos(breite * M_PI / 180.0),
-                                         (b - breite) * 111195.0));
-    return best;
-}
-
 QString ersteZeile()
 {
     return SuchForm->ListBox->count() ? SuchForm->ListBox->item(0)->text() : QString();
@@ -81,7 +45,7 @@ TEST(XOsmSuche, F6FindsAStreetAndShowsItOnTheStreet)
         GTEST_SKIP() << "needs osmium-tool";
     QTemporaryDir tmp;
     const QString quelle = testutil::testdata("osm/monaco-port-hercule.osm");
-    const auto knoten = osmiumWegknoten(quelle, QStringLiteral("Rue Grimaldi"), tmp.path());
+    const auto knoten = testutil::osmiumWegknoten(quelle, QStringLiteral("Rue Grimaldi"), tmp.path());
     ASSERT_GE(knoten.size(), 4u);
     QDir(platform::ordner().OsmOrdner).removeRecursively();
     ASSERT_TRUE(osm::osmconvert(quelle).ok);
@@ -102,8 +66,8 @@ TEST(XOsmSuche, F6FindsAStreetAndShowsItOnTheStreet)
     ASSERT_TRUE(testutil::xWarte([] { return !ersteZeile().isEmpty(); }));
     EXPECT_EQ(ersteZeile().toStdString(), "OSM-Name: Rue Grimaldi");
     EXPECT_EQ(Ebenen.MarkeSichtbar, 1);
-    EXPECT_LE(abstandZu(knoten, Ebenen.MarkeHochwert, Ebenen.MarkeRechtswert), 50.0);
-    EXPECT_LE(abstandZu(knoten, Karte.Hochwert, Karte.Rechtswert), 50.0);
+    EXPECT_LE(testutil::abstandZu(knoten, Ebenen.MarkeHochwert, Ebenen.MarkeRechtswert), 50.0);
+    EXPECT_LE(testutil::abstandZu(knoten, Karte.Hochwert, Karte.Rechtswert), 50.0);
     const double ersteB = Karte.Hochwert, ersteL = Karte.Rechtswert;
 
     // A look at the main window and a click on OK search on: the other way
@@ -116,7 +80,7 @@ TEST(XOsmSuche, F6FindsAStreetAndShowsItOnTheStreet)
     ASSERT_TRUE(testutil::xWarte([] { return !ersteZeile().isEmpty(); }));
     EXPECT_EQ(ersteZeile().toStdString(), "OSM-Name: Rue Grimaldi");
     EXPECT_EQ(SuchForm->AnzahlxLabel->text(), "2");
-    EXPECT_LE(abstandZu(knoten, Karte.Hochwert, Karte.Rechtswert), 50.0);
+    EXPECT_LE(testutil::abstandZu(knoten, Karte.Hochwert, Karte.Rechtswert), 50.0);
     EXPECT_GT(std::hypot(Karte.Hochwert - ersteB, Karte.Rechtswert - ersteL), 1e-5) << "a different way";
 
     // a click on "Zurück" returns to the first
