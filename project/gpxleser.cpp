@@ -408,18 +408,9 @@ public:
     int ausgelassen() const { return ausgelassen_; }
 
 private:
-    // False when the position cannot exist: a latitude beyond ±90°, a
-    // longitude beyond ±180°, a number too large for a double.
     static bool leseLage(const QByteArray& el, qsizetype ab, double& lat, double& lon)
     {
-        QByteArray w;
-        bool lesbar = true;
-        lat = lon = 0;
-        if (attribut(el, ab, "lat", w))
-            lesbar = project::koordinatenzahl(w, lat) && lesbar;
-        if (attribut(el, ab, "lon", w))
-            lesbar = project::koordinatenzahl(w, lon) && lesbar;
-        return lesbar && project::lageMoeglich(lat, lon);
+        return project::gpxLage(el, ab, lat, lon);
     }
 
     // Whether a point of this position is written; one that is not counts.
@@ -563,6 +554,17 @@ private:
 
 namespace project {
 
+bool gpxLage(const QByteArray& el, qsizetype ab, double& lat, double& lon)
+{
+    QByteArray w;
+    lat = lon = 0;
+    // a point without a latitude or without a longitude has no position:
+    // it must not land at 0°
+    const bool breite = gpxAttribut(el, ab, "lat", w) && koordinatenzahl(w, lat);
+    const bool laenge = gpxAttribut(el, ab, "lon", w) && koordinatenzahl(w, lon);
+    return breite && laenge && lageMoeglich(lat, lon);
+}
+
 int leseGpx(QIODevice& quelle, const QString& gpxPfad, SatzAnhaenger& route, SatzAnhaenger& track)
 {
     GpxLeser leser(route, track, gpxPfad);
@@ -575,8 +577,9 @@ int leseGpx(QIODevice& quelle, const QString& gpxPfad, SatzAnhaenger& route, Sat
     return leser.ausgelassen();
 }
 
-void lesePositionslog(QIODevice& quelle, SatzAnhaenger& track)
+int lesePositionslog(QIODevice& quelle, SatzAnhaenger& track)
 {
+    int ausgelassen = 0;
     // one buffer for all lines: a line longer than 64 KB is read in pieces
     std::vector<char> puffer((1 << 16) + 1);
     while (!quelle.atEnd()) {
@@ -589,9 +592,14 @@ void lesePositionslog(QIODevice& quelle, SatzAnhaenger& track)
         Logpunkt p;
         if (!logzeileLesen(zeile, p))
             continue;
+        if (!lageMoeglich(p.breite, p.laenge)) {
+            ++ausgelassen;
+            continue;
+        }
         track.schreibe(TTrackSatz::punkt(p.breite, p.laenge, p.hoehe));
         track.schreibe(TTrackSatz::zeitsatz(p.zeit, p.kurs, p.geschw));
     }
+    return ausgelassen;
 }
 
 } // namespace project
