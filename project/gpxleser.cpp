@@ -284,7 +284,7 @@ public:
             return;
         }
         if (el.startsWith("<wpt")) {
-            wegpunktMoeglich_ = leseLage(el, 4, wegpunkt_.Breite, wegpunkt_.Laenge);
+            wegpunktMoeglich_ = project::gpxLage(el, 4, wegpunkt_.Breite, wegpunkt_.Laenge);
             wegpunktArt_ = 1;
             hoehe_ = -20000;
             name_.clear(), link_.clear(), kommentar_.clear(), beschreibung_.clear();
@@ -299,7 +299,7 @@ public:
             return;
         }
         if (el.startsWith("<rtept")) {
-            punktMoeglich_ = leseLage(el, 6, punkt_.W1, punkt_.W2);
+            punktMoeglich_ = project::gpxLage(el, 6, punkt_.W1, punkt_.W2);
             hoehe_ = -20000;
             if (selbstschliessend(el)) {
                 if (moeglich(punktMoeglich_))
@@ -311,7 +311,7 @@ public:
             return;
         }
         if (el.startsWith("<trkpt")) {
-            punktMoeglich_ = leseLage(el, 6, punkt_.W1, punkt_.W2);
+            punktMoeglich_ = project::gpxLage(el, 6, punkt_.W1, punkt_.W2);
             hoehe_ = -20000;
             punktdaten_ = false;
             zeit_ = TTrackSatz::zeitsatz(0, 0, 0);
@@ -408,11 +408,6 @@ public:
     int ausgelassen() const { return ausgelassen_; }
 
 private:
-    static bool leseLage(const QByteArray& el, qsizetype ab, double& lat, double& lon)
-    {
-        return project::gpxLage(el, ab, lat, lon);
-    }
-
     // Whether a point of this position is written; one that is not counts.
     bool moeglich(bool lage)
     {
