@@ -274,12 +274,21 @@ bool gpxkopf(const QDateTime& lokaleZeit)
     return false;
 }
 
+void gpxNachtragen()
+{
+    // Only while points are held: a recording with nothing held has its
+    // closing tags in the file already, and one still waiting for room for
+    // its header and holding no point has nothing to write yet.
+    if (!wartend.empty())
+        wartendeSchreiben();
+}
+
 void gpxfuss()
 {
     // The closing tags are in the file already (appended when it lacks them);
     // points still held are written now when there is room, a recording
     // still waiting for room for its header and holding no point ends
-    // without a file. What finds no room now is lost.
+    // without a file. What finds no room even now is lost.
     if (gpxOffen() && (kopfFehlt() ? !wartend.empty() : QFileInfo::exists(GpxTrackdatei)))
         wartendeSchreiben();
     wartend.clear();

@@ -11,7 +11,8 @@ extern QString GpxTrackdatei;
 
 // Appends one track point (own position, GPS time, course and speed). A
 // point that finds no room (a full disk) is held and written, in order
-// before the later ones, as soon as there is room again.
+// before the later ones, as soon as there is room again: with the next
+// point, at the next try of gpxNachtragen, or when the recording ends.
 void addgpxpunkt();
 
 namespace navigation {
@@ -30,8 +31,13 @@ QString gpxDateiname(const QString& ordner, const QDateTime& t);
 // open, and its file with the header and the points held meanwhile comes as
 // soon as there is room again.
 bool gpxkopf(const QDateTime& lokaleZeit = QDateTime::currentDateTime());
+// Tries the points still held without a new fix (the navigation timer, once
+// a second): a disk freed while no fix comes takes them there and then.
+// Does nothing when no point is held.
+void gpxNachtragen();
 // Ends the recording: writes the points still held when there is room and
-// makes sure of the closing tags; afterwards no recording is open.
+// makes sure of the closing tags; afterwards no recording is open. The end
+// of the program ends the recording this way too (it stops the navigation).
 void gpxfuss();
 bool gpxOffen();
 QString gpxKeineAufnahme(); // Trackordner + "Track.gpx"

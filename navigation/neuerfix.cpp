@@ -317,6 +317,9 @@ void navTick(QTimer* timer)
     const int sekunde = QTime::currentTime().second();
     if (sekunde != s.LetzteUhrSekunde) {
         aisaltern();
+        // Track points held by a full disk are tried once a second, so that
+        // they reach the file when room comes back while no fix comes.
+        gpxNachtragen();
         // The countdown to the next automatic redraw, set by every screen redraw.
         if (auto* z = qobject_cast<mapview::Zeitgeber*>(timer); z && z->Tag > 0) {
             --z->Tag;

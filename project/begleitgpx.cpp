@@ -161,18 +161,24 @@ bool leseBegleitGpx(const QString& gpxpfad, Begleitdaten& d)
     QFile f(gpxpfad);
     if (!QFileInfo(gpxpfad).isFile() || !f.open(QIODevice::ReadOnly))
         return false;
+    // A waypoint whose position cannot exist is left out, its time and
+    // name with it.
+    bool moeglich = false;
     for (;;) {
         const QByteArray el = readxmlelement(f, 255);
         if (el.isEmpty())
             break;
         if (el.startsWith("<wpt")) {
-            QByteArray w;
-            d.breite = gpxAttribut(el, 4, "lat", w) ? zahlVorn(w) : 0;
-            d.laenge = gpxAttribut(el, 4, "lon", w) ? zahlVorn(w) : 0;
-            d.wegpunkt = true;
-        } else if (d.wegpunkt && el.contains("</time>")) {
+            double lat = 0, lon = 0;
+            moeglich = gpxLage(el, 4, lat, lon);
+            if (moeglich) {
+                d.breite = lat;
+                d.laenge = lon;
+                d.wegpunkt = true;
+            }
+        } else if (moeglich && el.contains("</time>")) {
             d.zeit = parsegpxzeit(el);
-        } else if (d.wegpunkt && el.contains("</name>")) {
+        } else if (moeglich && el.contains("</name>")) {
             const qsizetype lt = el.indexOf('<');
             d.name = decodexmltext(el.left(lt));
         }

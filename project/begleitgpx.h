@@ -30,6 +30,7 @@ bool schreibeVideoGpx(const QString& videopfad, double t, const QString& origina
 
 // What a companion file holds, as the importers read it: the position of
 // its last waypoint and, once a waypoint was seen, the last time and name.
+// A waypoint whose position cannot exist (see gpxLage) counts as none.
 struct Begleitdaten {
     bool wegpunkt = false;
     double breite = 0, laenge = 0;

@@ -284,7 +284,7 @@ public:
             return;
         }
         if (el.startsWith("<wpt")) {
-            wegpunktMoeglich_ = leseLage(el, 4, wegpunkt_.Breite, wegpunkt_.Laenge);
+            wegpunktMoeglich_ = project::gpxLage(el, 4, wegpunkt_.Breite, wegpunkt_.Laenge);
             wegpunktArt_ = 1;
             hoehe_ = -20000;
             name_.clear(), link_.clear(), kommentar_.clear(), beschreibung_.clear();
@@ -299,7 +299,7 @@ public:
             return;
         }
         if (el.startsWith("<rtept")) {
-            punktMoeglich_ = leseLage(el, 6, punkt_.W1, punkt_.W2);
+            punktMoeglich_ = project::gpxLage(el, 6, punkt_.W1, punkt_.W2);
             hoehe_ = -20000;
             if (selbstschliessend(el)) {
                 if (moeglich(punktMoeglich_))
@@ -311,7 +311,7 @@ public:
             return;
         }
         if (el.startsWith("<trkpt")) {
-            punktMoeglich_ = leseLage(el, 6, punkt_.W1, punkt_.W2);
+            punktMoeglich_ = project::gpxLage(el, 6, punkt_.W1, punkt_.W2);
             hoehe_ = -20000;
             punktdaten_ = false;
             zeit_ = TTrackSatz::zeitsatz(0, 0, 0);
@@ -408,20 +408,6 @@ public:
     int ausgelassen() const { return ausgelassen_; }
 
 private:
-    // False when the position cannot exist: a latitude beyond ±90°, a
-    // longitude beyond ±180°, a number too large for a double.
-    static bool leseLage(const QByteArray& el, qsizetype ab, double& lat, double& lon)
-    {
-        QByteArray w;
-        bool lesbar = true;
-        lat = lon = 0;
-        if (attribut(el, ab, "lat", w))
-            lesbar = project::koordinatenzahl(w, lat) && lesbar;
-        if (attribut(el, ab, "lon", w))
-            lesbar = project::koordinatenzahl(w, lon) && lesbar;
-        return lesbar && project::lageMoeglich(lat, lon);
-    }
-
     // Whether a point of this position is written; one that is not counts.
     bool moeglich(bool lage)
     {
@@ -563,6 +549,17 @@ private:
 
 namespace project {
 
+bool gpxLage(const QByteArray& el, qsizetype ab, double& lat, double& lon)
+{
+    QByteArray w;
+    lat = lon = 0;
+    // a point without a latitude or without a longitude has no position:
+    // it must not land at 0°
+    const bool breite = gpxAttribut(el, ab, "lat", w) && koordinatenzahl(w, lat);
+    const bool laenge = gpxAttribut(el, ab, "lon", w) && koordinatenzahl(w, lon);
+    return breite && laenge && lageMoeglich(lat, lon);
+}
+
 int leseGpx(QIODevice& quelle, const QString& gpxPfad, SatzAnhaenger& route, SatzAnhaenger& track)
 {
     GpxLeser leser(route, track, gpxPfad);
@@ -575,8 +572,9 @@ int leseGpx(QIODevice& quelle, const QString& gpxPfad, SatzAnhaenger& route, Sat
     return leser.ausgelassen();
 }
 
-void lesePositionslog(QIODevice& quelle, SatzAnhaenger& track)
+int lesePositionslog(QIODevice& quelle, SatzAnhaenger& track)
 {
+    int ausgelassen = 0;
     // one buffer for all lines: a line longer than 64 KB is read in pieces
     std::vector<char> puffer((1 << 16) + 1);
     while (!quelle.atEnd()) {
@@ -589,9 +587,14 @@ void lesePositionslog(QIODevice& quelle, SatzAnhaenger& track)
         Logpunkt p;
         if (!logzeileLesen(zeile, p))
             continue;
+        if (!lageMoeglich(p.breite, p.laenge)) {
+            ++ausgelassen;
+            continue;
+        }
         track.schreibe(TTrackSatz::punkt(p.breite, p.laenge, p.hoehe));
         track.schreibe(TTrackSatz::zeitsatz(p.zeit, p.kurs, p.geschw));
     }
+    return ausgelassen;
 }
 
 } // namespace project

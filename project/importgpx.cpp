@@ -58,7 +58,7 @@ void importgpx(const QString& path)
             if (platform::endungGross(path) == ".GPX")
                 ausgelassen = project::leseGpx(quelle, quelle.fileName(), route, track);
             else
-                project::lesePositionslog(quelle, track);
+                ausgelassen = project::lesePositionslog(quelle, track);
         }
         track.schliesse(true);
         route.schliesse(true);

@@ -1,10 +1,12 @@
 #pragma once
 // KML files into the working files: placemarks with a point become points of
 // interest (Poi.dat), with a line string routes (Route.dat), with a gx:Track
-// tracks (Track.dat). The file is read line by line, not as XML: it expects
-// one element per line, as KML writers lay it out, and recognises a small set
-// of lines by exact comparison or by a contained closing tag. Texts are stored
-// as the bytes of the file (entities are not decoded).
+// or gx:MultiTrack tracks (Track.dat). The file is read as XML by leseKml
+// (project/kmlleser.h), whatever its line layout; a file that stops being
+// well-formed keeps the placemarks completed before the fault. Names and
+// descriptions are stored in the file's own encoding with their entities
+// resolved (one the file does not declare stays as written). Points whose
+// position cannot exist are left out and counted in one message.
 #include <QString>
 
 void importkml(const QString& path);

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QTime>
 #include <QUdpSocket>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -72,6 +73,22 @@ protected:
         return QString::asprintf("2011-06-01T10:%02d:%02dZ", minute, sekunde);
     }
 
+    // Runs the navigation timer, with no fix coming, until the clock's second
+    // has changed twice: the timer has seen at least one new second meanwhile.
+    static void ohneFix()
+    {
+        int wechsel = 0, letzte = QTime::currentTime().second();
+        QElapsedTimer uhr;
+        uhr.start();
+        while (wechsel < 2 && uhr.elapsed() < testutil::kProzessGrenze) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            navigation::navTick(nullptr);
+            QThread::msleep(5);
+            if (const int s = QTime::currentTime().second(); s != letzte)
+                ++wechsel, letzte = s;
+        }
+    }
+
     QUdpSocket sender;
     QStringList hinweise;
     navigation::Meldung alterHinweis;
@@ -126,6 +143,51 @@ TEST_F(SpurVoll, EveryFixReachesTheRecordingInOrder)
     EXPECT_TRUE(f.readAll().endsWith("</gpx>"));
     QCoreApplication::processEvents();
     EXPECT_EQ(hinweise.size(), 1) << "one message per recording";
+}
+
+// The fixes stop while points are held (the disk full since the recording's
+// first point, or since its start, before its header); once there is room
+// again the navigation timer writes them without another fix, and the file
+// is well-formed at every step.
+TEST_F(SpurVoll, HeldPointsAreWrittenWithoutANewFixOnceThereIsRoom)
+{
+    for (const bool vollAbStart : {false, true}) {
+        SCOPED_TRACE(vollAbStart ? "full from the start" : "full after the first point");
+        QDir(platform::ordner().Trackordner).removeRecursively();
+        QDir().mkpath(platform::ordner().Trackordner);
+        Einst.Com = 101;
+        Einst.Udpport = 0;
+        QStringList gesendet;
+        std::optional<testutil::Dateigrenze> voll;
+        if (vollAbStart)
+            voll.emplace(100);
+        startnavigation();
+        ASSERT_TRUE(navigation::NavQuellen::instanz().udpAktiv());
+        const QString datei = GpxTrackdatei;
+        if (!vollAbStart) {
+            gesendet << sende(0);
+            voll.emplace(QFileInfo(datei).size());
+        }
+        for (int i = 1; i < 4; ++i)
+            gesendet << sende(i);
+        ohneFix(); // still full: nothing to write, nothing spoilt
+        const qsizetype vorher = vollAbStart ? 0 : 1;
+        if (vollAbStart) {
+            EXPECT_FALSE(QFileInfo::exists(datei));
+        } else {
+            EXPECT_EQ(punktzeiten(datei).value_or(QStringList{"kaputt"}), gesendet.mid(0, vorher));
+        }
+
+        voll.reset(); // room again, and no fix comes
+        ohneFix();
+        EXPECT_EQ(punktzeiten(datei).value_or(QStringList{"kaputt"}), gesendet);
+        QFile f(datei);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().endsWith("</gpx>"));
+        f.close();
+        stopnavigation();
+        EXPECT_EQ(punktzeiten(datei).value_or(QStringList{"kaputt"}), gesendet) << "nothing twice at the stop";
+    }
 }
 
 // A disk full as the recording starts and until after the stop: the fixes held

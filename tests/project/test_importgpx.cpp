@@ -3,6 +3,7 @@
 
 #include "platform/datumzeit.h"
 #include "platform/zahlen.h"
+#include "project/begleitgpx.h"
 #include "project/importgpx.h"
 
 #include <QListWidget>
@@ -174,29 +175,49 @@ TEST_F(GpxTest, WaypointsGoToTheFileOfTheirSymbol)
 }
 
 // Positions that cannot exist (a latitude beyond ±90°, a longitude beyond
-// ±180°, a number no double holds) are left out, as waypoint, as track point
-// with its time and as route point, open or self-closing, and the import
-// names their number; the limits themselves are positions.
+// ±180°, a number no double holds, no latitude or no longitude at all) are
+// left out, as waypoint, as track point with its time and as route point,
+// open or self-closing, and the import names their number; the limits
+// themselves are positions. A photo's or video's companion file with such a
+// waypoint gives no position.
 TEST_F(GpxTest, PositionsThatCannotExistAreLeftOutAndCounted)
 {
     struct Fall {
-        const char* lat;
+        const char* lat; // nullptr: no such attribute
         const char* lon;
         bool moeglich;
     };
     const Fall faelle[] = {
         {"95", "10", false},     {"54", "200", false},          {"54", "181", false},
         {"-90.0000001", "10", false}, {"1e308", "10", false},   {"1e400", "10", false},
-        {"54", "-1e400", false}, {"54", "180.0000001", false},  {"90", "180", true},
+        {"54", "-1e400", false}, {"54", "180.0000001", false},  {nullptr, "10", false},
+        {"54", nullptr, false},  {nullptr, nullptr, false},     {"90", "180", true},
         {"-90", "-180", true},   {"1e-400", "-179.9999999", true},
     };
     QStringList meldungen;
     project::meldungsfunktion() = [&meldungen](const QString& m) { meldungen << m; };
     for (const Fall& f : faelle) {
-        SCOPED_TRACE(std::string(f.lat) + " " + f.lon);
+        SCOPED_TRACE(std::string(f.lat ? f.lat : "-") + " " + (f.lon ? f.lon : "-"));
         leereDatenordner();
         meldungen.clear();
-        const QByteArray lage = "lat=\"" + QByteArray(f.lat) + "\" lon=\"" + QByteArray(f.lon) + "\"";
+        QByteArray lage = "x=\"1\"";
+        if (f.lat)
+            lage += " lat=\"" + QByteArray(f.lat) + "\"";
+        if (f.lon)
+            lage += " lon=\"" + QByteArray(f.lon) + "\"";
+
+        const QString begleit = gpx("begleit.gpx", "<gpx><wpt lat=\"54.5\" lon=\"10.5\"><time>2021-06-30T14:05:01Z</time>"
+                                                   "<name>gut</name></wpt>\n<wpt " + lage + "><name>W</name></wpt>\n</gpx>\n");
+        project::Begleitdaten d;
+        ASSERT_TRUE(project::leseBegleitGpx(begleit, d));
+        EXPECT_TRUE(d.wegpunkt);
+        EXPECT_EQ(d.breite, f.moeglich ? platform::val(QByteArray(f.lat)) : 54.5);
+        EXPECT_EQ(d.name, f.moeglich ? "W" : "gut");
+        d = project::Begleitdaten();
+        ASSERT_TRUE(project::leseBegleitGpx(gpx("allein.gpx", "<gpx><wpt " + lage + "><name>W</name></wpt></gpx>"), d));
+        EXPECT_EQ(d.wegpunkt, f.moeglich);
+        EXPECT_EQ(d.name.isEmpty(), !f.moeglich);
+
         const QString p = gpx("lage.gpx", "<gpx>\n<wpt " + lage + "><name>W</name></wpt>\n"
                                           "<trk><name>T</name><trkseg>\n"
                                           "<trkpt lat=\"54.1\" lon=\"10.1\"><time>2021-06-30T14:05:01Z</time></trkpt>\n"
@@ -286,10 +307,19 @@ TEST_F(GpxTest, PositionLogBecomesOneOpenTrack)
                            zeile("14:05:19", " 54\xB0" "05.200' N", "010\xB0" "15.600' E", "  12.5m 180.0  10.0 km/h") +
                            zeile("14:05:29", " 00\xB0" "00.000' N", "000\xB0" "00.000' E", " 90.0   2.0") +
                            "Kopfzeile ohne Position\r\n" +
-                           zeile("14:05:39", " 54\xC2\xB0" "06.000' S", "010\xC2\xB0" "15.000' W", " 45.0   3.0 m/s");
-    importgpx(gpx("fahrt.txt", log));
+                           zeile("14:05:39", " 54\xC2\xB0" "06.000' S", "010\xC2\xB0" "15.000' W", " 45.0   3.0 m/s") +
+                           // positions that cannot exist: left out and counted
+                           zeile("14:05:49", " 95\xB0" "00.000' N", "010\xB0" "15.000' E", " 90.0   2.0") +
+                           zeile("14:05:59", " 54\xB0" "00.000' N", "185\xB0" "00.000' E", " 90.0   2.0");
+    QStringList meldungen;
+    project::meldungsfunktion() = [&meldungen](const QString& m) { meldungen << m; };
+    const QString p = gpx("fahrt.txt", log);
+    importgpx(p);
     const auto t = leseTrackDatei(dat(project::TrackDat));
     EXPECT_EQ(arten(t), (std::vector<int>{1, 2, 1, 2, 1, 2})) << "no segment end, no end record";
+    EXPECT_EQ(meldungen, QStringList(QString::fromUtf8("2 Punkte mit unmöglicher Position wurden nicht importiert "
+                                                       "(Breite höchstens 90°, Länge höchstens 180°):\n") +
+                                     QDir::toNativeSeparators(p)));
     ASSERT_EQ(t.size(), 6u);
     EXPECT_NEAR(t[0].breite(), 54 + 5.123 / 60, 1e-12);
     EXPECT_NEAR(t[0].laenge(), 10 + 15.5 / 60, 1e-12);

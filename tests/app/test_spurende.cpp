@@ -1,0 +1,120 @@
+// The end of the program while the track recording holds points that a full
+// disk refused: closing the main window (the quit question answered yes)
+// writes them, once there is room again, and leaves a well-formed file.
+#include "app/anmeldung.h"
+#include "app/formulare.h"
+#include "app/jnform.h"
+#include "app/pelagorform.h"
+#include "mapview/einstellungen.h"
+#include "mapview/schiffzustand.h"
+#include "navigation/gpxspur.h"
+#include "navigation/quellen.h"
+#include "platform/ordner.h"
+#include "tests/common/testutil.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QUdpSocket>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+// The times of the track points of a recording; nullopt when the file does
+// not parse as XML.
+std::optional<QStringList> punktzeiten(const QString& datei)
+{
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringList();
+    QXmlStreamReader r(f.readAll());
+    QStringList zeiten;
+    while (!r.atEnd())
+        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == QLatin1String("time"))
+            zeiten << r.readElementText();
+    if (r.hasError())
+        return std::nullopt;
+    return zeiten;
+}
+
+// An RMC sentence of fix number `i` (ten GPS seconds apart); its time text.
+QByteArray rmc(int i, QString& zeit)
+{
+    const int sekunde = (i % 6) * 10, minute = i / 6;
+    char koerper[96];
+    std::snprintf(koerper, sizeof koerper, "GPRMC,10%02d%02d,A,5400.%03d,N,01000.000,E,6.0,90.0,010611,,", minute,
+                  sekunde, i);
+    int x = 0;
+    for (const char* c = koerper; *c; ++c)
+        x ^= uchar(*c);
+    char satz[128];
+    std::snprintf(satz, sizeof satz, "$%s*%02X\r\n", koerper, x);
+    zeit = QString::asprintf("2011-06-01T10:%02d:%02dZ", minute, sekunde);
+    return satz;
+}
+
+TEST(SpurEnde, ClosingTheMainWindowWritesThePointsHeldByAFullDisk)
+{
+    QDir(platform::ordner().Trackordner).removeRecursively();
+    QDir().mkpath(platform::ordner().Trackordner);
+    // as the program starts: the subsystems first, then the windows
+    app::subsystemeAnmelden();
+    const auto fenster = app::erzeugeFormulare(QStringList{"Pelagor"});
+    ASSERT_TRUE(fenster);
+    PelagorForm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(PelagorForm));
+    Einst.Com = 101;
+    Einst.Udpport = 0;
+    startnavigation();
+    ASSERT_TRUE(navigation::NavQuellen::instanz().udpAktiv());
+    ASSERT_TRUE(navigation::gpxOffen());
+    const QString datei = GpxTrackdatei;
+
+    // Fixes reach the program through its own timer; the first finds room,
+    // the others a full disk.
+    QUdpSocket sender;
+    QStringList gesendet;
+    std::optional<testutil::Dateigrenze> voll;
+    for (int i = 0; i < 4; ++i) {
+        if (i == 1)
+            voll.emplace(QFileInfo(datei).size());
+        QString zeit;
+        sender.writeDatagram(rmc(i, zeit), QHostAddress::LocalHost, navigation::NavQuellen::instanz().udpPort());
+        gesendet << zeit;
+        const int sekunde = (i % 6) * 10;
+        QElapsedTimer uhr;
+        uhr.start();
+        while (Schiff.LetzteSekunde != sekunde && uhr.elapsed() < testutil::kProzessGrenze)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(Schiff.LetzteSekunde, sekunde) << "fix " << i << " did not arrive";
+    }
+    EXPECT_EQ(punktzeiten(datei).value_or(QStringList{"kaputt"}), gesendet.mid(0, 1));
+
+    // The user frees the disk and ends the program at once.
+    voll.reset();
+    QTimer ja;
+    QObject::connect(&ja, &QTimer::timeout, [] {
+        if (JNForm && JNForm->isVisible())
+            JNForm->JaBitBtn->click();
+    });
+    ja.start(20);
+    PelagorForm->close();
+    ja.stop();
+    EXPECT_FALSE(PelagorForm->isVisible());
+    EXPECT_FALSE(navigation::gpxOffen());
+    EXPECT_EQ(punktzeiten(datei).value_or(QStringList{"kaputt"}), gesendet);
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().endsWith("</gpx>"));
+    Einst.Com = 0;
+}
+
+} // namespace
