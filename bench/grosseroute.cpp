@@ -22,6 +22,7 @@
 #include "mapview/kartenzustand.h"
 #include "platform/bandzeichnung.h"
 #include "platform/ordner.h"
+#include "project/datensaetze.h"
 
 #include <QApplication>
 #include <QDir>
@@ -125,7 +126,9 @@ TKartenForm* projekt()
     if (!p.open(QIODevice::ReadOnly)) return nullptr;
     QByteArray text = p.readAll();
     p.close();
-    text.replace("Gpx1=route.gpx\n", "Gpx1=route.gpx\nKml1=gross.kml\n");
+    const qsizetype nach = text.indexOf('\n', text.indexOf("Gpx1=route.gpx"));
+    if (nach < 0) return nullptr;
+    text.insert(nach + 1, "Kml1=gross.kml\r\n");
     if (!p.open(QIODevice::WriteOnly | QIODevice::Truncate) || p.write(text) != text.size()) return nullptr;
     p.close();
     static const std::unique_ptr<app::Formulare> fenster =
@@ -133,7 +136,26 @@ TKartenForm* projekt()
     if (!fenster) return nullptr;
     PelagorForm->resize(1922, 1132);
     PelagorForm->show();
-    QCoreApplication::processEvents();
+    // the opening imports the project's lines as the event loop runs: until
+    // the route file holds the five million points (16 bytes or more each)
+    // and has stayed as it is for a second
+    const QString route = project::arbeitsdatei(project::RouteDat);
+    QElapsedTimer t, still;
+    t.start();
+    still.start();
+    qint64 groesse = -1;
+    while (t.elapsed() < 600000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        const qint64 jetzt = QFileInfo(route).size();
+        if (jetzt != groesse) {
+            groesse = jetzt;
+            still.restart();
+        } else if (groesse > 5000000LL * 16 && still.elapsed() > 1000) {
+            break;
+        }
+        QThread::msleep(20);
+    }
+    if (QFileInfo(route).size() <= 5000000LL * 16) return nullptr;
     // The map is drawn long after an opening, when the drawing keeps the
     // files it reads; a file changed just now is read again each time.
     QThread::msleep(3100);
