@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
+#include <mutex>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -64,12 +66,15 @@ bool wachWarten(F&& bereit, std::chrono::microseconds dauer)
 }
 
 constexpr int kPunktBlock = 1 << 16;
-// What stays between drawings: the figure blocks of an ordinary redraw (a
-// few ten thousand figures) and the point blocks of a dense one; those of
-// a view of millions of figures (a long route seen whole) go back to the
-// system when that drawing ends.
+// What stays while the map is idle: the figure blocks of an ordinary redraw
+// (a few ten thousand figures) and the point blocks of a dense one. Those
+// of a view of millions of figures (a long route seen whole) are kept for
+// the drawings that follow it (a pan, a zoom: building them afresh costs a
+// quarter of such a drawing) and go back to the system once nothing has
+// been drawn for kSpeicherRuhe.
 constexpr std::size_t kBleibendeAuftragsBloecke = 64;
 constexpr std::size_t kBleibendePunktBloecke = 16;
+constexpr auto kSpeicherRuhe = std::chrono::milliseconds(3000);
 // Figures are handed over a few at a time (each handing over moves a cache
 // line from the drawing thread to every helper), a big one at once.
 constexpr std::uint32_t kAufEinmal = 16;
@@ -297,13 +302,18 @@ void setzeBandzeichnung(int helfer, int baender)
     Bandzeichner::instanz().einstellen(helfer, baender);
 }
 
+void setzeSpeicherruhe(std::chrono::milliseconds ruhe)
+{
+    Bandzeichner::instanz().setzeRuhe(ruhe < std::chrono::milliseconds(0) ? kSpeicherRuhe : ruhe);
+}
+
 Bandzeichner& Bandzeichner::instanz()
 {
     static Bandzeichner b;
     return b;
 }
 
-Bandzeichner::Bandzeichner()
+Bandzeichner::Bandzeichner() : ruhe_(kSpeicherRuhe)
 {
     einstellen(-1, -1);
     auftraege_.resize(AuftragsBloecke);
@@ -312,6 +322,7 @@ Bandzeichner::Bandzeichner()
 Bandzeichner::~Bandzeichner()
 {
     haltFaeden();
+    haltRueckgabe();
 }
 
 void Bandzeichner::einstellen(int helfer, int baender)
@@ -441,6 +452,7 @@ void Bandzeichner::amEnde()
 {
     Bandzeichner& b = instanz();
     b.haltFaeden();
+    b.haltRueckgabe();
     b.angemeldetBei_ = nullptr;
 }
 
@@ -459,9 +471,12 @@ bool Bandzeichner::beginne(Canvas& c)
     if (helfer_ == 0) return false;
     starteFaeden();
     // The helpers of the last one have left it before anything is reset.
-    if (drin_.load() != 0) warteAufHelfer([this] { return drin_.load() == 0; });
+    warteAufHelfer([this] { return drin_.load() == 0; });
     const int aktiv = freieHelfer();
     if (aktiv == 0) return false;
+    // The blocks kept from the last drawing are this one's now: they stay.
+    std::lock_guard sperre(speicherSperre_);
+    rueckgabeFaellig_ = false;
     aktive_.store(aktiv);
     baenderzahl_ = selbstGewaehlt_ ? aktiv + 1 : baenderEingestellt_;
     zeichenFehler_ = nullptr;
@@ -735,11 +750,16 @@ void Bandzeichner::warteAufHelfer(const std::function<bool()>& fertig)
     // fence between, as in schlafe: a helper that lets go after the fence
     // (freigegeben) sees zeichnerWartet_ and wakes it; one that let go
     // before it has moved freigaben_ on, so that wait returns at once, or
-    // its band and parts are seen by `fertig`.
+    // its band and parts are seen by `fertig`. Every helper's letting go
+    // moves freigaben_ on, whatever it let go of: woken, it looks again,
+    // and returns only once `fertig` holds.
     zeichnerWartet_.store(true, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    const std::uint32_t f = freigaben_.load(std::memory_order_acquire);
-    if (!fertig()) freigaben_.wait(f, std::memory_order_acquire);
+    for (;;) {
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        const std::uint32_t f = freigaben_.load(std::memory_order_acquire);
+        if (fertig()) break;
+        freigaben_.wait(f, std::memory_order_acquire);
+    }
     zeichnerWartet_.store(false, std::memory_order_relaxed);
 }
 
@@ -865,8 +885,70 @@ std::exception_ptr Bandzeichner::beende()
     weckeSchlafende();
     haupt_ = nullptr;
     zeichenFehlerDa_.store(false);
-    gibUebermassZurueck();
+    if (uebermass()) {
+        // Given back by another thread later: no helper may look at a
+        // figure then.
+        warteAufHelfer([this] { return drin_.load() == 0; });
+        {
+            std::lock_guard sperre(speicherSperre_);
+            rueckgabeFaellig_ = true;
+            ruheAb_ = std::chrono::steady_clock::now();
+            if (!rueckgabeFaden_.joinable()) {
+                rueckgabeEnde_ = false;
+                rueckgabeFaden_ = std::thread([this] { rueckgabe(); });
+#ifdef __linux__
+                pthread_setname_np(rueckgabeFaden_.native_handle(), "Bandspeicher");
+#endif
+            }
+        }
+        speicherRuf_.notify_one();
+    }
     return std::exchange(zeichenFehler_, nullptr);
+}
+
+bool Bandzeichner::uebermass() const
+{
+    // (blocks are made in their order: one beyond the kept ones is made
+    // first)
+    return (auftraege_.size() > kBleibendeAuftragsBloecke && auftraege_[kBleibendeAuftragsBloecke]) ||
+           punktBloecke_.size() > kBleibendePunktBloecke;
+}
+
+void Bandzeichner::rueckgabe()
+{
+    std::unique_lock sperre(speicherSperre_);
+    while (!rueckgabeEnde_) {
+        if (!rueckgabeFaellig_) {
+            speicherRuf_.wait(sperre);
+        } else if (const auto bis = ruheAb_ + ruhe_; std::chrono::steady_clock::now() < bis) {
+            speicherRuf_.wait_until(sperre, bis);
+        } else {
+            gibUebermassZurueck();
+            rueckgabeFaellig_ = false;
+        }
+    }
+}
+
+void Bandzeichner::haltRueckgabe()
+{
+    {
+        std::lock_guard sperre(speicherSperre_);
+        rueckgabeEnde_ = true;
+    }
+    speicherRuf_.notify_one();
+    if (rueckgabeFaden_.joinable()) rueckgabeFaden_.join();
+    // what was still kept goes now
+    if (rueckgabeFaellig_) gibUebermassZurueck();
+    rueckgabeFaellig_ = false;
+}
+
+void Bandzeichner::setzeRuhe(std::chrono::milliseconds ruhe)
+{
+    {
+        std::lock_guard sperre(speicherSperre_);
+        ruhe_ = ruhe;
+    }
+    speicherRuf_.notify_one();
 }
 
 void Bandzeichner::gibDatenZurueck()
@@ -883,6 +965,7 @@ void Bandzeichner::gibDatenZurueck()
 
 std::size_t Bandzeichner::gehalteneFiguren() const
 {
+    std::lock_guard sperre(speicherSperre_);
     std::size_t n = 0;
     for (const auto& b : auftraege_)
         if (b) n += AuftragsBlock;
@@ -891,10 +974,6 @@ std::size_t Bandzeichner::gehalteneFiguren() const
 
 void Bandzeichner::gibUebermassZurueck()
 {
-    const std::size_t bloecke = (std::size_t(genommen_) + AuftragsBlock - 1) / AuftragsBlock;
-    if (bloecke <= kBleibendeAuftragsBloecke && punktBloecke_.size() <= kBleibendePunktBloecke) return;
-    // No helper may still look at a figure.
-    if (drin_.load() != 0) warteAufHelfer([this] { return drin_.load() == 0; });
     gibDatenZurueck();
     for (std::size_t b = kBleibendeAuftragsBloecke; b < auftraege_.size(); ++b) auftraege_[b].reset();
     if (punktBloecke_.size() > kBleibendePunktBloecke) {

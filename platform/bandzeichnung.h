@@ -24,11 +24,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -73,6 +75,10 @@ private:
 // tests and measurements (a negative number of helpers: as the program
 // starts with, for this machine). Only between Bandzeichnungen.
 void setzeBandzeichnung(int helfer, int baender);
+// How long the map must have been idle (no Bandzeichnung begun) before the
+// helpers' store beyond an ordinary drawing's goes back to the system; for
+// tests and measurements (negative: as the program has it).
+void setzeSpeicherruhe(std::chrono::milliseconds ruhe);
 
 // How many processors this process may use at once: `maske` (those of its
 // affinity mask), fewer where a control group's CPU quota allows less
@@ -133,6 +139,7 @@ public:
     void einstellen(int helfer, int baender);
     // How many figures the blocks kept between drawings can hold (for tests).
     std::size_t gehalteneFiguren() const;
+    void setzeRuhe(std::chrono::milliseconds ruhe);
 
 private:
     Bandzeichner();
@@ -212,9 +219,15 @@ private:
     // use (when the program chose it).
     void passeAn();
     void haltFaeden();
-    // After a drawing of more figures than an ordinary one: gives the
-    // blocks beyond those of an ordinary drawing back to the system.
+    // The store holds more than an ordinary drawing needs.
+    bool uebermass() const;
+    // Gives the blocks beyond those of an ordinary drawing back to the
+    // system (no helper inside a Bandzeichnung, none running).
     void gibUebermassZurueck();
+    // The thread that gives them back once the map has been idle a while.
+    void rueckgabe();
+    // Ends that thread; what it would give back goes now.
+    void haltRueckgabe();
     // What the figures drawn last hold besides numbers (pictures, texts,
     // fonts), given back.
     void gibDatenZurueck();
@@ -280,6 +293,17 @@ private:
     // moves on when a helper lets go of a band or ends a part
     alignas(64) std::atomic<std::uint32_t> freigaben_{0};
     std::atomic<bool> zeichnerWartet_{false};
+    // Giving the store back: the blocks, the figures' data and what follows
+    // from them are the drawing thread's from beginne to beende, and the
+    // thread's that gives them back only while rueckgabeFaellig_ holds
+    // (both under speicherSperre_).
+    mutable std::mutex speicherSperre_;
+    std::condition_variable speicherRuf_;
+    std::thread rueckgabeFaden_;
+    bool rueckgabeFaellig_ = false; // blocks beyond an ordinary drawing's are kept
+    bool rueckgabeEnde_ = false;
+    std::chrono::steady_clock::time_point ruheAb_; // the end of the last drawing
+    std::chrono::milliseconds ruhe_;
 };
 
 } // namespace platform

@@ -6,7 +6,8 @@
 #   - the processor time the idle program takes over a minute (-s seconds),
 #   - the size of the working files of the data folder,
 #   - with -r N, the processor time and the peak memory of N redraws (the map
-#     moved by Ctrl+Right, one after another),
+#     moved by Ctrl+Right, one after another) and the resident memory after
+#     them and after as many idle seconds again,
 # and keeps a screenshot of the screen in the output folder (-o).
 #
 #   scripts/speicher-lauf.sh [-b BUILD] [-d :N] [-o OUTDIR] [-k FILE.kml]
@@ -37,7 +38,7 @@ while getopts b:d:o:k:s:h:r: o; do
     s) seconds=$OPTARG ;;
     h) vor=$OPTARG ;;
     r) redraws=$OPTARG ;;
-    *) sed -n 2,21p "$0"; exit 64 ;;
+    *) sed -n 2,22p "$0"; exit 64 ;;
     esac
 done
 mkdir -p "$out"
@@ -132,4 +133,7 @@ if [ "$redraws" -gt 0 ]; then
         echo "VmHWM_after_redraws_kB=$(status VmHWM)"
         echo "VmRSS_after_redraws_kB=$(status VmRSS)"
     } | tee -a "$out/summary.txt"
+    # and once the map has been idle as long again
+    sleep "$seconds"
+    echo "VmRSS_after_redraws_idle_kB=$(status VmRSS)" | tee -a "$out/summary.txt"
 fi

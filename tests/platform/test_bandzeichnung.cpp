@@ -493,34 +493,60 @@ TEST(Bandzeichnung, WhatDrawingABandThrowsReachesTheCaller)
 }
 
 // A drawing of hundreds of thousands of figures (a long route seen whole)
-// leaves behind no more than an ordinary one keeps for the next: the
-// blocks that held its figures go when it ends. The next drawing of as many
-// figures draws them alike.
+// leaves behind no more than an ordinary one keeps once the map is idle:
+// the blocks that held its figures serve the drawings that follow it and
+// go when none has begun for a while. Every drawing, with the store kept
+// or built afresh, is the picture of one thread.
 TEST(Bandzeichnung, AHugeDrawingKeepsNoMemoryAfterwards)
 {
     const Einstellung e(2, 3);
-    const auto zeichne = [](Canvas& c) {
+    struct Ruhe {
+        ~Ruhe() { setzeSpeicherruhe(std::chrono::milliseconds(-1)); }
+    } ruhe;
+    const auto zeichne = [](Canvas& c, int anzahl) {
         QRandomGenerator g(49);
         c.pen().width = 2;
         c.moveTo(0, 0);
-        for (int i = 0; i < 300000; ++i) c.lineTo(int(g.bounded(320)), int(g.bounded(200)));
+        for (int i = 0; i < anzahl; ++i) c.lineTo(int(g.bounded(320)), int(g.bounded(200)));
     };
-    QImage einzeln(320, 200, QImage::Format_RGB32);
-    einzeln.fill(Qt::white);
-    {
-        Canvas c(einzeln);
-        zeichne(c);
-    }
-    for (int runde = 0; runde < 2; ++runde) {
+    const auto einzeln = [&](int anzahl) {
+        QImage bild(320, 200, QImage::Format_RGB32);
+        bild.fill(Qt::white);
+        Canvas c(bild);
+        zeichne(c, anzahl);
+        return bild;
+    };
+    const auto geteilt = [&](int anzahl) {
         QImage bild(320, 200, QImage::Format_RGB32);
         bild.fill(Qt::white);
         Canvas c(bild);
         {
             const Bandzeichnung bz(c);
-            zeichne(c);
-            ASSERT_GT(Bandzeichnung::faeden(c), 1);
+            zeichne(c, anzahl);
+            EXPECT_GT(Bandzeichnung::faeden(c), 1);
         }
-        EXPECT_LE(Bandzeichner::instanz().gehalteneFiguren(), std::size_t(64 * 1024)) << "round " << runde;
-        EXPECT_EQ(bild, einzeln) << "round " << runde;
-    }
+        return bild;
+    };
+    const QImage gross = einzeln(300000), klein = einzeln(500);
+    const std::size_t gewoehnlich = 64 * 1024;
+    const auto holtZurueck = [&] {
+        const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (Bandzeichner::instanz().gehalteneFiguren() > gewoehnlich && std::chrono::steady_clock::now() < ende)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return Bandzeichner::instanz().gehalteneFiguren();
+    };
+    // Drawings that follow each other keep the store for the next one,
+    // whatever its size; once the map is idle it goes back, also after a
+    // small drawing that followed a huge one.
+    setzeSpeicherruhe(std::chrono::seconds(30));
+    EXPECT_EQ(geteilt(300000), gross);
+    EXPECT_GT(Bandzeichner::instanz().gehalteneFiguren(), gewoehnlich) << "kept for the next drawing";
+    EXPECT_EQ(geteilt(300000), gross) << "drawn with the store kept";
+    EXPECT_EQ(geteilt(500), klein);
+    EXPECT_GT(Bandzeichner::instanz().gehalteneFiguren(), gewoehnlich) << "kept for the next drawing";
+    setzeSpeicherruhe(std::chrono::milliseconds(20));
+    EXPECT_LE(holtZurueck(), gewoehnlich) << "given back once idle";
+    // and a huge drawing after that builds its store afresh
+    EXPECT_EQ(geteilt(300000), gross) << "drawn after the store went back";
+    EXPECT_LE(holtZurueck(), gewoehnlich) << "given back once idle";
 }
