@@ -556,10 +556,9 @@ struct Meldungsbeobachter {
 } // namespace
 
 // A message stands above the program's windows that stay on top of others:
-// the refusal of a typed target opens over the course window and stays on
-// top as the course window does, and any message given while the course
-// window is shown stays above it, whichever window the user works in. With
-// no such window shown the message stays on top of nothing.
+// the refusal of a typed target opens over the course window, stacked with
+// it, and any message stays on top, whichever window the user works in and
+// whether or not the course window is shown.
 TEST_F(Kursfenster, MessageStandsAboveTheCourseWindow)
 {
     navigation::meldungsfunktion() = eigeneMeldung;
@@ -571,9 +570,9 @@ TEST_F(Kursfenster, MessageStandsAboveTheCourseWindow)
         ASSERT_TRUE(b.gesehen);
         EXPECT_TRUE(b.text.contains(QString::fromUtf8("38°75.000 N"))) << b.text.toStdString();
         EXPECT_EQ(b.eltern, form); // opened over it
-        // belonging to the program rather than to one of its windows, it is
-        // kept above all of them, whichever is raised while it stands
-        EXPECT_EQ(b.transientFuer, nullptr);
+        // stacked with the course window, which stays on top as well: a
+        // click on that window does not put it over the box
+        EXPECT_EQ(b.transientFuer, form->windowHandle());
         EXPECT_TRUE(b.obenHaltend);
     }
 
@@ -598,7 +597,8 @@ TEST_F(Kursfenster, MessageStandsAboveTheCourseWindow)
         navigation::meldung("COM-Fehler COM3");
         ASSERT_TRUE(b.gesehen);
         EXPECT_EQ(b.eltern, &anderes);
-        EXPECT_FALSE(b.obenHaltend);
+        EXPECT_EQ(b.transientFuer, nullptr); // a normal window would keep it in its own layer
+        EXPECT_TRUE(b.obenHaltend);
     }
 }
 

@@ -50,6 +50,10 @@ TEST(XOsmSuche, F6FindsAStreetAndShowsItOnTheStreet)
     QDir(platform::ordner().OsmOrdner).removeRecursively();
     ASSERT_TRUE(osm::osmconvert(quelle).ok);
 
+    // windows that tests before this one left on the screen would take the
+    // clicks meant for this program's windows
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->hide();
     const auto fenster = app::erzeugeFormulare();
     ASSERT_TRUE(fenster);
     PelagorForm->show();
@@ -72,8 +76,13 @@ TEST(XOsmSuche, F6FindsAStreetAndShowsItOnTheStreet)
 
     // A look at the main window and a click on OK search on: the other way
     // of that name
-    // (the empty end of the tool bar)
-    testutil::xKlick(PelagorForm->ToolBar, QPoint(PelagorForm->ToolBar->width() - 8, PelagorForm->ToolBar->height() / 2));
+    // (its title bar, which sets nothing off in the window)
+    {
+        const QRect rahmen = PelagorForm->frameGeometry();
+        const int titel = PelagorForm->geometry().top() - rahmen.top();
+        testutil::xdotool({"mousemove", QString::number(rahmen.center().x()), QString::number(rahmen.top() + titel / 2)});
+        testutil::xdotool({"click", "1"});
+    }
     ASSERT_TRUE(testutil::xWarte([] { return PelagorForm->isActiveWindow(); }));
     SuchForm->ListBox->clear();
     testutil::xKlick(SuchForm->OKBitBtn);
