@@ -108,8 +108,14 @@ TEST(XOsmSuche, F6FindsAStreetAndShowsItOnTheStreet)
 
     // A look at the main window and a click on OK search on: the other way
     // of that name
-    // (the empty end of the tool bar)
-    testutil::xKlick(PelagorForm->ToolBar, QPoint(PelagorForm->ToolBar->width() - 8, PelagorForm->ToolBar->height() / 2));
+    // (a place of the tool bar without a control: how far its controls reach
+    // depends on the window's width, which earlier tests may have set)
+    QPoint leer(-1, -1);
+    for (int x = PelagorForm->ToolBar->width() - 4; x > 0 && leer.x() < 0; x -= 2)
+        if (!PelagorForm->ToolBar->childAt(x, PelagorForm->ToolBar->height() / 2))
+            leer = QPoint(x, PelagorForm->ToolBar->height() / 2);
+    ASSERT_GE(leer.x(), 0) << "no empty place on the tool bar";
+    testutil::xKlick(PelagorForm->ToolBar, leer);
     ASSERT_TRUE(testutil::xWarte([] { return PelagorForm->isActiveWindow(); }));
     SuchForm->ListBox->clear();
     testutil::xKlick(SuchForm->OKBitBtn);
