@@ -574,6 +574,8 @@ void TPelagorForm::erzeugeDialoge()
     dateidialog = [this](Dialogart art) {
         QFileDialog dlg(this);
         dlg.setOption(QFileDialog::DontUseNativeDialog);
+        // above the course window as the program's boxes are, not half under it
+        platform::ueberAllenFenstern(&dlg);
         dlg.setDirectory(DialogOrdner.isEmpty() ? platform::ordner().Projektordner : DialogOrdner);
         QStringList filter;
         static const char* titel[] = {"Projekt öffnen", "Sprache öffnen", "Speichern unter", "Dateien hinzufügen"};
