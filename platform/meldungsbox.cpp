@@ -17,7 +17,10 @@ namespace {
 // window whichever of them is clicked; among the windows that stay on top as
 // well, the one shown or raised last would cover it. So whenever another
 // window of the program comes on the screen or is activated, the boxes that
-// stand are raised again, the one shown last at the top.
+// stand are raised again, the one shown last at the top. A window that the
+// program shows while a box stands takes the keyboard as the window manager
+// activates it; the box shown last gets it back, so that Enter and Escape
+// answer the box the user sees (a window the user activates later keeps it).
 class Hueter : public QObject {
 public:
     static Hueter& selbst()
@@ -66,6 +69,9 @@ protected:
                     else
                         fenster->setTransientParent(nullptr);
                 }
+            } else if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow() && w->windowHandle() &&
+                                                            fremd(w->windowHandle()) && eineSteht()) {
+                neu_[w].start();
             }
             break;
         case QEvent::Expose:
@@ -74,8 +80,20 @@ protected:
             break;
         case QEvent::WindowActivate:
             if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow() && w->windowHandle() &&
-                                                     fremd(w->windowHandle()))
+                                                     fremd(w->windowHandle())) {
+                // activated by the window manager as it came on the screen
+                const auto neu = neu_.find(w);
+                if (neu != neu_.end()) {
+                    if (neu->elapsed() < kNeuGrenze)
+                        zurueckgeben_ = true;
+                    neu_.erase(neu);
+                }
                 anstossen();
+            }
+            break;
+        case QEvent::Hide:
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow())
+                neu_.remove(w);
             break;
         default:
             break;
@@ -129,6 +147,14 @@ private:
             }
     }
 
+    bool eineSteht() const
+    {
+        for (const QPointer<QWidget>& b : boxen_)
+            if (b && b->isVisible())
+                return true;
+        return false;
+    }
+
     void anstossen()
     {
         boxen_.removeAll(QPointer<QWidget>());
@@ -142,13 +168,25 @@ private:
     void heben()
     {
         const QList<QPointer<QWidget>> boxen = boxen_;
+        QWidget* oben = nullptr;
         for (const QPointer<QWidget>& b : boxen)
-            if (b && b->isVisible())
+            if (b && b->isVisible()) {
                 b->raise();
+                oben = b;
+            }
+        if (zurueckgeben_ && oben && QApplication::activeWindow() != oben)
+            oben->activateWindow();
+        zurueckgeben_ = false;
     }
+
+    // How long after its show a window's activation counts as the window
+    // manager's, not the user's (ms).
+    static constexpr qint64 kNeuGrenze = 3000;
 
     QList<QPointer<QWidget>> boxen_;
     QHash<const QWidget*, QPointer<QWidget>> eigner_;
+    QHash<const QWidget*, QElapsedTimer> neu_; // windows shown while a box stands
+    bool zurueckgeben_ = false;
     QTimer takt_;
 };
 

@@ -190,7 +190,14 @@ TEST(XMeldungen, ChartBoxBeforeTheMainWindowStaysAbove)
     ObenFenster kurs("KursForm", {200, 150, 500, 400});
     zeige(&kurs);
     EXPECT_TRUE(xWarte([&] { return ueberAllen(box, {&haupt, &kurs}); }));
-    box->close();
+    // the windows shown after it took the keyboard as they came; it is back
+    // with the box, so that a real Enter answers it
+    QPointer<QMessageBox> offen(box);
+    EXPECT_TRUE(xWarte([&] { return QApplication::activeWindow() == box; }));
+    testutil::xTasten({"Return"});
+    EXPECT_TRUE(xWarte([&] { return !offen || !offen->isVisible(); }));
+    if (offen)
+        offen->close();
 }
 
 // The route editor's "Jetzt speichern ?" stays above the editor when the
