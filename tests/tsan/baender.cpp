@@ -132,8 +132,7 @@ int main(int argc, char** argv)
     // Qt's own event loop, not GLib's: GLib's allocator, uninstrumented, is
     // seen racing with itself between Qt's threads.
     qputenv("QT_NO_GLIB", "1");
-    // The XML of Monaco is made before any thread runs (ThreadSanitizer
-    // does not start threads after a fork in a process that has some).
+    // The XML of Monaco, made first (with posix_spawn: see ausfuehren).
     QString monacoXml;
     const QString pbf = QStringLiteral(PELAGOR_TESTDATA) + "/osm/monaco.osm.pbf";
     const QString osmium = QStandardPaths::findExecutable("osmium");
