@@ -610,8 +610,9 @@ std::pair<int, int> Bandzeichner::zeilen(const Canvas& c, std::int64_t a, std::i
 
 void Bandzeichner::veroeffentliche()
 {
-    anzahl_.store(genommen_, std::memory_order_release);
-    // (weckeEinen: the figures before the look at the sleepers, see schlafe)
+    // (sequentially consistent: the figures before the look at the
+    // sleepers, see schlafe)
+    anzahl_.store(genommen_, std::memory_order_seq_cst);
     // One is woken: a few figures rarely keep more than one busy, and a
     // helper that finds more bands waiting than it draws wakes the next.
     weckeEinen();
@@ -734,7 +735,8 @@ bool Bandzeichner::allesErledigt() const
 
 bool Bandzeichner::bandFrei() const
 {
-    const std::uint32_t n = anzahl_.load(std::memory_order_acquire);
+    // (sequentially consistent: a sleeping helper's look, see schlafe)
+    const std::uint32_t n = anzahl_.load(std::memory_order_seq_cst);
     for (int b = 0; b < baenderzahl_; ++b) {
         const Band& band = baender_[size_t(b)];
         if (band.erledigt.load(std::memory_order_acquire) < n && !band.belegt.load(std::memory_order_acquire)) return true;
@@ -746,28 +748,32 @@ void Bandzeichner::warteAufHelfer(const std::function<bool()>& fertig)
 {
     if (wachWarten(fertig, kZeichnerWach)) return;
     // The helper it waits for may have no processor, or this one's: asleep,
-    // it leaves it the processor. Said first, then looked again, with a
-    // fence between, as in schlafe: a helper that lets go after the fence
-    // (freigegeben) sees zeichnerWartet_ and wakes it; one that let go
-    // before it has moved freigaben_ on, so that wait returns at once, or
-    // its band and parts are seen by `fertig`. Every helper's letting go
-    // moves freigaben_ on, whatever it let go of: woken, it looks again,
-    // and returns only once `fertig` holds.
-    zeichnerWartet_.store(true, std::memory_order_relaxed);
+    // it leaves it the processor. Said first, then freigaben_ read, then
+    // looked again; a helper that lets go stores what it let go of, moves
+    // freigaben_ on, then looks whether the drawing thread waits. All four
+    // are sequentially consistent, so they come in one order that both
+    // threads see: either the helper's move comes before the read here
+    // (the read takes it, or a later one, and with it everything the helper
+    // stored before: `fertig` sees its band and parts), or the read comes
+    // first, and with it the saying, before the helper's look (the helper
+    // sees zeichnerWartet_ and wakes it, and wait returns at once for a
+    // freigaben_ moved since the read). Every helper's letting go moves
+    // freigaben_ on, whatever it let go of: woken, it looks again, and
+    // returns only once `fertig` holds.
+    zeichnerWartet_.store(true, std::memory_order_seq_cst);
     for (;;) {
-        std::atomic_thread_fence(std::memory_order_seq_cst);
-        const std::uint32_t f = freigaben_.load(std::memory_order_acquire);
+        const std::uint32_t f = freigaben_.load(std::memory_order_seq_cst);
         if (fertig()) break;
-        freigaben_.wait(f, std::memory_order_acquire);
+        freigaben_.wait(f, std::memory_order_seq_cst);
     }
-    zeichnerWartet_.store(false, std::memory_order_relaxed);
+    zeichnerWartet_.store(false, std::memory_order_release);
 }
 
 void Bandzeichner::freigegeben()
 {
-    freigaben_.fetch_add(1, std::memory_order_release);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    if (zeichnerWartet_.load(std::memory_order_relaxed)) freigaben_.notify_one();
+    // (see warteAufHelfer)
+    freigaben_.fetch_add(1, std::memory_order_seq_cst);
+    if (zeichnerWartet_.load(std::memory_order_seq_cst)) freigaben_.notify_one();
 }
 
 void Bandzeichner::allesZeichnen()
@@ -799,7 +805,8 @@ void Bandzeichner::abwarten()
 
 bool Bandzeichner::teilOffen() const
 {
-    const std::uint64_t t = teile_.load(std::memory_order_relaxed);
+    // (sequentially consistent: a sleeping helper's look, see schlafe)
+    const std::uint64_t t = teile_.load(std::memory_order_seq_cst);
     return std::uint32_t(t) < std::uint32_t(t >> 32);
 }
 
@@ -833,7 +840,8 @@ void Bandzeichner::gemeinsam(int teile, const std::function<void(int)>& arbeit)
     teilFehlerDa_.store(false, std::memory_order_relaxed);
     teileFertig_.store(0, std::memory_order_relaxed);
     teilArbeit_.store(&arbeit, std::memory_order_relaxed);
-    teile_.store(std::uint64_t(std::uint32_t(teile)) << 32, std::memory_order_release);
+    // (sequentially consistent: before the look at the sleepers, see schlafe)
+    teile_.store(std::uint64_t(std::uint32_t(teile)) << 32, std::memory_order_seq_cst);
     weckeSchlafende();
     while (nimmTeil()) {
     }
@@ -992,16 +1000,14 @@ void Bandzeichner::gibUebermassZurueck()
 bool Bandzeichner::jemandSchlaeft() const
 {
     // What was made to wake a helper (figures, parts, the end) is stored
-    // before this: the fence keeps the look at the sleepers behind it (see
-    // schlafe).
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    return schlaefer_.load(std::memory_order_relaxed) > 0;
+    // before this, sequentially consistent, as this look is (see schlafe).
+    return schlaefer_.load(std::memory_order_seq_cst) > 0;
 }
 
 void Bandzeichner::weckeSchlafende()
 {
     if (jemandSchlaeft()) {
-        runde_.fetch_add(1, std::memory_order_release);
+        runde_.fetch_add(1, std::memory_order_seq_cst);
         runde_.notify_all();
     }
 }
@@ -1009,7 +1015,7 @@ void Bandzeichner::weckeSchlafende()
 void Bandzeichner::weckeEinen()
 {
     if (jemandSchlaeft()) {
-        runde_.fetch_add(1, std::memory_order_release);
+        runde_.fetch_add(1, std::memory_order_seq_cst);
         runde_.notify_one();
     }
 }
@@ -1034,23 +1040,26 @@ void Bandzeichner::ruhe(const std::function<bool()>& aufwachen)
 
 void Bandzeichner::schlafe(const std::function<bool()>& aufwachen)
 {
-    // Counted first, then looked again, and the thread that makes
-    // `aufwachen` true (figures in anzahl_, parts in teile_, offen_,
-    // schluss_) stores that first, then looks at the count. Each side has
-    // a sequentially consistent fence between its store and its load (here
-    // and in jemandSchlaeft): the two fences come in one order, so either
-    // this count is seen there and the round moved on (wait returns at
-    // once, or is woken), or the store is seen by `aufwachen` here. Without
-    // the fences a store and a later load of another variable may pass
-    // each other (a release store and an acquire load do, as the processor's
-    // store buffer lets them), and both could miss the other: the helper
-    // would sleep beside waiting figures. The thread that wakes them never
-    // waits for a lock the sleepers hold: a thread that has to sleep in the
-    // middle of a redraw may be long in waking.
-    schlaefer_.fetch_add(1, std::memory_order_relaxed);
-    const std::uint32_t runde = runde_.load(std::memory_order_acquire);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    if (!aufwachen() && !schluss_.load()) runde_.wait(runde, std::memory_order_acquire);
+    // Counted first, then the round read, then looked again, and the
+    // thread that makes `aufwachen` true (figures in anzahl_, parts in
+    // teile_, offen_, schluss_) stores that first, then looks at the count
+    // and moves the round on when it is above 0. Every one of these is a
+    // sequentially consistent operation on the atomic itself, so they come
+    // in one order that both threads see: either the look there comes
+    // before the count here, and then the store there before the look
+    // here, which sees it; or the count comes first and is seen there, the
+    // round moved on: wait returns at once for a round read before the
+    // move, and a round read after it shows the store made before it, so
+    // `aufwachen` holds. With a release store and an acquire load on each
+    // side instead, the store and the later load of another variable may
+    // pass each other (as the processor's store buffer lets them), and both
+    // could miss the other: the helper would sleep beside waiting figures.
+    // The thread that wakes them never waits for a lock the sleepers hold:
+    // a thread that has to sleep in the middle of a redraw may be long in
+    // waking.
+    schlaefer_.fetch_add(1, std::memory_order_seq_cst);
+    const std::uint32_t runde = runde_.load(std::memory_order_seq_cst);
+    if (!aufwachen() && !schluss_.load()) runde_.wait(runde, std::memory_order_seq_cst);
     schlaefer_.fetch_sub(1, std::memory_order_relaxed);
 }
 

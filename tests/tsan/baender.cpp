@@ -4,7 +4,10 @@
 // program is linked as it is. The sample project is opened as the program
 // opens it (its chart, OSM extract and GPX files imported), then its chart,
 // OSM and GPX views are drawn many times one after another with three
-// helpers and four bands, the map is panned through its window's own mouse
+// helpers and four bands (with the whole of Monaco from OpenStreetMap, made
+// from the shared test data with osmium-tool, where both are there: its
+// dense views are where a helper meets the drawing thread most), the map is
+// panned through its window's own mouse
 // events (the picture put on the window by the helpers too), and drawings
 // of more figures than an ordinary one are drawn between ordinary ones,
 // their store given back between them. All of it on the processors as they
@@ -20,6 +23,7 @@
 #include "mapview/kartenform.h"
 #include "mapview/kartenzustand.h"
 #include "mapview/zeichnekarte.h"
+#include "osm/osmkonverter.h"
 #include "platform/bandzeichnung.h"
 #include "platform/canvas.h"
 #include "platform/ordner.h"
@@ -31,17 +35,23 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include <dirent.h>
 #include <sched.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -89,6 +99,26 @@ void prozessoren(int n)
     closedir(d);
 }
 
+// Runs `programm` with `argumente` and waits for it: whether it exits 0.
+// Started with posix_spawn, not QProcess: under ThreadSanitizer the way Qt starts a child process leaves the
+// tool's own bookkeeping of the parent disturbed, and it reports races
+// afterwards between threads that are ordered (a release store and an
+// acquire load in the first redraw after the helpers start, for one).
+bool ausfuehren(const QString& programm, const QStringList& argumente)
+{
+    std::vector<QByteArray> texte{QFile::encodeName(programm)};
+    for (const QString& a : argumente) texte.push_back(a.toLocal8Bit());
+    std::vector<char*> zeiger;
+    for (QByteArray& t : texte) zeiger.push_back(t.data());
+    zeiger.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, zeiger[0], nullptr, nullptr, zeiger.data(), environ) != 0) return false;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -102,6 +132,19 @@ int main(int argc, char** argv)
     // Qt's own event loop, not GLib's: GLib's allocator, uninstrumented, is
     // seen racing with itself between Qt's threads.
     qputenv("QT_NO_GLIB", "1");
+    // The XML of Monaco, made first (with posix_spawn: see ausfuehren).
+    QString monacoXml;
+    const QString pbf = QStringLiteral(PELAGOR_TESTDATA) + "/osm/monaco.osm.pbf";
+    const QString osmium = QStandardPaths::findExecutable("osmium");
+    if (!osmium.isEmpty() && QFileInfo::exists(pbf)) {
+        monacoXml = home.path() + "/monaco.osm";
+        if (!ausfuehren(osmium, {"cat", pbf, "-o", monacoXml})) {
+            std::fprintf(stderr, "osmium cat %s failed\n", qPrintable(pbf));
+            return 2;
+        }
+    } else {
+        std::printf("Monaco left out: osmium or %s missing\n", qPrintable(pbf));
+    }
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("Halvorix");
     QCoreApplication::setApplicationName("Pelagor");
@@ -126,6 +169,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the sample project did not open\n");
         return 2;
     }
+    // the whole of Monaco beside the project's own extract, where osmium
+    // and the shared data are there
+    if (!monacoXml.isEmpty()) {
+        if (!osm::osmconvert(monacoXml, platform::ordner().OsmOrdner).ok) {
+            std::fprintf(stderr, "the Monaco extract did not convert\n");
+            return 2;
+        }
+        QFile::remove(monacoXml);
+    }
     PelagorForm->resize(1282, 852);
     PelagorForm->show();
     QCoreApplication::processEvents();
@@ -139,7 +191,9 @@ int main(int argc, char** argv)
     };
     // the project's chart, the OSM extract of Monaco's port, the GPX tracks
     // and route in Slovenia
-    const Blick blicke[] = {{"chart", 38.75, -76.42, 20}, {"osm", 43.7347, 7.4236, 27}, {"gpx", 45.54, 14.05, 16}};
+    std::vector<Blick> blicke = {{"chart", 38.75, -76.42, 20}, {"osm", 43.7347, 7.4236, 27}, {"gpx", 45.54, 14.05, 16}};
+    // all of Monaco at 1:30,000, and its streets near
+    if (!monacoXml.isEmpty()) blicke.insert(blicke.end(), {{"Monaco", 43.7384, 7.4246, 23}, {"Monaco near", 43.7384, 7.4246, 28}});
     struct Umfeld {
         const char* name;
         int prozessoren;
