@@ -78,6 +78,9 @@ void zeichneroute(platform::Canvas& c)
     // read as it is drawn: a route of millions of points stays on disk
     project::TrackDateiLeser leser(pfad);
     bool verbunden = false;
+    // The last point was drawn with the line to it, and nothing since: a
+    // point on its pixel would draw the same pixels again in the same colour.
+    bool gezogen = false;
     Beschriftung b;
     int32_t x = 0, y = 0;
     TTrackSatz s;
@@ -88,23 +91,31 @@ void zeichneroute(platform::Canvas& c)
             // A point clamped far outside is left out; the line goes on from the previous one.
             if (!(px > -1000000 && px < 1000000 && py > -1000000 && py < 1000000))
                 continue;
+            const bool wieder = gezogen && px == x && py == y;
             x = px;
             y = py;
-            if (verbunden)
-                c.lineTo(x, y);
-            else
-                c.moveTo(x, y);
+            if (!wieder) {
+                if (verbunden)
+                    c.lineTo(x, y);
+                else
+                    c.moveTo(x, y);
+            }
             if (innen(x, y)) {
-                punktkreis(c, x, y, 2);
-                c.moveTo(x, y);
+                if (!wieder) {
+                    punktkreis(c, x, y, 2);
+                    c.moveTo(x, y);
+                }
                 Objektregister.registriereObjekt('R', int32_t(i), x, y, 7, QStringLiteral("Route"));
             }
+            gezogen = verbunden;
             verbunden = true;
             b.neuerPunkt();
         } else if (s.istText()) {
             b.schreibeText(c, s, x, y);
+            gezogen = false;
         } else {
             verbunden = false;
+            gezogen = false;
         }
     }
 }
