@@ -2,13 +2,15 @@
 // (a copy of samples/) with a KML file of 50 line strings of 100,000
 // points each around its centre (38.75 N 76.42 W, as scripts/grosse-kml.py
 // writes it) added as a further project line, opened as the program opens
-// it at 1920 x 1080. Each iteration is one pan step: a left click at the
+// it: the main window at the size it starts with, the project's own view.
+// Each iteration is one pan step: a left click at the
 // right or left edge of the map picture, alternately, through the map
 // window's own mouse events, up to the repainted window; one pan after
 // another, as a user pans.
 //
 // Counters: the processor time of the whole program per pan
-// ("cpu_ms_process"), the resident memory right after the pans ("rss_mb")
+// ("cpu_ms_process"), the map picture's size ("map_w", "map_h"), the
+// resident memory right after the pans ("rss_mb")
 // and once the map has been idle for longer than the helpers keep their
 // store ("rss_idle_mb"). PELAGOR_BENCH_BAENDER="HELPERS,BANDS" sets the
 // number of helper threads and bands ("0,1": all on the drawing thread).
@@ -132,9 +134,8 @@ TKartenForm* projekt()
     if (!p.open(QIODevice::WriteOnly | QIODevice::Truncate) || p.write(text) != text.size()) return nullptr;
     p.close();
     static const std::unique_ptr<app::Formulare> fenster =
-        app::erzeugeFormulare({"Pelagor", "/S1920X1080", kopie + "PelagorBeispiel.txt"});
+        app::erzeugeFormulare({"Pelagor", kopie + "PelagorBeispiel.txt"});
     if (!fenster) return nullptr;
-    PelagorForm->resize(1922, 1132);
     PelagorForm->show();
     // the opening imports the project's lines as the event loop runs: until
     // the route file holds the five million points (16 bytes or more each)
@@ -198,6 +199,8 @@ void BM_PanStepLargeRoute(benchmark::State& state)
     }
     if (state.iterations() > 0) state.counters["cpu_ms_process"] = (prozessSekunden() - start) * 1e3 / double(state.iterations());
     state.counters["rss_mb"] = residentMb();
+    state.counters["map_w"] = Karte.KartenXMax + 1;
+    state.counters["map_h"] = Karte.KartenYMax + 1;
     // back to the start view after an odd number of steps
     if (!rechts) {
         maus(QEvent::MouseMove, 3, y, Qt::NoButton);

@@ -54,6 +54,9 @@ uint16_t TObjektregister::registrierePunkt(char buchstabe, int32_t satz, int x, 
 uint16_t TObjektregister::registriereObjekt(char buchstabe, int32_t index, int x, int y, int seite,
                                             const QString& hinweis)
 {
+    // a full register takes nothing: its line is not worth making (a huge route asks millions of times)
+    if (Karte.Exportmodus != 0 || PositListBox.size() > ObjektzeilenGrenze)
+        return 0;
     return registriere(x, y, seite, zeileObjekt(buchstabe, index), hinweis);
 }
 

@@ -764,9 +764,23 @@ void Canvas::wideLines(const QVector<QPoint>& pts, bool closed, Mask* mask)
     flush();
 }
 
+bool Canvas::nebenDemBild(QPoint a, QPoint b) const
+{
+    const QRect k = effectiveClip();
+    const std::int64_t r = std::int64_t(pen_.width) + 2; // beyond a wide pen's round ends
+    return std::int64_t(std::max(a.x(), b.x())) < k.left() - r || std::int64_t(std::min(a.x(), b.x())) > k.right() + r ||
+           std::int64_t(std::max(a.y(), b.y())) < k.top() - r || std::int64_t(std::min(a.y(), b.y())) > k.bottom() + r;
+}
+
 void Canvas::lineTo(int x, int y)
 {
     const QPoint from = pos_;
+    // A wide line beside the picture draws nothing and leaves the pattern
+    // where it stands: only the pen moves.
+    if (pen_.width > 1 && pen_.style != PenStyle::Clear && nebenDemBild(from, QPoint(x, y))) {
+        pos_ = QPoint(x, y);
+        return;
+    }
     if (baender_ && pen_.style != PenStyle::Clear && uebergebeLinie(x, y)) return;
     baenderAbwarten();
     pos_ = QPoint(x, y);
@@ -827,9 +841,12 @@ bool Canvas::uebergebeLinie(int x, int y)
     if (!abgebbar()) return false;
     // The line starts where the pattern stands now.
     baender_->phaseNachholen();
-    const auto [oben, unten] = Bandzeichner::zeilen(*this, pos_.y(), y);
-    if (!baender_->nimm(*this, Bandzeichner::Art::Linie, {pos_.x(), pos_.y(), x, y, phase_}, oben, unten))
-        return false;
+    // One beside the picture is not handed over: it only moves the pattern on.
+    if (!nebenDemBild(pos_, QPoint(x, y))) {
+        const auto [oben, unten] = Bandzeichner::zeilen(*this, pos_.y(), y);
+        if (!baender_->nimm(*this, Bandzeichner::Art::Linie, {pos_.x(), pos_.y(), x, y, phase_}, oben, unten))
+            return false;
+    }
     if (pen_.width <= 1)
         phase_ = int((phase_ + std::max(std::abs(std::int64_t(x) - pos_.x()), std::abs(std::int64_t(y) - pos_.y()))) %
                      Musterperiode);

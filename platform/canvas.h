@@ -270,6 +270,9 @@ private:
     // shortened always follow the effective clip, so each band draws the
     // pixels of the whole figure that lie in it.
     QRect rasterClip() const;
+    // A line from a to b lies wholly beside the picture and its clip, beyond
+    // the reach of the pen.
+    bool nebenDemBild(QPoint a, QPoint b) const;
     uchar* daten() { return roh_ ? roh_ : img_->bits(); }
     // Waits until the helper threads have drawn every figure handed to them.
     void baenderAbwarten() const

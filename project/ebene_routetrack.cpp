@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -67,6 +68,48 @@ struct Beschriftung {
 
 QString zwei(int64_t n) { return QString::fromLatin1(formatzahl2(n)); }
 
+// The circles and short lines of a route drawn so far, by where they lie on
+// the picture. Everything of a route is drawn in one colour over what lies
+// below, and with a pen wider than one pixel a figure leaves the pen pattern
+// as it stands: one drawn again adds nothing (a long route passes the same
+// pixels thousands of times). A text blends into what it covers: after one
+// everything is drawn again.
+class Gezeichnet {
+public:
+    Gezeichnet(int breite, int hoehe) : breite_(breite), hoehe_(hoehe) {}
+    // the circle around x, y (a point inside the picture): false when drawn already
+    bool kreis(int32_t x, int32_t y) { return neu(kreise_, std::size_t(y) * std::size_t(breite_) + std::size_t(x)); }
+    // the line from a to b: false when drawn already (only lines of a few
+    // pixels within the picture are kept)
+    bool linie(int32_t ax, int32_t ay, int32_t bx, int32_t by)
+    {
+        const int32_t dx = bx - ax, dy = by - ay;
+        if (ax < 0 || ay < 0 || ax >= breite_ || ay >= hoehe_ || dx < -2 || dx > 2 || dy < -2 || dy > 2)
+            return true;
+        return neu(linien_, (std::size_t(ay) * std::size_t(breite_) + std::size_t(ax)) * 25 + std::size_t((dy + 2) * 5 + dx + 2));
+    }
+    void vergessen()
+    {
+        kreise_.clear();
+        linien_.clear();
+    }
+
+private:
+    bool neu(std::vector<uint64_t>& bits, std::size_t i)
+    {
+        if (bits.empty())
+            bits.assign((&bits == &linien_ ? std::size_t(25) : std::size_t(1)) * std::size_t(breite_) * std::size_t(hoehe_) / 64 + 1, 0);
+        uint64_t& wort = bits[i / 64];
+        const uint64_t bit = uint64_t(1) << (i % 64);
+        if (wort & bit)
+            return false;
+        wort |= bit;
+        return true;
+    }
+    int breite_, hoehe_;
+    std::vector<uint64_t> kreise_, linien_;
+};
+
 } // namespace
 
 void zeichneroute(platform::Canvas& c)
@@ -78,6 +121,11 @@ void zeichneroute(platform::Canvas& c)
     // read as it is drawn: a route of millions of points stays on disk
     project::TrackDateiLeser leser(pfad);
     bool verbunden = false;
+    // The last point was drawn with the line to it, and nothing since: a
+    // point on its pixel would draw the same pixels again in the same colour.
+    bool gezogen = false;
+    const bool breit = c.pen().width > 1;
+    Gezeichnet schon(Karte.KartenXMax + 1, Karte.KartenYMax + 1);
     Beschriftung b;
     int32_t x = 0, y = 0;
     TTrackSatz s;
@@ -88,23 +136,34 @@ void zeichneroute(platform::Canvas& c)
             // A point clamped far outside is left out; the line goes on from the previous one.
             if (!(px > -1000000 && px < 1000000 && py > -1000000 && py < 1000000))
                 continue;
+            const bool wieder = gezogen && px == x && py == y;
+            if (!wieder) {
+                if (!verbunden)
+                    c.moveTo(px, py);
+                else if (!breit || schon.linie(x, y, px, py))
+                    c.lineTo(px, py);
+                else
+                    c.moveTo(px, py);
+            }
             x = px;
             y = py;
-            if (verbunden)
-                c.lineTo(x, y);
-            else
-                c.moveTo(x, y);
             if (innen(x, y)) {
-                punktkreis(c, x, y, 2);
-                c.moveTo(x, y);
+                if (!wieder && (!breit || schon.kreis(x, y))) {
+                    punktkreis(c, x, y, 2);
+                    c.moveTo(x, y);
+                }
                 Objektregister.registriereObjekt('R', int32_t(i), x, y, 7, QStringLiteral("Route"));
             }
+            gezogen = verbunden;
             verbunden = true;
             b.neuerPunkt();
         } else if (s.istText()) {
             b.schreibeText(c, s, x, y);
+            gezogen = false;
+            schon.vergessen();
         } else {
             verbunden = false;
+            gezogen = false;
         }
     }
 }

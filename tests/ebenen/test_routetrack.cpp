@@ -8,9 +8,12 @@
 #include "editors/routeeform.h"
 #include "mapview/dienste.h"
 #include "platform/datumzeit.h"
+#include "mapview/ebene_gemeinsam.h"
 #include "project/ebene_routetrack.h"
 
 #include <QListWidget>
+#include <QRandomGenerator>
+#include <algorithm>
 #include <numbers>
 
 using namespace ebenentest;
@@ -87,6 +90,82 @@ TEST_F(RouteTrack, FarPointSkippedByRoutesJoinedByTracks)
                                       zeit(5, 10, 0, 10), TTrackSatz::punkt(54.0005, 12.001, 0), zeit(5, 10, 0, 20)});
     zeichnetracks(*c);
     EXPECT_EQ(farbe(a.x() - 30, a.y()), Farben.ClTrack);
+}
+
+// A long route walks in steps smaller than a pixel, in and out of the
+// view, with names and breaks between its points: the picture and the
+// objects registered are those of every point drawn one by one (its line,
+// its circle), whatever the pen's width.
+TEST_F(RouteTrack, RouteOfManyPointsOnFewPixelsIsEveryPointDrawn)
+{
+    ansicht(54.0, 12.0, 22, 0);
+    Ebenen.Beschriftung1 = 1;
+    QRandomGenerator g(7);
+    std::vector<TTrackSatz> saetze;
+    double lat = 54.0, lon = 12.0;
+    for (int i = 0; i < 6000; ++i) {
+        // steps of a fraction of a pixel, now and then one out of the view and back
+        lat = std::clamp(lat + 0.00008 * (g.generateDouble() - 0.5), 53.99, 54.01);
+        lon = std::clamp(lon + 0.00016 * (g.generateDouble() - 0.5), 11.97, 12.03);
+        if (g.bounded(300u) == 0) saetze.push_back(TTrackSatz::punkt(lat + 0.3 * (g.generateDouble() - 0.5), lon + 0.5, 0));
+        saetze.push_back(TTrackSatz::punkt(lat, lon, 0));
+        if (g.bounded(500u) == 0) saetze.push_back(TTrackSatz::textsatz(TTrackSatz::Name, "MM"));
+        if (g.bounded(700u) == 0) saetze.push_back(TTrackSatz::ende());
+    }
+    schreibeTrack(project::RouteDat, saetze);
+    // most points lie on the pixel of the point before
+    int wieder = 0;
+    QPoint vorher;
+    for (const TTrackSatz& s : saetze)
+        if (s.Art == TTrackSatz::Punkt) {
+            const QPoint p = pixel(s.breite(), s.laenge());
+            wieder += p == vorher;
+            vorher = p;
+        }
+    EXPECT_GT(wieder, 3000);
+    for (const int breite : {1, 2, 3}) {
+        SCOPED_TRACE(breite);
+        Einst.Linienweite = breite;
+        bild.fill(Qt::white);
+        Objektregister.leeren();
+        zeichneroute(*c);
+        const QImage gezeichnet = bild.copy();
+        const QStringList objekte = Objektregister.PositListBox;
+
+        bild.fill(Qt::white);
+        Objektregister.leeren();
+        platform::Canvas& r = *c;
+        r.pen().color = Farben.ClRoute;
+        r.pen().width = breite;
+        r.font().color = Farben.ClRoute;
+        bool verbunden = false;
+        int32_t x = 0, y = 0;
+        for (size_t i = 0; i < saetze.size(); ++i) {
+            const TTrackSatz& s = saetze[i];
+            if (s.Art == TTrackSatz::Punkt) {
+                geotopixel(s.breite(), s.laenge(), x, y);
+                if (verbunden)
+                    r.lineTo(x, y);
+                else
+                    r.moveTo(x, y);
+                if (mapview::ebenen::innen(x, y)) {
+                    r.brush().style = platform::BrushStyle::Clear;
+                    r.ellipse(x - 2, y - 2, x + 3, y + 3);
+                    r.moveTo(x, y);
+                    Objektregister.registriereObjekt('R', int32_t(i), x, y, 7, QStringLiteral("Route"));
+                }
+                verbunden = true;
+            } else if (s.Art == TTrackSatz::Name) {
+                if (mapview::ebenen::innen(x, y))
+                    mapview::ebenen::schreibe(r, x + 6, y - 16, QStringLiteral("MM"));
+            } else {
+                verbunden = false;
+            }
+        }
+        EXPECT_EQ(gezeichnet, bild);
+        EXPECT_EQ(objekte, Objektregister.PositListBox);
+        EXPECT_GT(objekte.size(), 3000);
+    }
 }
 
 TEST_F(RouteTrack, TrackVerticesTicksAndHoverTexts)

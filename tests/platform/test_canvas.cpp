@@ -1,4 +1,5 @@
 // Pixel probes of the drawing surface's rules.
+#include "platform/bandzeichnung.h"
 #include "platform/canvas.h"
 #include "platform/vektorzustand.h"
 #include "rauschbild.h"
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 
+#include <atomic>
 #include <functional>
 
 using namespace platform;
@@ -289,6 +291,92 @@ TEST(Canvas, FarCoordinatesAreClippedToThePicture)
     EXPECT_EQ(cw.pixel(0, 23), clBlack);
     EXPECT_EQ(cw.pixel(49, 27), clBlack);
     EXPECT_EQ(cw.pixel(10, 20), clWhite);
+}
+
+// A line wholly beside the picture or its clip, beyond its pen's reach,
+// draws nothing but leaves the pen where it ends and a thin pen's pattern
+// where the line would: what follows is the picture's part of the same
+// lines drawn on a larger picture, with helpers drawing in bands or not.
+// Such lines are not handed to the helpers at all.
+TEST(Canvas, LinesBesideThePictureOnlyMoveThePenAndItsPattern)
+{
+    struct Fall {
+        int breite;
+        PenStyle stil;
+        PenMode modus;
+        bool clip;
+    };
+    const Fall faelle[] = {
+        {1, PenStyle::Dash, PenMode::Copy, false},    {1, PenStyle::DashDot, PenMode::Copy, true},
+        {1, PenStyle::Solid, PenMode::Xor, false},    {2, PenStyle::Solid, PenMode::Copy, false},
+        {2, PenStyle::Solid, PenMode::Copy, true},    {7, PenStyle::Solid, PenMode::Not, false},
+        {40, PenStyle::Solid, PenMode::Copy, false}, // wider than the canvas stamps: the painter's
+    };
+    const int w = 80, h = 60;
+    const QPoint weit(200, 150); // where the small picture lies in the large one
+    auto zeichne = [](Canvas& c, const Fall& f, QPoint v) {
+        c.pen().width = f.breite;
+        c.pen().style = f.stil;
+        c.pen().mode = f.modus;
+        c.pen().color = clBlue;
+        if (f.clip) c.setClipRect(Rect(v.x() + 10, v.y() + 8, v.x() + 70, v.y() + 52));
+        auto zu = [&](int x, int y) { c.lineTo(v.x() + x, v.y() + y); };
+        c.moveTo(v.x() - 120, v.y() + 10);
+        zu(-60, 50);  // left of it
+        zu(70, 20);   // across: the pattern goes on from the line before
+        zu(90, -160); // up and out
+        zu(30, -100); // above it
+        zu(40, 30);
+        zu(300, 40);
+        zu(400, 500); // right and below
+        zu(10, 55);
+        c.moveTo(v.x() + 5, v.y() + 2);
+        zu(9, 3); // inside the clip's margin only
+        zu(-2000000000, 5);
+        zu(-2000000000, 2000000000);
+        zu(2, 2000000000);
+        zu(5, 40);
+    };
+    for (const Fall& f : faelle) {
+        QImage gross = blank(w + 400, h + 300);
+        {
+            Canvas c(gross);
+            zeichne(c, f, weit);
+        }
+        const QImage erwartet = gross.copy(weit.x(), weit.y(), w, h);
+        for (const bool baender : {false, true}) {
+            setzeBandzeichnung(baender ? 2 : 0, baender ? 3 : 1);
+            QImage klein = blank(w, h);
+            {
+                Canvas c(klein);
+                const Bandzeichnung bz(c);
+                zeichne(c, f, QPoint(0, 0));
+            }
+            setzeBandzeichnung(-1, -1);
+            EXPECT_EQ(klein, erwartet) << "width " << f.breite << ", style " << int(f.stil) << ", clip " << f.clip
+                                       << (baender ? ", in bands" : "");
+        }
+    }
+
+    // A thousand lines left of the picture give the helpers nothing to draw.
+    static std::atomic<int> gezeichnet{0};
+    setzeBandprobe([] { ++gezeichnet; });
+    setzeBandzeichnung(2, 3);
+    for (const int breite : {1, 3}) {
+        QImage bild = blank(300, 200);
+        gezeichnet = 0;
+        {
+            Canvas c(bild);
+            const Bandzeichnung bz(c);
+            c.pen().width = breite;
+            c.moveTo(-50, 0);
+            for (int i = 0; i < 1000; ++i) c.lineTo(-10 - breite - i % 7, (i * 37) % 200);
+        }
+        EXPECT_EQ(gezeichnet.load(), 0) << "width " << breite;
+        EXPECT_EQ(changedBox(bild, clWhite), QRect()) << "width " << breite;
+    }
+    setzeBandzeichnung(-1, -1);
+    setzeBandprobe(nullptr);
 }
 
 TEST(Canvas, ClipRectangleLimitsEveryKindOfDrawing)
