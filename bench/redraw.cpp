@@ -31,6 +31,7 @@
 // not under the busy load, whose threads it would count).
 #include <benchmark/benchmark.h>
 
+#include "tests/common/kindprozess.h"
 #include "enc/encimport.h"
 #include "enc/encvektordatei.h"
 #include "app/anmeldung.h"
@@ -66,8 +67,6 @@
 #include <thread>
 #include <vector>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #ifdef __linux__
@@ -136,27 +135,6 @@ bool karteBereit()
     return zustand > 0;
 }
 
-// Runs `programm` with `argumente` and waits for it: whether it exits 0.
-// Started with posix_spawn, not QProcess: under ThreadSanitizer (the
-// bench_redraw_tsan build) the way Qt starts a child process leaves the
-// tool's own bookkeeping of the parent disturbed, and it reports races
-// afterwards between threads that are ordered (a release store and an
-// acquire load in the first redraw after the helpers start, for one).
-bool ausfuehren(const QString& programm, const QStringList& argumente)
-{
-    std::vector<QByteArray> texte{QFile::encodeName(programm)};
-    for (const QString& a : argumente) texte.push_back(a.toLocal8Bit());
-    std::vector<char*> zeiger;
-    for (QByteArray& t : texte) zeiger.push_back(t.data());
-    zeiger.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, zeiger[0], nullptr, nullptr, zeiger.data(), environ) != 0) return false;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 bool monacoBereit()
 {
     static int zustand = 0;
@@ -169,7 +147,7 @@ bool monacoBereit()
         const QString osmium = QStandardPaths::findExecutable("osmium");
         if (osmium.isEmpty() || !QFileInfo::exists(pbf)) return false;
         xml = tmp.path() + "/monaco.osm";
-        if (!ausfuehren(osmium, {"cat", pbf, "-o", xml})) return false;
+        if (!testutil::ohneQtAusfuehren(osmium, {"cat", pbf, "-o", xml})) return false;
     }
     if (!QFileInfo::exists(xml)) return false;
     if (!osm::osmconvert(xml, platform::ordner().OsmOrdner).ok) return false;

@@ -10,6 +10,7 @@
 #include "navigation/gpxspur.h"
 #include "navigation/quellen.h"
 #include "platform/ordner.h"
+#include "tests/common/gpxpunkte.h"
 #include "tests/common/testutil.h"
 
 #include <QApplication>
@@ -27,23 +28,6 @@
 #include <optional>
 
 namespace {
-
-// The times of the track points of a recording; nullopt when the file does
-// not parse as XML.
-std::optional<QStringList> punktzeiten(const QString& datei)
-{
-    QFile f(datei);
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringList();
-    QXmlStreamReader r(f.readAll());
-    QStringList zeiten;
-    while (!r.atEnd())
-        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == QLatin1String("time"))
-            zeiten << r.readElementText();
-    if (r.hasError())
-        return std::nullopt;
-    return zeiten;
-}
 
 // An RMC sentence of fix number `i` (ten GPS seconds apart); its time text.
 QByteArray rmc(int i, QString& zeit)
@@ -96,7 +80,7 @@ TEST(SpurEnde, ClosingTheMainWindowWritesThePointsHeldByAFullDisk)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         ASSERT_EQ(Schiff.LetzteSekunde, sekunde) << "fix " << i << " did not arrive";
     }
-    EXPECT_EQ(punktzeiten(datei).value_or(QStringList{"kaputt"}), gesendet.mid(0, 1));
+    EXPECT_EQ(testutil::punktzeiten(datei).value_or(QStringList{"kaputt"}), gesendet.mid(0, 1));
 
     // The user frees the disk and ends the program at once.
     voll.reset();
@@ -110,7 +94,7 @@ TEST(SpurEnde, ClosingTheMainWindowWritesThePointsHeldByAFullDisk)
     ja.stop();
     EXPECT_FALSE(PelagorForm->isVisible());
     EXPECT_FALSE(navigation::gpxOffen());
-    EXPECT_EQ(punktzeiten(datei).value_or(QStringList{"kaputt"}), gesendet);
+    EXPECT_EQ(testutil::punktzeiten(datei).value_or(QStringList{"kaputt"}), gesendet);
     QFile f(datei);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().endsWith("</gpx>"));

@@ -5,6 +5,7 @@
 
 #include "navigation/gpxspur.h"
 #include "navigation/neuerfix.h"
+#include "tests/common/gpxpunkte.h"
 #include "tests/common/testutil.h"
 
 #include <QCoreApplication>
@@ -19,23 +20,6 @@
 #include <optional>
 
 namespace {
-
-// The times of the track points of a recording, in file order; nullopt when
-// the file does not parse as XML.
-std::optional<QStringList> punktzeiten(const QString& datei)
-{
-    QFile f(datei);
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringList();
-    QXmlStreamReader r(f.readAll());
-    QStringList zeiten;
-    while (!r.atEnd())
-        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == QLatin1String("time"))
-            zeiten << r.readElementText();
-    if (r.hasError())
-        return std::nullopt;
-    return zeiten;
-}
 
 class SpurVoll : public navtest::QuellenTest {
 protected:
@@ -123,7 +107,7 @@ TEST_F(SpurVoll, EveryFixReachesTheRecordingInOrder)
             voll.emplace(QFileInfo(datei).size() + a.platz);
         for (int k = 0; k < a.fixe; ++k, ++i) {
             gesendet << sende(i);
-            const auto zeiten = punktzeiten(datei);
+            const auto zeiten = testutil::punktzeiten(datei);
             ASSERT_TRUE(zeiten) << "not well-formed after fix " << i;
             // the recorded points are the first fixes, in their order
             ASSERT_LE(zeiten->size(), gesendet.size());
@@ -135,9 +119,9 @@ TEST_F(SpurVoll, EveryFixReachesTheRecordingInOrder)
             }
         }
     }
-    EXPECT_EQ(punktzeiten(datei).value_or(QStringList()), gesendet);
+    EXPECT_EQ(testutil::punktzeiten(datei).value_or(QStringList()), gesendet);
     stopnavigation();
-    EXPECT_EQ(punktzeiten(datei).value_or(QStringList()), gesendet);
+    EXPECT_EQ(testutil::punktzeiten(datei).value_or(QStringList()), gesendet);
     QFile f(datei);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().endsWith("</gpx>"));
@@ -175,18 +159,18 @@ TEST_F(SpurVoll, HeldPointsAreWrittenWithoutANewFixOnceThereIsRoom)
         if (vollAbStart) {
             EXPECT_FALSE(QFileInfo::exists(datei));
         } else {
-            EXPECT_EQ(punktzeiten(datei).value_or(QStringList{"kaputt"}), gesendet.mid(0, vorher));
+            EXPECT_EQ(testutil::punktzeiten(datei).value_or(QStringList{"kaputt"}), gesendet.mid(0, vorher));
         }
 
         voll.reset(); // room again, and no fix comes
         ohneFix();
-        EXPECT_EQ(punktzeiten(datei).value_or(QStringList{"kaputt"}), gesendet);
+        EXPECT_EQ(testutil::punktzeiten(datei).value_or(QStringList{"kaputt"}), gesendet);
         QFile f(datei);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_TRUE(f.readAll().endsWith("</gpx>"));
         f.close();
         stopnavigation();
-        EXPECT_EQ(punktzeiten(datei).value_or(QStringList{"kaputt"}), gesendet) << "nothing twice at the stop";
+        EXPECT_EQ(testutil::punktzeiten(datei).value_or(QStringList{"kaputt"}), gesendet) << "nothing twice at the stop";
     }
 }
 
@@ -207,7 +191,7 @@ TEST_F(SpurVoll, FixesHeldUntilTheStopAreWrittenThen)
     }
     const QString datei = GpxTrackdatei;
     stopnavigation();
-    EXPECT_EQ(punktzeiten(datei).value_or(QStringList()), gesendet);
+    EXPECT_EQ(testutil::punktzeiten(datei).value_or(QStringList()), gesendet);
 }
 
 } // namespace

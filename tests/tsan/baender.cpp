@@ -16,6 +16,7 @@
 // its work, and a drawing thread that goes on early meets it there. A race
 // report ends it with a failing status (TSAN_OPTIONS, see
 // tests/CMakeLists.txt).
+#include "tests/common/kindprozess.h"
 #include "app/anmeldung.h"
 #include "app/formulare.h"
 #include "app/pelagorform.h"
@@ -49,8 +50,6 @@
 
 #include <dirent.h>
 #include <sched.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -99,26 +98,6 @@ void prozessoren(int n)
     closedir(d);
 }
 
-// Runs `programm` with `argumente` and waits for it: whether it exits 0.
-// Started with posix_spawn, not QProcess: under ThreadSanitizer the way Qt starts a child process leaves the
-// tool's own bookkeeping of the parent disturbed, and it reports races
-// afterwards between threads that are ordered (a release store and an
-// acquire load in the first redraw after the helpers start, for one).
-bool ausfuehren(const QString& programm, const QStringList& argumente)
-{
-    std::vector<QByteArray> texte{QFile::encodeName(programm)};
-    for (const QString& a : argumente) texte.push_back(a.toLocal8Bit());
-    std::vector<char*> zeiger;
-    for (QByteArray& t : texte) zeiger.push_back(t.data());
-    zeiger.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, zeiger[0], nullptr, nullptr, zeiger.data(), environ) != 0) return false;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -132,13 +111,13 @@ int main(int argc, char** argv)
     // Qt's own event loop, not GLib's: GLib's allocator, uninstrumented, is
     // seen racing with itself between Qt's threads.
     qputenv("QT_NO_GLIB", "1");
-    // The XML of Monaco, made first (with posix_spawn: see ausfuehren).
+    // The XML of Monaco, made first (with posix_spawn: see testutil::ohneQtAusfuehren).
     QString monacoXml;
     const QString pbf = QStringLiteral(PELAGOR_TESTDATA) + "/osm/monaco.osm.pbf";
     const QString osmium = QStandardPaths::findExecutable("osmium");
     if (!osmium.isEmpty() && QFileInfo::exists(pbf)) {
         monacoXml = home.path() + "/monaco.osm";
-        if (!ausfuehren(osmium, {"cat", pbf, "-o", monacoXml})) {
+        if (!testutil::ohneQtAusfuehren(osmium, {"cat", pbf, "-o", monacoXml})) {
             std::fprintf(stderr, "osmium cat %s failed\n", qPrintable(pbf));
             return 2;
         }
