@@ -3,6 +3,7 @@
 // graticule and the 1 km UTM grid with MGRS labels; and the UTM grid alone.
 #include <benchmark/benchmark.h>
 
+#include "bench/programmstart.h"
 #include "app/anmeldung.h"
 #include "mapview/ebene_utmgitter.h"
 #include "mapview/einstellungen.h"
@@ -28,17 +29,7 @@ void vorbereiten()
     if (fertig)
         return;
     fertig = true;
-    static QTemporaryDir home(QDir::tempPath() + "/pelagor-bench-XXXXXX");
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench_ebenen";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    platform::initOrdner();
+    benchProgrammStarten("bench_ebenen");
     QDir().mkpath(platform::ordner().Datenordner);
     setzestandardeinstellungen();
     app::subsystemeAnmelden();

@@ -16,6 +16,7 @@
 // number of helper threads and bands ("0,1": all on the drawing thread).
 #include <benchmark/benchmark.h>
 
+#include "bench/programmstart.h"
 #include "app/anmeldung.h"
 #include "app/formulare.h"
 #include "app/pelagorform.h"
@@ -101,22 +102,11 @@ TKartenForm* projekt()
     static int zustand = 0;
     if (zustand != 0) return zustand > 0 ? KartenForm : nullptr;
     zustand = -1;
-    static QTemporaryDir home(QDir::tempPath() + "/pelagor-bench-route-XXXXXX");
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench_grosseroute";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    QCoreApplication::setOrganizationName("Halvorix");
-    QCoreApplication::setApplicationName("Pelagor");
-    platform::initOrdner();
+    const QString heim = benchProgrammStarten("bench_grosseroute");
     setzestandardeinstellungen();
     app::subsystemeAnmelden();
     const QString quelle = QStringLiteral(PELAGOR_SOURCE_DIR) + "/samples/";
-    const QString kopie = home.path() + "/Beispiel/";
+    const QString kopie = heim + "/Beispiel/";
     for (const char* f : {"PelagorBeispiel.txt", "enc/US4MD81M.000", "osm/monaco-port-hercule.osmzip",
                           "chesapeake.gpx", "korita-zbevnica.gpx", "cerknicko-jezero.gpx", "route.gpx"}) {
         QDir().mkpath(QFileInfo(kopie + f).absolutePath());

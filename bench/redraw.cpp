@@ -31,6 +31,7 @@
 // not under the busy load, whose threads it would count).
 #include <benchmark/benchmark.h>
 
+#include "bench/programmstart.h"
 #include "tests/common/kindprozess.h"
 #include "enc/encimport.h"
 #include "enc/encvektordatei.h"
@@ -98,18 +99,7 @@ void programm()
     static bool fertig = false;
     if (fertig) return;
     fertig = true;
-    static QTemporaryDir home(QDir::tempPath() + "/pelagor-bench-XXXXXX");
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench_redraw";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    QCoreApplication::setOrganizationName("Halvorix");
-    QCoreApplication::setApplicationName("Pelagor");
-    platform::initOrdner();
+    benchProgrammStarten("bench_redraw");
     QDir().mkpath(platform::ordner().Datenordner);
     QDir().mkpath(platform::ordner().EncOrdner);
     QDir().mkpath(platform::ordner().OsmOrdner);

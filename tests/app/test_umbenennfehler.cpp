@@ -19,10 +19,7 @@
 
 namespace {
 
-struct Lauf {
-    int code = -1;
-    QByteArray fehler;
-};
+using Lauf = testutil::Werkzeuglauf;
 
 // Runs a tool; `fehlschritte` ("2" or "3,7"): the calls of rename() that
 // fail; `log`: where the calls are written down.
@@ -35,17 +32,7 @@ Lauf starte(const QString& name, const QStringList& args, const QString& fehlsch
     env.insert("PELAGOR_UMBENENNFEHLER", fehlschritte);
     env.insert("PELAGOR_UMBENENNLOG", log);
     p.setProcessEnvironment(env);
-    p.start(testutil::tool(name), args);
-    p.closeWriteChannel();
-    Lauf l;
-    if (!p.waitForFinished(testutil::kProzessGrenze)) {
-        p.kill();
-        p.waitForFinished();
-        return l;
-    }
-    l.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    l.fehler = p.readAllStandardError();
-    return l;
+    return testutil::werkzeugLaufen(p, name, args);
 }
 
 // The renames a run made: "new name" per call, in order.

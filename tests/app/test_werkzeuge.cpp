@@ -22,32 +22,16 @@
 
 namespace {
 
-struct Lauf {
-    int code = -1;
-    QByteArray aus, fehler;
-};
+using Lauf = testutil::Werkzeuglauf;
 
 // `grenze` > 0: the tool's writes beyond that many bytes per file fail, as
 // on a full disk.
 Lauf starte(const QString& name, const QStringList& args, qint64 grenze = 0)
 {
     QProcess p;
-    p.setProgram(testutil::tool(name));
-    p.setArguments(args);
     if (grenze > 0)
         p.setChildProcessModifier([grenze] { testutil::Dateigrenze::setzeImKind(grenze); });
-    p.start();
-    p.closeWriteChannel();
-    Lauf l;
-    if (!p.waitForFinished(testutil::kProzessGrenze)) {
-        p.kill();
-        p.waitForFinished();
-        return l;
-    }
-    l.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    l.aus = p.readAllStandardOutput();
-    l.fehler = p.readAllStandardError();
-    return l;
+    return testutil::werkzeugLaufen(p, name, args);
 }
 
 TEST(Werkzeuge, HelpAndWrongCallsAnswerWithTheUsage)

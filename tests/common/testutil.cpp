@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -145,6 +146,26 @@ std::string ordnerunterschiede(const std::map<QString, QByteArray>& vorher,
         if (!vorher.count(n))
             s.append(" +").append(n.toStdString());
     return s;
+}
+
+} // namespace testutil
+
+namespace testutil {
+
+Werkzeuglauf werkzeugLaufen(QProcess& p, const QString& name, const QStringList& args)
+{
+    p.start(tool(name), args);
+    p.closeWriteChannel();
+    Werkzeuglauf l;
+    if (!p.waitForFinished(kProzessGrenze)) {
+        p.kill();
+        p.waitForFinished();
+        return l;
+    }
+    l.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    l.aus = p.readAllStandardOutput();
+    l.fehler = p.readAllStandardError();
+    return l;
 }
 
 } // namespace testutil

@@ -9,6 +9,7 @@
 #include <string>
 
 class QImage;
+class QProcess;
 
 namespace testutil {
 
@@ -49,6 +50,17 @@ private:
     struct Alt;
     Alt* alt_;
 };
+
+// One run of a command-line tool: its exit code (-1 when it did not end
+// within kProzessGrenze and was killed, -2 when it crashed), standard
+// output and standard error.
+struct Werkzeuglauf {
+    int code = -1;
+    QByteArray aus, fehler;
+};
+// Runs the tool `name` of the build with `args` through `p` (set up by the
+// caller: environment, child-process modifier), no input, and waits for it.
+Werkzeuglauf werkzeugLaufen(QProcess& p, const QString& name, const QStringList& args);
 
 // Every entry below `ordner` by relative path with its bytes (with
 // `zeiten`, also its time of last change); sub-folders show as "<Ordner>",
