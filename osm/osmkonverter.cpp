@@ -213,7 +213,9 @@ public:
         QByteArray puffer(1 << 20, Qt::Uninitialized);
         QByteArray schluss;
         for (qint64 n; (n = e.read(puffer.data(), puffer.size())) > 0;) {
-            schluss += QByteArrayView(puffer.constData(), n);
+            // only the last bytes of the piece can belong to the tail
+            const qint64 rest = std::min<qint64>(n, SchlussLaenge);
+            schluss += QByteArrayView(puffer.constData() + n - rest, rest);
             schluss = schluss.right(SchlussLaenge);
         }
         if (e.fehler().isEmpty() && schlussVon(schluss) == Schluss::Abgeschnitten)

@@ -158,11 +158,8 @@ private:
     void anstossen()
     {
         boxen_.removeAll(QPointer<QWidget>());
-        for (const QPointer<QWidget>& b : boxen_)
-            if (b->isVisible()) {
-                takt_.start();
-                return;
-            }
+        if (eineSteht())
+            takt_.start();
     }
 
     void heben()
