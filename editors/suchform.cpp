@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QFocusEvent>
@@ -298,6 +299,21 @@ int32_t TSuchForm::suchzelle(const QByteArray& zelle, const QByteArray& term, Tr
     return ergebnis;
 }
 
+const std::vector<bool>& TSuchForm::blockanfaenge(const QString& ordner, int64_t saetze)
+{
+    // Read again when a conversion or a renumbering changed the cache.
+    const QFileInfo kat(ordner + QString::fromLatin1(osm::OsmCatalogDatei));
+    const QFileInfo attrs(ordner + QString::fromLatin1(osm::OsmAttrsDatei));
+    const QString stand = ordner + '|' + QString::number(saetze) + '|' + QString::number(kat.size()) + '|' +
+                          QString::number(kat.lastModified().toMSecsSinceEpoch()) + '|' +
+                          QString::number(attrs.lastModified().toMSecsSinceEpoch());
+    if (stand != Blockstand) {
+        Blockanfang = osm::leseBlockanfaenge(ordner, saetze);
+        Blockstand = stand;
+    }
+    return Blockanfang;
+}
+
 void TSuchForm::OKBitBtnClick()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -332,11 +348,15 @@ void TSuchForm::OKBitBtnClick()
     if (OSMCheckBox->isChecked()) {
         gefundenIn = QStringLiteral("OSM");
         schluessel = 'O';
-        QFile f(platform::ordner().OsmOrdner + QStringLiteral("Osmattrs.osx"));
+        const QString ordner = platform::ordner().OsmOrdner;
+        QFile f(ordner + QString::fromLatin1(osm::OsmAttrsDatei));
         if (f.open(QIODevice::ReadOnly) && f.seek(qint64(SuchOsmSatz) * 32)) {
+            const std::vector<bool>& anfang = blockanfaenge(ordner, f.size() / 32);
             bool gesehen1 = false, gesehen2 = false;
             QString offen1, offen2;
             QByteArray gesammelt;
+            // the first record of the line being gathered, -1 between lines
+            int64_t zeilenanfang = -1;
             // the object's first way line (its vertices in Osmheli.osx), -1
             // for none; the result lines before the object
             int64_t linie = -1;
@@ -351,29 +371,43 @@ void TSuchForm::OKBitBtnClick()
                 linie = -1;
                 listeVorher = ListBox->count();
             };
+            // Lines that belong to no object with a place: what they matched
+            // goes with them, and nothing of them passes to the next object.
+            auto verwirf = [&] {
+                while (ListBox->count() > listeVorher)
+                    delete ListBox->takeItem(ListBox->count() - 1);
+                vergiss();
+            };
             int64_t nr = SuchOsmSatz;
             int64_t endmarke = -1;
             char p[32];
             while (f.read(p, 32) == 32) {
                 const int64_t satz = nr++;
                 const uint8_t laenge32 = uint8_t(p[0]);
-                const QByteArray t(p + 1, std::min<int>(laenge32, 31));
-                if (t == "Open Street Map") {
-                    vergiss();
-                    if (f.read(p, 32) == 32)
-                        ++nr;
-                    continue;
+                if (zeilenanfang < 0) {
+                    zeilenanfang = satz;
+                    // A file block or an object begins here: the lines before
+                    // it that no end mark closed are those of an element that
+                    // yielded no object.
+                    if (std::size_t(satz) < anfang.size() && anfang[std::size_t(satz)])
+                        verwirf();
                 }
-                if (laenge32 == 32) {
-                    gesammelt += t;
-                    continue;
-                }
+                if (gesammelt.size() < 4096)
+                    gesammelt.append(p + 1, std::min<int>(laenge32, 31));
+                if (laenge32 == 32)
+                    continue; // the line goes on in the next record
+                const QByteArray t = gesammelt;
+                const int64_t zeilensatz = zeilenanfang;
+                gesammelt.clear();
+                zeilenanfang = -1;
+                if (zeilensatz == 0 && t == "Open Street Map")
+                    continue; // the file's title
                 if (t.startsWith("ll ")) {
                     breite = parsemaske(t.mid(2, 12));
                     laenge = parsemaske(t.mid(17, 12));
                     continue;
                 }
-                if (gesammelt.isEmpty() && t.startsWith("li ")) {
+                if (t.startsWith("li ")) {
                     bool ok = false;
                     const int64_t n = t.mid(2, 15).trimmed().toLongLong(&ok);
                     if (ok && linie < 0)
@@ -384,31 +418,22 @@ void TSuchForm::OKBitBtnClick()
                     // A way or area has no position line: it is shown at a
                     // vertex of its own line, the middle one.
                     if (gefunden && breite <= -90 && linie >= 0) {
-                        const auto lauf = osm::leseHeliLaufDatei(
-                            platform::ordner().OsmOrdner + QString::fromLatin1(osm::OsmHeliDatei), linie);
+                        const auto lauf =
+                            osm::leseHeliLaufDatei(ordner + QString::fromLatin1(osm::OsmHeliDatei), linie);
                         if (!lauf.empty()) {
                             const auto& [b, l] = lauf[lauf.size() / 2];
                             breite = b / 1e7;
                             laenge = l / 1e7;
                         }
                     }
-                    // A hit without any place cannot be shown; its lines go
-                    // with it, and nothing of it passes to the next object.
-                    if (gefunden && breite <= -90) {
-                        while (ListBox->count() > listeVorher)
-                            delete ListBox->takeItem(ListBox->count() - 1);
-                        gefunden = false;
-                    }
-                    if (!gefunden) {
-                        vergiss();
-                    } else {
+                    if (gefunden && breite > -90) {
                         endmarke = satz;
                         break;
                     }
+                    verwirf(); // no hit, or a hit without any place
                     continue;
                 }
-                const QString zeile = osm::decodexmltext(gesammelt + t);
-                gesammelt.clear();
+                const QString zeile = osm::decodexmltext(t);
                 const bool namenszeile = zeile.startsWith(QLatin1String("Name: "));
                 if (namenszeile) {
                     gefundenIn = QStringLiteral("OSM-Name");
@@ -446,9 +471,14 @@ void TSuchForm::OKBitBtnClick()
                     gefunden = true;
                 }
             }
-            if (gefunden && breite > -90 && endmarke >= 0) {
+            // lines at the end of the file that no end mark closed
+            if (endmarke < 0)
+                verwirf();
+            if (gefunden) {
                 BackListBox << QStringLiteral("3    ") + zahl10(SuchOsmSatz);
-                SuchOsmSatz = int32_t(endmarke + 2);
+                // the next search begins with the record after the end mark,
+                // the first of the next object
+                SuchOsmSatz = int32_t(endmarke + 1);
             }
         }
     }

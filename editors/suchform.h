@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -66,6 +67,11 @@ private:
     struct Treffer;
     // The ENC search in one cell: the class code of the hit, 0 for none.
     int32_t suchzelle(const QByteArray& zelle, const QByteArray& term, Treffer& t);
+    // Where the blocks of the OSM attribute file in `ordner` begin (see
+    // osm::leseBlockanfaenge), kept while the cache stays as it is.
+    const std::vector<bool>& blockanfaenge(const QString& ordner, int64_t saetze);
+    std::vector<bool> Blockanfang;
+    QString Blockstand;
 };
 
 extern TSuchForm* SuchForm;

@@ -338,6 +338,39 @@ std::vector<AttrText> leseAttrAlle(const QByteArray& data)
     return v;
 }
 
+std::vector<bool> leseBlockanfaenge(const QString& ordner, int64_t saetze)
+{
+    std::vector<bool> anfang(std::size_t(std::max<int64_t>(saetze, 0)), false);
+    auto merke = [&](int64_t satz) {
+        if (satz >= 0 && satz < saetze)
+            anfang[std::size_t(satz)] = true;
+    };
+    QFile kat(ordner + QString::fromLatin1(OsmCatalogDatei));
+    if (!kat.open(QIODevice::ReadOnly))
+        return anfang;
+    for (const TOsmCatalogSatz& c : leseCatalog(kat.readAll())) {
+        merke(c.Satz);
+        const QByteArray stamm = c.Name.endsWith(".osx") ? c.Name.chopped(4) : c.Name;
+        for (const char* endung : {".osp", ".osl", ".osa", ".osk"}) {
+            QFile g(ordner + QFile::decodeName(stamm) + QString::fromLatin1(endung));
+            if (!g.open(QIODevice::ReadOnly))
+                continue;
+            QByteArray stueck;
+            for (;;) {
+                stueck = g.read(OsmSatzGroesse * 65536);
+                if (stueck.size() < OsmSatzGroesse)
+                    break;
+                for (qsizetype p = 0; p + OsmSatzGroesse <= stueck.size(); p += OsmSatzGroesse) {
+                    const char* s = stueck.constData() + p;
+                    if (platform::getI16(s) == Kopf)
+                        merke(platform::getI32(s + 8));
+                }
+            }
+        }
+    }
+    return anfang;
+}
+
 std::vector<std::pair<int32_t, int32_t>> leseHeliLauf(const QByteArray& data, int64_t satz, int maxPaare)
 {
     std::vector<std::pair<int32_t, int32_t>> v;

@@ -112,6 +112,16 @@ QList<QByteArray> leseAttrBlock(const QByteArray& data, int64_t satz, int maxZei
 struct AttrText { int64_t satz; QByteArray text; };
 std::vector<AttrText> leseAttrAlle(const QByteArray& data);
 
+// Where the blocks of the attribute file begin, for a reader that goes
+// through it in order: entry n is true when record n begins the file block
+// of a catalogued source (its catalogue `Satz`) or an object block (the
+// `Satz` of the object's headers in the geometry files of that source). The
+// display lines of an element that yields no object end with no "**" and no
+// header points at them, so only these numbers tell where the lines of the
+// object after them begin. `ordner` ends with "/"; `saetze` is the number of
+// records of the attribute file (numbers at or beyond it are left out).
+std::vector<bool> leseBlockanfaenge(const QString& ordner, int64_t saetze);
+
 // Highlight runs: the pairs from record `satz` on until the pair 0, 0.
 std::vector<std::pair<int32_t, int32_t>> leseHeliLauf(const QByteArray& data, int64_t satz, int maxPaare = 1 << 20);
 // The same read from the file at `pfad` (only that run is read); empty when

@@ -20,6 +20,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <set>
+
 namespace {
 
 TEST(Suchtextnorm, FaltetUmlauteUndAkzente)
@@ -175,44 +177,71 @@ TEST_F(SuchTest, ZweiBegriffeUndGrenzen)
 
 // A hit in an object without a position line (a way, an area) is shown
 // under its own name at a vertex of its own line; a hit that has no place
-// at all is not shown, and never under the object after it.
+// at all is not shown, and never under the object after it. The cache is
+// laid out as the converter writes it: the lines of an element that yields
+// no object (a street grouping) end with no "**" and no header points at
+// them; the object after it begins where its headers point.
 TEST_F(SuchTest, WegtrefferLiegenAufIhremWeg)
 {
     const QString o = platform::ordner().OsmOrdner;
     QByteArray attrs = osm::attrSatzKurz("Open Street Map");
-    for (const char* z : {"OSM: t", "Date: 2026-01-01", "**",                      // the file block
-                          "Name: Alpha", "Highway: primary", "li 2", "**",           // a way
-                          "Name: Gamma", "li 999999", "**",                           // its run is missing
-                          "Name: Beta", "Amenity: bench", "ll ll", "**"})             // a node
-        attrs += osm::attrSaetze(z);
-    // (the position line as the converter writes it)
+    QByteArray osl, osp;
     const QByteArray ll = "ll" + osm::makebreite(43.7) + " / " + osm::makelaenge(7.4);
-    attrs.replace(osm::attrSaetze("ll ll"), osm::attrSaetze(ll));
+    const QByteArray ll2 = "ll" + osm::makebreite(43.75) + " / " + osm::makelaenge(7.45);
+    // An object block; the header in the geometry file points at its first record.
+    auto objekt = [&](QByteArray* geometrie, std::initializer_list<QByteArray> zeilen) {
+        if (geometrie) {
+            osm::putKopf(*geometrie, 4, 0, int32_t(attrs.size() / osm::OsmAttrSatzGroesse), 1000000);
+            osm::putPunkt(*geometrie, osm::Punkt, 437300000, 74200000);
+            osm::putObjektende(*geometrie);
+        }
+        for (const QByteArray& z : zeilen)
+            attrs += osm::attrSaetze(z);
+    };
+    objekt(nullptr, {"OSM: t", "Date: 2026-01-01", "**"});                          // the file block
+    objekt(&osl, {"Name: Alpha", "Highway: primary", "li 2", "**"});                // a way
+    objekt(&osl, {"Name: Alpha", "Highway: secondary", "li 2", "**"});              // its next piece
+    objekt(&osl, {"Name: Delta", "li 999999", "**"});                               // its run is missing
+    objekt(nullptr, {"Name: Gamma", "Type: associatedStreet"});                     // no object
+    objekt(&osp, {"Name: Beta", "Amenity: bench", ll, "**"});                       // a node
+    objekt(&osp, {"Name: Epsilon", "Note: " + QByteArray(25, 'x') + "**", ll2, "**"}); // a long line
     QByteArray heli(8, '\0');
     for (int32_t v : {437300000, 74200000, 437310000, 74210000, 437320000, 74220000, 0, 0})
         heli.append(reinterpret_cast<const char*>(&v), 4);
-    {
-        QFile a(o + osm::OsmAttrsDatei), h(o + osm::OsmHeliDatei);
-        ASSERT_TRUE(a.open(QIODevice::WriteOnly) && h.open(QIODevice::WriteOnly));
-        a.write(attrs);
-        h.write(heli);
+    osm::TOsmCatalogSatz katalog;
+    katalog.Name = "t.osx";
+    katalog.Satz = 1;
+    for (const auto& [name, inhalt] : {std::pair<const char*, QByteArray>{osm::OsmAttrsDatei, attrs},
+                                       {osm::OsmHeliDatei, heli},
+                                       {osm::OsmCatalogDatei, osm::schreibeCatalogSatz(katalog)},
+                                       {"t.osl", osl},
+                                       {"t.osp", osp}}) {
+        QFile f(o + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(inhalt);
     }
     const struct {
         const char* begriff;
         QString erste; // the first result line, "" for "Not found"
         double breite, laenge;
+        int treffer; // hits in all when searching on
     } faelle[] = {
-        {"Alpha", "OSM-Name: Alpha", 43.731, 7.421},          // the middle vertex of three
-        {"primary", "OSM-Name: Alpha", 43.731, 7.421},
-        {"Gamma", "", 0, 0},
-        {"Beta", "OSM-Name: Beta", 43.7, 7.4},
+        {"Alpha", "OSM-Name: Alpha", 43.731, 7.421, 2},          // the middle vertex of three
+        {"primary", "OSM-Name: Alpha", 43.731, 7.421, 1},
+        {"secondary", "OSM-Name: Alpha", 43.731, 7.421, 1},
+        {"Gamma", "", 0, 0, 0},
+        {"associatedStreet", "", 0, 0, 0},
+        {"Delta", "", 0, 0, 0},
+        {"Beta", "OSM-Name: Beta", 43.7, 7.4, 1},
+        {"Epsilon", "OSM-Name: Epsilon", 43.75, 7.45, 1},
+        {"xxxxx", "OSM-Name: Epsilon", 43.75, 7.45, 1},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.begriff);
         Karte.Hochwert = 54.5;
         Karte.Rechtswert = 10.25;
         suche(f.begriff);
-        const QStringList l = liste();
+        QStringList l = liste();
         ASSERT_FALSE(l.isEmpty());
         if (f.erste.isEmpty()) {
             EXPECT_EQ(l.join('|').toStdString(), "Not found");
@@ -224,11 +253,16 @@ TEST_F(SuchTest, WegtrefferLiegenAufIhremWeg)
         EXPECT_EQ(Ebenen.MarkeSichtbar, 1);
         EXPECT_NEAR(Ebenen.MarkeHochwert, f.breite, 1e-4);
         EXPECT_NEAR(Ebenen.MarkeRechtswert, f.laenge, 1e-4);
+        // searching on finds each object that holds the text, then no more
+        for (int i = 1; i < f.treffer; ++i) {
+            form->OKBitBtn->click();
+            l = liste();
+            ASSERT_FALSE(l.isEmpty());
+            EXPECT_EQ(l[0].toStdString(), f.erste.toStdString());
+        }
+        form->OKBitBtn->click();
+        EXPECT_EQ(liste(), QStringList{QString::number(f.treffer) + " Objects found"});
     }
-    // "primary" is only in the way: searching on finds nothing more
-    suche("primary");
-    form->OKBitBtn->click();
-    EXPECT_EQ(liste(), QStringList{"1 Objects found"});
 }
 
 // "Rue Grimaldi" in the whole of Monaco: every hit under that name lies on
@@ -291,5 +325,79 @@ TEST_F(SuchTest, RueGrimaldiInMonacoLiegtAufDerStrasse)
     EXPECT_EQ(liste()[0].toStdString(), "OSM-Name: Rue Grimaldi");
     EXPECT_NEAR(Karte.Hochwert, ersteB, 1e-9);
     EXPECT_NEAR(Karte.Rechtswert, ersteL, 1e-9);
+}
+
+// The whole of Monaco as the converter writes it, with osmium's export as the
+// independent list: every hit of these names is shown under the name of an
+// object that holds the text and lies on or within 100 m of it, and every
+// node and way of that name is found once. Street groupings, bus routes and
+// boundaries (relations that write no geometry of their own) stand in the
+// cache right before other objects; the name line is often an object's first.
+TEST_F(SuchTest, MonacoZeigtJedenTrefferAnSeinemObjekt)
+{
+    REQUIRE_TESTDATA("osm/monaco.osm.pbf");
+    if (QStandardPaths::findExecutable("osmium").isEmpty())
+        GTEST_SKIP() << "needs osmium-tool";
+    QTemporaryDir tmp;
+    const QString pbf = testutil::testdata("osm/monaco.osm.pbf");
+    const QString xml = tmp.path() + "/monaco.osm";
+    ASSERT_EQ(QProcess::execute("osmium", {"cat", pbf, "-o", xml}), 0);
+    const std::vector<testutil::OsmiumObjekt> objekte = testutil::osmiumObjekte(pbf, tmp.path());
+    ASSERT_GT(objekte.size(), 10000u);
+    ASSERT_TRUE(osm::osmconvert(xml).ok);
+
+    const struct {
+        const char* name;
+        int wege, knoten; // osmium's ways and nodes of that name
+    } faelle[] = {
+        {"Rue Imberty", 1, 0},
+        {"Rue de la Lüjerneta", 1, 0},
+        {"Place du Palais", 2, 0},
+        {"Place des Bougainvilliers", 1, 0},
+        {"Place d'Armes", 2, 5},
+        {"Avenue Princesse Grace", 19, 0},
+        {"Chemin des Révoires", 15, 0},
+    };
+    for (const auto& f : faelle) {
+        const QString name = QString::fromUtf8(f.name);
+        SCOPED_TRACE(f.name);
+        const QByteArray begriff = editors::suchtextnormUnicode(name);
+        std::vector<const testutil::OsmiumObjekt*> halten; // the objects that hold the text
+        std::set<std::pair<QString, qint64>> benannt;
+        for (const auto& o : objekte) {
+            if (o.tag("name") == name && o.typ != "relation")
+                benannt.insert({o.typ, o.id});
+            for (const auto& [k, v] : o.tags)
+                if (editors::suchtextnormUnicode(k + ": " + v).contains(begriff)) {
+                    halten.push_back(&o);
+                    break;
+                }
+        }
+        ASSERT_EQ(int(benannt.size()), f.wege + f.knoten);
+
+        Karte.Hochwert = 54.5;
+        Karte.Rechtswert = 10.25;
+        suche(name);
+        int unterDemNamen = 0, treffer = 0;
+        for (; treffer < 200; ++treffer) {
+            const QStringList l = liste();
+            ASSERT_FALSE(l.isEmpty());
+            if (l[0].endsWith(" Objects found") || l[0] == "Not found")
+                break;
+            ASSERT_TRUE(l[0].startsWith("OSM")) << l[0].toStdString();
+            const QString gezeigt = l[0].startsWith("OSM-Name: ") ? l[0].mid(10) : QString();
+            const double b = Ebenen.MarkeHochwert, lg = Ebenen.MarkeRechtswert;
+            double naechster = 1e12;
+            for (const auto* o : halten)
+                if (o->tag("name").left(63) == gezeigt)
+                    naechster = std::min(naechster, testutil::abstandZu(*o, b, lg));
+            EXPECT_LE(naechster, 100.0) << "hit " << treffer + 1 << " shown as \"" << l.join(" | ").toStdString()
+                                        << "\" at " << b << " " << lg;
+            if (gezeigt == name)
+                ++unterDemNamen;
+            form->OKBitBtn->click();
+        }
+        EXPECT_EQ(unterDemNamen, f.wege + f.knoten);
+    }
 }
 } // namespace
