@@ -205,6 +205,7 @@ TEST_F(SuchTest, WegtrefferLiegenAufIhremWeg)
     objekt(nullptr, {"Name: Gamma", "Type: associatedStreet"});                     // no object
     objekt(&osp, {"Name: Beta", "Amenity: bench", ll, "**"});                       // a node
     objekt(&osp, {"Name: Epsilon", "Note: " + QByteArray(25, 'x') + "**", ll2, "**"}); // a long line
+    objekt(nullptr, {"Name: Zeta", "Route: bus"});                                  // none at the end
     QByteArray heli(8, '\0');
     for (int32_t v : {437300000, 74200000, 437310000, 74210000, 437320000, 74220000, 0, 0})
         heli.append(reinterpret_cast<const char*>(&v), 4);
@@ -235,6 +236,7 @@ TEST_F(SuchTest, WegtrefferLiegenAufIhremWeg)
         {"Beta", "OSM-Name: Beta", 43.7, 7.4, 1},
         {"Epsilon", "OSM-Name: Epsilon", 43.75, 7.45, 1},
         {"xxxxx", "OSM-Name: Epsilon", 43.75, 7.45, 1},
+        {"bus", "", 0, 0, 0},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.begriff);
