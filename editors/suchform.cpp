@@ -384,14 +384,16 @@ void TSuchForm::OKBitBtnClick()
             while (f.read(p, 32) == 32) {
                 const int64_t satz = nr++;
                 const uint8_t laenge32 = uint8_t(p[0]);
-                if (zeilenanfang < 0) {
-                    zeilenanfang = satz;
+                if (std::size_t(satz) < anfang.size() && anfang[std::size_t(satz)]) {
                     // A file block or an object begins here: the lines before
                     // it that no end mark closed are those of an element that
                     // yielded no object.
-                    if (std::size_t(satz) < anfang.size() && anfang[std::size_t(satz)])
-                        verwirf();
+                    verwirf();
+                    gesammelt.clear();
+                    zeilenanfang = -1;
                 }
+                if (zeilenanfang < 0)
+                    zeilenanfang = satz;
                 if (gesammelt.size() < 4096)
                     gesammelt.append(p + 1, std::min<int>(laenge32, 31));
                 if (laenge32 == 32)
