@@ -334,7 +334,8 @@ TEST_F(SuchTest, RueGrimaldiInMonacoLiegtAufDerStrasse)
 // object that holds the text and lies on or within 100 m of it, and every
 // node and way of that name is found once. Street groupings, bus routes and
 // boundaries (relations that write no geometry of their own) stand in the
-// cache right before other objects; the name line is often an object's first.
+// cache right before other objects; the name line is often an object's first,
+// so searching on must begin right after the end mark.
 TEST_F(SuchTest, MonacoZeigtJedenTrefferAnSeinemObjekt)
 {
     REQUIRE_TESTDATA("osm/monaco.osm.pbf");
@@ -348,21 +349,18 @@ TEST_F(SuchTest, MonacoZeigtJedenTrefferAnSeinemObjekt)
     ASSERT_GT(objekte.size(), 10000u);
     ASSERT_TRUE(osm::osmconvert(xml).ok);
 
-    const struct {
-        const char* name;
-        int wege, knoten; // osmium's ways and nodes of that name
-    } faelle[] = {
-        {"Rue Imberty", 1, 0},
-        {"Rue de la Lüjerneta", 1, 0},
-        {"Place du Palais", 2, 0},
-        {"Place des Bougainvilliers", 1, 0},
-        {"Place d'Armes", 2, 5},
-        {"Avenue Princesse Grace", 19, 0},
-        {"Chemin des Révoires", 15, 0},
+    // the street groupings of Monaco and the names of the places after
+    // which such relations stand in the cache
+    const char* const namen[] = {
+        "Avenue Prince Pierre", "Rue de la Colle", "Avenue Albert II", "Avenue de Fontvieille",
+        "Rue de la Lüjerneta", "Rue du Gabian", "Rue Imberty", "Promenade du Soleil", "Avenue de la Paix",
+        "Avenue de la Plage", "Impasse des Escaliers de la Plage", "Avenue du 3 Septembre",
+        "Place du Palais", "Place des Bougainvilliers", "Place d'Armes", "Avenue Princesse Grace",
+        "Chemin des Révoires",
     };
-    for (const auto& f : faelle) {
-        const QString name = QString::fromUtf8(f.name);
-        SCOPED_TRACE(f.name);
+    for (const char* n : namen) {
+        const QString name = QString::fromUtf8(n);
+        SCOPED_TRACE(n);
         const QByteArray begriff = editors::suchtextnormUnicode(name);
         std::vector<const testutil::OsmiumObjekt*> halten; // the objects that hold the text
         std::set<std::pair<QString, qint64>> benannt;
@@ -375,7 +373,10 @@ TEST_F(SuchTest, MonacoZeigtJedenTrefferAnSeinemObjekt)
                     break;
                 }
         }
-        ASSERT_EQ(int(benannt.size()), f.wege + f.knoten);
+        ASSERT_FALSE(benannt.empty());
+        if (name == "Avenue Princesse Grace") {
+            ASSERT_EQ(benannt.size(), 19u); // ways
+        }
 
         Karte.Hochwert = 54.5;
         Karte.Rechtswert = 10.25;
@@ -399,7 +400,7 @@ TEST_F(SuchTest, MonacoZeigtJedenTrefferAnSeinemObjekt)
                 ++unterDemNamen;
             form->OKBitBtn->click();
         }
-        EXPECT_EQ(unterDemNamen, f.wege + f.knoten);
+        EXPECT_EQ(unterDemNamen, int(benannt.size()));
     }
 }
 } // namespace
