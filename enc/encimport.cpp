@@ -340,12 +340,14 @@ void zeigeMeldungen();
 struct Waechter {
     bool frei;
     std::optional<platform::Dateisperre> sperre;
-    Waechter() : frei(!importzustand().laeuft)
+    explicit Waechter(const QString& datei) : frei(!importzustand().laeuft)
     {
         QString grund;
         if (frei && !platform::ordnerAnlegen(encOrdner(), &grund)) {
             frei = false;
             importzustand().meldungen = QStringList{platform::cacheOrdnerFehler(encOrdner(), grund)};
+            // told once for the file to be imported, as it is
+            einmalFuer(importzustand(), datei, 0);
             zeigeMeldungen();
         }
         if (frei) {
@@ -526,7 +528,7 @@ using namespace enc;
 
 bool encload(const QString& file)
 {
-    Waechter w;
+    Waechter w(file);
     if (!w.frei) return false; // a conversion never starts inside another
     bool r = encloadIntern(file);
     zeigeMeldungen();
@@ -536,7 +538,7 @@ bool encload(const QString& file)
 void encloadall(const QString& file)
 {
     enc::TEncImport& z = enc::importzustand();
-    Waechter w;
+    Waechter w(file);
     if (!w.frei) return;
     Sammellauf lauf;
     const QString ordner = ordnerVon(file);
@@ -601,7 +603,7 @@ void encloadall(const QString& file)
 void encloadliste(const QString& listfile)
 {
     enc::TEncImport& z = enc::importzustand();
-    Waechter w;
+    Waechter w(listfile);
     if (!w.frei) return;
     Sammellauf lauf;
     z.Sammelimport = 1;

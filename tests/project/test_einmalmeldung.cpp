@@ -150,3 +150,56 @@ TEST_F(EinmalTest, AFilesImportMessageIsToldOncePerStateOfTheFile)
         boxenBisher(2, "changed, refreshed");
     }
 }
+
+// A cache folder that cannot be had (a file stands in its way): the opening
+// tells which files it left out, the imports of later refreshes tell why
+// their file stays out; each once for the file as it is.
+TEST_F(EinmalTest, ACacheFolderInTheWayIsToldOncePerStateOfTheFile)
+{
+    const QString zelle = tmp.filePath("zellen/GB4GDAL1.000");
+    QDir().mkpath(tmp.filePath("zellen"));
+    ASSERT_TRUE(QFile::copy(testutil::fixture("enc/GB4GDAL1.000"), zelle));
+    const QString osm = datei("hafen.osm", "<?xml version='1.0' encoding='UTF-8'?>\n<osm version=\"0.6\">\n"
+                                           "  <node id=\"1\" lat=\"54.0\" lon=\"10.0\"/>\n</osm>\n");
+    const QString imWeg = datei("im-weg", "x");
+    struct Fall {
+        const char* was;
+        QString zeile, datei;
+        QString* ordner; // the cache folder of its kind
+    } faelle[] = {
+        {"chart cell", "Enc1=" + zelle, zelle, &platform::ordner().EncOrdner},
+        {"OSM file", "Osm1=" + osm, osm, &platform::ordner().OsmOrdner},
+    };
+    const QString ohne = QString::fromUtf8("ohne diese Karten"), imWegText = QString::fromUtf8("ist eine Datei");
+    for (Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        const QString vorher = *fall.ordner;
+        *fall.ordner = imWeg + "/Cache/";
+        Einst.Projekt = datei("projekt.txt", (fall.zeile + "\r\n").toUtf8());
+        boxen.clear();
+        auto boxenBisher = [&](qsizetype n, const QString& text, const char* wann) {
+            EXPECT_EQ(boxen.size(), n) << wann << ": " << boxen.join("\n|").toStdString();
+            if (!boxen.isEmpty()) {
+                EXPECT_TRUE(boxen.last().contains(text)) << wann << ": " << boxen.last().toStdString();
+            }
+        };
+        form->loaddaten();
+        boxenBisher(1, ohne, "opened");
+        form->loaddaten();
+        boxenBisher(1, ohne, "opened again");
+        form->aktualisieren(); // the import itself says why
+        boxenBisher(2, imWegText, "refreshed");
+        form->aktualisieren();
+        form->UpdateTimerTimer();
+        boxenBisher(2, imWegText, "refreshed again");
+        beruehre(fall.datei);
+        form->UpdateTimerTimer();
+        boxenBisher(3, imWegText, "changed");
+        form->loaddaten();
+        boxenBisher(4, ohne, "changed, opened");
+        form->loaddaten();
+        form->aktualisieren();
+        boxenBisher(4, ohne, "changed, opened and refreshed again");
+        *fall.ordner = vorher;
+    }
+}
