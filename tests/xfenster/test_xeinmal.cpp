@@ -72,7 +72,7 @@ private:
 
 } // namespace
 
-// The steps: a project with a GPX point at latitude 95 (one box when
+// A project with a GPX point at latitude 95 (one box when
 // it is opened), the waypoint editor open with a word typed in its name
 // field, another file of the project touched: the refresh that the change
 // brings shows no box, and the next word typed lands in the field.
