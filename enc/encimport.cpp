@@ -6,6 +6,7 @@
 #include "enc/encvektordatei.h"
 #include "mapview/meldungen.h"
 #include "platform/cp1252.h"
+#include "platform/dateimeldung.h"
 #include "platform/dateisatz.h"
 #include "platform/dateisperre.h"
 #include "platform/datumzeit.h"
@@ -189,8 +190,29 @@ bool katalogErgaenzen(const QString& ordner, const QString& zelle, const Katalog
     return schreibe(ordner + "Catalog.dat", inhalt);
 }
 
-// The cell conversion itself; the caller holds the one-at-a-time guard.
+// The messages of an import from `von` on are about the file `datei`: those
+// told already for the file as it is are not shown again (they stay in the
+// list of the import's messages).
+void einmalFuer(enc::TEncImport& z, const QString& datei, qsizetype von)
+{
+    for (qsizetype i = von; i < z.meldungen.size(); ++i)
+        if (!platform::dateimeldungNeu(datei, z.meldungen[i])) z.gesagt << z.meldungen[i];
+}
+
+bool zelleKonvertieren(const QString& file);
+
+// The cell conversion itself; the caller holds the one-at-a-time guard. What
+// it has to say about the cell is shown once for the cell file as it is.
 bool encloadIntern(const QString& file)
+{
+    enc::TEncImport& z = enc::importzustand();
+    const qsizetype von = z.meldungen.size();
+    const bool r = zelleKonvertieren(file);
+    einmalFuer(z, file, von);
+    return r;
+}
+
+bool zelleKonvertieren(const QString& file)
 {
     enc::TEncImport& z = enc::importzustand();
     const QString zelle = zellnameVon(file);
@@ -318,12 +340,14 @@ void zeigeMeldungen();
 struct Waechter {
     bool frei;
     std::optional<platform::Dateisperre> sperre;
-    Waechter() : frei(!importzustand().laeuft)
+    explicit Waechter(const QString& datei) : frei(!importzustand().laeuft)
     {
         QString grund;
         if (frei && !platform::ordnerAnlegen(encOrdner(), &grund)) {
             frei = false;
             importzustand().meldungen = QStringList{platform::cacheOrdnerFehler(encOrdner(), grund)};
+            // told once for the file to be imported, as it is
+            einmalFuer(importzustand(), datei, 0);
             zeigeMeldungen();
         }
         if (frei) {
@@ -333,6 +357,7 @@ struct Waechter {
         if (frei) {
             importzustand().laeuft = true;
             importzustand().meldungen.clear();
+            importzustand().gesagt.clear();
             importzustand().abgelehnt = 0;
         }
     }
@@ -366,7 +391,11 @@ private:
 void zeigeMeldungen()
 {
     enc::TEncImport& z = enc::importzustand();
-    if (z.anzeige && !z.meldungen.isEmpty()) z.anzeige->meldung(z.meldungen.join('\n'));
+    QStringList neu;
+    for (const QString& m : z.meldungen)
+        if (!z.gesagt.removeOne(m)) neu << m;
+    z.gesagt.clear();
+    if (z.anzeige && !neu.isEmpty()) z.anzeige->meldung(neu.join('\n'));
 }
 
 // Case-insensitive order of the sorted list: blanks before digits before letters.
@@ -499,7 +528,7 @@ using namespace enc;
 
 bool encload(const QString& file)
 {
-    Waechter w;
+    Waechter w(file);
     if (!w.frei) return false; // a conversion never starts inside another
     bool r = encloadIntern(file);
     zeigeMeldungen();
@@ -509,7 +538,7 @@ bool encload(const QString& file)
 void encloadall(const QString& file)
 {
     enc::TEncImport& z = enc::importzustand();
-    Waechter w;
+    Waechter w(file);
     if (!w.frei) return;
     Sammellauf lauf;
     const QString ordner = ordnerVon(file);
@@ -546,6 +575,7 @@ void encloadall(const QString& file)
     z.Sammelimport = 0;
     if (z.Abbruch) z.meldungen.prepend(platform::fromCp1252(z.Hinweistext));
     if (n == 0) {
+        const qsizetype von = z.meldungen.size();
         // Nothing to import here: say what the folder holds, above all the
         // cells of an exchange set's sub-folders (ENC_ROOT/<cell>/<cell>.000).
         QStringList unten;
@@ -564,6 +594,7 @@ void encloadall(const QString& file)
                                .arg(unten.size())
                                .arg(unten.mid(0, 3).join(QStringLiteral(", ")))
                                .arg(unten.size() > 3 ? QStringLiteral(", ...") : QString());
+        einmalFuer(z, ordner, von);
     }
     lauf.ende();
     zeigeMeldungen();
@@ -572,7 +603,7 @@ void encloadall(const QString& file)
 void encloadliste(const QString& listfile)
 {
     enc::TEncImport& z = enc::importzustand();
-    Waechter w;
+    Waechter w(listfile);
     if (!w.frei) return;
     Sammellauf lauf;
     z.Sammelimport = 1;

@@ -33,6 +33,9 @@ struct TEncImport {
     bool zelleKomplett = false;
     Katalogwerte katalog;
     QStringList meldungen;
+    // Those of `meldungen` told already for their file as it is (shown once
+    // per state of the file, platform/dateimeldung.h).
+    QStringList gesagt;
     int abgelehnt = 0; // cells of the import call refused as damaged or not base cells
     Konvertierungsbericht bericht;
     // The activity picture of the notice window: the last one shown, and the

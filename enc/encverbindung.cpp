@@ -65,7 +65,7 @@ void verbinden()
 {
     using project::Quellart;
     // an import that had something to say is announced (a project opened
-    // again must then convert again, to say it again)
+    // again then converts again, and says it again once the file changed)
     auto gemeldet = [](void (*f)(const QString&)) {
         return [f](QString& p) {
             f(p);

@@ -101,7 +101,7 @@ bool laden(const QString& pfad, QString* fehler)
         if (fehler)
             *fehler = e.fehler;
         else
-            project::meldung(QString::fromUtf8("OSM-Datei nicht übernommen:\n") + e.fehler);
+            project::dateimeldung(pfad, QString::fromUtf8("OSM-Datei nicht übernommen:\n") + e.fehler);
     }
     return e.ok;
 }
@@ -204,7 +204,7 @@ bool TOsmForm::osmload(const QString& pfad, QString* fehler)
         if (fehler)
             *fehler = grund;
         else
-            project::meldung(QString::fromUtf8("OSM-Datei nicht übernommen:\n") + grund);
+            project::dateimeldung(pfad, QString::fromUtf8("OSM-Datei nicht übernommen:\n") + grund);
     }
     return ok;
 }

@@ -105,8 +105,8 @@ HttpAntwort httpHole(const QUrl& url, const HttpGrenzen& grenzen, QIODevice* zie
         a.fehler = QStringLiteral("Zeitüberschreitung");
     else if (a.zuGross)
         a.fehler = QStringLiteral("Antwort zu gross");
-    else if (r->error() != QNetworkReply::NoError && a.status == 0)
-        a.fehler = r->errorString();
+    else if (r->error() != QNetworkReply::NoError && (a.status == 0 || a.status / 100 == 2))
+        a.fehler = r->errorString(); // none, or one broken off before its end
     if (a.zuGross || a.zeitAus)
         a.daten.clear();
     r->deleteLater();

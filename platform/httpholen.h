@@ -17,7 +17,8 @@ struct HttpAntwort {
     bool zuGross = false;    // the answer was longer than the cap
     bool zeitAus = false;    // the time limit passed
     bool abgelehnt = false;  // the address was refused before sending (scheme)
-    QString fehler;          // the network layer's message, empty on success
+    QString fehler;          // the network layer's message (also for an answer broken
+                             // off before its end), empty on success
     QByteArray daten;        // the body (when no target device is given)
     qint64 laenge = 0;       // bytes received
     bool ok() const { return status == 200 && !zuGross && !zeitAus && fehler.isEmpty(); }

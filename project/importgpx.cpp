@@ -19,10 +19,10 @@ bool project::importGroesseErlaubt(const QString& path)
     const QFileInfo fi(path);
     if (!fi.isFile() || fi.size() <= ImportMaxGroesse)
         return true;
-    meldung(QString::fromUtf8("Die Datei ist zu groß für den Import (%1 MB, höchstens %2 MB):\n%3")
-                .arg(fi.size() >> 20)
-                .arg(ImportMaxGroesse >> 20)
-                .arg(QDir::toNativeSeparators(fi.absoluteFilePath())));
+    dateimeldung(path, QString::fromUtf8("Die Datei ist zu groß für den Import (%1 MB, höchstens %2 MB):\n%3")
+                           .arg(fi.size() >> 20)
+                           .arg(ImportMaxGroesse >> 20)
+                           .arg(QDir::toNativeSeparators(fi.absoluteFilePath())));
     return false;
 }
 
@@ -41,7 +41,7 @@ void project::meldeUnmoeglicheLagen(int ausgelassen, const QString& path)
                              "(Breite höchstens 90°, Länge höchstens 180°):\n%2"
                            : "%1 Punkte mit unmöglicher Position wurden nicht importiert "
                              "(Breite höchstens 90°, Länge höchstens 180°):\n%2";
-    meldung(QString::fromUtf8(text).arg(ausgelassen).arg(datei));
+    dateimeldung(path, QString::fromUtf8(text).arg(ausgelassen).arg(datei));
 }
 
 void importgpx(const QString& path)

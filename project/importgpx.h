@@ -22,8 +22,8 @@ namespace project {
 // reading runs on the window's thread, and a larger file (a recording of
 // years, a wrong file) would freeze the window for many seconds.
 inline constexpr qint64 ImportMaxGroesse = 256LL * 1024 * 1024;
-// False, after a message naming the file and the limit, when the file is
-// larger than ImportMaxGroesse.
+// False, after a message naming the file and the limit (once for the file
+// as it is, project/meldung.h), when the file is larger than ImportMaxGroesse.
 bool importGroesseErlaubt(const QString& path);
 // The longest number at the start of a text (blanks skipped, "." decimal
 // point, optional exponent); 0 when it does not begin with one.
@@ -36,7 +36,8 @@ bool koordinatenzahl(const QByteArray& text, double& wert);
 // within ±180°.
 bool lageMoeglich(double breite, double laenge);
 // After an import that left out `ausgelassen` points of the file `path`
-// because their position cannot exist: a message saying so (none for 0).
+// because their position cannot exist: a message saying so (none for 0;
+// once for the file as it is, project/meldung.h).
 void meldeUnmoeglicheLagen(int ausgelassen, const QString& path);
 // The position-log reading of one line: false when the line is skipped.
 struct Logpunkt {

@@ -25,7 +25,7 @@ bool readzipfile(const QString& zip, const QString& ziel)
     QByteArray inhalt;
     const ZipErgebnis e = zipErsterEintrag(archiv, inhalt);
     if (e == ZipErgebnis::ZuGross) {
-        meldung(QStringLiteral("Die Datei ist zu gross"));
+        dateimeldung(zip, QStringLiteral("Die Datei ist zu gross"));
         return false;
     }
     if (e != ZipErgebnis::Ok)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "platform/dateimeldung.h"
 #include "platform/meldungsbox.h"
 
 namespace project {
@@ -26,6 +27,12 @@ void meldung(const QString& text)
 {
     if (meldungsfunktion())
         meldungsfunktion()(text);
+}
+
+void dateimeldung(const QString& pfad, const QString& text)
+{
+    if (platform::dateimeldungNeu(pfad, text))
+        meldung(text);
 }
 
 } // namespace project

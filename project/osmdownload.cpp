@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <algorithm>
 #include <cmath>
 
 namespace project {
@@ -46,12 +47,11 @@ int zeilen(const QString& pfad)
     return offen ? n + 1 : n;
 }
 
-// Fetches `url` into a temporary file beside `ziel`; when the answer is
-// complete with status 200 and `pruefe` accepts its first bytes, the file
-// replaces `ziel` (a rename, so `ziel` is never left half-written). The
-// status, 0 when no usable answer came.
-int holeNach(const QUrl& url, const platform::HttpGrenzen& hg, const QString& ziel,
-             bool (*pruefe)(const QByteArray&))
+// Fetches `url` into a temporary file beside `ziel`; when the answer came
+// whole with status 200 and `pruefe` accepts the file, it replaces `ziel` (a
+// rename, so `ziel` is never left half-written and an earlier one stays as it
+// was otherwise). The status, 0 when no usable answer came.
+int holeNach(const QUrl& url, const platform::HttpGrenzen& hg, const QString& ziel, bool (*pruefe)(QIODevice&))
 {
     QTemporaryFile tmp(ziel + QStringLiteral(".XXXXXX.part"));
     if (!tmp.open())
@@ -60,9 +60,9 @@ int holeNach(const QUrl& url, const platform::HttpGrenzen& hg, const QString& zi
     const int code = a.zuGross || a.zeitAus ? 0 : a.status;
     if (code != 200)
         return code;
-    if (!tmp.flush() || !tmp.seek(0))
-        return 0;
-    if (pruefe && !pruefe(tmp.read(1024)))
+    if (!a.ok() || !tmp.flush())
+        return 0; // broken off before its end
+    if (pruefe && !pruefe(tmp))
         return 0;
     tmp.close();
     if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(ziel).constData()) != 0)
@@ -71,11 +71,23 @@ int holeNach(const QUrl& url, const platform::HttpGrenzen& hg, const QString& zi
     return 200;
 }
 
-// An answer of the map request must be OSM XML.
-bool istOsm(const QByteArray& d)
+// An answer of the map request must be OSM XML, and whole: its root element
+// ends, "</osm>" is its last tag, as the converter requires of a source. An
+// answer cut short never becomes the result file.
+bool istGanzeOsm(QIODevice& d)
 {
-    const QByteArray kopf = d.left(1024).trimmed();
-    return (kopf.startsWith("<?xml") || kopf.startsWith("<osm")) && kopf.contains("<osm");
+    if (!d.seek(0))
+        return false;
+    const QByteArray kopf = d.read(1024).trimmed();
+    if (!(kopf.startsWith("<?xml") || kopf.startsWith("<osm")) || !kopf.contains("<osm"))
+        return false;
+    if (!d.seek(std::max<qint64>(0, d.size() - 4096)))
+        return false;
+    QByteArray schluss = d.read(4096).trimmed();
+    if (!schluss.endsWith('>'))
+        return false;
+    schluss.chop(1);
+    return schluss.trimmed().endsWith("</osm");
 }
 
 } // namespace
@@ -159,7 +171,7 @@ int getosmdaten(double breite, double laenge, double d, QString* ergebnisdatei)
         hg.maxBytes = g.karteMaxBytes;
         hg.verbindenMs = g.verbindenMs;
         hg.gesamtMs = g.karteMs;
-        code = holeNach(url, hg, ziel, istOsm);
+        code = holeNach(url, hg, ziel, istGanzeOsm);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     return code;

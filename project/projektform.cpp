@@ -5,6 +5,7 @@
 #include "mapview/kartenzustand.h"
 #include "platform/standardsymbol.h"
 #include "platform/cp1252.h"
+#include "platform/dateimeldung.h"
 #include "platform/datumzeit.h"
 #include "platform/ordner.h"
 #include "platform/zahlen.h"
@@ -731,8 +732,14 @@ void TProjektForm::loaddatenJetzt()
             else if (!gesperrt && !gruende.contains(warten))
                 gruende << warten;
         }
-        project::meldung(QString::fromUtf8("Das Projekt wurde ohne diese Karten geöffnet:\n%1\n%2")
-                             .arg(ausgelassen_.join('\n'), gruende.join('\n')));
+        const QString text = QString::fromUtf8("Das Projekt wurde ohne diese Karten geöffnet:\n%1\n%2")
+                                 .arg(ausgelassen_.join('\n'), gruende.join('\n'));
+        // told once for the files left out as they are
+        bool neu = false;
+        for (const QString& datei : ausgelassen_)
+            neu = platform::dateimeldungNeu(datei, text) || neu;
+        if (neu)
+            project::meldung(text);
     }
     ausgelassen_.clear();
     timerNeu();

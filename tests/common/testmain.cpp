@@ -1,5 +1,6 @@
 // Test entry: every test program runs headless, with HOME and the XDG folders
 // in a fresh temporary folder, so that no test touches the user's files.
+#include "platform/dateimeldung.h"
 #include "platform/ordner.h"
 
 #include <QApplication>
@@ -7,6 +8,16 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cstdlib>
+
+namespace {
+
+// Each test meets the files it imports for the first time: a message told to
+// an earlier test about a file of the same state is told again.
+class Meldungsbeginn : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { platform::dateimeldungenVergessen(); }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -23,6 +34,7 @@ int main(int argc, char** argv)
     if (!getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new Meldungsbeginn);
     QApplication app(argc, argv);
     // The program's folders inside the temporary home, so that no test writes
     // into the working folder when it forgets to set them up itself.

@@ -135,7 +135,7 @@ TEST_F(CacheProjekt, AChangedSourceOrCacheConvertsAgainAsAFreshOpeningWould)
 }
 
 // An opening in which an import had something to say keeps no stamp: the
-// next one imports again, and says it again.
+// next one imports again (and says it again only once the file changed).
 TEST_F(CacheProjekt, AnOpeningWithANoticeIsNotKept)
 {
     const QString kaputt = datei("karten/kaputt.osm.bz2", QByteArray("BZh91AY&SY") + QByteArray(64, '\x17'));
@@ -146,7 +146,7 @@ TEST_F(CacheProjekt, AnOpeningWithANoticeIsNotKept)
     ASSERT_EQ(meldungen.size(), 1);
     const Abbild vorher = abbild(osmOrdner());
     form->loaddaten();
-    EXPECT_EQ(meldungen.size(), 2) << "the refused file is told again";
+    EXPECT_EQ(meldungen.size(), 1) << "the refused file, just as it was, is not told again";
     EXPECT_FALSE(abbild(osmOrdner()).stempel == vorher.stempel) << "the cache was converted again";
 }
 

@@ -162,3 +162,65 @@ TEST_F(DownloadTest, FehlerWerdenGemeldetUndNichtsGeschrieben)
     EXPECT_EQ(server.anfragen.size(), 5);
     EXPECT_EQ(meldungen, QStringList{"Dowmloadfehler"});
 }
+
+// A map answer cut short, by the connection or inside the document, is told
+// once and goes nowhere: no result file, no project line, no conversion; an
+// earlier download of the same place and the project stay as they were.
+TEST_F(DownloadTest, AnAnswerCutShortLeavesTheProjectAndAnEarlierFileAsTheyWere)
+{
+    Karte.Hochwert = 54.0833333;
+    Karte.Rechtswert = 12.0833333;
+    const QString ziel = platform::ordner().Benutzerordner + "N54083E12083.osm";
+    const QByteArray frueher = OsmXml + "<!-- earlier -->\n";
+    const QString anderes = tmp.filePath("hafen.gpx");
+    {
+        QFile f(anderes);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<gpx></gpx>");
+    }
+    const QByteArray projekt = "Ordner=" + tmp.path().toUtf8() + "/\r\nProjekt=p.txt\r\n" + anderes.toUtf8() + "\r\n";
+    Einst.Projekt = tmp.filePath("p.txt");
+    project::osmDownloadGrenzen().karteMs = 5000;
+    const QByteArray ohneEnde = OsmXml.left(OsmXml.indexOf("</osm>"));
+    struct Fall {
+        const char* was;
+        TestServer::Antwort karte;
+    } faelle[] = {
+        {"document without its end", {200, ohneEnde}},
+        {"document cut inside an element", {200, OsmXml.left(OsmXml.indexOf("lon="))}},
+        {"connection closed before the announced length", {200, OsmXml, false, {}, OsmXml.size() + 500}},
+    };
+    for (bool mitFrueherem : {false, true}) {
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(testing::Message() << f.was << (mitFrueherem ? ", earlier download there" : ""));
+            QFile::remove(ziel);
+            if (mitFrueherem) {
+                QFile alt(ziel);
+                ASSERT_TRUE(alt.open(QIODevice::WriteOnly));
+                alt.write(frueher);
+            }
+            {
+                QFile p(Einst.Projekt);
+                ASSERT_TRUE(p.open(QIODevice::WriteOnly));
+                p.write(projekt);
+            }
+            form->datdel();
+            form->loadliste();
+            meldungen.clear();
+            osm.clear();
+            server.handler = [&f](const QByteArray& pfad) {
+                return pfad.startsWith("/api/map") ? f.karte : TestServer::Antwort{200, "1\n"};
+            };
+            form->downloadosm();
+            EXPECT_EQ(meldungen, QStringList{"Dowmloadfehler"});
+            EXPECT_TRUE(osm.isEmpty()) << osm.join('|').toStdString();
+            EXPECT_EQ(form->projektliste(), QStringList{anderes});
+            EXPECT_EQ(lies(Einst.Projekt), projekt);
+            if (mitFrueherem)
+                EXPECT_EQ(lies(ziel), frueher);
+            else
+                EXPECT_FALSE(QFileInfo::exists(ziel));
+            EXPECT_TRUE(QDir(platform::ordner().Benutzerordner).entryList({"*.part"}).isEmpty());
+        }
+    }
+}
