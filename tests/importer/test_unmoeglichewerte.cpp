@@ -180,16 +180,16 @@ TEST_F(UnmoeglicheWerte, PositionsThatCannotExistAreLeftOutByEveryReader)
             importgpx(gpx);
             EXPECT_TRUE(leseObjektDatei(dat(project::PoiDat)).empty()) << "GPX waypoint";
             const auto r = leseTrackDatei(dat(project::RouteDat));
-            ASSERT_EQ(arten(r), (std::vector<int>{1, 0})) << "GPX route point";
-            EXPECT_EQ(r[0].breite(), 54.3);
+            EXPECT_EQ(arten(r), (std::vector<int>{1, 0})) << "GPX route point";
+            EXPECT_TRUE(!r.empty() && r[0].breite() == 54.3);
             const auto t = leseTrackDatei(dat(project::TrackDat));
-            ASSERT_EQ(arten(t), (std::vector<int>{1, 9, 0})) << "GPX track point";
-            EXPECT_EQ(t[0].breite(), 54.2);
+            EXPECT_EQ(arten(t), (std::vector<int>{1, 9, 0})) << "GPX track point";
+            EXPECT_TRUE(!t.empty() && t[0].breite() == 54.2);
             EXPECT_EQ(meldungen, gezaehlt(3, gpx));
 
             // the companion file of a photo or video
             project::Begleitdaten b;
-            ASSERT_TRUE(project::leseBegleitGpx(datei("foto.gpx", "<gpx><wpt " + lage + "><name>F</name></wpt></gpx>"), b));
+            EXPECT_TRUE(project::leseBegleitGpx(datei("foto.gpx", "<gpx><wpt " + lage + "><name>F</name></wpt></gpx>"), b));
             EXPECT_FALSE(b.wegpunkt) << "companion GPX";
 
             // KML: point, line string, gx:Track
@@ -207,11 +207,11 @@ TEST_F(UnmoeglicheWerte, PositionsThatCannotExistAreLeftOutByEveryReader)
             importkml(kml);
             EXPECT_TRUE(leseObjektDatei(dat(project::PoiDat)).empty()) << "KML point";
             const auto kr = leseTrackDatei(dat(project::RouteDat));
-            ASSERT_EQ(arten(kr), (std::vector<int>{1, 3, 0})) << "KML line string";
-            EXPECT_EQ(kr[0].breite(), 54.3);
+            EXPECT_EQ(arten(kr), (std::vector<int>{1, 3, 0})) << "KML line string";
+            EXPECT_TRUE(!kr.empty() && kr[0].breite() == 54.3);
             const auto kt = leseTrackDatei(dat(project::TrackDat));
-            ASSERT_EQ(arten(kt), (std::vector<int>{1, 2, 3, 0})) << "KML gx:Track";
-            EXPECT_EQ(kt[0].breite(), 54.2) << "no track point at 0°/0°";
+            EXPECT_EQ(arten(kt), (std::vector<int>{1, 2, 3, 0})) << "KML gx:Track";
+            EXPECT_TRUE(!kt.empty() && kt[0].breite() == 54.2) << "no track point at 0°/0°";
             EXPECT_EQ(meldungen, gezaehlt(3, kml));
 
             // the simulator's replay: a file of only such a point is refused
