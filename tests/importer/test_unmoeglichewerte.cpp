@@ -2,11 +2,12 @@
 // of such values: GPX (waypoint, route point, track point), the companion
 // file of a photo or video, KML (point, line string, gx:Track), the picture's
 // EXIF block, the position sources (RMC, GGA, VTG, the man-overboard line),
-// the position log, the simulator's replay, and the world files of the
-// program and of PelagorGerfa. Each bad value is left out, never taken as 0
+// the position log, the simulator's replay, the world files of the program
+// and of PelagorGerfa, and the GPX reading of the editors. Each bad value is left out, never taken as 0
 // or as a number near it, and counted where the import counts.
 #include "importtest.h"
 
+#include "editors/gpxtext.h"
 #include "gerfa/weltdatei.h"
 #include "mapview/schiffzustand.h"
 #include "navigation/navtexte.h"
@@ -186,6 +187,12 @@ TEST_F(UnmoeglicheWerte, PositionsThatCannotExistAreLeftOutByEveryReader)
             EXPECT_EQ(arten(t), (std::vector<int>{1, 9, 0})) << "GPX track point";
             EXPECT_TRUE(!t.empty() && t[0].breite() == 54.2);
             EXPECT_EQ(meldungen, gezaehlt(3, gpx));
+
+            // the GPX reading of the waypoint and route editors
+            bool moeglich = true;
+            double elat = 1, elon = 1;
+            editors::leseLatLon("<wpt " + lage + ">", elat, elon, &moeglich);
+            EXPECT_FALSE(moeglich) << "editors";
 
             // the companion file of a photo or video
             project::Begleitdaten b;
