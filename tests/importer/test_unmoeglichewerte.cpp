@@ -324,11 +324,16 @@ TEST_F(UnmoeglicheWerte, CoursesAndSpeedsThatCannotBeAreLeftOutByEveryReader)
         // GPX course and speed elements: the point and its time stay
         leereDatenordner();
         importgpx(datei("kurs.gpx", "<gpx><trk><trkseg><trkpt lat=\"54\" lon=\"8\"><time>2021-06-30T14:05:01Z</time>"
-                                    "<course>" + v + "</course><speed>" + v + "</speed></trkpt></trkseg></trk></gpx>"));
+                                    "<course>" + v + "</course><speed>" + v + "</speed></trkpt>"
+                                    "<trkpt lat=\"54\" lon=\"8\"><time>2021-06-30T14:05:02Z</time>"
+                                    "<desc>course=" + v + " speed=" + v + "</desc></trkpt></trkseg></trk></gpx>"));
         const auto t = leseTrackDatei(dat(project::TrackDat));
-        ASSERT_EQ(arten(t), (std::vector<int>{1, 2, 9, 0})) << "GPX";
+        ASSERT_EQ(arten(t), (std::vector<int>{1, 2, 1, 2, 9, 0})) << "GPX";
         EXPECT_EQ(t[1].kurs(), 0.0) << "GPX course";
         EXPECT_EQ(t[1].geschw(), 0.0) << "GPX speed";
+        // (the course= of a description takes digits and points only: "-5" is 5°)
+        EXPECT_TRUE(t[3].kurs() >= 0 && t[3].kurs() <= 2 * M_PI) << "GPX description course " << t[3].kurs();
+        EXPECT_TRUE(platform::geschwMoeglich(t[3].geschw())) << "GPX description speed " << t[3].geschw();
 
         // the position log
         leereDatenordner();
