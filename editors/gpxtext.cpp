@@ -126,8 +126,7 @@ qsizetype leseLatLon(const QByteArray& zeile, double& lat, double& lon, bool* mo
     const QByteArray b = attributWert(zeile, "lat=", ab);
     const QByteArray l = attributWert(zeile, "lon=", ab);
     lat = lon = 0;
-    const bool ok = platform::lageLesen(std::string_view(b.constData(), size_t(b.size())),
-                                        std::string_view(l.constData(), size_t(l.size())), lat, lon);
+    const bool ok = platform::lageLesen(b, l, lat, lon);
     if (moeglich)
         *moeglich = ok;
     return ab;

@@ -63,7 +63,7 @@ bool leseWeltdateiText(const QByteArray& text, WeltWerte& w, QString* fehler)
             *ziel[i] = 0; // an empty line reads as 0
             continue;
         }
-        if (!platform::endlicheZahlMitEinheit(std::string_view(z[i].constData(), size_t(z[i].size())), *ziel[i])) {
+        if (!platform::endlicheZahlMitEinheit(z[i], *ziel[i])) {
             if (fehler)
                 *fehler = QStringLiteral("Zeile %1 enthält keine gültige Zahl: \"%2\"")
                               .arg(i + 1)

@@ -125,7 +125,7 @@ bool gpxAttribut(const QByteArray& zeile, const char* name, double& wert)
             return false;
         const QByteArray text = zeile.mid(k + 1, ende - k - 1);
         double v = 0;
-        if (!platform::endlicheZahl(std::string_view(text.constData(), size_t(text.size())), v))
+        if (!platform::endlicheZahl(text, v))
             return false;
         wert = v;
         return true;
@@ -197,8 +197,7 @@ GpxAbspieler::Ergebnis GpxAbspieler::naechster(Punkt& p)
                 if (blank >= 0)
                     text.truncate(blank);
                 double v = 0;
-                if (platform::endlicheZahlMitEinheit(std::string_view(text.constData(), size_t(text.size())), v) &&
-                    platform::kursMoeglich(v)) {
+                if (platform::endlicheZahlMitEinheit(text, v) && platform::kursMoeglich(v)) {
                     p.mitKurs = true;
                     p.kursGrad = v;
                 }

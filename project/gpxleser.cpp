@@ -69,7 +69,7 @@ bool logzeileLesen(const QByteArray& zeileIn, Logpunkt& p)
     auto feldzahl = [&z](qsizetype von, qsizetype n) {
         const QByteArray f = z.mid(von, n);
         double v = 0;
-        return platform::endlicheZahlMitEinheit(std::string_view(f.constData(), size_t(f.size())), v) ? v : -1.0;
+        return platform::endlicheZahlMitEinheit(f, v) ? v : -1.0;
     };
     const double kurs = feldzahl(51, 5);
     p.kurs = platform::kursMoeglich(kurs) ? kurs * M_PI / 180.0 : 0;
@@ -454,8 +454,7 @@ private:
         case Textzustand::Course: {
             // a course or speed that cannot be is left out, the point stays
             double v = 0;
-            if (platform::endlicheZahl(std::string_view(c.constData(), size_t(c.size())), v) &&
-                platform::kursMoeglich(v)) {
+            if (platform::endlicheZahl(c, v) && platform::kursMoeglich(v)) {
                 zeit_.W2 = v * M_PI / 180.0;
                 punktdaten_ = true;
             }
@@ -463,8 +462,7 @@ private:
         }
         case Textzustand::Speed: {
             double v = 0;
-            if (platform::endlicheZahl(std::string_view(c.constData(), size_t(c.size())), v) &&
-                platform::geschwMoeglich(v * 1.944)) {
+            if (platform::endlicheZahl(c, v) && platform::geschwMoeglich(v * 1.944)) {
                 zeit_.W3 = v * 1.944;
                 punktdaten_ = true;
             }
@@ -542,8 +540,7 @@ bool gpxLage(const QByteArray& el, qsizetype ab, double& lat, double& lon)
     // a point without a latitude or without a longitude has no position:
     // it must not land at 0°
     return gpxAttribut(el, ab, "lat", b) && gpxAttribut(el, ab, "lon", l) &&
-           platform::lageLesen(std::string_view(b.constData(), size_t(b.size())),
-                               std::string_view(l.constData(), size_t(l.size())), lat, lon);
+           platform::lageLesen(b, l, lat, lon);
 }
 
 int leseGpx(QIODevice& quelle, const QString& gpxPfad, SatzAnhaenger& route, SatzAnhaenger& track)

@@ -50,7 +50,7 @@ public:
 // (platform/lagepruefung.h): the whole field a finite decimal number.
 bool koordinatenzahl(const QByteArray& feld, double& wert)
 {
-    return platform::endlicheZahl(std::string_view(feld.constData(), size_t(feld.size())), wert);
+    return platform::endlicheZahl(feld, wert);
 }
 
 // The tuples "longitude,latitude[,altitude]" of a coordinates element, any

@@ -64,7 +64,7 @@ bool zahlAusZeile(QByteArray zeile, double& out)
         zeile.chop(1);
     if (zeile.isEmpty())
         return false;
-    return platform::endlicheZahl(std::string_view(zeile.constData(), size_t(zeile.size())), out);
+    return platform::endlicheZahl(zeile, out);
 }
 
 } // namespace
