@@ -46,13 +46,6 @@ public:
     QString resolveUndeclaredEntity(const QString& name) override { return QStringLiteral("&amp;") + name + u';'; }
 };
 
-// One number of a coordinate as the check of positions takes it
-// (platform/lagepruefung.h): the whole field a finite decimal number.
-bool koordinatenzahl(const QByteArray& feld, double& wert)
-{
-    return platform::endlicheZahl(feld, wert);
-}
-
 // The tuples "longitude,latitude[,altitude]" of a coordinates element, any
 // white space between tuples and after the commas. A token without a comma
 // after its first field is no tuple and is passed over; a tuple whose
@@ -85,8 +78,8 @@ std::vector<Koordinate> tupel(const QByteArray& z)
             leer();
             const QByteArray zweites = feld();
             Koordinate k;
-            k.lesbar = koordinatenzahl(erstes, k.laenge);
-            k.lesbar = koordinatenzahl(zweites, k.breite) && k.lesbar;
+            k.lesbar = platform::endlicheZahl(erstes, k.laenge);
+            k.lesbar = platform::endlicheZahl(zweites, k.breite) && k.lesbar;
             if (i < n && z[i] == ',') {
                 ++i;
                 leer();
@@ -113,8 +106,8 @@ Koordinate gxKoordinate(const QByteArray& z)
         k.leer = true;
         return k;
     }
-    k.lesbar = koordinatenzahl(teile[0], k.laenge);
-    k.lesbar = koordinatenzahl(teile[1], k.breite) && k.lesbar;
+    k.lesbar = platform::endlicheZahl(teile[0], k.laenge);
+    k.lesbar = platform::endlicheZahl(teile[1], k.breite) && k.lesbar;
     k.hoehe = teile.size() > 2 ? zahlVorn(teile[2]) : 0;
     return k;
 }
