@@ -19,7 +19,10 @@ bool parseposition(const QByteArray& text, double& lat, double& lon);
 // One coordinate from the mask layout DDD°MM.mmm H (as makebreite and
 // makelaenge write it); negative for S and W; 1e-10 for an empty or
 // incomplete field; 91 or 181 for values no latitude or longitude can have.
-double parsemaske(QByteArrayView text);
+// `moeglich`, when given, tells whether degrees and minutes read as numbers
+// and the minutes lie below 60 (see platform/lagepruefung.h): a reader of
+// outside data leaves the coordinate out otherwise.
+double parsemaske(QByteArrayView text, bool* moeglich = nullptr);
 
 // " 54°05.000'N /  12°05.000'E": 27 characters, degrees and minutes to 0.001'.
 QByteArray makeposition(double lat, double lon);

@@ -2,6 +2,7 @@
 // sentence parser, which reads every position through it, needs none.
 #include "coords/geostring.h"
 
+#include "platform/lagepruefung.h"
 #include "platform/zahlen.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ namespace {
 bool istZiffer(char c) { return c >= '0' && c <= '9'; }
 } // namespace
 
-double parsemaske(QByteArrayView text)
+double parsemaske(QByteArrayView text, bool* moeglich)
 {
     // Read from a copy of the first 15 characters on the stack: the
     // sentence parser calls this twice for every fix.
@@ -28,6 +29,10 @@ double parsemaske(QByteArrayView text)
     const double minuten = platform::val(n >= 4 ? s.substr(4, 7) : std::string_view(), &codeMinuten);
     const auto enthaelt = [&s](char c) { return s.find(c) != std::string_view::npos; };
     double wert = (codeGrad == 0 && codeMinuten == 0) ? grad + minuten / 60.0 : 0.0;
+    if (moeglich) {
+        double w = 0;
+        *moeglich = codeGrad == 0 && codeMinuten == 0 && platform::gradMinutenSekunden(grad, minuten, 0, w);
+    }
     if (wert > 91 && (enthaelt('N') || enthaelt('S')))
         wert = 91;
     if (wert > 181)

@@ -4,6 +4,7 @@
 #include "editors/gemeinsam.h"
 
 #include "platform/cp1252.h"
+#include "platform/lagepruefung.h"
 #include "platform/ordner.h"
 
 #include <QFile>
@@ -119,11 +120,15 @@ bool leseZeilen(const QString& pfad, QList<QByteArray>& zeilen)
     return true;
 }
 
-qsizetype leseLatLon(const QByteArray& zeile, double& lat, double& lon)
+qsizetype leseLatLon(const QByteArray& zeile, double& lat, double& lon, bool* moeglich)
 {
     qsizetype ab = 0;
-    lat = leseAnfang(attributWert(zeile, "lat=", ab));
-    lon = leseAnfang(attributWert(zeile, "lon=", ab));
+    const QByteArray b = attributWert(zeile, "lat=", ab);
+    const QByteArray l = attributWert(zeile, "lon=", ab);
+    lat = lon = 0;
+    const bool ok = platform::lageLesen(b, l, lat, lon);
+    if (moeglich)
+        *moeglich = ok;
     return ab;
 }
 

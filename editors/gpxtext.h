@@ -42,9 +42,10 @@ bool leseZeilen(const QString& pfad, QList<QByteArray>& zeilen);
 // up to the next double quote (to the end when none): lat="54.1" -> 54.1.
 // `ab` is moved behind the value. Empty when the key is missing.
 QByteArray attributWert(const QByteArray& zeile, const char* schluessel, qsizetype& ab);
-// The lat and lon attributes of a wpt or rtept line (0 when missing);
-// returns the position behind the values.
-qsizetype leseLatLon(const QByteArray& zeile, double& lat, double& lon);
+// The lat and lon attributes of a wpt or rtept line; returns the position
+// behind the values. `moeglich` tells whether they form a position that can
+// exist (platform/lagepruefung.h); when not, lat and lon are 0.
+qsizetype leseLatLon(const QByteArray& zeile, double& lat, double& lon, bool* moeglich = nullptr);
 // The text between the first ">" and the next "<" (to the end when none).
 QByteArray elementText(const QByteArray& zeile);
 

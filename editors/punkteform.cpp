@@ -184,10 +184,13 @@ bool TPunkteForm::loadgpx(const QString& pfad)
     for (const QByteArray& z : zeilen) {
         if (z.contains("<wpt")) {
             double lat = 0, lon = 0;
-            const qsizetype ab = editors::leseLatLon(z, lat, lon);
+            bool moeglich = false;
+            const qsizetype ab = editors::leseLatLon(z, lat, lon, &moeglich);
             imPunkt = !z.mid(ab).contains("/>");
-            GeoposEdit->setText(editors::positionText(lat, lon));
-            GeoposxLabel->setText(editors::positionText(lat, lon));
+            // a position that cannot exist is left out: the fields stay empty
+            const QString text = moeglich ? editors::positionText(lat, lon) : QString();
+            GeoposEdit->setText(text);
+            GeoposxLabel->setText(text);
         } else if (!imPunkt) {
             continue;
         } else if (z.contains("<name>")) {

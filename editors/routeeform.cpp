@@ -376,19 +376,25 @@ bool TRouteeForm::loadgpx(const QString& pfad)
         return false;
     PunkteListBox->clear();
     PunkteListBox->addItem(Stern);
-    bool inRoute = false, inPunkt = false;
+    bool inRoute = false, inPunkt = false, punktAusgelassen = false;
     for (const QByteArray& z : zeilen) {
         if (z.contains("<rte>")) {
             inRoute = true;
         } else if (!inRoute) {
             continue;
         } else if (z.contains("<rtept")) {
+            // a point whose position cannot exist is left out, its name with it
             double lat = 0, lon = 0;
-            editors::leseLatLon(z, lat, lon);
-            PunkteListBox->addItem(editors::routenzeile(lat, lon));
+            bool moeglich = false;
+            editors::leseLatLon(z, lat, lon, &moeglich);
+            if (moeglich)
+                PunkteListBox->addItem(editors::routenzeile(lat, lon));
+            punktAusgelassen = !moeglich;
             inPunkt = true;
         } else if (z.contains("<name>")) {
             const QString name = editors::xmlLesen(editors::elementText(z));
+            if (inPunkt && punktAusgelassen)
+                continue;
             if (inPunkt && PunkteListBox->count() > 1) {
                 QListWidgetItem* it = PunkteListBox->item(PunkteListBox->count() - 1);
                 it->setText(it->text() + "   " + name);

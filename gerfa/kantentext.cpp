@@ -15,20 +15,6 @@ bool strengeZahl(const QByteArray& text, double& wert)
     return true;
 }
 
-bool zahlAmAnfang(const QByteArray& zeile, double& wert)
-{
-    int code = 0;
-    double v = platform::val(zeile, &code);
-    if (code > 1) {
-        // Read again up to the first character that was not taken.
-        const QByteArray anfang = zeile.left(code - 1);
-        v = platform::val(anfang, &code);
-    }
-    if (code != 0 || !std::isfinite(v)) return false;
-    wert = v;
-    return true;
-}
-
 } // namespace gerfa
 
 namespace {

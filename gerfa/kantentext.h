@@ -31,8 +31,4 @@ bool kantentextGueltig(const QByteArray& text, bool breite);
 // exponent, nothing after it. Non-finite results count as failures.
 bool strengeZahl(const QByteArray& text, double& wert);
 
-// The number at the start of a line as the run-time reads it (whatever
-// follows is ignored); false when the line does not begin with a finite number.
-bool zahlAmAnfang(const QByteArray& zeile, double& wert);
-
 } // namespace gerfa

@@ -1,6 +1,7 @@
 #include "gerfa/weltdatei.h"
 
 #include "gerfa/kantentext.h"
+#include "platform/lagepruefung.h"
 #include "platform/ordner.h"
 
 #include <QFile>
@@ -62,7 +63,7 @@ bool leseWeltdateiText(const QByteArray& text, WeltWerte& w, QString* fehler)
             *ziel[i] = 0; // an empty line reads as 0
             continue;
         }
-        if (!zahlAmAnfang(z[i], *ziel[i])) {
+        if (!platform::endlicheZahlMitEinheit(z[i], *ziel[i])) {
             if (fehler)
                 *fehler = QStringLiteral("Zeile %1 enthält keine gültige Zahl: \"%2\"")
                               .arg(i + 1)
@@ -102,7 +103,8 @@ Rahmen rahmenAus(const WeltWerte& w, int breite, int hoehe)
 bool rahmenDarstellbar(const Rahmen& r)
 {
     auto in = [](double v, double grenze) { return std::isfinite(v) && std::fabs(v) < grenze; };
-    return in(r.oben, 100) && in(r.unten, 100) && in(r.links, 200) && in(r.rechts, 200);
+    // the top-left corner is a position the file gives: one that can exist
+    return platform::lageMoeglich(r.oben, r.links) && in(r.unten, 100) && in(r.rechts, 200);
 }
 
 QStringList weltdateiNamen(const QString& bildPfad)

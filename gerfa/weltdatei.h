@@ -26,7 +26,8 @@ QByteArray weltdateiText(const Rahmen& r, int breite, int hoehe);
 
 // Reads the text of a world file: up to six lines; lines 2 and 3 are
 // skipped; missing lines keep their defaults and empty lines read as 0. A
-// line 1, 4, 5 or 6 with text that does not begin with a finite number fails
+// line 1, 4, 5 or 6 that is not a finite decimal number, with at most a unit
+// after it (platform/lagepruefung.h: "0x1p3", "nan", "0,001" hold none), fails
 // with `fehler` set.
 bool leseWeltdateiText(const QByteArray& text, WeltWerte& w, QString* fehler = nullptr);
 // The same from a file; a file that cannot be read fails with `fehler` set.
@@ -35,8 +36,9 @@ bool leseWeltdatei(const QString& pfad, WeltWerte& w, QString* fehler = nullptr)
 // The frame that a world file gives to a picture of the given size.
 Rahmen rahmenAus(const WeltWerte& w, int breite, int hoehe);
 
-// Whether the edge fields can show the frame: latitudes below 100 and
-// longitudes below 200 degrees (a world file in metres, say, gives others).
+// Whether the edge fields can show the frame: a top-left corner that can
+// exist (latitude within ±90°, longitude within ±180°), the other edges
+// below 100 and 200 degrees (a world file in metres, say, gives others).
 bool rahmenDarstellbar(const Rahmen& r);
 
 // World-file names of a picture, in the order they are looked for; the first

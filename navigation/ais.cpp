@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "mapview/schiffzustand.h"
+#include "platform/lagepruefung.h"
 
 TAisZustand Ais;
 
@@ -449,9 +450,12 @@ bool eigenePosition(const Werte& w)
     int32_t sog = w[fSog], cog = w[fCog];
     if (sog > 900) sog = 0;
     if (sog < 5) { sog = 0; cog = 0; }
-    if (w[fLat] >= 54000000 || w[fLon] >= 108000000) return false;
-    Schiff.Hochwertsh = w[fLat] / 600000.0;
-    Schiff.Rechtswertsh = w[fLon] / 600000.0;
+    // 91° and 181° say "not available"; no value beyond the globe is a fix
+    const double lat = w[fLat] / 600000.0, lon = w[fLon] / 600000.0;
+    if (w[fLat] >= 54000000 || w[fLon] >= 108000000 || !platform::lageMoeglich(lat, lon)) return false;
+    if (!platform::kursMoeglich(cog / 10.0)) cog = 0;
+    Schiff.Hochwertsh = lat;
+    Schiff.Rechtswertsh = lon;
     Schiff.SchiffKurs = cog / 10.0 * std::numbers::pi / 180.0;
     Schiff.SchiffGeschw = w.typ == 9 ? double(sog) : sog / 10.0;
     // The GPS clock stays as the receiver's sentences set it: the report's

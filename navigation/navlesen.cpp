@@ -23,9 +23,9 @@ int ganzzahl(QByteArrayView t, bool* ok)
     return code == 0 ? v : 0;
 }
 
-double maskeZuGrad(QByteArrayView text)
+double maskeZuGrad(QByteArrayView text, bool* moeglich)
 {
-    return parsemaske(text);
+    return parsemaske(text, moeglich);
 }
 
 } // namespace navigation

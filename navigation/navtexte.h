@@ -11,7 +11,8 @@ namespace navigation {
 
 // One coordinate from a text in the position mask (DDD°MM.mmmm H, the degree
 // sign as byte 0xB0): degrees, negative for S and W; exactly 0 gives 1e-10.
-double maskeZuGrad(QByteArrayView text);
+// `moeglich` as parsemaske gives it (minutes below 60).
+double maskeZuGrad(QByteArrayView text, bool* moeglich = nullptr);
 
 // Texts for the panels and the course window.
 QString positionText(double lat, double lon); // degrees and decimal minutes

@@ -3,6 +3,7 @@
 #include "mapview/schiffzustand.h"
 #include "navigation/ais.h"
 #include "navigation/navtexte.h"
+#include "platform/lagepruefung.h"
 
 #include <cmath>
 #include <string_view>
@@ -179,16 +180,16 @@ Kurztext spaltenText(Text z, int gradCol, int minCol, int hemiCol)
     return t;
 }
 
-// Degrees of a position text without the degree sign.
-double grad(Kurztext t)
+// Degrees of a position text without the degree sign; `moeglich` false when
+// its degrees or minutes are no numbers or the minutes are 60 or more.
+double grad(Kurztext t, bool& moeglich)
 {
     t.einfuegen(3, Gradzeichen);
-    return maskeZuGrad(qv(t.text().substr(0, 15)));
+    return maskeZuGrad(qv(t.text().substr(0, 15)), &moeglich);
 }
 
 // A position from two texts without the degree sign (common step 5). A
-// latitude beyond 90 degrees or a longitude beyond 180 degrees lies off the
-// globe: no position.
+// position that cannot exist (platform/lagepruefung.h) is none.
 struct Position {
     double lat = 0, lon = 0;
     bool gueltig = false;
@@ -197,9 +198,10 @@ struct Position {
 Position position(const Kurztext& breite, const Kurztext& laenge)
 {
     Position p;
-    p.lat = grad(breite);
-    p.lon = grad(laenge);
-    p.gueltig = std::fabs(p.lat) <= 90.0 && std::fabs(p.lon) <= 180.0;
+    bool breiteMoeglich = false, laengeMoeglich = false;
+    p.lat = grad(breite, breiteMoeglich);
+    p.lon = grad(laenge, laengeMoeglich);
+    p.gueltig = breiteMoeglich && laengeMoeglich && platform::lageMoeglich(p.lat, p.lon);
     return p;
 }
 
@@ -227,14 +229,16 @@ double nmeaGrad(Text feld)
     if (!ziffer)
         return -1;
     const double grad = std::floor(ganz / 100);
-    return grad + (ganz - 100 * grad + bruch) / 60;
+    double wert = 0;
+    return platform::gradMinutenSekunden(grad, ganz - 100 * grad + bruch, 0, wert) ? wert : -1;
 }
 
-// The position of an RMC or GGA sentence: both fields numbers and on the globe.
+// The position of an RMC or GGA sentence: both fields numbers with minutes
+// below 60, and on the globe.
 Position nmeaPosition(Text latF, Text latH, Text lonF, Text lonH)
 {
     const double lat = nmeaGrad(latF), lon = nmeaGrad(lonF);
-    if (lat < 0 || lat > 90.0 || lon < 0 || lon > 180.0)
+    if (lat < 0 || lon < 0 || !platform::lageMoeglich(lat, lon))
         return {};
     return position(nmeaPositionsText(latF, latH), nmeaPositionsText(lonF, lonH));
 }
@@ -274,6 +278,21 @@ void setzeZeit(Text zeit, bool streng)
     setzeZeit(mitte(zeit, 0, 2), mitte(zeit, 2, 2), mitte(zeit, 4, 2), streng);
 }
 
+// A course (degrees) or speed (knots) field: its number, 0 when the field is
+// empty or holds a value no course or speed can have ("1e308", "nan"), as
+// the program's own panels and recording must never show one.
+double kursFeld(Text t)
+{
+    double v = 0;
+    return platform::endlicheZahlMitEinheit(t, v) && platform::kursMoeglich(v) ? v : 0.0;
+}
+
+double geschwFeld(Text t)
+{
+    double v = 0;
+    return platform::endlicheZahlMitEinheit(t, v) && platform::geschwMoeglich(v) ? v : 0.0;
+}
+
 void setzeKursGeschwNmea(double kursGrad, double geschw)
 {
     Schiff.SchiffGeschw = geschw;
@@ -296,8 +315,8 @@ Zeilenart rmc(Felder& f)
         return Zeilenart::Rmc;
     Schiff.SchiffGeschw = 0;
     Schiff.SchiffKurs = 0;
-    const double geschw = zahlVorn(qv(f.naechstes()));
-    const double kurs = zahlVorn(qv(f.naechstes()));
+    const double geschw = geschwFeld(f.naechstes());
+    const double kurs = kursFeld(f.naechstes());
     const Text datum = f.naechstes();
     // Some talkers (instrument systems, "II") send the RMC without a date:
     // the last valid date stays.
@@ -339,11 +358,11 @@ Zeilenart vtg(Felder& f)
 {
     Schiff.SchiffKurs = 0;
     Schiff.SchiffGeschw = 0;
-    const double kurs = zahlVorn(qv(f.naechstes()));
+    const double kurs = kursFeld(f.naechstes());
     f.naechstes();
     f.naechstes();
     f.naechstes();
-    const double geschw = zahlVorn(qv(f.naechstes()));
+    const double geschw = geschwFeld(f.naechstes());
     setzeKursGeschwNmea(kurs, geschw);
     return Zeilenart::Vtg;
 }
@@ -379,8 +398,8 @@ bool passt(Text z, const Spaltenform& f)
 
 void setzeKursGeschwSpalten(Text kurs, const Text* geschw)
 {
-    Schiff.SchiffKurs = zahlVorn(qv(kurs)) * M_PI / 180.0;
-    Schiff.SchiffGeschw = geschw ? zahlVorn(qv(*geschw)) : 0.0;
+    Schiff.SchiffKurs = kursFeld(kurs) * M_PI / 180.0;
+    Schiff.SchiffGeschw = geschw ? geschwFeld(*geschw) : 0.0;
 }
 
 Zeilenart mobZeile(Text z)

@@ -1,6 +1,7 @@
 #include "navigation/simulator.h"
 
 #include "mapview/schiffzustand.h"
+#include "platform/lagepruefung.h"
 #include "platform/zahlen.h"
 
 #include <QFileInfo>
@@ -122,10 +123,9 @@ bool gpxAttribut(const QByteArray& zeile, const char* name, double& wert)
         const qsizetype ende = zeile.indexOf(quote, k + 1);
         if (ende < 0)
             return false;
-        bool ok = false;
-        const QByteArray text = zeile.mid(k + 1, ende - k - 1).trimmed();
-        const double v = platform::toDouble(std::string_view(text.constData(), size_t(text.size())), &ok);
-        if (!ok || !std::isfinite(v))
+        const QByteArray text = zeile.mid(k + 1, ende - k - 1);
+        double v = 0;
+        if (!platform::endlicheZahl(text, v))
             return false;
         wert = v;
         return true;
@@ -180,8 +180,7 @@ GpxAbspieler::Ergebnis GpxAbspieler::naechster(Punkt& p)
         const QByteArray z = zeile();
         if (z.contains("<trkpt")) {
             double b = 0, l = 0;
-            position = gpxAttribut(z, "lat", b) && gpxAttribut(z, "lon", l) && std::fabs(b) <= 90.0
-                       && std::fabs(l) <= 180.0;
+            position = gpxAttribut(z, "lat", b) && gpxAttribut(z, "lon", l) && platform::lageMoeglich(b, l);
             if (position) {
                 p.breite = b;
                 p.laenge = l;
@@ -198,7 +197,7 @@ GpxAbspieler::Ergebnis GpxAbspieler::naechster(Punkt& p)
                 if (blank >= 0)
                     text.truncate(blank);
                 double v = 0;
-                if (fuehrendeZahl(text.trimmed(), v)) {
+                if (platform::endlicheZahlMitEinheit(text, v) && platform::kursMoeglich(v)) {
                     p.mitKurs = true;
                     p.kursGrad = v;
                 }

@@ -1,6 +1,7 @@
 #include "project/exif.h"
 
 #include "platform/datumzeit.h"
+#include "platform/lagepruefung.h"
 #include "project/importgpx.h"
 
 #include <QBuffer>
@@ -24,7 +25,8 @@ void swapwordpair(uint32_t& l)
 
 bool TExifDaten::position() const
 {
-    return breite != 0 && laenge != 0 && breiteRef > 'M' && laengeRef > 'D';
+    return lageGelesen && breite != 0 && laenge != 0 && breiteRef > 'M' && laengeRef > 'D' &&
+           platform::lageMoeglich(breite, laenge);
 }
 
 namespace {
@@ -145,20 +147,23 @@ void leseVerzeichnis(const Tiff& t, uint32_t ab, Verzeichnis v, TExifDaten& d, u
             case 1: d.breiteRef = zeichen(); break;
             case 3: d.laengeRef = zeichen(); break;
             case 2:
-                if (t.rationale(wert, 3, r))
-                    d.breite = r[0] + r[1] / 60.0 + r[2] / 3600.0;
+            case 4: {
+                // degrees, minutes, seconds: minutes or seconds of 60 or
+                // more, or a part below 0, is no position
+                double& ziel = tag == 2 ? d.breite : d.laenge;
+                if (t.rationale(wert, 3, r) && !platform::gradMinutenSekunden(r[0], r[1], r[2], ziel)) {
+                    ziel = r[0] + r[1] / 60.0 + r[2] / 3600.0;
+                    d.lageGelesen = false;
+                }
                 break;
-            case 4:
-                if (t.rationale(wert, 3, r))
-                    d.laenge = r[0] + r[1] / 60.0 + r[2] / 3600.0;
-                break;
+            }
             case 6:
                 if (t.rationale(wert, 1, r))
                     d.hoehe = r[0];
                 break;
             case 17:
                 if (t.rationale(wert, 1, r))
-                    d.richtung = r[0];
+                    d.richtung = platform::kursMoeglich(r[0]) ? r[0] : 0;
                 break;
             default: break;
             }

@@ -16,7 +16,11 @@ struct TExifDaten {
     double richtung = 0;           // GPSImgDirection, degrees
     double zeit = 0;               // DateTimeOriginal, else DateTime; 0 = none
     uint16_t breiteRef = ' ', laengeRef = ' '; // reference characters, upper-cased
-    // True when latitude and longitude are set and both references valid.
+    // False once a latitude or longitude had minutes or seconds of 60 or more
+    // or a part below 0 (platform/lagepruefung.h).
+    bool lageGelesen = true;
+    // True when latitude and longitude are set, both references valid and
+    // the position one that can exist.
     bool position() const;
 };
 

@@ -4,6 +4,7 @@
 #include "coords/geostring.h"
 #include "coords/xmldatei.h"
 #include "platform/datumzeit.h"
+#include "platform/lagepruefung.h"
 #include "platform/ordner.h"
 #include "platform/zahlen.h"
 #include "project/datensaetze.h"
@@ -19,44 +20,6 @@ namespace project {
 double zahlVorn(const QByteArray& text)
 {
     return platform::valVorn(text);
-}
-
-bool koordinatenzahl(const QByteArray& text, double& wert)
-{
-    wert = zahlVorn(text);
-    // the number as zahlVorn finds it: sign, digits, point, digits, exponent
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    const qsizetype von = i;
-    if (i < n && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    qsizetype ziffern = 0;
-    auto ziffernlauf = [&] {
-        while (i < n && text[i] >= '0' && text[i] <= '9')
-            ++i, ++ziffern;
-    };
-    ziffernlauf();
-    if (i < n && text[i] == '.') {
-        ++i;
-        ziffernlauf();
-    }
-    if (ziffern == 0)
-        return true; // no number: 0, as ever
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        qsizetype j = i + 1;
-        if (j < n && (text[j] == '+' || text[j] == '-'))
-            ++j;
-        const qsizetype e = j;
-        while (j < n && text[j] >= '0' && text[j] <= '9')
-            ++j;
-        if (j > e)
-            i = j;
-    }
-    int code = 0;
-    const double v = platform::val(text.mid(von, i - von), &code);
-    return code == 0 && std::isfinite(v);
 }
 
 namespace {
@@ -93,21 +56,33 @@ bool logzeileLesen(const QByteArray& zeileIn, Logpunkt& p)
         return false;
     p = Logpunkt();
     p.zeit = datumzeit(feld(z, 7, 4), feld(z, 4, 2), feld(z, 1, 2), feld(z, 12, 2), feld(z, 15, 2), feld(z, 18, 2));
-    p.breite = parsemaske(z.mid(21, 13));
-    p.laenge = parsemaske(z.mid(37, 13));
+    bool breiteMoeglich = false, laengeMoeglich = false;
+    p.breite = parsemaske(z.mid(21, 13), &breiteMoeglich);
+    p.laenge = parsemaske(z.mid(37, 13), &laengeMoeglich);
+    p.moeglich = breiteMoeglich && laengeMoeglich && platform::lageMoeglich(p.breite, p.laenge);
     p.hoehe = -20000;
     if (z.size() >= 58 && z[57] == 'm') {
         p.hoehe = zahlVorn(z.mid(51, 6));
         z.remove(51, 8);
     }
-    p.kurs = zahlVorn(z.mid(51, 5)) * M_PI / 180.0;
-    p.geschw = zahlVorn(z.mid(57, 5));
+    // a course or speed that cannot be is left out (0), the point stays
+    auto feldzahl = [&z](qsizetype von, qsizetype n) {
+        const QByteArray f = z.mid(von, n);
+        double v = 0;
+        return platform::endlicheZahlMitEinheit(f, v) ? v : -1.0;
+    };
+    const double kurs = feldzahl(51, 5);
+    p.kurs = platform::kursMoeglich(kurs) ? kurs * M_PI / 180.0 : 0;
+    p.geschw = feldzahl(57, 5);
     const qsizetype km = z.indexOf("km");
     const qsizetype m = z.indexOf('m');
     if (km >= 50)
         p.geschw *= 0.54;
     else if (m >= 50)
         p.geschw *= 1.944;
+    if (!platform::geschwMoeglich(p.geschw))
+        p.geschw = 0;
+    // an unreadable position (both values 0) is no point at all
     if (std::fabs(p.breite) < 0.0001 && std::fabs(p.laenge) < 0.0001)
         return false;
     return true;
@@ -453,7 +428,7 @@ private:
                 daten = true;
                 bool ok = false;
                 const double v = strengeZahl(c.mid(k + 7, 6), &ok);
-                if (ok) {
+                if (ok && platform::kursMoeglich(v)) {
                     zeit_.W2 = v * M_PI / 180.0;
                     punktdaten_ = true;
                 }
@@ -463,7 +438,7 @@ private:
                 daten = true;
                 bool ok = false;
                 const double v = strengeZahl(c.mid(s + 6, 7), &ok);
-                if (ok) {
+                if (ok && platform::geschwMoeglich(v * 1.944)) {
                     zeit_.W3 = v * 1.944;
                     punktdaten_ = true;
                 }
@@ -476,14 +451,23 @@ private:
             zeit_.W1 = parsegpxzeit(c.trimmed());
             punktdaten_ = true;
             break;
-        case Textzustand::Course:
-            zeit_.W2 = project::zahlVorn(c) * M_PI / 180.0;
-            punktdaten_ = true;
+        case Textzustand::Course: {
+            // a course or speed that cannot be is left out, the point stays
+            double v = 0;
+            if (platform::endlicheZahl(c, v) && platform::kursMoeglich(v)) {
+                zeit_.W2 = v * M_PI / 180.0;
+                punktdaten_ = true;
+            }
             break;
-        case Textzustand::Speed:
-            zeit_.W3 = project::zahlVorn(c) * 1.944;
-            punktdaten_ = true;
+        }
+        case Textzustand::Speed: {
+            double v = 0;
+            if (platform::endlicheZahl(c, v) && platform::geschwMoeglich(v * 1.944)) {
+                zeit_.W3 = v * 1.944;
+                punktdaten_ = true;
+            }
             break;
+        }
         case Textzustand::Sym: wegpunktArt_ = symbolArt(c); break;
         case Textzustand::Link: link_ = c; break;
         case Textzustand::Keiner: break;
@@ -551,13 +535,12 @@ namespace project {
 
 bool gpxLage(const QByteArray& el, qsizetype ab, double& lat, double& lon)
 {
-    QByteArray w;
+    QByteArray b, l;
     lat = lon = 0;
     // a point without a latitude or without a longitude has no position:
     // it must not land at 0°
-    const bool breite = gpxAttribut(el, ab, "lat", w) && koordinatenzahl(w, lat);
-    const bool laenge = gpxAttribut(el, ab, "lon", w) && koordinatenzahl(w, lon);
-    return breite && laenge && lageMoeglich(lat, lon);
+    return gpxAttribut(el, ab, "lat", b) && gpxAttribut(el, ab, "lon", l) &&
+           platform::lageLesen(b, l, lat, lon);
 }
 
 int leseGpx(QIODevice& quelle, const QString& gpxPfad, SatzAnhaenger& route, SatzAnhaenger& track)
@@ -587,7 +570,7 @@ int lesePositionslog(QIODevice& quelle, SatzAnhaenger& track)
         Logpunkt p;
         if (!logzeileLesen(zeile, p))
             continue;
-        if (!lageMoeglich(p.breite, p.laenge)) {
+        if (!p.moeglich) {
             ++ausgelassen;
             continue;
         }

@@ -26,11 +26,6 @@ bool project::importGroesseErlaubt(const QString& path)
     return false;
 }
 
-bool project::lageMoeglich(double breite, double laenge)
-{
-    return std::fabs(breite) <= 90 && std::fabs(laenge) <= 180; // false for NaN too
-}
-
 void project::meldeUnmoeglicheLagen(int ausgelassen, const QString& path)
 {
     if (ausgelassen <= 0)

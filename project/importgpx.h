@@ -28,20 +28,17 @@ bool importGroesseErlaubt(const QString& path);
 // The longest number at the start of a text (blanks skipped, "." decimal
 // point, optional exponent); 0 when it does not begin with one.
 double zahlVorn(const QByteArray& text);
-// The number a coordinate text begins with, as zahlVorn reads it; false when
-// the number written there does not fit a double ("1e400", which must not
-// become a position of 0 or 1).
-bool koordinatenzahl(const QByteArray& text, double& wert);
-// True for a position that can exist: latitude within ±90°, longitude
-// within ±180°.
-bool lageMoeglich(double breite, double laenge);
 // After an import that left out `ausgelassen` points of the file `path`
 // because their position cannot exist: a message saying so (none for 0;
 // once for the file as it is, project/meldung.h).
 void meldeUnmoeglicheLagen(int ausgelassen, const QString& path);
 // The position-log reading of one line: false when the line is skipped.
+// `moeglich` false when its position cannot exist (platform/lagepruefung.h:
+// minutes of 60 or more, beyond ±90° or ±180°); course and speed that cannot
+// be read as 0.
 struct Logpunkt {
     double zeit = 0, breite = 0, laenge = 0, hoehe = -20000, kurs = 0, geschw = 0;
+    bool moeglich = true;
 };
 bool logzeileLesen(const QByteArray& zeile, Logpunkt& p);
 } // namespace project

@@ -1,5 +1,6 @@
 #include "project/kmlleser.h"
 
+#include "platform/lagepruefung.h"
 #include "project/importgpx.h"
 
 #include <QIODevice>
@@ -19,9 +20,9 @@ constexpr double KeineHoehe = -20000;
 struct Koordinate {
     double laenge = 0, breite = 0, hoehe = 0;
     bool leer = false;   // an empty gx:coord: no position at that time
-    bool lesbar = true;  // false when a number did not fit a double
+    bool lesbar = true;  // false when the longitude or latitude is no finite decimal number
     // A position that can exist: written; else left out.
-    bool moeglich() const { return !leer && lesbar && lageMoeglich(breite, laenge); }
+    bool moeglich() const { return !leer && lesbar && platform::lageMoeglich(breite, laenge); }
 };
 
 // The points and times of one gx:Track.
@@ -29,11 +30,6 @@ struct Spurteil {
     std::vector<Koordinate> punkte;
     std::vector<double> zeiten;
 };
-
-bool istZahlzeichen(char c)
-{
-    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == '/';
-}
 
 // The part of a name after its prefix: "gx:Track" -> "Track", so that
 // prefixed elements ("kml:Placemark") are found whatever the prefix.
@@ -52,8 +48,10 @@ public:
 
 // The tuples "longitude,latitude[,altitude]" of a coordinates element, any
 // white space between tuples and after the commas. A token without a comma
-// after its first number is no tuple and is passed over; numbers that do
-// not convert count as their leading number or 0.
+// after its first field is no tuple and is passed over; a tuple whose
+// longitude or latitude is no finite decimal number ("nan", "0x1p3", an
+// empty field) has no position. An altitude that does not convert counts
+// as its leading number or 0.
 std::vector<Koordinate> tupel(const QByteArray& z)
 {
     std::vector<Koordinate> ergebnis;
@@ -63,46 +61,30 @@ std::vector<Koordinate> tupel(const QByteArray& z)
         while (i < n && uchar(z[i]) < 33)
             ++i;
     };
-    bool lesbar = true;
-    auto zahl = [&] {
+    // a field runs to the next comma or white space
+    auto feld = [&] {
         const qsizetype von = i;
-        while (i < n && istZahlzeichen(z[i]))
+        while (i < n && uchar(z[i]) >= 33 && z[i] != ',')
             ++i;
-        // an exponent ("1e-05"): without it the number would read as 1
-        if (i > von && i < n && (z[i] == 'e' || z[i] == 'E')) {
-            qsizetype j = i + 1;
-            if (j < n && (z[j] == '+' || z[j] == '-'))
-                ++j;
-            if (j < n && z[j] >= '0' && z[j] <= '9') {
-                while (j < n && z[j] >= '0' && z[j] <= '9')
-                    ++j;
-                i = j;
-            }
-        }
-        double v = 0;
-        lesbar = koordinatenzahl(z.mid(von, i - von), v) && lesbar;
-        return v;
+        return z.mid(von, i - von);
     };
     for (;;) {
         leer();
         if (i >= n)
             break;
-        Koordinate k;
-        lesbar = true;
-        k.laenge = zahl();
-        const bool komma = i < n && z[i] == ',';
-        if (komma) {
+        const QByteArray erstes = feld();
+        if (i < n && z[i] == ',') {
             ++i;
             leer();
-            k.breite = zahl();
+            const QByteArray zweites = feld();
+            Koordinate k;
+            k.lesbar = platform::endlicheZahl(erstes, k.laenge);
+            k.lesbar = platform::endlicheZahl(zweites, k.breite) && k.lesbar;
             if (i < n && z[i] == ',') {
                 ++i;
                 leer();
-                const bool lage = lesbar;
-                k.hoehe = zahl();
-                lesbar = lage; // an altitude does not make a position
+                k.hoehe = zahlVorn(feld());
             }
-            k.lesbar = lesbar;
             ergebnis.push_back(k);
         }
         // the rest of the token (a fourth value, a stray character)
@@ -113,7 +95,8 @@ std::vector<Koordinate> tupel(const QByteArray& z)
 }
 
 // "<gx:coord>lon lat [alt]</gx:coord>"; one without a longitude and a
-// latitude ("<gx:coord/>") is empty.
+// latitude ("<gx:coord/>") is empty, one whose longitude or latitude is no
+// finite decimal number ("nan nan 0") has no position.
 Koordinate gxKoordinate(const QByteArray& z)
 {
     const QByteArray s = z.simplified();
@@ -123,8 +106,8 @@ Koordinate gxKoordinate(const QByteArray& z)
         k.leer = true;
         return k;
     }
-    k.lesbar = koordinatenzahl(teile[0], k.laenge);
-    k.lesbar = koordinatenzahl(teile[1], k.breite) && k.lesbar;
+    k.lesbar = platform::endlicheZahl(teile[0], k.laenge);
+    k.lesbar = platform::endlicheZahl(teile[1], k.breite) && k.lesbar;
     k.hoehe = teile.size() > 2 ? zahlVorn(teile[2]) : 0;
     return k;
 }

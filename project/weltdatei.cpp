@@ -1,5 +1,6 @@
 #include "project/weltdatei.h"
 
+#include "platform/lagepruefung.h"
 #include "platform/ordner.h"
 #include "platform/zahlen.h"
 
@@ -56,19 +57,14 @@ bool zeileLesen(QFile& f, QByteArray& zeile)
 }
 
 // Trailing blanks and control characters removed, then the whole rest must be
-// one number.
+// one finite decimal number (platform/lagepruefung.h).
 bool zahlAusZeile(QByteArray zeile, double& out)
 {
     while (!zeile.isEmpty() && uchar(zeile.back()) <= ' ')
         zeile.chop(1);
     if (zeile.isEmpty())
         return false;
-    int code = 0;
-    const double v = platform::val(zeile, &code);
-    if (code != 0 || !std::isfinite(v))
-        return false;
-    out = v;
-    return true;
+    return platform::endlicheZahl(zeile, out);
 }
 
 } // namespace
@@ -122,9 +118,9 @@ int readworldfile(const QString& path, double& xsize, double& ysize, double& lon
             return 0;
     }
     // Pixel sizes of zero (a picture of no extent) or beyond any map (more
-    // than 10,000 km), a corner off the globe: the picture cannot be placed.
+    // than 10,000 km), a corner that cannot exist: the picture cannot be placed.
     auto groesse = [](double v) { return v != 0 && std::fabs(v) <= 1e7; };
-    if (!groesse(werte[0]) || !groesse(werte[3]) || std::fabs(werte[4]) > 360 || std::fabs(werte[5]) > 90)
+    if (!groesse(werte[0]) || !groesse(werte[3]) || !platform::lageMoeglich(werte[5], werte[4]))
         return 0;
     xsize = werte[0];
     ysize = werte[3];

@@ -14,9 +14,9 @@
 
 // 1 BMP, 2 JPEG, 3 PNG; 0 when the picture is missing, its extension has no
 // world file, no world file exists or can be opened, one of lines 1, 4, 5, 6
-// is missing or not a complete number ("." as decimal point), or the values
-// place the picture nowhere (a pixel size of 0 or beyond 1e7, a latitude
-// beyond ±90° or a longitude beyond ±360°). The out values are set only when
+// is missing or not a finite decimal number in full ("." as decimal point),
+// or the values place the picture nowhere (a pixel size of 0 or beyond 1e7,
+// a corner latitude beyond ±90° or longitude beyond ±180°). The out values are set only when
 // the result is not 0.
 int readworldfile(const QString& path, double& xsize, double& ysize, double& lon0, double& lat0);
 

@@ -453,8 +453,17 @@ TEST_F(AisTabelle, OwnShipReports)
     Schiff.NeuePosition = false;
     parseais(satz(klasseA(211999999, 0, 100, 54600000, 7200000).nutzlast(), "!AIVDO"));
     parseais(satz(klasseA(211999999, 0, 100, 32400000, 108600000).nutzlast(), "!AIVDO"));
+    // Beyond the globe in the south or the west: no fix either.
+    parseais(satz(klasseA(211999999, 0, 100, -54600000, 7200000).nutzlast(), "!AIVDO"));
+    parseais(satz(klasseA(211999999, 0, 100, 32400000, -108600000).nutzlast(), "!AIVDO"));
     EXPECT_FALSE(Schiff.NeuePosition);
     EXPECT_DOUBLE_EQ(Schiff.Hochwertsh, -10.0);
+    // A course beyond 360° (409.5°) is none: the fix is taken with course 0.
+    parseais(satz(klasseA(211999999, 0, 100, 32400000, 7200000, 4095).nutzlast(), "!AIVDO"));
+    EXPECT_TRUE(Schiff.NeuePosition);
+    EXPECT_DOUBLE_EQ(Schiff.SchiffKurs, 0.0);
+    Schiff.NeuePosition = false;
+    Schiff.Hochwertsh = -10.0;
 
     // SAR aircraft own report: whole knots; a type 5 own report: nothing.
     Nachricht sar(9, 211999999, 168);

@@ -171,6 +171,17 @@ TEST_F(PunkteFormTest, ReadingFollowsTheLineRules)
     EXPECT_FALSE(f->loadgpx(pfad("fehlt.gpx")));
     EXPECT_FALSE(f->loadgpx(ordner.path()));
     EXPECT_EQ(f->GeoposEdit->text(), editors::positionText(10, 20));
+
+    // A position that cannot exist is no position: the fields stay empty,
+    // never 0°/0°.
+    for (const char* lage : {"lat=\"NaN\" lon=\"nan\"", "lat=\"inf\" lon=\"-inf\"", "lat=\"54\" lon=\"0x1p3\"",
+                             "lat=\"95\" lon=\"200\""}) {
+        schreibe(pfad("e.gpx"), QByteArray("<gpx>\n<wpt ") + lage + ">\n<name>E</name>\n</wpt>\n</gpx>");
+        ASSERT_TRUE(f->loadgpx(pfad("e.gpx")));
+        EXPECT_EQ(f->NameEdit->text(), "E");
+        EXPECT_EQ(f->GeoposEdit->text(), "") << lage;
+        EXPECT_EQ(f->GeoposxLabel->text(), "") << lage;
+    }
 }
 
 TEST_F(PunkteFormTest, UnsavedChangesAreAskedAbout)

@@ -276,9 +276,21 @@ TEST_F(RouteeFormTest, RouteFilesAreWrittenExactlyAndReadBack)
         z << g.PunkteListBox->item(i)->text();
     EXPECT_EQ(z, QStringList({"**", p(1, 2), p(3, 4, "P"), "**"}));
     EXPECT_EQ(g.NameREdit->text(), "Zwei");
+    // Points whose position cannot exist are left out with their names.
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+    d.write("<gpx>\n<rte>\n<name>R</name>\n<rtept lat=\"NaN\" lon=\"nan\">\n<name>X</name>\n</rtept>\n"
+            "<rtept lat=\"1\" lon=\"0x1p3\">\n</rtept>\n<rtept lat=\"95\" lon=\"10\">\n</rtept>\n"
+            "<rtept lat=\"3\" lon=\"4\">\n<name>P</name>\n</rtept>\n</rte>\n</gpx>\n");
+    d.close();
+    ASSERT_TRUE(g.loadgpx(pfad("zwei.gpx")));
+    z.clear();
+    for (int i = 0; i < g.PunkteListBox->count(); ++i)
+        z << g.PunkteListBox->item(i)->text();
+    EXPECT_EQ(z, QStringList({"**", p(3, 4, "P"), "**"}));
+    EXPECT_EQ(g.NameREdit->text(), "R");
     // A file that cannot be opened leaves the list alone.
     EXPECT_FALSE(g.loadgpx(pfad("fehlt.gpx")));
-    EXPECT_EQ(g.PunkteListBox->count(), 4);
+    EXPECT_EQ(g.PunkteListBox->count(), 3);
 }
 
 TEST_F(RouteeFormTest, SavingAskingAndWriteFailures)

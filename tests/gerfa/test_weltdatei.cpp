@@ -87,7 +87,7 @@ TEST(GerfaWeltdatei, BadNumbersAreReportedAndChangeNothing)
     };
     const Fall faelle[] = {
         {"abc\n0\n0\n-1\n10\n50\n", 1},
-        {"0,001\n0\n0\n-1\n10\n50\n", 0}, // a decimal comma: "0" read, the rest ignored
+        {"0,001\n0\n0\n-1\n10\n50\n", 1}, // a decimal comma: no pixel size of 0
         {"1\n0\n0\n-1e999\n10\n50\n", 4},
         {"1\n0\n0\n-1\nnan\n50\n", 5},
         {"1\n0\n0\n-1\n10\n-\n", 6},

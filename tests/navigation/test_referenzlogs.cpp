@@ -191,8 +191,8 @@ TEST(Navlog, LineNumbersAndValuesOfEveryKind)
     EXPECT_TRUE(aus[1].startsWith("fix line=4 kind=RMC time=2011-06-01T10:10:12Z lat=-50.0166667 lon=-8.0166667 "
                                   "course="))
         << aus[1].constData();
-    // 2.4e29 as the double holds it, in full.
-    EXPECT_TRUE(aus[1].endsWith(" speed=240000000000000007587059728384.000")) << aus[1].constData();
+    // A speed of 2.4e29 kn and a course of 1e300° cannot be: both are left out.
+    EXPECT_TRUE(aus[1].endsWith(" course=0.00 speed=0.000")) << aus[1].constData();
     EXPECT_TRUE(aus[2].startsWith("fix line=5 kind=GGA time=2011-06-01T10:10:13Z lat=50.0333333 lon=8.0333333 course="))
         << aus[2].constData();
     EXPECT_TRUE(aus[3].isEmpty());

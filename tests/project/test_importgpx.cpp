@@ -192,6 +192,7 @@ TEST_F(GpxTest, PositionsThatCannotExistAreLeftOutAndCounted)
         {"-90.0000001", "10", false}, {"1e308", "10", false},   {"1e400", "10", false},
         {"54", "-1e400", false}, {"54", "180.0000001", false},  {nullptr, "10", false},
         {"54", nullptr, false},  {nullptr, nullptr, false},     {"90", "180", true},
+        {"", "10", false},       {"54", " ", false},            {"NaN", "nan", false},
         {"-90", "-180", true},   {"1e-400", "-179.9999999", true},
     };
     QStringList meldungen;
