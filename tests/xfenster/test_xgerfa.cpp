@@ -68,7 +68,9 @@ public:
             }
             if (getan || !bereit()) return;
             getan = true;
-            handlung();
+            // From an event of its own: this timer keeps running meanwhile,
+            // also when the action ends in a box of the dialog.
+            QTimer::singleShot(0, &takt_, handlung);
         });
         takt_.start();
     }
@@ -185,11 +187,6 @@ struct XEditor {
         if (!boxen) f->meldung = [this](const QString& t) { meldungen << t; };
         f->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
-        // Clicks go to places of the window once the window manager has
-        // framed it and it stands at its first place, 10, 10.
-        ASSERT_TRUE(xWarte([this] {
-            return f->geometry().top() > f->frameGeometry().top() && f->frameGeometry().topLeft() == QPoint(10, 10);
-        }));
     }
     void bild(const char* name, Qt::GlobalColor farbe)
     {
@@ -427,7 +424,10 @@ TEST(XGerfa, EveryDialogHandsTheWindowBackWithTheFocusInItsField)
         e.starte(true);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         TGerfaForm& f = *e.f;
-        xKlick(f.Lon1MaskEdit);
+        // Into the second field with the keyboard: the window manager may
+        // still be placing the window.
+        ASSERT_TRUE(zurueckIn(f, f.Lat1MaskEdit)) << "at the start";
+        xTasten({QStringLiteral("Tab")});
         ASSERT_TRUE(zurueckIn(f, f.Lon1MaskEdit)) << "before the dialog";
 
         fall.dialog(e);
@@ -444,30 +444,54 @@ TEST(XGerfa, EveryDialogHandsTheWindowBackWithTheFocusInItsField)
     }
 }
 
-// The second Ctrl+O offers the name of the picture opened last selected, so
-// that a path typed replaces it.
+// The next Ctrl+O offers the name of the picture opened last in the name
+// field, with the focus and selected, so that a path typed replaces it:
+// whichever way the dialog ended before.
 TEST(XGerfa, TheOpenDialogOffersTheLastPictureSelected)
 {
     REQUIRE_ECHTES_X();
-    XEditor e;
-    e.starte();
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    TGerfaForm& f = *e.f;
-    e.bild("zwei.png", Qt::darkYellow);
-    oeffneMitDoppelklick(f, QStringLiteral("chart.jpg"));
-    ASSERT_EQ(f.BildGroupBox->title(), QStringLiteral("chart.jpg"));
+    struct Fall {
+        const char* wie;
+        std::function<void(TGerfaForm&)> vorher;
+    };
+    const std::vector<Fall> faelle = {
+        {"after a typed name and Enter", [](TGerfaForm& f) { oeffneMitGetipptemNamen(f, QStringLiteral("chart.jpg")); }},
+        {"after a double click", [](TGerfaForm& f) { oeffneMitDoppelklick(f, QStringLiteral("chart.jpg")); }},
+        {"after Escape",
+         [](TGerfaForm& f) {
+             ImDialog d([&f] { return aktiv(f.OpenDialog); }, [] { xTasten({QStringLiteral("Escape")}); });
+             xTasten({QStringLiteral("ctrl+o")});
+             ASSERT_TRUE(xWarte([&] { return d.getan && !f.OpenDialog->isVisible(); }, 15000));
+         }},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.wie);
+        XEditor e;
+        e.starte();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        TGerfaForm& f = *e.f;
+        e.bild("zwei.png", Qt::darkYellow);
+        fall.vorher(f);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        // What the way before may have left on the screen goes first.
+        if (QApplication::activePopupWidget()) xTasten({QStringLiteral("Escape")});
 
-    QString markiert;
-    ImDialog d([&f] { return aktiv(f.OpenDialog); },
-               [&] {
-                   if (auto* name = f.OpenDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                       markiert = name->selectedText();
-                   tippeNamenUndEnter(e.dir.filePath("zwei.png"));
-               });
-    xTasten({QStringLiteral("ctrl+o")});
-    EXPECT_TRUE(xWarte([&] { return d.getan && !f.OpenDialog->isVisible(); }, 15000));
-    EXPECT_EQ(markiert, QStringLiteral("chart.jpg"));
-    EXPECT_EQ(f.BildGroupBox->title(), QStringLiteral("zwei.png"));
-    EXPECT_TRUE(xWarte([] { return !QApplication::activeModalWidget(); }, 15000));
-    f.close();
+        QString markiert = QStringLiteral("<kein Namensfeld>");
+        bool fokus = false;
+        ImDialog d([&f] { return aktiv(f.OpenDialog); },
+                   [&] {
+                       if (auto* name = f.OpenDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                           markiert = name->selectedText();
+                           fokus = name->hasFocus();
+                       }
+                       tippeNamenUndEnter(e.dir.filePath("zwei.png"));
+                   });
+        xTasten({QStringLiteral("ctrl+o")});
+        EXPECT_TRUE(xWarte([&] { return d.getan && !f.OpenDialog->isVisible(); }, 15000));
+        EXPECT_EQ(markiert, QStringLiteral("chart.jpg"));
+        EXPECT_TRUE(fokus);
+        EXPECT_EQ(f.BildGroupBox->title(), QStringLiteral("zwei.png"));
+        EXPECT_TRUE(xWarte([] { return !QApplication::activeModalWidget(); }, 15000));
+        f.close();
+    }
 }
