@@ -290,7 +290,8 @@ void tippeUndVerlasse(const std::function<void(TGerfaForm&, const QString&)>& oe
         xTippen(QString::fromLatin1(s.text));
         ASSERT_TRUE(s.feld->displayText().startsWith(QString::fromLatin1(s.text).rightJustified(3, ' ')))
             << s.feld->displayText().toStdString();
-        QTest::qWait(200);
+        // The click left the field before: its notice counts before this one.
+        e.erledigt();
         const int gesendet = e.pelagor.aktualisieren;
         const QByteArray alt = e.text(e.welt);
         s.verlassen();
