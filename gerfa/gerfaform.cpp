@@ -12,10 +12,13 @@
 #include "platform/infofenster.h"
 #include "platform/ordner.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCompleter>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -71,22 +74,31 @@ QString glyphe(const QString& name)
     return g.value(name);
 }
 
-// Reports every mouse press of the program; the receiver is the widget
-// pressed on.
-class Mausdruck : public QObject {
+// Watches the whole program: every mouse press (the receiver is the widget
+// pressed on) and every dialog that shows or hides, whatever opened it.
+class Programmwache : public QObject {
 public:
-    Mausdruck(QObject* eltern, std::function<void(QWidget*)> gedrueckt)
-        : QObject(eltern), gedrueckt_(std::move(gedrueckt))
-    {
-    }
+    std::function<void(QWidget*)> gedrueckt;
+    std::function<void(QDialog*)> dialogZeigt;
+    std::function<void(QDialog*)> dialogGeht;
+
+    explicit Programmwache(QObject* eltern) : QObject(eltern) { qApp->installEventFilter(this); }
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::MouseButtonPress && o->isWidgetType()) gedrueckt_(static_cast<QWidget*>(o));
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+            if (o->isWidgetType()) gedrueckt(static_cast<QWidget*>(o));
+            break;
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (auto* d = qobject_cast<QDialog*>(o); d && d->isWindow())
+                (e->type() == QEvent::Show ? dialogZeigt : dialogGeht)(d);
+            break;
+        default:
+            break;
+        }
         return false;
     }
-
-private:
-    std::function<void(QWidget*)> gedrueckt_;
 };
 
 } // namespace
@@ -116,12 +128,28 @@ TGerfaForm::TGerfaForm(QWidget* parent) : QMainWindow(parent)
     statusBar()->setObjectName("StatusBar");
 
     // A field is left by a click as well. Qt sends no focus-out to a field of
-    // a window that it does not count as active (as after the open dialog was
-    // ended by a typed name and Enter, with its completer list showing), so
-    // the window's clicks are watched themselves.
-    qApp->installEventFilter(new Mausdruck(this, [this](QWidget* w) {
+    // a window that it does not count as active, so the window's clicks are
+    // watched themselves.
+    auto* wache = new Programmwache(this);
+    wache->gedrueckt = [this](QWidget* w) {
         if (w->window() == this) pruefeVerlassen();
-    }));
+    };
+    // Every dialog (the open dialog, a message, the information dialog, and
+    // the boxes a dialog opens itself) hands the window back as it found it.
+    wache->dialogZeigt = [this](QDialog*) {
+        if (imDialog_) return;
+        imDialog_ = true;
+        vorDialog_ = focusWidget();
+    };
+    wache->dialogGeht = [this](QDialog* d) {
+        if (!imDialog_) return;
+        // The file dialog's completer list is a window of its own: left on
+        // the screen it would hold the mouse and keyboard and take the next
+        // click.
+        for (QCompleter* c : d->findChildren<QCompleter*>())
+            if (c->popup() && c->popup()->isVisible()) c->popup()->hide();
+        QTimer::singleShot(0, this, [this] { nachDialog(); });
+    };
 
     FormCreate();
 }
@@ -242,8 +270,8 @@ void TGerfaForm::baueDateiBox(QWidget* mitte)
         e->installEventFilter(this);
         connect(e, &QLineEdit::textChanged, this, [this] { kantenGueltig(); });
         connect(e, &QLineEdit::textEdited, this, [this, e] {
-            getippt_ = true;
-            getipptIn_ = e;
+            offen_ = true;
+            offenIn_ = e;
         });
         popup(l);
         popup(e);
@@ -381,17 +409,21 @@ void TGerfaForm::FormCloseQuery()
 
 void TGerfaForm::closeEvent(QCloseEvent* e)
 {
-    // A typed edge that has not been written yet goes into the world file.
-    if (getippt_) saveworldfile();
+    // An edge typed or pasted that has not been written yet goes into the
+    // world file.
+    schreibeOffenes();
     FormCloseQuery();
     e->accept();
 }
 
 void TGerfaForm::FileNewItemClick()
 {
+    // What was typed or pasted for the picture before is written to its own
+    // world file before the frame becomes a new one.
+    schreibeOffenes();
+    offen_ = false;
     // Back to the step of 0.1 minute; the change handler runs when it moves.
     DiffScrollBar->setValue(gerfa::kStartStufe);
-    getippt_ = false; // what was typed belonged to the picture before
     Weltdatei = QStringLiteral("Worldfile.bwp");
     setzeBoxText(DateiGroupBox, Weltdatei, Weltdatei);
     setzeBoxText(BildGroupBox, QStringLiteral("Worldfile.bmp"), QStringLiteral("Worldfile.bmp"));
@@ -428,6 +460,8 @@ void TGerfaForm::FileOpenItemClick()
         const QFileInfo fi(dialogDatei_);
         dialog->setDirectory(fi.absolutePath());
         dialog->selectFile(fi.fileName());
+        // The name offered is selected: a name or path typed replaces it.
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->selectAll();
     }
     if (dialog->exec() != QDialog::Accepted) return;
     const QStringList gewaehlt = dialog->selectedFiles();
@@ -451,10 +485,11 @@ bool TGerfaForm::oeffneBild(const QString& pfad)
     }
     const QSize echt = groesse.isValid() ? groesse : bild.size();
     if (!groesse.isValid()) bild = bild.scaled(Image->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // An edge typed or pasted for the picture before goes into that
+    // picture's world file; from here the frame is the new picture's.
+    schreibeOffenes();
+    offen_ = false;
     Image->setPixmap(QPixmap::fromImage(bild));
-    // The frame is the new picture's from here: an edge typed for the one
-    // before is not written into its world file at closing.
-    getippt_ = false;
     Bildbreite = echt.width();
     Bildhoehe = echt.height();
     dialogDatei_ = pfad;
@@ -526,7 +561,7 @@ void TGerfaForm::saveworldfile()
         statusBar()->showMessage(QStringLiteral("Weltdatei kann nicht geschrieben werden: %1").arg(Weltdatei), kStatusMs);
         return;
     }
-    getippt_ = false;
+    offen_ = false;
     sendaktualisieren(platform::INFO_AKTUALISIEREN);
 }
 
@@ -552,6 +587,10 @@ void TGerfaForm::fuegeEin(bool linksOben)
     const QString breite = s.mid(8, 12), laenge = s.mid(23, 12);
     (linksOben ? Lat1MaskEdit : Lat2MaskEdit)->setText(breite);
     (linksOben ? Lon1MaskEdit : Lon2MaskEdit)->setText(laenge);
+    // Written as a typed edge is: when the field with the focus is left, on
+    // Enter, at the next move, before another picture and at closing.
+    offen_ = true;
+    offenIn_ = istKantenfeld(focusWidget()) ? static_cast<QLineEdit*>(focusWidget()) : nullptr;
 }
 
 void TGerfaForm::PasteLOItemClick() { fuegeEin(true); }
@@ -566,12 +605,33 @@ bool TGerfaForm::istKantenfeld(const QObject* o) const
 
 void TGerfaForm::pruefeVerlassen()
 {
-    if (!getippt_) return;
+    if (!offen_) return;
     // Looked at once the key or click has been handled: by then the focus
     // has moved, and a focus-out that reached the field has written already.
     QTimer::singleShot(0, this, [this] {
-        if (getippt_ && getipptIn_ && focusWidget() != getipptIn_) Lat1MaskEditExit();
+        if (offen_ && offenIn_ && focusWidget() != offenIn_) Lat1MaskEditExit();
     });
+}
+
+void TGerfaForm::schreibeOffenes()
+{
+    if (offen_) saveworldfile();
+}
+
+void TGerfaForm::nachDialog()
+{
+    // A box the dialog opened itself, or one that follows it, still stands.
+    if (QApplication::activeModalWidget()) return;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QDialog*>(w) && w->isVisible()) return;
+    imDialog_ = false;
+    for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i) QApplication::activePopupWidget()->close();
+    if (!isVisible() || isMinimized()) return;
+    // The window manager gives the focus back to the window the dialog
+    // belonged to only when nothing held the keyboard as the dialog went.
+    raise();
+    activateWindow();
+    if (vorDialog_ && vorDialog_->window() == this) vorDialog_->setFocus(Qt::OtherFocusReason);
 }
 
 void TGerfaForm::HelpAboutItemClick()
@@ -616,7 +676,7 @@ bool TGerfaForm::eventFilter(QObject* o, QEvent* e)
         const int taste = static_cast<QKeyEvent*>(e)->key();
         if (taste == Qt::Key_Tab || taste == Qt::Key_Backtab)
             pruefeVerlassen();
-        else if ((taste == Qt::Key_Return || taste == Qt::Key_Enter) && getippt_)
+        else if ((taste == Qt::Key_Return || taste == Qt::Key_Enter) && offen_)
             Lat1MaskEditExit();
     }
     if (e->type() == QEvent::FocusOut && istKantenfeld(o)) {

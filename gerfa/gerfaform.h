@@ -111,15 +111,23 @@ private:
     void setzeBoxText(QGroupBox* box, const QString& text, const QString& hinweis);
     bool istKantenfeld(const QObject* o) const;
     // After a key or click that may have taken the focus from the field of a
-    // typed edge: writes it when the focus has gone, whether or not a
+    // pending edge: writes it when the focus has gone, whether or not a
     // focus-out reached the field.
     void pruefeVerlassen();
+    // An edge typed or pasted and not yet written goes into the world file
+    // of the picture it was given for.
+    void schreibeOffenes();
+    // Once the last dialog of the program has ended: no popup of it stays,
+    // the window is active again and the focus back where it was.
+    void nachDialog();
 
     QMap<QString, QToolButton*> knoepfe_;
     QString dialogDatei_; // the open dialog's current file name
     bool weltdateiGesperrt_ = false; // the picture's world file could not be read: never written
-    bool getippt_ = false; // an edge typed by the user and not yet written
-    QPointer<QLineEdit> getipptIn_; // the field of that edge
+    bool offen_ = false; // an edge typed or pasted by the user and not yet written
+    QPointer<QLineEdit> offenIn_; // the field whose leaving writes it (none when the focus was elsewhere)
+    bool imDialog_ = false; // a dialog of the program stands
+    QPointer<QWidget> vorDialog_; // the control that had the focus when it showed
 };
 
 extern TGerfaForm* GerfaForm;

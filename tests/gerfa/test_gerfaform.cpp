@@ -622,3 +622,89 @@ TEST(GerfaForm, EdgeTypedBeforeAPictureIsOpenedIsNotWrittenAtClosing)
     EXPECT_EQ(lies(dir.path() + "/chart.pgw"), welt);
     EXPECT_EQ(e.nachrichten(0), 0u);
 }
+
+// An edge typed or pasted and not yet written (its field not left) belongs
+// to the picture it was given for: File/Open and File/New write it into that
+// picture's world file before the picture changes, and a picture opened with
+// a world file of its own keeps that file as it was, at closing too.
+TEST(GerfaForm, PendingEdgeIsWrittenToItsOwnPictureBeforeThePictureChanges)
+{
+    enum class Wechsel { OeffnenMitWeltdatei, OeffnenOhneWeltdatei, Neu };
+    struct Fall {
+        const char* wie;
+        bool eingefuegt; // pasted with Ctrl+E, else typed into the top field
+        Wechsel wechsel;
+    };
+    const Fall faelle[] = {
+        {"typed, then File/Open of a picture with its world file", false, Wechsel::OeffnenMitWeltdatei},
+        {"typed, then File/Open of a picture without one", false, Wechsel::OeffnenOhneWeltdatei},
+        {"typed, then File/New", false, Wechsel::Neu},
+        {"pasted, then File/Open of a picture with its world file", true, Wechsel::OeffnenMitWeltdatei},
+        {"pasted, then File/Open of a picture without one", true, Wechsel::OeffnenOhneWeltdatei},
+        {"pasted, then File/New", true, Wechsel::Neu},
+    };
+    // More places than the editor writes: any rewrite shows.
+    const QByteArray zweiWelt = "0.0010000001\r\n0.0\r\n0.0\r\n-0.0010000001\r\n8.00000001\r\n44.50000001\r\n";
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.wie);
+        loescheEinstellungen();
+        QTemporaryDir dir;
+        const QString chartWelt = dir.path() + "/chart.pgw";
+        const QString zwei = bild(dir.path() + "/zwei.png", 600, 300);
+        const QString zweiWeltPfad = dir.path() + "/zwei.pgw";
+        if (fall.wechsel == Wechsel::OeffnenMitWeltdatei) schreibe(zweiWeltPfad, zweiWelt);
+        Editor e;
+        TGerfaForm& f = *e.form;
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(warteBis([&] { return QApplication::activeWindow() == &f; }));
+        ASSERT_TRUE(f.oeffneBild(bild(dir.path() + "/chart.png", 600, 300)));
+        ASSERT_EQ(e.nachrichten(1), 1u);
+
+        f.Lat1MaskEdit->setFocus();
+        if (fall.eingefuegt) {
+            QApplication::clipboard()->setText(QString::fromUtf8("Lat/Lon: 49°15.000'N /  09°25.000'E"));
+            f.PasteLOItemClick();
+        } else {
+            QTest::keyClick(f.Lat1MaskEdit, Qt::Key_Home);
+            QTest::keyClicks(f.Lat1MaskEdit, "49");
+        }
+        const double oben = fall.eingefuegt ? 49.25 : 49.0;
+        ASSERT_NEAR(parsekante(e.texte().oben), oben, 1e-9);
+        ASSERT_EQ(e.nachrichten(1), 1u); // not written yet
+
+        if (fall.wechsel == Wechsel::Neu) {
+            f.FileNewItemClick();
+        } else {
+            // File/Open with its dialog, the other picture chosen there.
+            QTimer::singleShot(0, [&] {
+                if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                    d->selectFile(zwei);
+                    static_cast<QDialog*>(d)->accept();
+                }
+            });
+            f.FileOpenItemClick();
+            ASSERT_EQ(f.BildGroupBox->title(), "zwei.png");
+        }
+        gerfa::WeltWerte w;
+        ASSERT_TRUE(gerfa::leseWeltdatei(chartWelt, w));
+        EXPECT_NEAR(w.F, oben, 1e-6);
+        if (fall.eingefuegt) {
+            EXPECT_NEAR(w.C, 9 + 25.0 / 60, 1e-6);
+        }
+        if (fall.wechsel == Wechsel::OeffnenMitWeltdatei) {
+            EXPECT_EQ(lies(zweiWeltPfad), zweiWelt);
+            EXPECT_NEAR(parsekante(e.texte().oben), 44.5, 1e-6); // the frame of its world file
+        }
+        if (fall.wechsel == Wechsel::OeffnenOhneWeltdatei) {
+            // Made from the frame shown, which the new picture takes over.
+            ASSERT_TRUE(gerfa::leseWeltdatei(zweiWeltPfad, w));
+            EXPECT_NEAR(w.F, oben, 1e-6);
+        }
+        const QByteArray chartDanach = lies(chartWelt), zweiDanach = lies(zweiWeltPfad);
+        f.close();
+        EXPECT_EQ(lies(chartWelt), chartDanach);
+        EXPECT_EQ(lies(zweiWeltPfad), zweiDanach);
+        EXPECT_TRUE(e.meldungen.isEmpty()) << e.meldungen.join('\n').toStdString();
+    }
+}
