@@ -7,9 +7,15 @@
 #include "app/anmeldung.h"
 #include "app/formulare.h"
 #include "app/hilfeform.h"
+#include "app/hqform.h"
 #include "app/pelagorform.h"
+#include "editors/punkteform.h"
+#include "editors/routeeform.h"
+#include "editors/zeitform.h"
 #include "mapview/dienste.h"
+#include "navigation/aisform.h"
 #include "navigation/kursform.h"
+#include "navigation/simulform.h"
 
 #include <QAction>
 #include <QApplication>
@@ -145,8 +151,9 @@ protected:
 
 } // namespace
 
-// Every menu entry that opens a dialog, and a dialog of the program's own
-// made without any call for its place (as one added later would be).
+// Every menu entry that opens a dialog, the dialogs of the other windows,
+// and a dialog of the program's own made without any call for its place (as
+// one added later would be).
 TEST_F(XDialoge, EveryMenuDialogStandsAboveTheCourseWindow)
 {
     static const char* const eintraege[] = {
@@ -162,6 +169,32 @@ TEST_F(XDialoge, EveryMenuDialogStandsAboveTheCourseWindow)
         const Befund b = pruefe([e] { befehl(e); });
         EXPECT_TRUE(b.offen) << e << ": no dialog opened";
         EXPECT_TRUE(b.darueber) << e << ": " << b.dialog.toStdString() << " lies under the course window";
+    }
+
+    // the dialogs of the other windows
+    struct Weiterer {
+        const char* name;
+        std::function<void()> oeffnen;
+    };
+    const Weiterer weitere[] = {
+        {"waypoint editor: open", [] { PunkteForm->PunkteOpenDialog(); }},
+        {"route editor: save", [] { RouteeForm->PunkteSaveDialog(QString()); }},
+        {"map export: file name", [] { HQForm->DNameBitBtnClick(); }},
+        {"navigation box: position file", [] { PelagorForm->navdateidialog(); }},
+        {"simulator: track file", [] { SimulForm->dateiwahl(SimulForm); }},
+        {"AIS window: colour", [] {
+             platform::TColor farbe = 0;
+             AisForm->farbwahl(farbe);
+         }},
+        {"video time", [] {
+             double zeit = 0;
+             ZeitForm->frage(0, zeit);
+         }},
+    };
+    for (const Weiterer& w : weitere) {
+        const Befund b = pruefe(w.oeffnen);
+        EXPECT_TRUE(b.offen) << w.name << ": no dialog opened";
+        EXPECT_TRUE(b.darueber) << w.name << ": " << b.dialog.toStdString() << " lies under the course window";
     }
 
     const Befund eigener = pruefe([] {
