@@ -183,6 +183,8 @@ std::unique_ptr<Formulare> erzeugeFormulare() { return erzeugeFormulare(QCoreApp
 
 std::unique_ptr<Formulare> erzeugeFormulare(const QStringList& argumente)
 {
+    // every dialog above the windows that stay on top, from the first on
+    platform::dialogeUeberAllenFenstern();
     std::unique_ptr<Formulare> f(new Formulare);
     f->erzeuge(PelagorForm, argumente);
     if (PelagorForm->andereInstanzGefunden()) return nullptr;

@@ -574,8 +574,6 @@ void TPelagorForm::erzeugeDialoge()
     dateidialog = [this](Dialogart art) {
         QFileDialog dlg(this);
         dlg.setOption(QFileDialog::DontUseNativeDialog);
-        // above the course window as the program's boxes are, not half under it
-        platform::ueberAllenFenstern(&dlg);
         dlg.setDirectory(DialogOrdner.isEmpty() ? platform::ordner().Projektordner : DialogOrdner);
         QStringList filter;
         static const char* titel[] = {"Projekt öffnen", "Sprache öffnen", "Speichern unter", "Dateien hinzufügen"};
@@ -748,10 +746,10 @@ void TPelagorForm::FileSaveAsItemClick()
     const QFileInfo fi(pfad);
     switch (w.filter) {
     case 1:
-        Einst.Projekt = fi.absoluteFilePath();
-        platform::ordner().Projektordner = platform::mitSchraegstrich(fi.absolutePath());
-        if (ProjektForm)
-            ProjektForm->saveproj();
+        if (!ProjektForm || !ProjektForm->saveprojUnter(fi.absoluteFilePath())) {
+            meldung(u8("Die Datei %1 kann nicht geschrieben werden.").arg(QDir::toNativeSeparators(pfad)));
+            break;
+        }
         if (KartenForm)
             KartenForm->setWindowTitle(fi.fileName());
         break;

@@ -127,19 +127,20 @@ void TGpxEditorForm::setsave(bool geaendert)
     SaveBitBtn->setEnabled(geaendert && !GeoposEdit->text().isEmpty());
 }
 
-void TGpxEditorForm::speichern()
+bool TGpxEditorForm::speichern()
 {
     if (!SaveBitBtn->isEnabled())
-        return;
+        return false;
     if (!savegpx(dateiname())) {
         // Nothing was written: say so and keep the changes marked as unsaved.
         if (Meldung)
             Meldung(QString::fromUtf8("Die Datei kann nicht geschrieben werden:\n") + dateiname());
-        return;
+        return false;
     }
     editors::insProjekt(projektzeile());
     dateiGewechselt();
     setsave(false);
+    return true;
 }
 
 bool TGpxEditorForm::abfrage()
@@ -176,8 +177,11 @@ void TGpxEditorForm::SaveBitBtnClick()
     const QString datei = PunkteSaveDialog ? PunkteSaveDialog(dateiname()) : QString();
     if (datei.isEmpty())
         return;
+    // the editor keeps its file unless the new one was written
+    const QString vorher = dateiname();
     dateiname() = datei;
-    speichern();
+    if (!speichern())
+        dateiname() = vorher;
 }
 
 void TGpxEditorForm::DelBitBtnClick()

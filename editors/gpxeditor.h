@@ -85,7 +85,7 @@ protected:
     // After a file was loaded or saved (the route editor forgets its undo step).
     virtual void dateiGewechselt() {}
     // Saves when there are changes: file written, project updated.
-    void speichern();
+    bool speichern(); // false when nothing was written
 
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;

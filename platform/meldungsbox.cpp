@@ -33,6 +33,8 @@ public:
         return *h;
     }
 
+    void alleDialoge() { alleDialoge_ = true; }
+
     void aufnehmen(QWidget* box, QWidget* eigner)
     {
         if (eigner)
@@ -51,6 +53,8 @@ protected:
     {
         switch (e->type()) {
         case QEvent::Show:
+            if (auto* w = qobject_cast<QWidget*>(o); w && alleDialoge_ && istNeuerDialog(w))
+                uebernehmen(w);
             if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow() && istBox(w)) {
                 zuletzt(w);
                 // Stacked with the window it belongs to when that one stays
@@ -107,6 +111,31 @@ private:
         takt_.setSingleShot(true);
         takt_.setInterval(0);
         connect(&takt_, &QTimer::timeout, this, [this] { heben(); });
+    }
+
+    // A dialog that the program opens and waits for (Qt's colour, print,
+    // page and file dialogs, a progress dialog, one of its own) and that is
+    // no box yet.
+    bool istNeuerDialog(const QWidget* w) const
+    {
+        if (!w->isWindow() || !w->isModal() || istBox(w))
+            return false;
+        const Qt::WindowType art = w->windowType();
+        return art == Qt::Dialog || art == Qt::Window || art == Qt::Sheet;
+    }
+
+    // Gives a dialog the place of a box as it shows. Its window exists but
+    // is not on the screen yet; the platform makes the window anew with the
+    // flag as it maps it (so the widget's own window id is the old one:
+    // ask windowHandle() for the window on the screen).
+    void uebernehmen(QWidget* w)
+    {
+        aufnehmen(w, nullptr);
+        if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return;
+        w->overrideWindowFlags(w->windowFlags() | Qt::WindowStaysOnTopHint);
+        if (QWindow* fenster = w->windowHandle())
+            fenster->setFlags(w->windowFlags());
     }
 
     bool istBox(const QWidget* w) const
@@ -181,6 +210,7 @@ private:
     static constexpr qint64 kNeuGrenze = 3000;
 
     QList<QPointer<QWidget>> boxen_;
+    bool alleDialoge_ = false;
     QHash<const QWidget*, QPointer<QWidget>> eigner_;
     QHash<const QWidget*, QElapsedTimer> neu_; // windows shown while a box stands
     bool zurueckgeben_ = false;
@@ -197,6 +227,15 @@ void ueberAllenFenstern(QWidget* box, QWidget* eigner)
         box->setWindowFlag(Qt::WindowStaysOnTopHint);
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         Hueter::selbst().aufnehmen(box, eigner);
+}
+
+void dialogeUeberAllenFenstern()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    // a dialog of the platform's own would be no window of the program
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    Hueter::selbst().alleDialoge();
 }
 
 void zeigeGemalt(QWidget* box)

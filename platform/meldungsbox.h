@@ -22,6 +22,12 @@ namespace platform {
 // names the one that asks each time).
 void ueberAllenFenstern(QWidget* box, QWidget* eigner = nullptr);
 
+// Every dialog that the program opens and waits for (a colour, print, page
+// or file dialog, a progress dialog, a dialog of its own) stands above all
+// windows as a box does, from its first showing on, without a call of its
+// own. Installed once at start.
+void dialogeUeberAllenFenstern();
+
 // Shows a box that does not wait for an answer and returns once the window
 // manager has put it on the screen and it is drawn (at most about two
 // seconds), so that work which follows at once leaves no empty box. Input

@@ -771,30 +771,35 @@ void TProjektForm::saveproj()
     saveprojJetzt();
 }
 
+QByteArray TProjektForm::projekttext(const QString& pfad) const
+{
+    const QFileInfo fi(pfad);
+    auto b = [](bool v) { return QByteArray(v ? "TRUE" : "FALSE"); };
+    QByteArray out;
+    auto zeile = [&out](const QByteArray& z) { out += z + "\r\n"; };
+    zeile("Ordner=" + platform::mitSchraegstrich(fi.absolutePath()).toUtf8());
+    zeile("Projekt=" + fi.fileName().toUtf8());
+    for (int i = 0; i < ListBox->count(); ++i)
+        zeile(ListBox->item(i)->text().toUtf8());
+    zeile("Hochwert=" + project::realText(Karte.Hochwert));
+    zeile("Rechtswert=" + project::realText(Karte.Rechtswert));
+    zeile("Masstab=" + QByteArray::number(Karte.Masstab));
+    zeile("Linienweite=" + QByteArray::number(Einst.Linienweite));
+    zeile("GrSymbole=" + b(Einst.GrSymbole));
+    zeile("Grad=" + b(Einst.Grad));
+    zeile("ClGrad=" + QByteArray::number(Farben.ClGrad));
+    zeile("ClRoute=" + QByteArray::number(Farben.ClRoute));
+    zeile("ClTrack=" + QByteArray::number(Farben.ClTrack));
+    zeile("Hafenwasser=" + b(Einst.Hafenwassertiefe));
+    zeile("Transparent=" + b(Einst.Transparent));
+    return out;
+}
+
 void TProjektForm::saveprojJetzt()
 {
     UpdateTimer->stop();
     if (!Einst.Projekt.isEmpty()) {
-        const QFileInfo fi(Einst.Projekt);
-        auto b = [](bool v) { return QByteArray(v ? "TRUE" : "FALSE"); };
-        QByteArray out;
-        auto zeile = [&out](const QByteArray& z) { out += z + "\r\n"; };
-        zeile("Ordner=" + platform::mitSchraegstrich(fi.absolutePath()).toUtf8());
-        zeile("Projekt=" + fi.fileName().toUtf8());
-        for (int i = 0; i < ListBox->count(); ++i)
-            zeile(ListBox->item(i)->text().toUtf8());
-        zeile("Hochwert=" + project::realText(Karte.Hochwert));
-        zeile("Rechtswert=" + project::realText(Karte.Rechtswert));
-        zeile("Masstab=" + QByteArray::number(Karte.Masstab));
-        zeile("Linienweite=" + QByteArray::number(Einst.Linienweite));
-        zeile("GrSymbole=" + b(Einst.GrSymbole));
-        zeile("Grad=" + b(Einst.Grad));
-        zeile("ClGrad=" + QByteArray::number(Farben.ClGrad));
-        zeile("ClRoute=" + QByteArray::number(Farben.ClRoute));
-        zeile("ClTrack=" + QByteArray::number(Farben.ClTrack));
-        zeile("Hafenwasser=" + b(Einst.Hafenwassertiefe));
-        zeile("Transparent=" + b(Einst.Transparent));
-        if (platform::schreibeSicher(Einst.Projekt, out)) {
+        if (platform::schreibeSicher(Einst.Projekt, projekttext(Einst.Projekt))) {
             karteEinrichten();
             Dienste.filterload(QString());
         } else {
@@ -803,6 +808,20 @@ void TProjektForm::saveprojJetzt()
         }
     }
     timerNeu();
+}
+
+bool TProjektForm::saveprojUnter(const QString& pfad)
+{
+    // The project takes the new name only once its file is there: a name
+    // that could not be written would fail every later save and stay in the
+    // settings for the next start.
+    if (pfad.isEmpty() || !platform::schreibeSicher(pfad, projekttext(pfad)))
+        return false;
+    const QFileInfo fi(pfad);
+    Einst.Projekt = fi.absoluteFilePath();
+    platform::ordner().Projektordner = platform::mitSchraegstrich(fi.absolutePath());
+    saveproj();
+    return true;
 }
 
 void TProjektForm::datdel()

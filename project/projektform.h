@@ -54,6 +54,9 @@ public:
     void loaddefault();
     // Writes the project file.
     void saveproj();
+    // Writes the project to `pfad` and makes that its file and folder; false
+    // (name and folder as they were) when the file could not be written.
+    bool saveprojUnter(const QString& pfad);
     // Deletes the imported working files (not Bildrahmen1.dat), clears the list.
     void datdel();
     // Deletes every file of the data folder, clears the list.
@@ -114,6 +117,7 @@ private:
     void loaddatenJetzt();
     void loadlisteJetzt();
     void saveprojJetzt();
+    QByteArray projekttext(const QString& pfad) const;
     void aktualisierenJetzt();
     void setzeKartenwert(const QString& zeile);
     // The map window sets its layers up for the project again; redraws.

@@ -8,7 +8,7 @@ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev
 qt6-serialport-dev qt6-multimedia-dev libgl-dev
 libjpeg62-turbo-dev zlib1g-dev fonts-liberation2
 googletest libgtest-dev libgmock-dev libbenchmark-dev osmium-tool
-xvfb xauth xdotool xclip x11-utils imagemagick socat poppler-utils gdal-bin
+xvfb xauth xdotool xclip x11-utils libxcb1-dev imagemagick socat poppler-utils gdal-bin
 geographiclib-tools libxml2-utils
 openbox qt6-translations-l10n
 libimage-exiftool-perl ffmpeg gstreamer1.0-plugins-base gstreamer1.0-plugins-good

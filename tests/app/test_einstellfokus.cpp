@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -43,6 +44,21 @@ QString name(const QWidget* w)
 {
     return w ? w->objectName() + " (" + w->metaObject()->className() + ")" : QStringLiteral("none");
 }
+
+// How often each of the given buttons was pressed: a button that hides or
+// disables itself at the first press shows no second one otherwise.
+class Druecke : public QObject {
+public:
+    explicit Druecke(std::initializer_list<QPushButton*> knoepfe)
+    {
+        for (QPushButton* k : knoepfe)
+            connect(k, &QPushButton::clicked, this, [this, k] { ++zahl_[k]; });
+    }
+    int zahl(QPushButton* k) const { return zahl_.value(k); }
+
+private:
+    QHash<QPushButton*, int> zahl_;
+};
 
 // The program's windows, the main window shown and active, the mouse on the
 // map.
@@ -273,6 +289,8 @@ TEST_F(Einstellfokus, EnterPressesTheFocusedButton)
     // "&OK", which closes the box; opened again, "&Abbr." has the focus.
     const auto com = Einst.Com;
     Einst.Com = 0;
+    Druecke druecke{PelagorForm->NavUebernButton, PelagorForm->NavOKButton, PelagorForm->NavAbbrButton,
+                    PelagorForm->SchiffOKButton, PelagorForm->WetterAbbrButton};
     befehl("EditNavItem");
     ASSERT_TRUE(PelagorForm->NavGroupBox->isVisible());
     auto* aus = PelagorForm->ComRadioGroup->findChildren<QRadioButton*>().value(0);
@@ -283,13 +301,16 @@ TEST_F(Einstellfokus, EnterPressesTheFocusedButton)
     PelagorForm->NavUebernButton->setFocus();
     taste(Qt::Key_Return);
     EXPECT_FALSE(PelagorForm->NavUebernButton->isEnabled()); // taken over
+    EXPECT_EQ(druecke.zahl(PelagorForm->NavUebernButton), 1);
     EXPECT_EQ(QApplication::focusWidget(), PelagorForm->NavOKButton);
     taste(Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_FALSE(PelagorForm->NavGroupBox->isVisible());
+    EXPECT_EQ(druecke.zahl(PelagorForm->NavOKButton), 1);
     befehl("EditNavItem");
     ASSERT_EQ(QApplication::focusWidget(), PelagorForm->NavAbbrButton);
     taste(Qt::Key_Return);
     EXPECT_FALSE(PelagorForm->NavGroupBox->isVisible());
+    EXPECT_EQ(druecke.zahl(PelagorForm->NavAbbrButton), 1);
     Einst.Com = com;
 
     // The ship box: Enter in its last field leads to "&OK", Enter there takes
@@ -303,6 +324,7 @@ TEST_F(Einstellfokus, EnterPressesTheFocusedButton)
     ASSERT_EQ(QApplication::focusWidget(), PelagorForm->SchiffOKButton);
     taste(Qt::Key_Return);
     EXPECT_FALSE(PelagorForm->SchiffGroupBox->isVisible());
+    EXPECT_EQ(druecke.zahl(PelagorForm->SchiffOKButton), 1);
     EXPECT_EQ(Einst.Vorausmin, 25);
     Einst.Vorausmin = 1;
 
@@ -315,6 +337,7 @@ TEST_F(Einstellfokus, EnterPressesTheFocusedButton)
         << name(QApplication::focusWidget()).toStdString();
     taste(Qt::Key_Return);
     EXPECT_FALSE(PelagorForm->WetterGroupBox->isVisible());
+    EXPECT_EQ(druecke.zahl(PelagorForm->WetterAbbrButton), 1);
 
     // A tool window: the centre window's "OK" centres the map on the typed
     // position, its "Abbr." closes it; Enter held down presses once.
@@ -325,14 +348,17 @@ TEST_F(Einstellfokus, EnterPressesTheFocusedButton)
     ZentrForm->PosEdit->setFocus();
     ZentrForm->PosEdit->setText(QStringLiteral("54 30 N 10 45 E"));
     ZentrForm->OkBitBtn->setFocus();
+    Druecke zentrDruecke{ZentrForm->OkBitBtn, ZentrForm->AbbrBitBtn};
     Karte.Hochwert = 0;
     QTest::keyClick(ZentrForm->windowHandle(), Qt::Key_Return);
     testutil::ereignisrunden();
     EXPECT_DOUBLE_EQ(Karte.Hochwert, 54.5);
+    EXPECT_EQ(zentrDruecke.zahl(ZentrForm->OkBitBtn), 1);
     ZentrForm->AbbrBitBtn->setFocus();
     QTest::keyClick(ZentrForm->windowHandle(), Qt::Key_Return);
     testutil::ereignisrunden();
     EXPECT_FALSE(ZentrForm->isVisible());
+    EXPECT_EQ(zentrDruecke.zahl(ZentrForm->AbbrBitBtn), 1);
 }
 
 // The weather box opened by its key has the time difference selected: what

@@ -38,6 +38,15 @@ void xKlick(const QWidget* w); // its centre
 // The X server's window with the input focus (0 when none).
 WId xFokusfenster();
 
+// Returns once the window manager has handled every request and input sent
+// before the call (the clicks and keys of xdotool, the program's own
+// requests), the program every event that came of it, and the window
+// manager what the program asked for in answer (a window raised again).
+// What a test reads after it is the state that this input led to, however
+// slow the machine; no fixed wait stands in for it. False when the window
+// manager or the program did not answer within testutil::kProzessGrenze.
+bool xAbgleich();
+
 // Runs the event loop until the condition holds or `ms` have gone.
 bool xWarte(const std::function<bool()>& bedingung, int ms = 5000);
 

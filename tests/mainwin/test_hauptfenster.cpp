@@ -17,6 +17,8 @@
 #include "project/filter.h"
 #include "project/projektform.h"
 #include "editors/messform.h"
+#include "editors/punkteform.h"
+#include "editors/routeeform.h"
 #include "mapview/ansicht.h"
 #include "weather/tidekalform.h"
 #include "tests/common/ereignisse.h"
@@ -44,6 +46,7 @@
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <QMenu>
@@ -518,6 +521,92 @@ TEST(Hauptfenster, SaveNameFollowsTheFilter)
     w->FileSaveAsItemClick();
     EXPECT_EQ(gefragt, 1);
     EXPECT_EQ(meldungen.size(), 1); // declined: nothing written, nothing reported
+}
+
+// "Speichern unter" of the project and the editors' "Speichern" under a new
+// name: the project, the waypoint and the route keep the file they had
+// unless the new one was written (a folder that cannot be written), and
+// take the new one when it was.
+TEST(Hauptfenster, SaveAsKeepsTheNameUnlessTheFileWasWritten)
+{
+    TPelagorForm* w = fenster();
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString ordner = tmp.path() + "/";
+    // a file where the folder should be: no write succeeds there, for root too
+    QFile keinOrdner(ordner + "Datei");
+    ASSERT_TRUE(keinOrdner.open(QIODevice::WriteOnly));
+    keinOrdner.close();
+    const QString schlecht = ordner + "Datei/Neu";
+    const QString gut = ordner + "Neu";
+
+    platform::Ordner& o = platform::ordner();
+    const QString altProjekt = Einst.Projekt, altOrdner = o.Projektordner, altBenutzer = o.Benutzerordner;
+    const QString altPunkte = Einst.Editpunkte, altRoute = Einst.Editroute;
+    o.Benutzerordner = ordner;
+    QStringList meldungen;
+    w->meldung = [&](const QString& t) { meldungen << t; };
+    QString gewaehlt;
+    w->dateidialog = [&](TPelagorForm::Dialogart) { return TPelagorForm::Dateiwahl{gewaehlt, 1}; };
+
+    TPunkteForm punkte;
+    TRouteeForm route;
+    struct Editor {
+        const char* name;
+        TGpxEditorForm* form;
+        QString& datei;
+        std::function<void()> neu;
+    };
+    const Editor editoren[] = {{"waypoint", &punkte, Einst.Editpunkte, [&] { punkte.punkteneu(); }},
+                               {"route", &route, Einst.Editroute, [&] { route.routeneu(); }}};
+    for (const Editor& e : editoren) {
+        e.form->Meldung = [&](const QString& t) { meldungen << t; };
+        e.form->PunkteSaveDialog = [&](const QString&) { return gewaehlt + ".gpx"; };
+    }
+
+    struct Fall {
+        const char* wohin;
+        const QString& pfad;
+        bool geschrieben;
+    } faelle[] = {{"folder that cannot be written", schlecht, false}, {"writable folder", gut, true}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.wohin);
+        gewaehlt = f.pfad;
+
+        // the project
+        Einst.Projekt = ordner + "Alt.txt";
+        o.Projektordner = ordner;
+        meldungen.clear();
+        w->FileSaveAsItemClick();
+        EXPECT_EQ(Einst.Projekt.toStdString(), (f.geschrieben ? gut + ".txt" : ordner + "Alt.txt").toStdString());
+        EXPECT_EQ(o.Projektordner.toStdString(), ordner.toStdString());
+        EXPECT_EQ(QFile::exists(f.pfad + ".txt"), f.geschrieben);
+        EXPECT_EQ(meldungen.size(), f.geschrieben ? 0 : 1);
+
+        // the editors
+        for (const Editor& e : editoren) {
+            SCOPED_TRACE(e.name);
+            e.neu();
+            const QString vorher = e.datei;
+            e.form->GeoposEdit->setText(QStringLiteral("54 07.407 N 010 30.000 E"));
+            e.form->setsave(true);
+            ASSERT_TRUE(e.form->SaveBitBtn->isEnabled());
+            meldungen.clear();
+            e.form->SaveBitBtn->click();
+            EXPECT_EQ(e.datei.toStdString(), (f.geschrieben ? f.pfad + ".gpx" : vorher).toStdString());
+            EXPECT_EQ(QFile::exists(f.pfad + ".gpx"), f.geschrieben);
+            EXPECT_EQ(meldungen.size(), f.geschrieben ? 0 : 1);
+            EXPECT_EQ(e.form->SaveBitBtn->isEnabled(), !f.geschrieben); // unsaved changes stay marked
+            e.form->setsave(false);
+            QFile::remove(f.pfad + ".gpx");
+        }
+    }
+    Einst.Projekt = altProjekt;
+    o.Projektordner = altOrdner;
+    o.Benutzerordner = altBenutzer;
+    Einst.Editpunkte = altPunkte;
+    Einst.Editroute = altRoute;
+    w->meldung = [](const QString&) {};
 }
 
 // "&Neu" replaces the user's project file and all imported data: it asks first.

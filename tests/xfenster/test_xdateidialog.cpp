@@ -6,6 +6,7 @@
 
 #include "app/anmeldung.h"
 #include "app/pelagorform.h"
+#include "platform/meldungsbox.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -67,6 +68,8 @@ struct Hauptfenster {
     Hauptfenster()
     {
         app::subsystemeAnmelden();
+        // as at the program's start, before any window
+        platform::dialogeUeberAllenFenstern();
         form = new TPelagorForm(QStringList{"Pelagor", "/test"});
         PelagorForm = form;
         form->setGeometry(40, 40, 1000, 700);

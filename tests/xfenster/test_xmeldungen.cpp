@@ -132,8 +132,7 @@ TEST(XMeldungen, MainWindowQuestionStandsAboveTheCourseWindow)
         QTest::qWaitForWindowExposed(&simul);
         obenNachSimulator = xWarte([&] { return ueberAllen(box, {haupt, &kurs, &simul}); });
         testutil::xKlick(haupt, {20, haupt->height() - 20});
-        QTest::qWait(300);
-        obenNachKlick = ueberAllen(box, {haupt, &kurs, &simul});
+        obenNachKlick = testutil::xAbgleich() && ueberAllen(box, {haupt, &kurs, &simul});
         box->activateWindow();
         xWarte([&] { return QApplication::activeWindow() == box; }, 2000);
         testutil::xTasten({QStringLiteral("Escape")});
@@ -166,7 +165,7 @@ TEST(XMeldungen, NoticeStaysAboveACourseWindowShownLater)
     zeige(&kurs);
     EXPECT_TRUE(xWarte([&] { return liegtUeber(box, &kurs); }));
     testutil::xKlick(&haupt, {20, 20});
-    QTest::qWait(300);
+    ASSERT_TRUE(testutil::xAbgleich());
     EXPECT_TRUE(ueberAllen(box, {&haupt, &kurs}));
     delete box;
 }
@@ -222,11 +221,12 @@ TEST(XMeldungen, EditorQuestionStaysAboveTheEditorWhenClicked)
     sobaldOffen([&]() -> QWidget* { return achtung.isVisible() ? &achtung : nullptr; }, [&](QWidget* box) {
         oben = xWarte([&] { return ueberAllen(box, {&haupt, &editor}); });
         testutil::xKlick(&editor, {20, editor.height() - 20});
-        QTest::qWait(300);
+        const bool abgleich = testutil::xAbgleich();
+        const bool obenNachErstemKlick = ueberAllen(box, {&haupt, &editor});
         testutil::xKlick(&editor, {editor.width() / 2, 5});
-        // the window manager raises a clicked window a moment later
-        QTest::qWait(1000);
-        obenNachKlick = ueberAllen(box, {&haupt, &editor});
+        // the window manager raises a clicked window as it handles the click
+        obenNachKlick = abgleich && obenNachErstemKlick && testutil::xAbgleich() &&
+                        ueberAllen(box, {&haupt, &editor});
         box->activateWindow();
         xWarte([&] { return QApplication::activeWindow() == box; }, 2000);
         // openbox closes the active window on Alt+F4 (its close button)

@@ -73,9 +73,9 @@ protected:
     {
         const QPoint g = KartenForm->KartenImage->mapToGlobal(freierKartenpunkt());
         testutil::xdotool({"mousemove", "5", "5"});
-        QTest::qWait(50);
+        testutil::xAbgleich(); // the program saw the mouse leave
         testutil::xdotool({"mousemove", QString::number(g.x()), QString::number(g.y())});
-        QTest::qWait(100);
+        testutil::xAbgleich();
     }
 
     std::unique_ptr<app::Formulare> formulare_;
@@ -92,7 +92,7 @@ TEST_F(XTasten, EscapeOnTheMapHandsTheKeyboardToTheWaypointEditor)
     testutil::xTasten({"ctrl+g"});
     ASSERT_TRUE(testutil::xWarte([] { return PunkteForm->isVisible(); }));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(PunkteForm));
-    QTest::qWait(200);
+    ASSERT_TRUE(testutil::xAbgleich()); // the window manager is done with the editor
     testutil::xKlick(KartenForm->KartenImage, freierKartenpunkt());
     ASSERT_TRUE(testutil::xWarte([] { return PelagorForm->isActiveWindow(); }));
     ASSERT_TRUE(testutil::xWarte([] { return !PunkteForm->GeoposEdit->text().isEmpty(); }));
@@ -125,7 +125,9 @@ TEST_F(XTasten, CourseWindowShownByTheProgramLeavesTheKeyboardOnTheMap)
     ASSERT_TRUE(KursForm->isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(KursForm));
     ASSERT_TRUE(testutil::xWarte([] { return testutil::liegtUeber(KursForm, PelagorForm); }));
-    QTest::qWait(300); // whatever the window manager does with a new window
+    // whatever the window manager does with a new window is done, and the
+    // program has had the events that came of it
+    ASSERT_TRUE(testutil::xAbgleich());
     EXPECT_TRUE(PelagorForm->isActiveWindow()) << name(QApplication::activeWindow()).toStdString();
     EXPECT_EQ(testutil::xFokusfenster(), PelagorForm->winId());
 
