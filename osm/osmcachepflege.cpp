@@ -43,11 +43,17 @@ std::vector<Quelle> leseQuellen(const QString& ordner)
     return v;
 }
 
-bool schreibeQuellen(const QString& ordner, const std::vector<Quelle>& v)
+QByteArray quellenText(const std::vector<Quelle>& v)
 {
     QByteArray b;
     for (const Quelle& q : v)
         b += q.cachename + '\t' + QFile::encodeName(q.pfad) + '\n';
+    return b;
+}
+
+bool schreibeQuellen(const QString& ordner, const std::vector<Quelle>& v)
+{
+    const QByteArray b = quellenText(v);
     if (b.isEmpty())
         return !QFile::exists(ordner + OsmQuellenDatei) || QFile::remove(ordner + OsmQuellenDatei);
     return platform::schreibeSicher(ordner + OsmQuellenDatei, b);
@@ -347,12 +353,12 @@ void osmVorherVerwerfen(const QString& ordner)
         QDir(vorher).removeRecursively();
 }
 
-bool osmQuelleEintragen(const QString& ordner, const QByteArray& cachename, const QString& pfad)
+QByteArray osmQuellenMit(const QString& ordner, const QByteArray& cachename, const QString& pfad)
 {
     std::vector<Quelle> quellen = leseQuellen(ordner);
     std::erase_if(quellen, [&](const Quelle& q) { return q.cachename == cachename || !hatPunkte(ordner, q.cachename); });
     quellen.push_back({cachename, absolut(pfad)});
-    return schreibeQuellen(ordner, quellen);
+    return quellenText(quellen);
 }
 
 } // namespace osm

@@ -28,10 +28,10 @@ inline const char* OsmUmbauDatei = "Osmumbau.osx";
 // was cut off).
 QString osmAlteFassungEntfernen(const QString& ordner, const QString& pfad);
 
-// Notes the set `cachename` of the source `pfad` in the sources file (after
-// a successful conversion; lines of sets whose points file is gone are
-// dropped). False when the sources file cannot be written.
-bool osmQuelleEintragen(const QString& ordner, const QByteArray& cachename, const QString& pfad);
+// The sources file with the set `cachename` of the source `pfad` noted (for
+// a conversion that puts it in place with its set; lines of sets whose
+// points file is gone are dropped).
+QByteArray osmQuellenMit(const QString& ordner, const QByteArray& cachename, const QString& pfad);
 
 // Clears a cache whose renumbering was cut off (see OsmUmbauDatei).
 void osmUmbauAufraeumen(const QString& ordner);

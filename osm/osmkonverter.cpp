@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -326,16 +325,15 @@ private:
             if (stroeme_[std::size_t(i)]->size() >= kap_.stromBlock)
                 geo_->auslagern(i, *stroeme_[std::size_t(i)]);
     }
-    // Writes the streams [von, bis) one after another into the file `pfad`.
-    void schreibeStroeme(const QString& pfad, int von, int bis)
+    // Writes the streams [von, bis) one after another into the new file of
+    // the set for the place `pfad`.
+    void schreibeStroeme(platform::Dateisatz& satz, const QString& pfad, int von, int bis)
     {
-        QSaveFile f(pfad);
-        if (!f.open(QIODevice::WriteOnly))
+        QFileDevice* f = satz.neu(pfad);
+        if (!f)
             throw OsmDateiFehler(nichtGeschrieben(pfad));
         for (int i = von; i < bis; ++i)
-            geo_->schreibeStrom(i, *stroeme_[std::size_t(i)], f);
-        if (!platform::festschreiben(f))
-            throw OsmDateiFehler(nichtGeschrieben(pfad));
+            geo_->schreibeStrom(i, *stroeme_[std::size_t(i)], *f);
     }
 
     QString datei(const char* name) const { return ordner_ + QString::fromLatin1(name); }
@@ -397,26 +395,34 @@ private:
         QFile::remove(datei(OsmLaufDatei));
     }
 
-    // Rewrites the catalogue without records of sources that have no points
-    // file and without records named `ersetzt`, then with `neu` appended.
-    void katalogBereinigen(const QByteArray& ersetzt, const QByteArray& neu = {})
+    // The catalogue without records of sources that have no points file and
+    // without records named `ersetzt`, then with `neu` appended.
+    QByteArray katalogOhne(const QByteArray& ersetzt, const QByteArray& neu, QByteArray* alt = nullptr) const
     {
         QFile kat(datei(OsmCatalogDatei));
-        QByteArray alt;
+        QByteArray bisher;
         if (kat.open(QIODevice::ReadOnly)) {
-            alt = kat.readAll();
+            bisher = kat.readAll();
             kat.close();
         }
         QByteArray inhalt;
-        for (qsizetype p = 0; p + OsmCatalogSatzGroesse <= alt.size(); p += OsmCatalogSatzGroesse) {
-            const QByteArray satz = alt.mid(p, OsmCatalogSatzGroesse);
+        for (qsizetype p = 0; p + OsmCatalogSatzGroesse <= bisher.size(); p += OsmCatalogSatzGroesse) {
+            const QByteArray satz = bisher.mid(p, OsmCatalogSatzGroesse);
             const QByteArray name = leseCatalog(satz).at(0).Name;
             const QByteArray stamm = name.endsWith(".osx") ? name.chopped(4) : name;
             if (name == ersetzt || !fertig(stamm))
                 continue;
             inhalt += satz;
         }
-        inhalt += neu;
+        if (alt)
+            *alt = bisher;
+        return inhalt + neu;
+    }
+    // Rewrites the catalogue without records of sources that have no points file.
+    void katalogBereinigen()
+    {
+        QByteArray alt;
+        const QByteArray inhalt = katalogOhne({}, {}, &alt);
         if (inhalt == alt)
             return;
         if (!platform::schreibeSicher(datei(OsmCatalogDatei), inhalt))
@@ -1284,8 +1290,7 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
     }
 
     // what a failed run puts back
-    bool attrsDa = true, heliDa = true, filterDa = false, filterGeschrieben = false, eigeneDateien = false,
-         vorherGesichert = false;
+    bool attrsDa = true, heliDa = true, eigeneDateien = false, vorherGesichert = false;
     try {
         QByteArray datumText = "--------";
         const QDateTime mt = quelle.lastModified();
@@ -1306,7 +1311,7 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         osmVorherVerwerfen(ordner_);
         osmUmbauAufraeumen(ordner_);
         rueckgaengig();
-        katalogBereinigen(QByteArray());
+        katalogBereinigen();
         // One set per source: an earlier conversion of this file goes, and
         // comes back when this run fails.
         if (!osmVorherSichern(ordner_))
@@ -1373,20 +1378,26 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         puffernLeeren(attrs_, attrPuffer_);
         if (!attrs_.flush() || !heli_.flush())
             throw OsmDateiFehler(nichtGeschrieben(datei(OsmAttrsDatei)));
-        attrs_.close();
-        heli_.close();
 
+        // What the run leaves goes in as one set: the records appended to the
+        // shared files, the geometry files, the filter, the catalogue with
+        // the new record, the sources file, and last the points file, whose
+        // presence marks the source as converted. All are on the disk before
+        // the first is named.
+        platform::Dateisatz satz;
+        satz.dazu(attrs_);
+        satz.dazu(heli_);
         const QString basis = ordner_ + QFile::decodeName(erg_.cachename);
-        schreibeStroeme(basis + ".osl", LinienStrom, FlaechenStrom);
-        schreibeStroeme(basis + ".osa", FlaechenStrom, KuestenStrom);
-        schreibeStroeme(basis + ".osk", KuestenStrom, Stroeme);
+        schreibeStroeme(satz, basis + ".osl", LinienStrom, FlaechenStrom);
+        schreibeStroeme(satz, basis + ".osa", FlaechenStrom, KuestenStrom);
+        schreibeStroeme(satz, basis + ".osk", KuestenStrom, Stroeme);
 
         QByteArray filter(OsmFilterGroesse, '\0');
         for (int i = 0; i < OsmFilterGroesse; ++i)
             filter[i] = char(z_.Filter[std::size_t(i)]);
-        filterDa = QFileInfo::exists(datei(OsmFilterDatei));
-        // stays as it was when it cannot be written
-        filterGeschrieben = platform::schreibeSicher(datei(OsmFilterDatei), filter);
+        // (stays as it was when it cannot be made)
+        if (QFileDevice* f = satz.neu(datei(OsmFilterDatei)))
+            f->write(filter);
 
         TOsmCatalogSatz k;
         k.Name = katalogname;
@@ -1399,13 +1410,20 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         k.MasstabMax = z_.MasstabMax;
         // One record for one cache: an earlier record of this source (left by
         // a run that ended before its points file) is replaced.
-        katalogBereinigen(katalogname, schreibeCatalogSatz(k));
-
-        // Last: the points file, whose presence marks the source as converted.
-        schreibeStroeme(basis + ".osp", 0, LinienStrom);
+        const QByteArray katalog = katalogOhne(katalogname, schreibeCatalogSatz(k));
+        QFileDevice* kat = satz.neu(datei(OsmCatalogDatei));
+        if (!kat || kat->write(katalog) != katalog.size())
+            throw OsmDateiFehler(nichtGeschrieben(datei(OsmCatalogDatei)));
         // (a set its source is not noted for would never be replaced)
-        if (!osmQuelleEintragen(ordner_, erg_.cachename, pfad))
+        const QByteArray quellen = osmQuellenMit(ordner_, erg_.cachename, pfad);
+        QFileDevice* q = satz.neu(datei(OsmQuellenDatei));
+        if (!q || q->write(quellen) != quellen.size())
             throw OsmDateiFehler(nichtGeschrieben(datei(OsmQuellenDatei)));
+        schreibeStroeme(satz, basis + ".osp", 0, LinienStrom);
+        if (satz.einsetzen({}, true) != platform::Einsetzung::Ganz)
+            throw OsmDateiFehler(nichtGeschrieben(satz.fehlerdatei()));
+        attrs_.close();
+        heli_.close();
         QFile::remove(datei(OsmLaufDatei));
         geo_->entfernen();
         arbeitsdateienSchliessen();
@@ -1434,14 +1452,11 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
             QFile::remove(arbeitsdatei(n));
         if (eigeneDateien) {
             try {
-                katalogBereinigen(QByteArray());
+                katalogBereinigen();
             } catch (const OsmDateiFehler&) {
                 // the next run takes the record out
             }
         }
-        // (a filter file that was there comes back with the earlier state below)
-        if (filterGeschrieben && !filterDa)
-            QFile::remove(datei(OsmFilterDatei));
         if (!attrsDa)
             QFile::remove(datei(OsmAttrsDatei));
         if (!heliDa)

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #include <cerrno>
 #include <cstring>
@@ -298,7 +300,14 @@ bool festschreiben(QSaveFile& f)
         f.cancelWriting(); // the temporary file goes with the object
         return false;
     }
-    return f.commit();
+    const QString ordner = QFileInfo(f.fileName()).absolutePath();
+    if (!f.commit())
+        return false;
+    // The file is in place (the commit waited for its data); its new name
+    // goes to the disk as well. A folder that cannot be synced leaves the
+    // file as written: nothing of it can be taken back any more.
+    aufDenDatentraeger({}, {ordner});
+    return true;
 }
 
 namespace {
@@ -396,23 +405,79 @@ int loescheVerwaisteTemporaere()
     return n;
 }
 
-void ausschreibenAnstossen(QFileDevice& f)
-{
-    if (!f.flush()) return;
-#ifdef Q_OS_LINUX
-    if (f.handle() >= 0) ::sync_file_range(f.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
-}
+namespace {
 
-bool aufDemDatentraeger(QFileDevice& f)
+bool dateiSichern(int fd)
 {
-    if (!f.flush()) return false;
-    if (f.handle() < 0) return true;
     int r;
     do
-        r = ::fdatasync(f.handle());
+        r = ::fdatasync(fd);
     while (r != 0 && errno == EINTR);
     return r == 0;
+}
+
+bool ordnerSichern(const QString& ordner)
+{
+    const QByteArray pfad = QFile::encodeName(ordner.isEmpty() ? QStringLiteral(".") : ordner);
+    int fd;
+    do
+        fd = ::open(pfad.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    int r;
+    do
+        r = ::fsync(fd);
+    while (r != 0 && errno == EINTR);
+    // (a file system that does not sync folders says EINVAL)
+    const bool gut = r == 0 || errno == EINVAL;
+    ::close(fd);
+    return gut;
+}
+
+} // namespace
+
+QString aufDenDatentraeger(const std::vector<QFileDevice*>& dateien, const QStringList& ordner)
+{
+    struct Auftrag {
+        QString name;
+        int fd = -1; // a file's, or -1 for a folder
+    };
+    std::vector<Auftrag> auftraege;
+    for (QFileDevice* f : dateien) {
+        if (!f)
+            continue;
+        // what the object still buffers goes to the system first
+        if (f->isOpen() && !f->flush())
+            return f->fileName();
+        if (f->handle() >= 0)
+            auftraege.push_back({f->fileName(), f->handle()});
+    }
+    for (const QString& o : ordner)
+        if (std::none_of(auftraege.begin(), auftraege.end(), [&](const Auftrag& a) { return a.fd < 0 && a.name == o; }))
+            auftraege.push_back({o, -1});
+    if (auftraege.empty())
+        return {};
+    auto erledige = [](const Auftrag& a) { return a.fd >= 0 ? dateiSichern(a.fd) : ordnerSichern(a.name); };
+    // One thread per sync beside this one, which takes the first: the
+    // system writes them out together, and a journal commits them at once.
+    std::vector<char> gut(auftraege.size(), 0);
+    std::vector<std::thread> helfer;
+    helfer.reserve(auftraege.size() - 1);
+    for (std::size_t i = 1; i < auftraege.size(); ++i) {
+        try {
+            helfer.emplace_back([&, i] { gut[i] = erledige(auftraege[i]); });
+        } catch (const std::system_error&) {
+            gut[i] = erledige(auftraege[i]); // no thread to be had: here
+        }
+    }
+    gut[0] = erledige(auftraege[0]);
+    for (std::thread& t : helfer)
+        t.join();
+    for (std::size_t i = 0; i < auftraege.size(); ++i)
+        if (!gut[i])
+            return auftraege[i].name;
+    return {};
 }
 
 bool zweitenNamenGeben(const QString& quelle, const QString& ziel)
