@@ -662,6 +662,18 @@ void encdel()
     vektordateienVergessen();
 }
 
+int encVerwaisteEntfernen(const QString& ordner)
+{
+    const QString o = platform::mitSchraegstrich(ordner);
+    QStringList ordnerListe{o};
+    for (const QFileInfo& zelle : QDir(o).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (!zelle.isSymLink()) ordnerListe << zelle.absoluteFilePath() + '/';
+    return platform::loescheVerwaisteTemporaere(ordnerListe, [](const QString& name) {
+        return name == QLatin1String("Catalog.dat") ||
+               std::any_of(std::begin(Cachedateien), std::end(Cachedateien), [&](const char* n) { return name == QLatin1String(n); });
+    });
+}
+
 void enccopy(const QString& source, const QString& target)
 {
     QFile q(source);

@@ -282,6 +282,36 @@ void osmUmbauAufraeumen(const QString& ordner)
     QFile::remove(ordner + OsmUmbauDatei);
 }
 
+void osmResteEntfernen(const QString& ordner)
+{
+    osmUmbauAufraeumen(ordner);
+    // the sets the catalogue lists (a catalogue that cannot be read lists
+    // nothing that can be trusted: then nothing is taken out)
+    QFile k(ordner + OsmCatalogDatei);
+    if (k.exists() && !k.open(QIODevice::ReadOnly))
+        return;
+    std::vector<QByteArray> gelistet;
+    for (const TOsmCatalogSatz& s : leseCatalog(k.isOpen() ? k.readAll() : QByteArray()))
+        gelistet.push_back(s.Name.endsWith(".osx") ? s.Name.chopped(4) : s.Name);
+    if (k.isOpen() && k.error() != QFile::NoError)
+        return;
+    k.close();
+    QStringList muster;
+    for (const char* e : Geometrieendungen)
+        muster << QString::fromLatin1("*") + e;
+    for (const QString& n : QDir(ordner).entryList(muster, QDir::Files | QDir::Hidden)) {
+        const QByteArray stamm = QFile::encodeName(n.left(n.lastIndexOf('.')));
+        if (!hatPunkte(ordner, stamm) || std::find(gelistet.begin(), gelistet.end(), stamm) == gelistet.end())
+            QFile::remove(ordner + n);
+    }
+    platform::loescheVerwaisteTemporaere({ordner}, [](const QString& name) {
+        for (const char* e : {".osx", ".osp", ".osl", ".osa", ".osk"})
+            if (name.endsWith(QLatin1String(e)))
+                return true;
+        return false;
+    });
+}
+
 QString osmAlteFassungEntfernen(const QString& ordner, const QString& pfad)
 {
     osmUmbauAufraeumen(ordner);

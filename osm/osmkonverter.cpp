@@ -1309,7 +1309,7 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         // What an earlier run left unfinished goes first: its attribute and
         // highlight records and its catalogue record.
         osmVorherVerwerfen(ordner_);
-        osmUmbauAufraeumen(ordner_);
+        osmResteEntfernen(ordner_);
         rueckgaengig();
         katalogBereinigen();
         // One set per source: an earlier conversion of this file goes, and

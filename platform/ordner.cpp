@@ -372,27 +372,30 @@ QStringList schreibfehlerSeit(int zahl)
     return s.letzte.mid(s.letzte.size() - neu);
 }
 
-int loescheVerwaisteTemporaere()
+namespace {
+
+// A file name with an extension and the six letters and digits of a
+// temporary name after it: "Catalog.dat.Ab12Cd" (a second name
+// "Linien.dat.vorher" has the same form); the name it stands for in group 1.
+const QRegularExpression& temporaerForm()
 {
-    // a file name with an extension and the six letters and digits of a
-    // temporary name after it: "Catalog.dat.Ab12Cd"
-    static const QRegularExpression temporaer(QStringLiteral("^[^.].*\\.[A-Za-z0-9]{1,8}\\.[A-Za-z0-9]{6}$"));
-    const Ordner& o = ordner();
-    QStringList ordnerListe{o.Datenordner, o.OsmOrdner, o.EncOrdner};
-    if (loeschenErlaubt(o.EncOrdner))
-        for (const QFileInfo& zelle : QDir(o.EncOrdner).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
-            if (!zelle.isSymLink())
-                ordnerListe << zelle.absoluteFilePath() + '/';
+    static const QRegularExpression t(QStringLiteral("^([^.].*\\.[A-Za-z0-9]{1,8})\\.[A-Za-z0-9]{6}$"));
+    return t;
+}
+
+int loescheIn(const QStringList& ordnerListe, const std::function<bool(const QString&)>& eigene)
+{
     QFileInfoList kandidaten;
     for (const QString& f : ordnerListe) {
-        // only the program's own folders, and the cell folders directly in EncOrdner
-        const bool erlaubt = loeschenErlaubt(f) || (loeschenErlaubt(o.EncOrdner) && f.startsWith(o.EncOrdner));
-        if (f.isEmpty() || !erlaubt)
+        if (f.isEmpty())
             continue;
-        for (const QFileInfo& fi : QDir(f).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
-            if (!fi.isSymLink() && fi.isFile() && temporaer.match(fi.fileName()).hasMatch() &&
-                fi.lastModified().toUTC() < prozessStart())
+        for (const QFileInfo& fi : QDir(f).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (fi.isSymLink() || !fi.isFile() || fi.lastModified().toUTC() >= prozessStart())
+                continue;
+            const QRegularExpressionMatch m = temporaerForm().match(fi.fileName());
+            if (m.hasMatch() && (!eigene || eigene(m.captured(1))))
                 kandidaten << fi;
+        }
     }
     if (kandidaten.isEmpty())
         return 0;
@@ -403,6 +406,29 @@ int loescheVerwaisteTemporaere()
             QFile::remove(fi.absoluteFilePath()))
             ++n;
     return n;
+}
+
+} // namespace
+
+int loescheVerwaisteTemporaere()
+{
+    const Ordner& o = ordner();
+    QStringList ordnerListe{o.Datenordner, o.OsmOrdner, o.EncOrdner};
+    if (loeschenErlaubt(o.EncOrdner))
+        for (const QFileInfo& zelle : QDir(o.EncOrdner).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (!zelle.isSymLink())
+                ordnerListe << zelle.absoluteFilePath() + '/';
+    // only the program's own folders, and the cell folders directly in EncOrdner
+    QStringList erlaubt;
+    for (const QString& f : ordnerListe)
+        if (!f.isEmpty() && (loeschenErlaubt(f) || (loeschenErlaubt(o.EncOrdner) && f.startsWith(o.EncOrdner))))
+            erlaubt << f;
+    return loescheIn(erlaubt, {});
+}
+
+int loescheVerwaisteTemporaere(const QStringList& ordner, const std::function<bool(const QString& name)>& eigene)
+{
+    return eigene ? loescheIn(ordner, eigene) : 0;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace platform {
@@ -111,6 +112,12 @@ QStringList schreibfehlerSeit(int zahl);
 // no process has open (another instance may be writing one). Returns the
 // number removed.
 int loescheVerwaisteTemporaere();
+// The same in the folders `ordner` (each directly, not below), for a cache
+// that a tool names on its command line: only the temporary and second
+// names ("<name>.Ab12Cd", "<name>.vorher") of files that `eigene` accepts
+// by the name they stand for, so that nothing else in a folder the user
+// named is touched. The caller holds the cache's lock.
+int loescheVerwaisteTemporaere(const QStringList& ordner, const std::function<bool(const QString& name)>& eigene);
 
 // Waits until the data of the files `dateien` and the entries of the
 // folders `ordner` (the names that renames put in them) are on the disk.

@@ -281,3 +281,56 @@ TEST(Werkzeuge, OsmconvertRefusesACutExtractAndKeepsTheEarlierSet)
 }
 
 } // namespace
+
+// What killed runs left in a cache (temporary files, second names of a set
+// being put in place) goes at the next run of a converter, as at the
+// program's start; files of the user's with such names, newer ones and the
+// cache itself stay.
+TEST(Werkzeuge, ConvertersRemoveWhatKilledRunsLeft)
+{
+    QTemporaryDir tmp;
+    const QString enc = tmp.path() + "/enc/", osm = tmp.path() + "/osm/";
+    const QString zelle = testutil::fixture("enc/GB4GDAL1.000"), quelle = testutil::fixture("osm/seed.osm");
+    ASSERT_EQ(starte("encconvert", {zelle, enc}).code, 0);
+    ASSERT_EQ(starte("osmconvert", {"--cache", osm, quelle}).code, 0);
+    const auto vorher = [&] {
+        std::map<QString, QByteArray> m = testutil::ordnerinhalt(enc);
+        for (const auto& [n, b] : testutil::ordnerinhalt(osm))
+            m["osm/" + n] = b;
+        return m;
+    }();
+    const struct {
+        QString pfad;
+        bool weg;
+    } reste[] = {
+        {enc + "GB4GDAL1/Flaechen.dat.UaAMxn", true},
+        {enc + "GB4GDAL1/Linien.dat.vorher", true},
+        {enc + "GB4GDAL1/Punkte.dat.vorher", true},
+        {enc + "Catalog.dat.Ab12Cd", true},
+        {enc + "Bericht.txt.Ab12Cd", false},          // the user's
+        {enc + "GB4GDAL1/Notiz.txt.vorher", false},  // the user's
+        {osm + "Osmattrs.osx.x9Y8z7", true},
+        {osm + "Osmcatalog.osx.vorher", true},
+        {osm + "seed_00000000.osp.Zz99Yy", true},
+        {osm + "Bericht.txt.Ab12Cd", false},
+    };
+    const QDateTime frueher = QDateTime::currentDateTime().addSecs(-3600);
+    for (const auto& r : reste) {
+        QFile f(r.pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << r.pfad.toStdString();
+        f.write("rest");
+        ASSERT_TRUE(f.setFileTime(frueher, QFileDevice::FileModificationTime));
+    }
+    const Lauf e = starte("encconvert", {zelle, enc});
+    EXPECT_EQ(e.code, 0) << e.fehler.constData();
+    const Lauf o = starte("osmconvert", {"--cache", osm, quelle});
+    EXPECT_EQ(o.code, 0) << o.fehler.constData();
+    for (const auto& r : reste) {
+        EXPECT_EQ(QFileInfo::exists(r.pfad), !r.weg) << r.pfad.toStdString();
+        QFile::remove(r.pfad);
+    }
+    std::map<QString, QByteArray> nachher = testutil::ordnerinhalt(enc);
+    for (const auto& [n, b] : testutil::ordnerinhalt(osm))
+        nachher["osm/" + n] = b;
+    EXPECT_EQ(nachher.size(), vorher.size()) << "the caches themselves are as they were";
+}
