@@ -37,6 +37,7 @@ inline int encconvert(QStringList a, const std::function<void()>& fensterOeffnen
     platform::ordner().EncOrdner = cache;
     // The cache is this run's until it ends; what killed runs left in it
     // goes first, as at the program's start.
+    wartenSagen("encconvert");
     const platform::Dateisperre sperre(cache);
     if (!sperre.gesperrt()) {
         std::fprintf(stderr, "encconvert: %s\n", qPrintable(platform::cacheOrdnerFehler(cache, QString::fromUtf8("die Sperre lässt sich nicht anlegen"))));

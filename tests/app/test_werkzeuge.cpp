@@ -2,8 +2,10 @@
 // (exit 0) and a wrong call with its usage on standard error (exit 2).
 #include "platform/dateisperre.h"
 #include "tests/common/testutil.h"
+#include "tests/common/zweiprozesse.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -333,4 +335,49 @@ TEST(Werkzeuge, ConvertersRemoveWhatKilledRunsLeft)
     for (const auto& [n, b] : testutil::ordnerinhalt(osm))
         nachher["osm/" + n] = b;
     EXPECT_EQ(nachher.size(), vorher.size()) << "the caches themselves are as they were";
+}
+
+// A converter that finds its cache locked by another process (a stopped one
+// holds it for ever) says that it waits and for which folder, as the
+// program's box does; once the lock is free it converts.
+TEST(Werkzeuge, ConvertersSayThatTheyWaitForALockedCache)
+{
+    QTemporaryDir tmp;
+    const struct {
+        const char* werkzeug;
+        QString cache;
+        QStringList args;
+    } faelle[] = {
+        {"osmconvert", tmp.path() + "/osm/", {"--cache", tmp.path() + "/osm/", testutil::fixture("osm/seed.osm")}},
+        {"encconvert", tmp.path() + "/enc/", {testutil::fixture("enc/GB4GDAL1.000"), tmp.path() + "/enc/"}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.werkzeug);
+        testutil::FremdeSperre andere(f.cache);
+        ASSERT_TRUE(andere.haelt);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(f.cache + platform::SperrDateiname).constData(), &st), 0);
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(testutil::tool(f.werkzeug), f.args);
+        ASSERT_TRUE(p.waitForStarted(testutil::kProzessGrenze));
+        // until the kernel lists it as waiting for the lock
+        QElapsedTimer uhr;
+        uhr.start();
+        while (!testutil::wartetAufFlock(p.processId(), st.st_dev, st.st_ino)) {
+            ASSERT_EQ(p.state(), QProcess::Running) << "ended while the cache was locked: " << p.readAll().constData();
+            ASSERT_LT(uhr.elapsed(), testutil::kProzessGrenze) << "never waited for the lock";
+            p.waitForFinished(5);
+        }
+        // what it said before it began to wait is in the pipe already
+        p.waitForReadyRead(0);
+        const QString gesagt = QString::fromUtf8(p.readAll());
+        EXPECT_EQ(gesagt.toStdString(), (QString(f.werkzeug) +
+                                         ": Ein anderes Pelagor-Programm schreibt gerade in den Cache " + f.cache +
+                                         ". Bitte warten ...\n")
+                                            .toStdString());
+        andere.freigeben();
+        ASSERT_TRUE(p.waitForFinished(testutil::kProzessGrenze));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAll().constData();
+    }
 }
