@@ -144,6 +144,14 @@ QString endetVorzeitig(const QString& quelle)
     return quelle + QString::fromUtf8(": die Datei endet vorzeitig (ohne Abschluss </osm>), sie ist unvollständig");
 }
 
+// Anything but blanks and comments after the root's end: two documents, or
+// the pieces of several copies, glued together. Refused like a file cut short.
+QString folgtNachDemEnde(const QString& quelle)
+{
+    return quelle + QString::fromUtf8(": nach dem Abschluss </osm> folgen weitere Daten, die Datei ist unvollständig "
+                                      "oder beschädigt");
+}
+
 // The tail of a document (its last bytes) as read before the conversion:
 // Ganz when it ends with the root's end tag, Abgeschnitten when that tag is
 // nowhere in it, Unklar when something else follows it or a comment or
@@ -565,8 +573,9 @@ private:
     void masstab(const OsmXmlTag& t);
     void kategorieWahl();
     void ringeBauen();
-    // false when the document ends before its root element's end tag
-    bool parse(QIODevice& dev);
+    // false when the document ends before its root element's end tag;
+    // `pfad` names the source in a refusal
+    bool parse(QIODevice& dev, const QString& pfad);
 
     QString ordner_;
     OsmKapazitaeten kap_;
@@ -1179,14 +1188,21 @@ void Konverter::masstab(const OsmXmlTag& t)
         z_.MasstabMax = saettige(v);
 }
 
-bool Konverter::parse(QIODevice& dev)
+bool Konverter::parse(QIODevice& dev, const QString& pfad)
 {
     OsmXmlLeser leser(&dev, kap_.elementGrenze);
     OsmXmlTag t;
     bool wurzelZu = false;
     while (leser.naechster(t)) {
-        if (t.ende && t.name == "osm")
+        if (t.ende && t.name == "osm") {
+            // The document ends with its root: what follows it may be blanks
+            // and comments, nothing else (a second document glued on, the
+            // rest of another copy) is taken.
             wurzelZu = true;
+            if (!leser.nurLeereUndKommentare() && !leser.fehler())
+                throw OsmDateiFehler(folgtNachDemEnde(pfad).toStdString());
+            break;
+        }
         switch (zustand_) {
         case Zustand::InKnoten:
             if (t.name == "node" && t.ende)
@@ -1359,7 +1375,7 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
 
         bool ganz = false;
         try {
-            ganz = parse(*ein);
+            ganz = parse(*ein, pfad);
         } catch (const OsmDateiFehler&) {
             // a packed source that changed since it was checked
             if (gepackt && !gepackt->fehler().isEmpty())

@@ -175,10 +175,13 @@ TEST_F(OsmFormTest, CutFileIsToldAndTheEarlierSetStays)
     const auto alt = project::meldungsfunktion();
     project::meldungsfunktion() = [&](const QString& t) { meldungen << t; };
     const QString q = quellen.path() + "/hafen.osm";
+    // (larger than the window at the end that is read before the conversion,
+    // cut in half too)
     QByteArray ganz;
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 200; ++i)
         ganz += "  <node id=\"" + QByteArray::number(i + 1) + "\" lat=\"54." + QByteArray::number(i) +
                 "\" lon=\"10\">\n    <tag k=\"amenity\" v=\"bench\"/>\n  </node>\n";
+    ASSERT_GT(osmDatei(ganz).size() / 2, 2 * 4096);
     schreibe(q, osmDatei(ganz));
     ASSERT_TRUE(osm::osmload(q));
     std::map<QString, QByteArray> vorher;
