@@ -123,9 +123,15 @@ bool kopiereOhne(const QString& pfad, int groesse, qint64 von, qint64 bis,
 
 void entferneSatz(const QString& ordner, const QByteArray& cachename)
 {
-    // the points file first: without it the set counts as unfinished
+    // the points file first: without it the set counts as unfinished (on the
+    // disk too, before the others go)
+    const QString stamm = ordner + QFile::decodeName(cachename);
+    if (QFile::remove(stamm + Geometrieendungen[0]) &&
+        std::any_of(std::begin(Geometrieendungen) + 1, std::end(Geometrieendungen),
+                    [&](const char* e) { return QFileInfo::exists(stamm + e); }))
+        platform::aufDenDatentraeger({}, {ordner});
     for (const char* e : Geometrieendungen)
-        QFile::remove(ordner + QFile::decodeName(cachename) + e);
+        QFile::remove(stamm + e);
 }
 
 QByteArray katalogname(const QByteArray& cachename) { return cachename + ".osx"; }
@@ -279,6 +285,8 @@ void osmUmbauAufraeumen(const QString& ordner)
         entferneSatz(ordner, q.cachename);
     for (const char* n : {OsmCatalogDatei, OsmAttrsDatei, OsmHeliDatei, OsmFilterDatei, OsmLaufDatei, OsmQuellenDatei})
         QFile::remove(ordner + n);
+    // the mark goes last, also on the disk
+    platform::aufDenDatentraeger({}, {ordner});
     QFile::remove(ordner + OsmUmbauDatei);
 }
 

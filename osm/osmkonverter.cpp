@@ -392,13 +392,14 @@ private:
         const qint64 laengeA = z.value(1).toLongLong(&okA);
         const qint64 laengeH = z.value(2).toLongLong(&okH);
         if (z.size() >= 3 && okA && okH && !fertig(z.value(0))) {
-            auto kuerzen = [](const QString& pfad, qint64 laenge) {
-                QFile f(pfad);
-                if (laenge >= 0 && f.exists() && f.size() > laenge)
-                    f.resize(laenge);
-            };
-            kuerzen(datei(OsmAttrsDatei), laengeA);
-            kuerzen(datei(OsmHeliDatei), laengeH);
+            // cut back, and so on the disk before the run file goes
+            QFile a(datei(OsmAttrsDatei)), h(datei(OsmHeliDatei));
+            std::vector<QFileDevice*> gekuerzt;
+            for (auto [f, laenge] : {std::pair{&a, laengeA}, std::pair{&h, laengeH}})
+                if (laenge >= 0 && f->exists() && f->size() > laenge && f->open(QIODevice::ReadWrite) &&
+                    f->resize(laenge))
+                    gekuerzt.push_back(f);
+            platform::aufDenDatentraeger(gekuerzt);
         }
         QFile::remove(datei(OsmLaufDatei));
     }

@@ -187,20 +187,33 @@ Einsetzung Dateisatz::einsetzen(const QString& umbauMarke, bool letzteMarktGanz)
             return nichts(umbauMarke);
         }
     }
-    // 3. the new files, and the mark's name, on the disk before any name changes
+    // 3. the set counts as incomplete from here on
+    Eintrag& letzte = *eintraege_.back();
+    const bool letzteWeg = letzteMarktGanz && letzte.hatteVorher;
+    if (letzteWeg) {
+        if (!QFile::remove(letzte.ziel))
+            return nichts(letzte.ziel);
+        markenordner << QFileInfo(letzte.ziel).absolutePath();
+    }
+    // 4. the new files, the mark's name and the last place emptied on the
+    // disk before any new name is given
     if (!gesichert_ || !markenordner.isEmpty()) {
         const bool gut = gesichert_ ? platform::aufDenDatentraeger({}, markenordner).isEmpty() : sichern(markenordner);
-        if (!gut)
-            return nichts(fehler_.isEmpty() ? umbauMarke : fehler_);
+        if (!gut) {
+            const QString pfad = fehler_.isEmpty() ? markenordner.value(0) : fehler_;
+            // (a set whose last file cannot come back stays marked as incomplete)
+            if (letzteWeg && !umbenennen(letzte.sicherung, letzte.ziel)) {
+                fehler_ = pfad;
+                sicherungenEntfernen();
+                return Einsetzung::Gemischt;
+            }
+            return nichts(pfad);
+        }
         gesichert_ = true;
     }
     for (auto& e : eintraege_)
         if (e->datei)
             e->datei->close();
-    // 4. the set counts as incomplete from here on
-    Eintrag& letzte = *eintraege_.back();
-    if (letzteMarktGanz && letzte.hatteVorher && !QFile::remove(letzte.ziel))
-        return nichts(letzte.ziel);
     // 5. the new files into their places
     for (std::size_t i = 0; i < eintraege_.size(); ++i) {
         Eintrag& e = *eintraege_[i];

@@ -12,17 +12,18 @@
 //     where the file system has no links); when one cannot be kept, nothing
 //     is changed;
 //  2. the mark of a set half in place is made, when the caller names one;
-//  3. the data of every new file (and of the files written in place that
-//     belong to the set) and the mark's folder go to the disk: the syncs
-//     start together and are waited for once;
-//  4. with `letzteMarktGanz` the earlier file of the set's last place (the
+//  3. with `letzteMarktGanz` the earlier file of the set's last place (the
 //     file whose presence says the set is complete) is taken away;
+//  4. the data of every new file (and of the files written in place that
+//     belong to the set) go to the disk, and the folder with the mark and
+//     the emptied last place: the syncs start together and are waited for
+//     once;
 //  5. the new files are renamed into their places in the order given;
 //  6. the folders of the places go to the disk.
 // When a rename fails, every file already moved is put back (the kept file
 // renamed over it, or the new one removed where there was none), the last
 // place's file last. When a step of that fails too, the set is mixed: the
-// mark of step 2 stays and the last place stays empty (step 4), and the
+// mark of step 2 stays and the last place stays empty (step 3), and the
 // caller's next start knows it. Every rename goes through umbenennen(), and
 // every result is checked. A mark that was there before the set began
 // (another set's, left mixed) is not the set's own: it stays whatever

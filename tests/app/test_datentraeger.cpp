@@ -1,8 +1,10 @@
 // The converters against a power loss: every file they give a name in a
 // cache (a chart cell's files, the catalogues, the OSM sets, the shared
 // files a renumbering rewrites) is on the disk before it is named, and the
-// folder that holds the name is synced after. The syncs and namings of a
-// tool run are written down by a preloaded library
+// folder that holds the name is synced after; the file that says a set is
+// complete (a cell's Linien.dat, an OSM set's points file) is gone on the
+// disk before anything else of its folder changes. The syncs, namings and
+// deletions of a tool run are written down by a preloaded library
 // (tests/common/sicherungslog/).
 #include "tests/common/testutil.h"
 
@@ -32,11 +34,12 @@ testutil::Werkzeuglauf starte(const QString& name, const QStringList& args, cons
     return testutil::werkzeugLaufen(p, name, args);
 }
 
-// What the log of a run inside `cache` shows against the rule: the names
-// given before their data were synced, and those whose folder was not
-// synced after; `namen` counts the names checked.
+// What the log of a run inside `cache` shows against the rules: the names
+// given before their data were synced, those whose folder was not synced
+// after, and the changes made while a set's completeness file was gone but
+// its folder not yet synced; `namen` counts the names checked.
 struct Pruefung {
-    QStringList ohneDaten, ohneOrdner;
+    QStringList ohneDaten, ohneOrdner, vorDerMarke;
     int namen = 0;
 };
 
@@ -51,11 +54,26 @@ Pruefung pruefe(const QString& log, const QString& cache)
         return p;
     std::set<QString> gesichert;           // files (device:inode) whose data were synced
     std::map<QString, QStringList> offen; // folder -> names waiting for its sync
+    std::map<QString, QString> markeWeg;  // folder -> completeness file gone, not yet synced
+    auto aenderung = [&](const QString& pfad) {
+        const auto m = markeWeg.find(QFileInfo(pfad).absolutePath());
+        if (m != markeWeg.end() && !zwischenname.match(pfad).hasMatch())
+            p.vorDerMarke << pfad + " after " + m->second;
+    };
     for (const QByteArray& zeile : f.readAll().split('\n')) {
         const QStringList t = QString::fromUtf8(zeile).split('\t');
         if (t.size() == 3 && t[0] == "sync") {
             gesichert.insert(t[1]);
             offen.erase(QDir::cleanPath(t[2]));
+            markeWeg.erase(QDir::cleanPath(t[2]));
+            continue;
+        }
+        // (the kept earlier state in Osmvorher/ is no part of the cache)
+        if (t.size() == 2 && t[0] == "gone" && t[1].startsWith(cache + '/') && !t[1].contains("/Osmvorher")) {
+            const QString pfad = QDir::cleanPath(t[1]);
+            aenderung(pfad);
+            if (pfad.endsWith(QLatin1String("/Linien.dat")) || pfad.endsWith(QLatin1String(".osp")))
+                markeWeg[QFileInfo(pfad).absolutePath()] = pfad;
             continue;
         }
         if (t.size() != 4 || t[0] != "name")
@@ -66,6 +84,7 @@ Pruefung pruefe(const QString& log, const QString& cache)
             neu.contains(QStringLiteral("/Osmvorher")))
             continue;
         ++p.namen;
+        aenderung(neu);
         if (!daten)
             p.ohneDaten << neu;
         offen[QFileInfo(neu).absolutePath()] << neu;
@@ -122,5 +141,7 @@ TEST(Datentraeger, EveryNameInACacheFollowsItsDataAndPrecedesItsFolderSync)
         EXPECT_GE(p.namen, 3) << "the run named its files";
         EXPECT_EQ(p.ohneDaten.join('\n').toStdString(), "") << "named before their data were on the disk";
         EXPECT_EQ(p.ohneOrdner.join('\n').toStdString(), "") << "named, and the folder never synced after";
+        EXPECT_EQ(p.vorDerMarke.join('\n').toStdString(), "")
+            << "changed while a set's completeness file was gone in the process only";
     }
 }

@@ -4,6 +4,7 @@
  *   "sync" TAB file TAB path          fsync() or fdatasync() of a file or folder
  *   "name" TAB file TAB old TAB new   rename(), renameat(), renameat2(), linkat()
  *   "name" TAB "-" TAB "-" TAB new    mkdir(), mkdirat() (a new folder's name)
+ *   "gone" TAB path                   unlink(), unlinkat() that succeeded
  * "file" is "device:inode", the same under every name of the file. A path
  * is the one /proc/self/fd shows for a descriptor (a file made with
  * O_TMPFILE shows "/folder/#inode (deleted)"), else as given, made absolute.
@@ -158,5 +159,31 @@ int mkdirat(int fd, const char* pfad, mode_t modus)
     const int r = echt(fd, pfad, modus);
     if (r == 0)
         name(AT_FDCWD, NULL, fd, pfad);
+    return r;
+}
+
+static void weg(int fd, const char* pfad)
+{
+    char p[PATH_MAX], zeile[PATH_MAX + 16];
+    absolut(fd, pfad, p, sizeof p);
+    snprintf(zeile, sizeof zeile, "gone\t%s\n", p);
+    schreibe(zeile);
+}
+
+int unlink(const char* pfad)
+{
+    ECHT(unlink);
+    const int r = echt(pfad);
+    if (r == 0)
+        weg(AT_FDCWD, pfad);
+    return r;
+}
+
+int unlinkat(int fd, const char* pfad, int flags)
+{
+    ECHT(unlinkat);
+    const int r = echt(fd, pfad, flags);
+    if (r == 0)
+        weg(fd, pfad);
     return r;
 }
