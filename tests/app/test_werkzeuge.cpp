@@ -337,6 +337,42 @@ TEST(Werkzeuge, ConvertersRemoveWhatKilledRunsLeft)
     EXPECT_EQ(nachher.size(), vorher.size()) << "the caches themselves are as they were";
 }
 
+// kartenbild -P loads a project into the program's own folders, as the
+// program does, and first removes what killed runs left there, as the
+// program's start does.
+TEST(Werkzeuge, KartenbildLoadingAProjectRemovesWhatKilledRunsLeft)
+{
+    QTemporaryDir heim;
+    const QString daten = heim.path() + "/share/Halvorix/Pelagor/";
+    const QString projekt = heim.path() + "/leer.txt";
+    {
+        QFile f(projekt);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Masstab=20\r\n");
+    }
+    const QStringList reste{daten + "Enc_data/GB4GDAL1/Flaechen.dat.UaAMxn", daten + "Enc_data/GB4GDAL1/Linien.dat.vorher",
+                            daten + "Osm_data/Osmattrs.osx.x9Y8z7", daten + "Track.dat.QWErty"};
+    for (const QString& r : reste) {
+        QDir().mkpath(QFileInfo(r).absolutePath());
+        QFile f(r);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << r.toStdString();
+        f.write("rest");
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", heim.path());
+    env.insert("XDG_DATA_HOME", heim.path() + "/share");
+    env.insert("XDG_CONFIG_HOME", heim.path() + "/config");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    const Lauf l = testutil::werkzeugLaufen(p, "kartenbild", {heim.path() + "/bild.png", "54", "10", "20", "-s", "200x100",
+                                                              "-P", projekt});
+    ASSERT_EQ(l.code, 0) << l.fehler.constData();
+    for (const QString& r : reste)
+        EXPECT_FALSE(QFileInfo::exists(r)) << r.toStdString();
+}
+
 // A converter that finds its cache locked by another process (a stopped one
 // holds it for ever) says that it waits and for which folder, as the
 // program's box does; once the lock is free it converts.
