@@ -624,6 +624,9 @@ TEST(OsmKonverter, AbgeschnitteneQuellenWerdenAbgelehnt)
          Danach},
         {"whole", ganz, false, Ganz},
         {"whole, comments and blanks behind it", ganz + "<!-- Ende -->\n\t <!-- -->\r\n\n", false, Ganz},
+        // (longer than the blocks the reader takes at a time)
+        {"whole, a long comment and blanks behind it",
+         ganz + "<!--" + QByteArray(600 << 10, 'x') + "-->" + QByteArray(300 << 10, ' ') + "<!-- -->", false, Ganz},
         {"whole, blanks in the end tag", ohneEnde + "</osm  >", false, Ganz},
         {"whole, packed", ganz, true, Ganz},
     };
