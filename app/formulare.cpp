@@ -104,10 +104,7 @@ namespace {
 
 bool warteAufCache(const QString& ordner, const std::function<bool()>& versuche)
 {
-    QProgressDialog d(QString::fromUtf8("Ein anderes Pelagor-Programm schreibt gerade in den Cache\n%1\n"
-                                        "Bitte warten ...")
-                          .arg(QDir::toNativeSeparators(ordner)),
-                      QString::fromUtf8("Abbrechen"), 0, 0);
+    QProgressDialog d(platform::Dateisperre::wartetext(ordner), QString::fromUtf8("Abbrechen"), 0, 0);
     d.setObjectName("CacheWartenDialog");
     d.setWindowTitle("Pelagor");
     d.setWindowModality(Qt::ApplicationModal);

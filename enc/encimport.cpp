@@ -127,19 +127,22 @@ bool schreibe(const QString& pfad, const QByteArray& daten)
 // Linien.dat (which marks a complete cache) last: it goes before the first
 // file is replaced and comes back last. A failure leaves the cache as it
 // was; when not even that can be had, the cell is left without Linien.dat,
-// so it is not drawn and is converted again at the next import.
+// so it is not drawn and is converted again at the next import. The cell
+// folder's entries go to the disk after the renames, and with them those of
+// `neuerOrdnerIn` (the chart folder, when the cell's folder is new).
 struct Cachedatei {
     QString pfad;
     QByteArrayList teile;
 };
 
-bool schreibe(const std::vector<Cachedatei>& dateien)
+bool schreibe(const std::vector<Cachedatei>& dateien, const QString& neuerOrdnerIn)
 {
     auto fehler = [](const QString& pfad) {
         platform::merkeSchreibfehler(pfad);
         return false;
     };
     platform::Dateisatz satz;
+    if (!neuerOrdnerIn.isEmpty()) satz.ordnerDazu(neuerOrdnerIn);
     for (const Cachedatei& d : dateien) {
         QFileDevice* f = satz.neu(d.pfad);
         if (!f) return fehler(d.pfad);
@@ -300,7 +303,7 @@ bool zelleKonvertieren(const QString& file)
             dateien.push_back({zellordner + "Punkte.dat", d.punkte});
             dateien.push_back({zellordner + "Linien.dat", d.linien});
             // Linien.dat marks a complete cache: it goes first and comes back last.
-            bool gut = schreibe(dateien);
+            bool gut = schreibe(dateien, ordnerNeu ? ordner : QString());
             vektordateienVergessen(); // the redraw reads the new files
             if (gut) {
                 setzeDateizeit(zellordner + "Punkte.dat", T);
@@ -688,6 +691,18 @@ void encdel()
     }
     platform::loescheMitMaske(ordner, "*");
     vektordateienVergessen();
+}
+
+int encVerwaisteEntfernen(const QString& ordner)
+{
+    const QString o = platform::mitSchraegstrich(ordner);
+    QStringList ordnerListe{o};
+    for (const QFileInfo& zelle : QDir(o).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (!zelle.isSymLink()) ordnerListe << zelle.absoluteFilePath() + '/';
+    return platform::loescheVerwaisteTemporaere(ordnerListe, [](const QString& name) {
+        return name == QLatin1String("Catalog.dat") ||
+               std::any_of(std::begin(Cachedateien), std::end(Cachedateien), [&](const char* n) { return name == QLatin1String(n); });
+    });
 }
 
 void enccopy(const QString& source, const QString& target)

@@ -16,6 +16,11 @@ void encloadall(const QString& file);
 void encloadliste(const QString& listfile);
 // Clears the chart cache.
 void encdel();
+// Removes what runs killed while they wrote left in the chart cache
+// `ordner` (a tool's cache): temporary and second names of the catalogue
+// and of the cell files, as the program's start removes them in its own
+// folders. The caller holds the cache's lock. Returns the number removed.
+int encVerwaisteEntfernen(const QString& ordner);
 // Copies a file and gives the copy the source's file date.
 void enccopy(const QString& source, const QString& target);
 // Sort key of a catalogue line and the 12-character number field.

@@ -43,11 +43,17 @@ std::vector<Quelle> leseQuellen(const QString& ordner)
     return v;
 }
 
-bool schreibeQuellen(const QString& ordner, const std::vector<Quelle>& v)
+QByteArray quellenText(const std::vector<Quelle>& v)
 {
     QByteArray b;
     for (const Quelle& q : v)
         b += q.cachename + '\t' + QFile::encodeName(q.pfad) + '\n';
+    return b;
+}
+
+bool schreibeQuellen(const QString& ordner, const std::vector<Quelle>& v)
+{
+    const QByteArray b = quellenText(v);
     if (b.isEmpty())
         return !QFile::exists(ordner + OsmQuellenDatei) || QFile::remove(ordner + OsmQuellenDatei);
     return platform::schreibeSicher(ordner + OsmQuellenDatei, b);
@@ -117,9 +123,15 @@ bool kopiereOhne(const QString& pfad, int groesse, qint64 von, qint64 bis,
 
 void entferneSatz(const QString& ordner, const QByteArray& cachename)
 {
-    // the points file first: without it the set counts as unfinished
+    // the points file first: without it the set counts as unfinished (on the
+    // disk too, before the others go)
+    const QString stamm = ordner + QFile::decodeName(cachename);
+    if (QFile::remove(stamm + Geometrieendungen[0]) &&
+        std::any_of(std::begin(Geometrieendungen) + 1, std::end(Geometrieendungen),
+                    [&](const char* e) { return QFileInfo::exists(stamm + e); }))
+        platform::aufDenDatentraeger({}, {ordner});
     for (const char* e : Geometrieendungen)
-        QFile::remove(ordner + QFile::decodeName(cachename) + e);
+        QFile::remove(stamm + e);
 }
 
 QByteArray katalogname(const QByteArray& cachename) { return cachename + ".osx"; }
@@ -273,7 +285,39 @@ void osmUmbauAufraeumen(const QString& ordner)
         entferneSatz(ordner, q.cachename);
     for (const char* n : {OsmCatalogDatei, OsmAttrsDatei, OsmHeliDatei, OsmFilterDatei, OsmLaufDatei, OsmQuellenDatei})
         QFile::remove(ordner + n);
+    // the mark goes last, also on the disk
+    platform::aufDenDatentraeger({}, {ordner});
     QFile::remove(ordner + OsmUmbauDatei);
+}
+
+void osmResteEntfernen(const QString& ordner)
+{
+    osmUmbauAufraeumen(ordner);
+    // the sets the catalogue lists (a catalogue that cannot be read lists
+    // nothing that can be trusted: then nothing is taken out)
+    QFile k(ordner + OsmCatalogDatei);
+    if (k.exists() && !k.open(QIODevice::ReadOnly))
+        return;
+    std::vector<QByteArray> gelistet;
+    for (const TOsmCatalogSatz& s : leseCatalog(k.isOpen() ? k.readAll() : QByteArray()))
+        gelistet.push_back(s.Name.endsWith(".osx") ? s.Name.chopped(4) : s.Name);
+    if (k.isOpen() && k.error() != QFile::NoError)
+        return;
+    k.close();
+    QStringList muster;
+    for (const char* e : Geometrieendungen)
+        muster << QString::fromLatin1("*") + e;
+    for (const QString& n : QDir(ordner).entryList(muster, QDir::Files | QDir::Hidden)) {
+        const QByteArray stamm = QFile::encodeName(n.left(n.lastIndexOf('.')));
+        if (!hatPunkte(ordner, stamm) || std::find(gelistet.begin(), gelistet.end(), stamm) == gelistet.end())
+            QFile::remove(ordner + n);
+    }
+    platform::loescheVerwaisteTemporaere({ordner}, [](const QString& name) {
+        for (const char* e : {".osx", ".osp", ".osl", ".osa", ".osk"})
+            if (name.endsWith(QLatin1String(e)))
+                return true;
+        return false;
+    });
 }
 
 QString osmAlteFassungEntfernen(const QString& ordner, const QString& pfad)
@@ -347,12 +391,12 @@ void osmVorherVerwerfen(const QString& ordner)
         QDir(vorher).removeRecursively();
 }
 
-bool osmQuelleEintragen(const QString& ordner, const QByteArray& cachename, const QString& pfad)
+QByteArray osmQuellenMit(const QString& ordner, const QByteArray& cachename, const QString& pfad)
 {
     std::vector<Quelle> quellen = leseQuellen(ordner);
     std::erase_if(quellen, [&](const Quelle& q) { return q.cachename == cachename || !hatPunkte(ordner, q.cachename); });
     quellen.push_back({cachename, absolut(pfad)});
-    return schreibeQuellen(ordner, quellen);
+    return quellenText(quellen);
 }
 
 } // namespace osm

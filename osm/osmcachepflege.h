@@ -28,13 +28,21 @@ inline const char* OsmUmbauDatei = "Osmumbau.osx";
 // was cut off).
 QString osmAlteFassungEntfernen(const QString& ordner, const QString& pfad);
 
-// Notes the set `cachename` of the source `pfad` in the sources file (after
-// a successful conversion; lines of sets whose points file is gone are
-// dropped). False when the sources file cannot be written.
-bool osmQuelleEintragen(const QString& ordner, const QByteArray& cachename, const QString& pfad);
+// The sources file with the set `cachename` of the source `pfad` noted (for
+// a conversion that puts it in place with its set; lines of sets whose
+// points file is gone are dropped).
+QByteArray osmQuellenMit(const QString& ordner, const QByteArray& cachename, const QString& pfad);
 
 // Clears a cache whose renumbering was cut off (see OsmUmbauDatei).
 void osmUmbauAufraeumen(const QString& ordner);
+// What runs that were cut off or failed left in the cache, taken out before
+// anything of it is taken as converted (the caller holds the lock): a cache
+// whose renumbering was cut off is cleared (osmUmbauAufraeumen); the
+// geometry files of every set that is not complete (no points file) or not
+// in the catalogue (a set whose points file could not be deleted); and the
+// temporary and second names of the cache's files that a killed run left,
+// as the program's start removes them in its own folders.
+void osmResteEntfernen(const QString& ordner);
 // Takes out the files of one set (the points file first: without it the set
 // counts as unfinished).
 void osmSatzEntfernen(const QString& ordner, const QByteArray& cachename);

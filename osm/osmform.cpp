@@ -82,8 +82,9 @@ bool laden(const QString& pfad, QString* fehler)
             return false;
         }
         // a cache left mixed (its renumbering or the return of an earlier
-        // set cut off) is cleared before anything of it is taken as converted
-        osmUmbauAufraeumen(platform::ordner().OsmOrdner);
+        // set cut off) is cleared, and what failed runs left of their sets
+        // goes, before anything of it is taken as converted
+        osmResteEntfernen(platform::ordner().OsmOrdner);
         if (osmkonvertiert(pfad)) {
             QThread::msleep(50);
             return true;

@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -143,6 +142,14 @@ int32_t saettige(double v)
 QString endetVorzeitig(const QString& quelle)
 {
     return quelle + QString::fromUtf8(": die Datei endet vorzeitig (ohne Abschluss </osm>), sie ist unvollständig");
+}
+
+// Anything but blanks and comments after the root's end: two documents, or
+// the pieces of several copies, glued together. Refused like a file cut short.
+QString folgtNachDemEnde(const QString& quelle)
+{
+    return quelle + QString::fromUtf8(": nach dem Abschluss </osm> folgen weitere Daten, die Datei ist unvollständig "
+                                      "oder beschädigt");
 }
 
 // The tail of a document (its last bytes) as read before the conversion:
@@ -326,16 +333,15 @@ private:
             if (stroeme_[std::size_t(i)]->size() >= kap_.stromBlock)
                 geo_->auslagern(i, *stroeme_[std::size_t(i)]);
     }
-    // Writes the streams [von, bis) one after another into the file `pfad`.
-    void schreibeStroeme(const QString& pfad, int von, int bis)
+    // Writes the streams [von, bis) one after another into the new file of
+    // the set for the place `pfad`.
+    void schreibeStroeme(platform::Dateisatz& satz, const QString& pfad, int von, int bis)
     {
-        QSaveFile f(pfad);
-        if (!f.open(QIODevice::WriteOnly))
+        QFileDevice* f = satz.neu(pfad);
+        if (!f)
             throw OsmDateiFehler(nichtGeschrieben(pfad));
         for (int i = von; i < bis; ++i)
-            geo_->schreibeStrom(i, *stroeme_[std::size_t(i)], f);
-        if (!platform::festschreiben(f))
-            throw OsmDateiFehler(nichtGeschrieben(pfad));
+            geo_->schreibeStrom(i, *stroeme_[std::size_t(i)], *f);
     }
 
     QString datei(const char* name) const { return ordner_ + QString::fromLatin1(name); }
@@ -386,37 +392,46 @@ private:
         const qint64 laengeA = z.value(1).toLongLong(&okA);
         const qint64 laengeH = z.value(2).toLongLong(&okH);
         if (z.size() >= 3 && okA && okH && !fertig(z.value(0))) {
-            auto kuerzen = [](const QString& pfad, qint64 laenge) {
-                QFile f(pfad);
-                if (laenge >= 0 && f.exists() && f.size() > laenge)
-                    f.resize(laenge);
-            };
-            kuerzen(datei(OsmAttrsDatei), laengeA);
-            kuerzen(datei(OsmHeliDatei), laengeH);
+            // cut back, and so on the disk before the run file goes
+            QFile a(datei(OsmAttrsDatei)), h(datei(OsmHeliDatei));
+            std::vector<QFileDevice*> gekuerzt;
+            for (auto [f, laenge] : {std::pair{&a, laengeA}, std::pair{&h, laengeH}})
+                if (laenge >= 0 && f->exists() && f->size() > laenge && f->open(QIODevice::ReadWrite) &&
+                    f->resize(laenge))
+                    gekuerzt.push_back(f);
+            platform::aufDenDatentraeger(gekuerzt);
         }
         QFile::remove(datei(OsmLaufDatei));
     }
 
-    // Rewrites the catalogue without records of sources that have no points
-    // file and without records named `ersetzt`, then with `neu` appended.
-    void katalogBereinigen(const QByteArray& ersetzt, const QByteArray& neu = {})
+    // The catalogue without records of sources that have no points file and
+    // without records named `ersetzt`, then with `neu` appended.
+    QByteArray katalogOhne(const QByteArray& ersetzt, const QByteArray& neu, QByteArray* alt = nullptr) const
     {
         QFile kat(datei(OsmCatalogDatei));
-        QByteArray alt;
+        QByteArray bisher;
         if (kat.open(QIODevice::ReadOnly)) {
-            alt = kat.readAll();
+            bisher = kat.readAll();
             kat.close();
         }
         QByteArray inhalt;
-        for (qsizetype p = 0; p + OsmCatalogSatzGroesse <= alt.size(); p += OsmCatalogSatzGroesse) {
-            const QByteArray satz = alt.mid(p, OsmCatalogSatzGroesse);
+        for (qsizetype p = 0; p + OsmCatalogSatzGroesse <= bisher.size(); p += OsmCatalogSatzGroesse) {
+            const QByteArray satz = bisher.mid(p, OsmCatalogSatzGroesse);
             const QByteArray name = leseCatalog(satz).at(0).Name;
             const QByteArray stamm = name.endsWith(".osx") ? name.chopped(4) : name;
             if (name == ersetzt || !fertig(stamm))
                 continue;
             inhalt += satz;
         }
-        inhalt += neu;
+        if (alt)
+            *alt = bisher;
+        return inhalt + neu;
+    }
+    // Rewrites the catalogue without records of sources that have no points file.
+    void katalogBereinigen()
+    {
+        QByteArray alt;
+        const QByteArray inhalt = katalogOhne({}, {}, &alt);
         if (inhalt == alt)
             return;
         if (!platform::schreibeSicher(datei(OsmCatalogDatei), inhalt))
@@ -559,8 +574,9 @@ private:
     void masstab(const OsmXmlTag& t);
     void kategorieWahl();
     void ringeBauen();
-    // false when the document ends before its root element's end tag
-    bool parse(QIODevice& dev);
+    // false when the document ends before its root element's end tag;
+    // `pfad` names the source in a refusal
+    bool parse(QIODevice& dev, const QString& pfad);
 
     QString ordner_;
     OsmKapazitaeten kap_;
@@ -1173,14 +1189,21 @@ void Konverter::masstab(const OsmXmlTag& t)
         z_.MasstabMax = saettige(v);
 }
 
-bool Konverter::parse(QIODevice& dev)
+bool Konverter::parse(QIODevice& dev, const QString& pfad)
 {
     OsmXmlLeser leser(&dev, kap_.elementGrenze);
     OsmXmlTag t;
     bool wurzelZu = false;
     while (leser.naechster(t)) {
-        if (t.ende && t.name == "osm")
+        if (t.ende && t.name == "osm") {
+            // The document ends with its root: what follows it may be blanks
+            // and comments, nothing else (a second document glued on, the
+            // rest of another copy) is taken.
             wurzelZu = true;
+            if (!leser.nurLeereUndKommentare() && !leser.fehler())
+                throw OsmDateiFehler(folgtNachDemEnde(pfad).toStdString());
+            break;
+        }
         switch (zustand_) {
         case Zustand::InKnoten:
             if (t.name == "node" && t.ende)
@@ -1284,8 +1307,7 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
     }
 
     // what a failed run puts back
-    bool attrsDa = true, heliDa = true, filterDa = false, filterGeschrieben = false, eigeneDateien = false,
-         vorherGesichert = false;
+    bool attrsDa = true, heliDa = true, eigeneDateien = false, vorherGesichert = false;
     try {
         QByteArray datumText = "--------";
         const QDateTime mt = quelle.lastModified();
@@ -1304,9 +1326,9 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         // What an earlier run left unfinished goes first: its attribute and
         // highlight records and its catalogue record.
         osmVorherVerwerfen(ordner_);
-        osmUmbauAufraeumen(ordner_);
+        osmResteEntfernen(ordner_);
         rueckgaengig();
-        katalogBereinigen(QByteArray());
+        katalogBereinigen();
         // One set per source: an earlier conversion of this file goes, and
         // comes back when this run fails.
         if (!osmVorherSichern(ordner_))
@@ -1354,7 +1376,7 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
 
         bool ganz = false;
         try {
-            ganz = parse(*ein);
+            ganz = parse(*ein, pfad);
         } catch (const OsmDateiFehler&) {
             // a packed source that changed since it was checked
             if (gepackt && !gepackt->fehler().isEmpty())
@@ -1373,20 +1395,26 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         puffernLeeren(attrs_, attrPuffer_);
         if (!attrs_.flush() || !heli_.flush())
             throw OsmDateiFehler(nichtGeschrieben(datei(OsmAttrsDatei)));
-        attrs_.close();
-        heli_.close();
 
+        // What the run leaves goes in as one set: the records appended to the
+        // shared files, the geometry files, the filter, the catalogue with
+        // the new record, the sources file, and last the points file, whose
+        // presence marks the source as converted. All are on the disk before
+        // the first is named.
+        platform::Dateisatz satz;
+        satz.dazu(attrs_);
+        satz.dazu(heli_);
         const QString basis = ordner_ + QFile::decodeName(erg_.cachename);
-        schreibeStroeme(basis + ".osl", LinienStrom, FlaechenStrom);
-        schreibeStroeme(basis + ".osa", FlaechenStrom, KuestenStrom);
-        schreibeStroeme(basis + ".osk", KuestenStrom, Stroeme);
+        schreibeStroeme(satz, basis + ".osl", LinienStrom, FlaechenStrom);
+        schreibeStroeme(satz, basis + ".osa", FlaechenStrom, KuestenStrom);
+        schreibeStroeme(satz, basis + ".osk", KuestenStrom, Stroeme);
 
         QByteArray filter(OsmFilterGroesse, '\0');
         for (int i = 0; i < OsmFilterGroesse; ++i)
             filter[i] = char(z_.Filter[std::size_t(i)]);
-        filterDa = QFileInfo::exists(datei(OsmFilterDatei));
-        // stays as it was when it cannot be written
-        filterGeschrieben = platform::schreibeSicher(datei(OsmFilterDatei), filter);
+        // (stays as it was when it cannot be made)
+        if (QFileDevice* f = satz.neu(datei(OsmFilterDatei)))
+            f->write(filter);
 
         TOsmCatalogSatz k;
         k.Name = katalogname;
@@ -1399,13 +1427,20 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         k.MasstabMax = z_.MasstabMax;
         // One record for one cache: an earlier record of this source (left by
         // a run that ended before its points file) is replaced.
-        katalogBereinigen(katalogname, schreibeCatalogSatz(k));
-
-        // Last: the points file, whose presence marks the source as converted.
-        schreibeStroeme(basis + ".osp", 0, LinienStrom);
+        const QByteArray katalog = katalogOhne(katalogname, schreibeCatalogSatz(k));
+        QFileDevice* kat = satz.neu(datei(OsmCatalogDatei));
+        if (!kat || kat->write(katalog) != katalog.size())
+            throw OsmDateiFehler(nichtGeschrieben(datei(OsmCatalogDatei)));
         // (a set its source is not noted for would never be replaced)
-        if (!osmQuelleEintragen(ordner_, erg_.cachename, pfad))
+        const QByteArray quellen = osmQuellenMit(ordner_, erg_.cachename, pfad);
+        QFileDevice* q = satz.neu(datei(OsmQuellenDatei));
+        if (!q || q->write(quellen) != quellen.size())
             throw OsmDateiFehler(nichtGeschrieben(datei(OsmQuellenDatei)));
+        schreibeStroeme(satz, basis + ".osp", 0, LinienStrom);
+        if (satz.einsetzen({}, true) != platform::Einsetzung::Ganz)
+            throw OsmDateiFehler(nichtGeschrieben(satz.fehlerdatei()));
+        attrs_.close();
+        heli_.close();
         QFile::remove(datei(OsmLaufDatei));
         geo_->entfernen();
         arbeitsdateienSchliessen();
@@ -1434,14 +1469,11 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
             QFile::remove(arbeitsdatei(n));
         if (eigeneDateien) {
             try {
-                katalogBereinigen(QByteArray());
+                katalogBereinigen();
             } catch (const OsmDateiFehler&) {
                 // the next run takes the record out
             }
         }
-        // (a filter file that was there comes back with the earlier state below)
-        if (filterGeschrieben && !filterDa)
-            QFile::remove(datei(OsmFilterDatei));
         if (!attrsDa)
             QFile::remove(datei(OsmAttrsDatei));
         if (!heliDa)

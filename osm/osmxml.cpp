@@ -310,4 +310,40 @@ bool OsmXmlLeser::naechster(OsmXmlTag& tag)
     }
 }
 
+bool OsmXmlLeser::nurLeereUndKommentare()
+{
+    for (;;) {
+        const char* d = puffer_.constData();
+        const qsizetype n = puffer_.size();
+        while (pos_ < n && istLeer(d[pos_]))
+            ++pos_;
+        if (pos_ == n) {
+            if (!nachladen())
+                return !fehler_;
+            continue;
+        }
+        bool ganz = false;
+        if (n - pos_ >= 4) {
+            if (std::memcmp(d + pos_, "<!--", 4) != 0)
+                return false;
+            const qsizetype e = finde(d, pos_ + 4, n, "-->");
+            if (e >= 0) {
+                pos_ = e + 3;
+                ganz = true;
+            }
+        } else if (std::memcmp(d + pos_, "<!--", std::size_t(n - pos_)) != 0) {
+            return false;
+        }
+        if (ganz)
+            continue;
+        // a comment (or its start) that goes on beyond what is read
+        if (maxTag_ > 0 && n - pos_ > maxTag_) {
+            fehler_ = true;
+            return false;
+        }
+        if (!nachladen())
+            return false;
+    }
+}
+
 } // namespace osm

@@ -75,6 +75,10 @@ public:
     // views of the tag stay valid until the next call.
     bool naechster(OsmXmlTag& tag);
     bool fehler() const { return fehler_; }
+    // Reads the rest of the text: true when only blanks and comments follow
+    // (what may stand after the root element's end), false at anything else,
+    // also at a comment that is not closed.
+    bool nurLeereUndKommentare();
     // false: every tag goes through the general scan and leaves its
     // attributes unsplit (to compare both ways of reading).
     void setZerlegen(bool z) { zerlegen_ = z; }

@@ -6,7 +6,10 @@
 #include <QTemporaryFile>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -65,21 +68,53 @@ void Dateisatz::verschiebe(const QString& datei, const QString& ziel)
     eintraege_.push_back(std::move(e));
 }
 
-bool Dateisatz::aufDenDatentraeger()
+void Dateisatz::dazu(QFileDevice& datei)
 {
-    for (auto& e : eintraege_)
+    dazu_.push_back(&datei);
+}
+
+void Dateisatz::ordnerDazu(const QString& ordner)
+{
+    ordnerDazu_ << ordner;
+}
+
+bool Dateisatz::sichern(const QStringList& ordner)
+{
+    std::vector<QFileDevice*> dateien = dazu_;
+    // a file moved in is synced through a handle of its own
+    std::vector<std::unique_ptr<QFile>> verschobene;
+    for (auto& e : eintraege_) {
         if (e->datei) {
             if (!e->datei->flush()) {
                 fehler_ = e->ziel;
                 return false;
             }
-            ausschreibenAnstossen(*e->datei);
+            dateien.push_back(e->datei.get());
+        } else {
+            auto f = std::make_unique<QFile>(e->quelle);
+            if (!f->open(QIODevice::ReadOnly)) {
+                fehler_ = e->ziel;
+                return false;
+            }
+            dateien.push_back(f.get());
+            verschobene.push_back(std::move(f));
         }
+    }
+    const QString fehlt = platform::aufDenDatentraeger(dateien, ordner);
+    if (fehlt.isEmpty())
+        return true;
+    fehler_ = fehlt;
     for (auto& e : eintraege_)
-        if (e->datei && !aufDemDatentraeger(*e->datei)) {
+        if (e->quelle == fehlt || (e->datei && e->datei->fileName() == fehlt))
             fehler_ = e->ziel;
-            return false;
-        }
+    return false;
+}
+
+bool Dateisatz::aufDenDatentraeger()
+{
+    if (!sichern({}))
+        return false;
+    gesichert_ = true;
     return true;
 }
 
@@ -111,22 +146,20 @@ bool Dateisatz::zuruecknehmen(std::size_t bis, bool letzteMarktGanz)
 Einsetzung Dateisatz::einsetzen(const QString& umbauMarke, bool letzteMarktGanz)
 {
     fehler_.clear();
+    // the mark goes again only when this set made it
+    bool eigeneMarke = false;
     auto nichts = [&](const QString& pfad) {
         fehler_ = pfad;
         sicherungenEntfernen();
-        if (!umbauMarke.isEmpty())
+        if (eigeneMarke)
             QFile::remove(umbauMarke);
         return Einsetzung::Unveraendert;
     };
     if (eintraege_.empty())
         return Einsetzung::Ganz;
-    // the new files complete under their own names
     for (auto& e : eintraege_)
-        if (e->datei) {
-            if (!e->datei->flush())
-                return nichts(e->ziel);
-            e->datei->close();
-        }
+        if (e->datei && !e->datei->flush())
+            return nichts(e->ziel);
     // 1. what is replaced keeps a second name
     for (auto& e : eintraege_) {
         e->sicherung = e->ziel + QStringLiteral(".vorher");
@@ -137,17 +170,51 @@ Einsetzung Dateisatz::einsetzen(const QString& umbauMarke, bool letzteMarktGanz)
             return nichts(e->ziel);
         e->hatteVorher = true;
     }
-    // 2. the mark of a set half in place
+    // 2. the mark of a set half in place (one that is there already is
+    // another set's)
+    QStringList markenordner;
     if (!umbauMarke.isEmpty()) {
-        QFile m(umbauMarke);
-        if (!m.open(QIODevice::WriteOnly))
+        const QByteArray m = QFile::encodeName(umbauMarke);
+        int fd;
+        do
+            fd = ::open(m.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        while (fd < 0 && errno == EINTR);
+        if (fd >= 0) {
+            ::close(fd);
+            eigeneMarke = true;
+            markenordner << QFileInfo(umbauMarke).absolutePath();
+        } else if (errno != EEXIST || !QFileInfo(umbauMarke).isFile()) {
             return nichts(umbauMarke);
+        }
     }
     // 3. the set counts as incomplete from here on
     Eintrag& letzte = *eintraege_.back();
-    if (letzteMarktGanz && letzte.hatteVorher && !QFile::remove(letzte.ziel))
-        return nichts(letzte.ziel);
-    // 4. the new files into their places
+    const bool letzteWeg = letzteMarktGanz && letzte.hatteVorher;
+    if (letzteWeg) {
+        if (!QFile::remove(letzte.ziel))
+            return nichts(letzte.ziel);
+        markenordner << QFileInfo(letzte.ziel).absolutePath();
+    }
+    // 4. the new files, the mark's name and the last place emptied on the
+    // disk before any new name is given
+    if (!gesichert_ || !markenordner.isEmpty()) {
+        const bool gut = gesichert_ ? platform::aufDenDatentraeger({}, markenordner).isEmpty() : sichern(markenordner);
+        if (!gut) {
+            const QString pfad = fehler_.isEmpty() ? markenordner.value(0) : fehler_;
+            // (a set whose last file cannot come back stays marked as incomplete)
+            if (letzteWeg && !umbenennen(letzte.sicherung, letzte.ziel)) {
+                fehler_ = pfad;
+                sicherungenEntfernen();
+                return Einsetzung::Gemischt;
+            }
+            return nichts(pfad);
+        }
+        gesichert_ = true;
+    }
+    for (auto& e : eintraege_)
+        if (e->datei)
+            e->datei->close();
+    // 5. the new files into their places
     for (std::size_t i = 0; i < eintraege_.size(); ++i) {
         Eintrag& e = *eintraege_[i];
         if (!umbenennen(e.quelle, e.ziel)) {
@@ -162,8 +229,17 @@ Einsetzung Dateisatz::einsetzen(const QString& umbauMarke, bool letzteMarktGanz)
         if (e.datei)
             e.datei->setAutoRemove(false);
     }
+    // 6. the new names on the disk: the folders of the places (and those the
+    // caller names), all at once
+    QStringList ordner = ordnerDazu_;
+    for (auto& e : eintraege_) {
+        const QString o = QFileInfo(e->ziel).absolutePath();
+        if (!ordner.contains(o))
+            ordner << o;
+    }
+    platform::aufDenDatentraeger({}, ordner);
     sicherungenEntfernen();
-    if (!umbauMarke.isEmpty())
+    if (eigeneMarke)
         QFile::remove(umbauMarke);
     return Einsetzung::Ganz;
 }

@@ -2,7 +2,9 @@
 // A set of files that belong together (the files of a chart cell's cache,
 // the shared files of the OSM cache) put in place as one: afterwards every
 // place holds the new file, or every place holds what it held before, or
-// the set is marked as mixed so that the next start clears it.
+// the set is marked as mixed so that the next start clears it. A power loss
+// leaves the same: the new files are on the disk before any is named, and
+// the folders' entries after the renames.
 //
 // Putting a set in place:
 //  1. every file that a new one replaces is first kept under a second name,
@@ -12,19 +14,27 @@
 //  2. the mark of a set half in place is made, when the caller names one;
 //  3. with `letzteMarktGanz` the earlier file of the set's last place (the
 //     file whose presence says the set is complete) is taken away;
-//  4. the new files are renamed into their places in the order given.
+//  4. the data of every new file (and of the files written in place that
+//     belong to the set) go to the disk, and the folder with the mark and
+//     the emptied last place: the syncs start together and are waited for
+//     once;
+//  5. the new files are renamed into their places in the order given;
+//  6. the folders of the places go to the disk.
 // When a rename fails, every file already moved is put back (the kept file
 // renamed over it, or the new one removed where there was none), the last
 // place's file last. When a step of that fails too, the set is mixed: the
 // mark of step 2 stays and the last place stays empty (step 3), and the
 // caller's next start knows it. Every rename goes through umbenennen(), and
-// every result is checked.
+// every result is checked. A mark that was there before the set began
+// (another set's, left mixed) is not the set's own: it stays whatever
+// happens.
 //
 // A run killed meanwhile leaves the mark (or the missing last file) and
 // "<place>.vorher" files; the latter have the form of a temporary name and
 // go with the other left-over temporary files at the next start
 // (loescheVerwaisteTemporaere).
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -55,10 +65,18 @@ public:
     // to `ziel` as it is. When the set is not put in place it stays where it
     // is, unless it was moved and then replaced by the earlier file.
     void verschiebe(const QString& datei, const QString& ziel);
+    // A file that belongs to the set but is written in place (records
+    // appended to it): its data go to the disk with the new files. It must
+    // stay open until the set is put in place.
+    void dazu(QFileDevice& datei);
+    // A further folder whose entries go to the disk after the renames (the
+    // parent of a folder made for the set).
+    void ordnerDazu(const QString& ordner);
 
     // Writes the new files out and waits until they are on the disk (all
-    // started first, then waited for). False when one cannot be put there
-    // (a full disk); fehlerdatei() names it.
+    // started together, then waited for once). False when one cannot be put
+    // there (a full disk); fehlerdatei() names it. einsetzen() does this
+    // itself when it was not called.
     bool aufDenDatentraeger();
 
     // Puts the set in place as described above. `umbauMarke`: a file made
@@ -74,8 +92,12 @@ private:
     struct Eintrag;
     bool zuruecknehmen(std::size_t bis, bool letzteMarktGanz);
     void sicherungenEntfernen();
+    bool sichern(const QStringList& ordner);
 
     std::vector<std::unique_ptr<Eintrag>> eintraege_;
+    std::vector<QFileDevice*> dazu_;
+    QStringList ordnerDazu_;
+    bool gesichert_ = false;
     QString fehler_;
 };
 

@@ -36,6 +36,11 @@ Dateisperre::Warten& warteHaken()
     static Dateisperre::Warten w;
     return w;
 }
+Dateisperre::Hinweis& hinweisHaken()
+{
+    static Dateisperre::Hinweis h;
+    return h;
+}
 // The open wait spans and whether a wait was given up in them.
 struct Bereiche {
     int tiefe = 0;
@@ -93,6 +98,18 @@ void Dateisperre::setzeWarten(Warten w)
     warteHaken() = std::move(w);
 }
 
+void Dateisperre::setzeWartehinweis(Hinweis h)
+{
+    QMutexLocker l(&mutex());
+    hinweisHaken() = std::move(h);
+}
+
+QString Dateisperre::wartetext(const QString& ordner)
+{
+    return QString::fromUtf8("Ein anderes Pelagor-Programm schreibt gerade in den Cache\n%1\nBitte warten ...")
+        .arg(QDir::toNativeSeparators(ordner));
+}
+
 Dateisperre::Dateisperre(const QString& ordner) : ordner_(schluessel(ordner))
 {
     gesperrt_ = nimm(true);
@@ -108,6 +125,7 @@ Dateisperre::~Dateisperre() { freigeben(); }
 bool Dateisperre::nimm(bool warten)
 {
     Warten haken;
+    Hinweis hinweis;
     int fd = -1;
     {
         QMutexLocker l(&mutex());
@@ -124,16 +142,20 @@ bool Dateisperre::nimm(bool warten)
             return true;
         }
         haken = warteHaken();
+        hinweis = hinweisHaken();
         // a wait given up in this span is not offered again
         if (bereiche().aufgegeben)
             warten = false;
     }
     bool ok = false;
     if (warten) {
-        if (haken)
+        if (haken) {
             ok = haken(ordner_, [fd] { return flockVersuch(fd, false); });
-        else
+        } else {
+            if (hinweis)
+                hinweis(ordner_);
             ok = flockVersuch(fd, true);
+        }
     }
     QMutexLocker l(&mutex());
     if (!ok) {

@@ -42,6 +42,14 @@ public:
     // the wait blocks.
     using Warten = std::function<bool(const QString& ordner, const std::function<bool()>& versuche)>;
     static void setzeWarten(Warten w);
+    // Without a wait hook: called once before the wait blocks, with the
+    // folder (a command-line tool says on its standard error that it waits
+    // and for what).
+    using Hinweis = std::function<void(const QString& ordner)>;
+    static void setzeWartehinweis(Hinweis h);
+    // What a wait for the cache `ordner` tells the user: the program's box
+    // and the tools say the same.
+    static QString wartetext(const QString& ordner);
 
     // One step the user takes (the start, opening a project, a folder of
     // files) may lock its caches many times. While a Wartebereich lives

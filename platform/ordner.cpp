@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #include <cerrno>
 #include <cstring>
@@ -298,7 +300,14 @@ bool festschreiben(QSaveFile& f)
         f.cancelWriting(); // the temporary file goes with the object
         return false;
     }
-    return f.commit();
+    const QString ordner = QFileInfo(f.fileName()).absolutePath();
+    if (!f.commit())
+        return false;
+    // The file is in place (the commit waited for its data); its new name
+    // goes to the disk as well. A folder that cannot be synced leaves the
+    // file as written: nothing of it can be taken back any more.
+    aufDenDatentraeger({}, {ordner});
+    return true;
 }
 
 namespace {
@@ -363,27 +372,30 @@ QStringList schreibfehlerSeit(int zahl)
     return s.letzte.mid(s.letzte.size() - neu);
 }
 
-int loescheVerwaisteTemporaere()
+namespace {
+
+// A file name with an extension and the six letters and digits of a
+// temporary name after it: "Catalog.dat.Ab12Cd" (a second name
+// "Linien.dat.vorher" has the same form); the name it stands for in group 1.
+const QRegularExpression& temporaerForm()
 {
-    // a file name with an extension and the six letters and digits of a
-    // temporary name after it: "Catalog.dat.Ab12Cd"
-    static const QRegularExpression temporaer(QStringLiteral("^[^.].*\\.[A-Za-z0-9]{1,8}\\.[A-Za-z0-9]{6}$"));
-    const Ordner& o = ordner();
-    QStringList ordnerListe{o.Datenordner, o.OsmOrdner, o.EncOrdner};
-    if (loeschenErlaubt(o.EncOrdner))
-        for (const QFileInfo& zelle : QDir(o.EncOrdner).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
-            if (!zelle.isSymLink())
-                ordnerListe << zelle.absoluteFilePath() + '/';
+    static const QRegularExpression t(QStringLiteral("^([^.].*\\.[A-Za-z0-9]{1,8})\\.[A-Za-z0-9]{6}$"));
+    return t;
+}
+
+int loescheIn(const QStringList& ordnerListe, const std::function<bool(const QString&)>& eigene)
+{
     QFileInfoList kandidaten;
     for (const QString& f : ordnerListe) {
-        // only the program's own folders, and the cell folders directly in EncOrdner
-        const bool erlaubt = loeschenErlaubt(f) || (loeschenErlaubt(o.EncOrdner) && f.startsWith(o.EncOrdner));
-        if (f.isEmpty() || !erlaubt)
+        if (f.isEmpty())
             continue;
-        for (const QFileInfo& fi : QDir(f).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
-            if (!fi.isSymLink() && fi.isFile() && temporaer.match(fi.fileName()).hasMatch() &&
-                fi.lastModified().toUTC() < prozessStart())
+        for (const QFileInfo& fi : QDir(f).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (fi.isSymLink() || !fi.isFile() || fi.lastModified().toUTC() >= prozessStart())
+                continue;
+            const QRegularExpressionMatch m = temporaerForm().match(fi.fileName());
+            if (m.hasMatch() && (!eigene || eigene(m.captured(1))))
                 kandidaten << fi;
+        }
     }
     if (kandidaten.isEmpty())
         return 0;
@@ -396,23 +408,102 @@ int loescheVerwaisteTemporaere()
     return n;
 }
 
-void ausschreibenAnstossen(QFileDevice& f)
+} // namespace
+
+int loescheVerwaisteTemporaere()
 {
-    if (!f.flush()) return;
-#ifdef Q_OS_LINUX
-    if (f.handle() >= 0) ::sync_file_range(f.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
+    const Ordner& o = ordner();
+    QStringList ordnerListe{o.Datenordner, o.OsmOrdner, o.EncOrdner};
+    if (loeschenErlaubt(o.EncOrdner))
+        for (const QFileInfo& zelle : QDir(o.EncOrdner).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (!zelle.isSymLink())
+                ordnerListe << zelle.absoluteFilePath() + '/';
+    // only the program's own folders, and the cell folders directly in EncOrdner
+    QStringList erlaubt;
+    for (const QString& f : ordnerListe)
+        if (!f.isEmpty() && (loeschenErlaubt(f) || (loeschenErlaubt(o.EncOrdner) && f.startsWith(o.EncOrdner))))
+            erlaubt << f;
+    return loescheIn(erlaubt, {});
 }
 
-bool aufDemDatentraeger(QFileDevice& f)
+int loescheVerwaisteTemporaere(const QStringList& ordner, const std::function<bool(const QString& name)>& eigene)
 {
-    if (!f.flush()) return false;
-    if (f.handle() < 0) return true;
+    return eigene ? loescheIn(ordner, eigene) : 0;
+}
+
+namespace {
+
+bool dateiSichern(int fd)
+{
     int r;
     do
-        r = ::fdatasync(f.handle());
+        r = ::fdatasync(fd);
     while (r != 0 && errno == EINTR);
     return r == 0;
+}
+
+bool ordnerSichern(const QString& ordner)
+{
+    const QByteArray pfad = QFile::encodeName(ordner.isEmpty() ? QStringLiteral(".") : ordner);
+    int fd;
+    do
+        fd = ::open(pfad.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    int r;
+    do
+        r = ::fsync(fd);
+    while (r != 0 && errno == EINTR);
+    // (a file system that does not sync folders says EINVAL)
+    const bool gut = r == 0 || errno == EINVAL;
+    ::close(fd);
+    return gut;
+}
+
+} // namespace
+
+QString aufDenDatentraeger(const std::vector<QFileDevice*>& dateien, const QStringList& ordner)
+{
+    struct Auftrag {
+        QString name;
+        int fd = -1; // a file's, or -1 for a folder
+    };
+    std::vector<Auftrag> auftraege;
+    for (QFileDevice* f : dateien) {
+        if (!f)
+            continue;
+        // what the object still buffers goes to the system first
+        if (f->isOpen() && !f->flush())
+            return f->fileName();
+        if (f->handle() >= 0)
+            auftraege.push_back({f->fileName(), f->handle()});
+    }
+    for (const QString& o : ordner)
+        if (std::none_of(auftraege.begin(), auftraege.end(), [&](const Auftrag& a) { return a.fd < 0 && a.name == o; }))
+            auftraege.push_back({o, -1});
+    if (auftraege.empty())
+        return {};
+    auto erledige = [](const Auftrag& a) { return a.fd >= 0 ? dateiSichern(a.fd) : ordnerSichern(a.name); };
+    // One thread per sync beside this one, which takes the first: the
+    // system writes them out together, and a journal commits them at once.
+    std::vector<char> gut(auftraege.size(), 0);
+    std::vector<std::thread> helfer;
+    helfer.reserve(auftraege.size() - 1);
+    for (std::size_t i = 1; i < auftraege.size(); ++i) {
+        try {
+            helfer.emplace_back([&, i] { gut[i] = erledige(auftraege[i]); });
+        } catch (const std::system_error&) {
+            gut[i] = erledige(auftraege[i]); // no thread to be had: here
+        }
+    }
+    gut[0] = erledige(auftraege[0]);
+    for (std::thread& t : helfer)
+        t.join();
+    for (std::size_t i = 0; i < auftraege.size(); ++i)
+        if (!gut[i])
+            return auftraege[i].name;
+    return {};
 }
 
 bool zweitenNamenGeben(const QString& quelle, const QString& ziel)

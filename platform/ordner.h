@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <vector>
+
 namespace platform {
 
 struct Ordner {
@@ -81,10 +84,12 @@ int loescheMitMaske(const QString& folder, const QString& mask);
 // True when `folder` is one of the folders where deleting by mask is allowed.
 bool loeschenErlaubt(const QString& folder);
 
-// Puts a file written through a temporary name in place. False, with the
-// temporary file dropped, when any of its data could not be written: the
-// commit alone misses a write that a full disk cut short while the last
-// buffered data were written out.
+// Puts a file written through a temporary name in place: its data on the
+// disk first (the commit waits for them), then its new name, and the
+// folder's entries after the rename, so that a power loss leaves the earlier
+// file or the whole new one. False, with the temporary file dropped, when
+// any of its data could not be written: the commit alone misses a write that
+// a full disk cut short while the last buffered data were written out.
 bool festschreiben(QSaveFile& f);
 
 // Writes `data` to `path` through a temporary file and a rename, so that an
@@ -107,14 +112,21 @@ QStringList schreibfehlerSeit(int zahl);
 // no process has open (another instance may be writing one). Returns the
 // number removed.
 int loescheVerwaisteTemporaere();
+// The same in the folders `ordner` (each directly, not below), for a cache
+// that a tool names on its command line: only the temporary and second
+// names ("<name>.Ab12Cd", "<name>.vorher") of files that `eigene` accepts
+// by the name they stand for, so that nothing else in a folder the user
+// named is touched. The caller holds the cache's lock.
+int loescheVerwaisteTemporaere(const QStringList& ordner, const std::function<bool(const QString& name)>& eigene);
 
-// Starts writing the file's data to the disk without waiting for it, so that
-// the files of one save reach the disk together and the later wait for each
-// (the commit of a QSaveFile) finds its data there or on the way.
-void ausschreibenAnstossen(QFileDevice& f);
-// Waits until the file's data are on the disk; false when they cannot be put
-// there (a full disk that the buffered writes did not see yet).
-bool aufDemDatentraeger(QFileDevice& f);
+// Waits until the data of the files `dateien` and the entries of the
+// folders `ordner` (the names that renames put in them) are on the disk.
+// The syncs start together, each on a thread of its own, and the call waits
+// once, for the last of them: a set of files costs about the time of one
+// sync, not the sum. Returns the file or folder whose sync failed (a full
+// disk that the buffered writes did not see yet), empty when all are there.
+// A file system that cannot sync a folder counts as done for it.
+QString aufDenDatentraeger(const std::vector<QFileDevice*>& dateien, const QStringList& ordner = {});
 // Keeps the file `quelle` also under `ziel` (a new name): a second link to
 // the same data where the file system has them, elsewhere a copy with the
 // same time of last change. False when neither could be made.

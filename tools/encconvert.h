@@ -4,6 +4,7 @@
 // which shows the import window while it converts (encconvert --window
 // hands over to it).
 #include "enc/encimport.h"
+#include "platform/dateisperre.h"
 #include "platform/ordner.h"
 
 #include <QDir>
@@ -34,6 +35,15 @@ inline int encconvert(QStringList a, const std::function<void()>& fensterOeffnen
         return 4;
     }
     platform::ordner().EncOrdner = cache;
+    // The cache is this run's until it ends; what killed runs left in it
+    // goes first, as at the program's start.
+    wartenSagen("encconvert");
+    const platform::Dateisperre sperre(cache);
+    if (!sperre.gesperrt()) {
+        std::fprintf(stderr, "encconvert: %s\n", qPrintable(platform::cacheOrdnerFehler(cache, QString::fromUtf8("die Sperre lässt sich nicht anlegen"))));
+        return 4;
+    }
+    encVerwaisteEntfernen(cache);
     if (fensterOeffnen) fensterOeffnen();
 
     int rc = 0;

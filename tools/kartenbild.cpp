@@ -213,6 +213,9 @@ int main(int argc, char** argv)
         const QFileInfo fi(projekt);
         Einst.Projekt = fi.absoluteFilePath();
         platform::ordner().Projektordner = platform::mitSchraegstrich(fi.absolutePath());
+        // the loading writes the program's caches: what killed runs left in
+        // them goes first, as at the program's start
+        platform::loescheVerwaisteTemporaere();
         TProjektForm form;
         form.loaddaten();
         Karte.Hochwert = lat;

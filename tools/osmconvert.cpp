@@ -23,6 +23,7 @@ int main(int argc, char** argv)
     if (werkzeug::hilfeGefragt(argc, argv))
         return werkzeug::hilfe(kBenutzung);
     QCoreApplication app(argc, argv);
+    werkzeug::wartenSagen("osmconvert");
     QStringList args = app.arguments().mid(1);
     QString cache;
     if (args.size() >= 2 && args[0] == "--cache") {

@@ -2,8 +2,10 @@
 // (exit 0) and a wrong call with its usage on standard error (exit 2).
 #include "platform/dateisperre.h"
 #include "tests/common/testutil.h"
+#include "tests/common/zweiprozesse.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -281,3 +283,137 @@ TEST(Werkzeuge, OsmconvertRefusesACutExtractAndKeepsTheEarlierSet)
 }
 
 } // namespace
+
+// What killed runs left in a cache (temporary files, second names of a set
+// being put in place) goes at the next run of a converter, as at the
+// program's start; files of the user's with such names, newer ones and the
+// cache itself stay.
+TEST(Werkzeuge, ConvertersRemoveWhatKilledRunsLeft)
+{
+    QTemporaryDir tmp;
+    const QString enc = tmp.path() + "/enc/", osm = tmp.path() + "/osm/";
+    const QString zelle = testutil::fixture("enc/GB4GDAL1.000"), quelle = testutil::fixture("osm/seed.osm");
+    ASSERT_EQ(starte("encconvert", {zelle, enc}).code, 0);
+    ASSERT_EQ(starte("osmconvert", {"--cache", osm, quelle}).code, 0);
+    const auto vorher = [&] {
+        std::map<QString, QByteArray> m = testutil::ordnerinhalt(enc);
+        for (const auto& [n, b] : testutil::ordnerinhalt(osm))
+            m["osm/" + n] = b;
+        return m;
+    }();
+    const struct {
+        QString pfad;
+        bool weg;
+    } reste[] = {
+        {enc + "GB4GDAL1/Flaechen.dat.UaAMxn", true},
+        {enc + "GB4GDAL1/Linien.dat.vorher", true},
+        {enc + "GB4GDAL1/Punkte.dat.vorher", true},
+        {enc + "Catalog.dat.Ab12Cd", true},
+        {enc + "Bericht.txt.Ab12Cd", false},          // the user's
+        {enc + "GB4GDAL1/Notiz.txt.vorher", false},  // the user's
+        {osm + "Osmattrs.osx.x9Y8z7", true},
+        {osm + "Osmcatalog.osx.vorher", true},
+        {osm + "seed_00000000.osp.Zz99Yy", true},
+        {osm + "Bericht.txt.Ab12Cd", false},
+    };
+    const QDateTime frueher = QDateTime::currentDateTime().addSecs(-3600);
+    for (const auto& r : reste) {
+        QFile f(r.pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << r.pfad.toStdString();
+        f.write("rest");
+        ASSERT_TRUE(f.setFileTime(frueher, QFileDevice::FileModificationTime));
+    }
+    const Lauf e = starte("encconvert", {zelle, enc});
+    EXPECT_EQ(e.code, 0) << e.fehler.constData();
+    const Lauf o = starte("osmconvert", {"--cache", osm, quelle});
+    EXPECT_EQ(o.code, 0) << o.fehler.constData();
+    for (const auto& r : reste) {
+        EXPECT_EQ(QFileInfo::exists(r.pfad), !r.weg) << r.pfad.toStdString();
+        QFile::remove(r.pfad);
+    }
+    std::map<QString, QByteArray> nachher = testutil::ordnerinhalt(enc);
+    for (const auto& [n, b] : testutil::ordnerinhalt(osm))
+        nachher["osm/" + n] = b;
+    EXPECT_EQ(nachher.size(), vorher.size()) << "the caches themselves are as they were";
+}
+
+// kartenbild -P loads a project into the program's own folders, as the
+// program does, and first removes what killed runs left there, as the
+// program's start does.
+TEST(Werkzeuge, KartenbildLoadingAProjectRemovesWhatKilledRunsLeft)
+{
+    QTemporaryDir heim;
+    const QString daten = heim.path() + "/share/Halvorix/Pelagor/";
+    const QString projekt = heim.path() + "/leer.txt";
+    {
+        QFile f(projekt);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Masstab=20\r\n");
+    }
+    const QStringList reste{daten + "Enc_data/GB4GDAL1/Flaechen.dat.UaAMxn", daten + "Enc_data/GB4GDAL1/Linien.dat.vorher",
+                            daten + "Osm_data/Osmattrs.osx.x9Y8z7", daten + "Track.dat.QWErty"};
+    for (const QString& r : reste) {
+        QDir().mkpath(QFileInfo(r).absolutePath());
+        QFile f(r);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << r.toStdString();
+        f.write("rest");
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", heim.path());
+    env.insert("XDG_DATA_HOME", heim.path() + "/share");
+    env.insert("XDG_CONFIG_HOME", heim.path() + "/config");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    const Lauf l = testutil::werkzeugLaufen(p, "kartenbild", {heim.path() + "/bild.png", "54", "10", "20", "-s", "200x100",
+                                                              "-P", projekt});
+    ASSERT_EQ(l.code, 0) << l.fehler.constData();
+    for (const QString& r : reste)
+        EXPECT_FALSE(QFileInfo::exists(r)) << r.toStdString();
+}
+
+// A converter that finds its cache locked by another process (a stopped one
+// holds it for ever) says that it waits and for which folder, as the
+// program's box does; once the lock is free it converts.
+TEST(Werkzeuge, ConvertersSayThatTheyWaitForALockedCache)
+{
+    QTemporaryDir tmp;
+    const struct {
+        const char* werkzeug;
+        QString cache;
+        QStringList args;
+    } faelle[] = {
+        {"osmconvert", tmp.path() + "/osm/", {"--cache", tmp.path() + "/osm/", testutil::fixture("osm/seed.osm")}},
+        {"encconvert", tmp.path() + "/enc/", {testutil::fixture("enc/GB4GDAL1.000"), tmp.path() + "/enc/"}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.werkzeug);
+        testutil::FremdeSperre andere(f.cache);
+        ASSERT_TRUE(andere.haelt);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(f.cache + platform::SperrDateiname).constData(), &st), 0);
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(testutil::tool(f.werkzeug), f.args);
+        ASSERT_TRUE(p.waitForStarted(testutil::kProzessGrenze));
+        // until the kernel lists it as waiting for the lock
+        QElapsedTimer uhr;
+        uhr.start();
+        while (!testutil::wartetAufFlock(p.processId(), st.st_dev, st.st_ino)) {
+            ASSERT_EQ(p.state(), QProcess::Running) << "ended while the cache was locked: " << p.readAll().constData();
+            ASSERT_LT(uhr.elapsed(), testutil::kProzessGrenze) << "never waited for the lock";
+            p.waitForFinished(5);
+        }
+        // what it said before it began to wait is in the pipe already
+        p.waitForReadyRead(0);
+        const QString gesagt = QString::fromUtf8(p.readAll());
+        EXPECT_EQ(gesagt.toStdString(), (QString(f.werkzeug) +
+                                         ": Ein anderes Pelagor-Programm schreibt gerade in den Cache " + f.cache +
+                                         ". Bitte warten ...\n")
+                                            .toStdString());
+        andere.freigeben();
+        ASSERT_TRUE(p.waitForFinished(testutil::kProzessGrenze));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAll().constData();
+    }
+}

@@ -1,4 +1,5 @@
 #include "tests/common/xecht.h"
+#include "tests/common/testutil.h"
 
 #include "tests/common/ereignisse.h"
 #include "tests/common/testutil.h"
@@ -30,7 +31,7 @@ static QString ausgabe(const QString& programm, const QStringList& argumente, in
 {
     QProcess p;
     p.start(programm, argumente);
-    if (!p.waitForStarted(10000) || !p.waitForFinished(30000)) {
+    if (!p.waitForStarted(kProzessGrenze) || !p.waitForFinished(kProzessGrenze)) {
         if (status)
             *status = -1;
         return {};

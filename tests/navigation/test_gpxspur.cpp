@@ -273,13 +273,16 @@ protected:
     void SetUp() override
     {
         Gpx::SetUp();
+        vorher = navigation::hinweisfunktion();
         navigation::hinweisfunktion() = [this](const QString& m) { meldungen << m; };
     }
     void TearDown() override
     {
         QCoreApplication::processEvents();
-        navigation::hinweisfunktion() = nullptr;
+        // the program's own box again, for the tests that follow
+        navigation::hinweisfunktion() = vorher;
     }
+    navigation::Meldung vorher;
     // The messages shown once the event loop has come round.
     const QStringList& gezeigt()
     {

@@ -36,14 +36,17 @@
 namespace {
 
 
-// Runs the event loop until `fertig` holds or two seconds have passed.
+// Runs the event loop until `fertig` holds. The datagrams, the pseudo-
+// terminal and the position file come from outside the event loop, from the
+// system, which a busy machine may hold back for long: the wait is bounded
+// as every wait for another process is.
 template <class F>
 bool warte(F fertig)
 {
     QElapsedTimer t;
     t.start();
     while (!fertig()) {
-        if (t.elapsed() > 2000)
+        if (t.elapsed() > testutil::kProzessGrenze)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(1);
@@ -299,10 +302,10 @@ TEST_F(Quellen, AFullDiskAtTheStartIsRecordedOnceThereIsRoom)
         const QByteArray zeit = "1010" + QByteArray::number(sekunde).rightJustified(2, '0');
         sender.writeDatagram(navtest::satz("GPRMC," + zeit + ",A,5000.000,N,00800.000,E,6.0,90.0,010611,,") + "\r\n",
                              QHostAddress::LocalHost, q.udpPort());
-        // bounded by the fix's arrival, generously for a busy machine
+        // bounded by the fix's arrival, as every wait for another process
         QElapsedTimer uhr;
         uhr.start();
-        while (Schiff.LetzteSekunde != sekunde && uhr.elapsed() < 60000) {
+        while (Schiff.LetzteSekunde != sekunde && uhr.elapsed() < testutil::kProzessGrenze) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             navigation::navTick(nullptr);
             QThread::msleep(1);

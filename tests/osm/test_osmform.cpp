@@ -86,6 +86,41 @@ TEST_F(OsmFormTest, LoadingClearsACacheLeftMixed)
     EXPECT_FALSE(osm::osmkonvertiert(b));
 }
 
+// What failed runs left goes before a file counts as converted: a points
+// file that a failed deletion left without its catalogue record (here under
+// the very name the next file's set gets), the files of a set that never got
+// its points file, and temporary and second names of the cache's files.
+TEST_F(OsmFormTest, LoadingTakesOutWhatFailedRunsLeft)
+{
+    const QString a = quellen.path() + "/a.osm", b = quellen.path() + "/b.osm";
+    schreibe(a, bank(54));
+    schreibe(b, bank(55));
+    ASSERT_TRUE(osm::osmload(a));
+    const QString bName = QFile::decodeName(osm::osmCachename(b));
+    const QDateTime frueher = QDateTime::currentDateTime().addSecs(-3600);
+    const QStringList reste{bName + ".osp", "c_0000abcd.osl", "c_0000abcd.osa", "Osmattrs.osx.Ab12Cd",
+                            "Osmheli.osx.vorher", bName + ".osl.x9Y8z7"};
+    for (const QString& n : reste) {
+        schreibe(cache + n, QByteArray(32, '\x7f'));
+        QFile f(cache + n);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(frueher, QFileDevice::FileModificationTime));
+    }
+    // a file of the user's with a temporary name stays: it is no cache file
+    schreibe(cache + "Notiz.txt.Ab12Cd", "x");
+
+    ASSERT_TRUE(osm::osmload(b));
+    const auto k = osm::leseCatalog(lies(cache + osm::OsmCatalogDatei));
+    ASSERT_EQ(k.size(), 2u) << "b was converted, not taken from the left-over points file";
+    EXPECT_EQ(k[1].Name, osm::osmCachename(b) + ".osx");
+    EXPECT_FALSE(osm::leseOsmSaetze(lies(cache + bName + ".osp")).empty());
+    for (const QString& n : reste.mid(1))
+        EXPECT_FALSE(QFileInfo::exists(cache + n)) << n.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(cache + "Notiz.txt.Ab12Cd"));
+    QFile::remove(cache + "Notiz.txt.Ab12Cd");
+    EXPECT_TRUE(osm::osmkonvertiert(a));
+}
+
 TEST_F(OsmFormTest, MitFensterUndFehlermeldung)
 {
     TOsmForm form;
@@ -140,10 +175,13 @@ TEST_F(OsmFormTest, CutFileIsToldAndTheEarlierSetStays)
     const auto alt = project::meldungsfunktion();
     project::meldungsfunktion() = [&](const QString& t) { meldungen << t; };
     const QString q = quellen.path() + "/hafen.osm";
+    // (larger than the window at the end that is read before the conversion,
+    // cut in half too)
     QByteArray ganz;
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 200; ++i)
         ganz += "  <node id=\"" + QByteArray::number(i + 1) + "\" lat=\"54." + QByteArray::number(i) +
                 "\" lon=\"10\">\n    <tag k=\"amenity\" v=\"bench\"/>\n  </node>\n";
+    ASSERT_GT(osmDatei(ganz).size() / 2, 2 * 4096);
     schreibe(q, osmDatei(ganz));
     ASSERT_TRUE(osm::osmload(q));
     std::map<QString, QByteArray> vorher;

@@ -585,32 +585,50 @@ QByteArray gepackt(const QByteArray& xml)
 
 // A source whose document ends before "</osm>" (cut inside an element, a
 // tag or between elements) is refused as a whole, packed or not: nothing of
-// it reaches the cache. What follows a whole document does not matter.
+// it reaches the cache; so is one where anything but blanks and comments
+// follows the root's end (a second copy glued on). The files are larger than
+// the window at the end that is read before the conversion, so that the
+// window must be the last bytes.
 TEST(OsmKonverter, AbgeschnitteneQuellenWerdenAbgelehnt)
 {
-    const QByteArray ganz = osmDatei(knoten(1, 54, 10, tag("amenity", "bench")) + knoten(2, 54, 10, tag("shop", "bakery")) +
-                                     knoten(3, 54.1, 10.1));
+    QByteArray vorne;
+    for (int i = 0; i < 200; ++i)
+        vorne += knoten(100 + i, 53 + i * 0.001, 9);
+    const QByteArray ganz = osmDatei(vorne + knoten(1, 54, 10, tag("amenity", "bench")) +
+                                     knoten(2, 54, 10, tag("shop", "bakery")) + knoten(3, 54.1, 10.1));
+    ASSERT_GT(ganz.indexOf("shop"), 2 * 4096);
     const QByteArray ohneEnde = ganz.left(ganz.indexOf("</osm>"));
+    enum Ergebnis { Ganz, Vorzeitig, Danach };
     const struct {
         const char* name;
         QByteArray inhalt;
         bool packen;
-        bool ok;
+        Ergebnis soll;
     } faelle[] = {
-        {"inside an element", ganz.left(ganz.indexOf("shop") + 2), false, false},
-        {"inside a tag", ganz.left(ganz.indexOf("lon=\"10.1")), false, false},
-        {"between elements", ohneEnde, false, false},
-        {"inside the end tag", ganz.left(ganz.indexOf("</osm>") + 4), false, false},
-        {"after the declaration", ganz.left(ganz.indexOf("<osm")), false, false},
-        {"empty", QByteArray(), false, false},
-        {"behind a comment", ohneEnde + "<!-- </osm> -->\n", false, false},
-        {"packed, inside an element", ganz.left(ganz.indexOf("shop") + 2), true, false},
-        {"packed, between elements", ohneEnde, true, false},
-        {"whole", ganz, false, true},
-        {"whole, a comment behind it", ganz + "<!-- Ende -->\n\n", false, true},
-        {"whole, blanks in the end tag", ohneEnde + "</osm  >", false, true},
-        {"whole, bytes behind it", ganz + QByteArray(3, '\0'), false, true},
-        {"whole, packed", ganz, true, true},
+        {"inside an element", ganz.left(ganz.indexOf("shop") + 2), false, Vorzeitig},
+        {"inside a tag", ganz.left(ganz.indexOf("lon=\"10.1")), false, Vorzeitig},
+        {"between elements", ohneEnde, false, Vorzeitig},
+        {"inside the end tag", ganz.left(ganz.indexOf("</osm>") + 4), false, Vorzeitig},
+        {"after the declaration", ganz.left(ganz.indexOf("<osm")), false, Vorzeitig},
+        {"empty", QByteArray(), false, Vorzeitig},
+        {"behind a comment", ohneEnde + "<!-- </osm> -->\n", false, Vorzeitig},
+        {"packed, inside an element", ganz.left(ganz.indexOf("shop") + 2), true, Vorzeitig},
+        {"packed, between elements", ohneEnde, true, Vorzeitig},
+        {"a second copy behind it", ganz + ganz, false, Danach},
+        {"part of a copy and an end tag behind it", ganz + ohneEnde.mid(ganz.size() * 2 / 5) + "</osm>\n", false, Danach},
+        {"text behind it", ganz + "Rest\n", false, Danach},
+        {"bytes behind it", ganz + QByteArray(3, '\0'), false, Danach},
+        {"an instruction behind it", ganz + "<?ende?>\n", false, Danach},
+        {"a comment not closed behind it", ganz + "<!-- Ende\n", false, Danach},
+        {"packed, part of a copy and an end tag behind it", ganz + ohneEnde.mid(ganz.size() / 2) + "</osm>", true,
+         Danach},
+        {"whole", ganz, false, Ganz},
+        {"whole, comments and blanks behind it", ganz + "<!-- Ende -->\n\t <!-- -->\r\n\n", false, Ganz},
+        // (longer than the blocks the reader takes at a time)
+        {"whole, a long comment and blanks behind it",
+         ganz + "<!--" + QByteArray(600 << 10, 'x') + "-->" + QByteArray(300 << 10, ' ') + "<!-- -->", false, Ganz},
+        {"whole, blanks in the end tag", ohneEnde + "</osm  >", false, Ganz},
+        {"whole, packed", ganz, true, Ganz},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -619,14 +637,18 @@ TEST(OsmKonverter, AbgeschnitteneQuellenWerdenAbgelehnt)
         schreibe(quelle, f.packen ? gepackt(f.inhalt) : f.inhalt);
         const QString cache = tmp.path() + "/cache/";
         const auto e = osmconvert(quelle, cache);
-        if (f.ok) {
+        if (f.soll == Ganz) {
             EXPECT_TRUE(e.ok) << e.fehler.toStdString();
             EXPECT_EQ(leseCatalog(lies(cache + OsmCatalogDatei)).size(), 1u);
+            EXPECT_EQ(e.knoten, 203);
             continue;
         }
         EXPECT_FALSE(e.ok);
         EXPECT_EQ(e.fehler.toStdString(),
-                  (quelle + QString::fromUtf8(": die Datei endet vorzeitig (ohne Abschluss </osm>), sie ist unvollständig"))
+                  (quelle + QString::fromUtf8(f.soll == Vorzeitig
+                                                  ? ": die Datei endet vorzeitig (ohne Abschluss </osm>), sie ist unvollständig"
+                                                  : ": nach dem Abschluss </osm> folgen weitere Daten, die Datei ist "
+                                                    "unvollständig oder beschädigt"))
                       .toStdString());
         EXPECT_EQ(QDir(cache).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{platform::SperrDateiname})

@@ -192,3 +192,35 @@ TEST(Dateisatz, NothingChangesWhenTheEarlierStateCannotBeKept)
         EXPECT_EQ(testutil::ordnerinhalt(s.ordner), vorher);
     }
 }
+
+// A mark that was there before the set began is another set's (a cache left
+// mixed): whatever becomes of this set, the mark stays for the next start.
+TEST(Dateisatz, AMarkThatWasThereStaysWhateverBecomesOfTheSet)
+{
+    using E = platform::Einsetzung;
+    const struct {
+        const char* name;
+        std::set<int> fehler;
+        bool ohneZweitenNamen;
+        E soll;
+    } faelle[] = {
+        {"put in place", {}, false, E::Ganz},
+        {"no second name for an earlier file", {}, true, E::Unveraendert},
+        {"a rename failing, all put back", {2}, false, E::Unveraendert},
+        {"a rename failing, putting back failing", {1, 2}, false, E::Gemischt},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Satzlauf s;
+        schreibe(s.marke, "");
+        if (f.ohneZweitenNamen)
+            QDir().mkpath(s.ordner + "drei.dat.vorher/x");
+        platform::Einsetzung ist;
+        {
+            EigenerUmbenenner u(f.fehler);
+            ist = s.lauf(false, true);
+        }
+        EXPECT_STREQ(name(ist), name(f.soll));
+        EXPECT_TRUE(QFileInfo::exists(s.marke)) << "the mark of the mixed cache was taken away";
+    }
+}

@@ -50,9 +50,9 @@ int rohSenden(const QString& titel, const QByteArray& bytes)
     std::thread th([&] {
         QLocalSocket s;
         s.connectToServer(infoServerName(titel));
-        if (!s.waitForConnected(2000)) { antwort = -3; return; }
+        if (!s.waitForConnected(testutil::kProzessGrenze)) { antwort = -3; return; }
         s.write(bytes);
-        s.waitForBytesWritten(2000);
+        s.waitForBytesWritten(testutil::kProzessGrenze);
         if (s.waitForReadyRead(testutil::kProzessGrenze) && s.bytesAvailable() > 0) {
             char c = 0;
             s.read(&c, 1);

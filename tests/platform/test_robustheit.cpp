@@ -194,11 +194,11 @@ TEST(Nachrichtenkanal, FrameThatArrivedWhileTheProgramWasBusyIsAnswered)
         std::thread sender([&] {
             QLocalSocket k;
             k.connectToServer(infoServerName(titel));
-            if (!k.waitForConnected(2000)) { antwort = -3; verbunden = geschrieben = true; return; }
+            if (!k.waitForConnected(testutil::kProzessGrenze)) { antwort = -3; verbunden = geschrieben = true; return; }
             verbunden = true;
             while (!senden) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             k.write(infoRahmen({WM_INFOBEFEHL, INFO_VORNE, 0}));
-            k.waitForBytesWritten(2000);
+            k.waitForBytesWritten(testutil::kProzessGrenze);
             geschrieben = true;
             char c = 0;
             antwort = k.waitForReadyRead(testutil::kProzessGrenze) && k.read(&c, 1) == 1 ? int(c) : -1;
