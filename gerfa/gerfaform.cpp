@@ -4,6 +4,7 @@
 
 #include "gerfa/kantentext.h"
 #include "gerfa/weltdatei.h"
+#include "platform/bildlesen.h"
 #include "platform/canvas.h"
 #include "platform/datumzeit.h"
 #include "platform/fensterlage.h"
@@ -476,15 +477,16 @@ bool TGerfaForm::oeffneBild(const QString& pfad)
     // are kept; the reader decodes large pictures at that size directly.
     QImageReader leser(pfad);
     leser.setAutoTransform(false);
-    const QSize groesse = leser.size();
-    if (groesse.isValid()) leser.setScaledSize(Image->size());
-    QImage bild = leser.read();
+    QSize echt = leser.size();
+    QImage bild = echt.isValid() ? platform::bildInGroesse(leser, Image->size()) : leser.read();
     if (bild.isNull()) {
         meldung(QStringLiteral("Das Bild \"%1\" kann nicht geladen werden: %2").arg(pfad, leser.errorString()));
         return false;
     }
-    const QSize echt = groesse.isValid() ? groesse : bild.size();
-    if (!groesse.isValid()) bild = bild.scaled(Image->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!echt.isValid()) {
+        echt = bild.size();
+        bild = platform::bildInGroesse(bild, Image->size());
+    }
     // An edge typed or pasted for the picture before goes into that
     // picture's world file; from here the frame is the new picture's.
     schreibeOffenes();

@@ -12,6 +12,7 @@
 #include "mapview/schiffzustand.h"
 #include "mapview/zeichnekarte.h"
 #include "platform/bandzeichnung.h"
+#include "platform/bildlesen.h"
 #include "platform/canvas.h"
 #include "platform/einstellungen.h"
 #include "platform/grossspeicher.h"
@@ -622,9 +623,9 @@ void TKartenForm::zeigeVorschau(const QString& datei, int x, int y)
         QImageReader leser(datei);
         leser.setAutoTransform(true);
         const QSize gross = leser.size();
-        if (gross.isValid() && gross.width() > 240)
-            leser.setScaledSize(gross.scaled(240, 180, Qt::KeepAspectRatio));
-        const QImage bild = leser.read();
+        const QImage bild = gross.isValid() && gross.width() > 240
+                                ? platform::bildInGroesse(leser, gross.scaled(240, 180, Qt::KeepAspectRatio))
+                                : leser.read();
         if (bild.isNull()) {
             // A picture that does not decode shows no thumbnail.
             HintPanel->hide();
