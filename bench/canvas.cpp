@@ -3,11 +3,15 @@
 // apart from the layers'.
 #include <benchmark/benchmark.h>
 
+#include "platform/bandzeichnung.h"
 #include "platform/canvas.h"
 
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QVector>
+
+#include <atomic>
+#include <chrono>
 
 namespace {
 
@@ -142,5 +146,52 @@ void FerneKoordinaten(benchmark::State& state)
     }
 }
 BENCHMARK(FerneKoordinaten)->Unit(benchmark::kMillisecond);
+
+// A redraw of 2,000 lines with the drawing helpers, from its beginning to
+// its end: with the helpers' store kept from a drawing of 300,000 lines
+// (0), and begun while that store goes back to the system (1: the map was
+// idle for the store's rest, then the user pans).
+std::atomic<bool> rueckgabeLaeuft{false};
+
+void RedrawWhileTheStoreGoesBack(benchmark::State& state)
+{
+    sicherGui();
+    QImage img(kBreite, kHoehe, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    platform::Canvas c(img);
+    c.pen().width = 2;
+    const auto linien = [&](int anzahl, quint32 seed) {
+        QRandomGenerator g(seed);
+        c.moveTo(0, 0);
+        for (int i = 0; i < anzahl; ++i) c.lineTo(int(g.bounded(kBreite)), int(g.bounded(kHoehe)));
+    };
+    platform::setzeRueckgabeprobe(+[] {
+        rueckgabeLaeuft.store(true);
+        rueckgabeLaeuft.notify_all();
+    });
+    const bool zurueck = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        platform::setzeSpeicherruhe(std::chrono::seconds(60));
+        {
+            const platform::Bandzeichnung b(c);
+            linien(300000, 1);
+        }
+        rueckgabeLaeuft.store(false);
+        if (zurueck) {
+            platform::setzeSpeicherruhe(std::chrono::milliseconds(0));
+            rueckgabeLaeuft.wait(false);
+        }
+        state.ResumeTiming();
+        {
+            const platform::Bandzeichnung b(c);
+            linien(2000, 2);
+        }
+        benchmark::ClobberMemory();
+    }
+    platform::setzeRueckgabeprobe(nullptr);
+    platform::setzeSpeicherruhe(std::chrono::milliseconds(-1));
+}
+BENCHMARK(RedrawWhileTheStoreGoesBack)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QDate>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTime>
 #include <algorithm>
 #include <cmath>
@@ -46,11 +47,14 @@ void schreibfehlerMelden()
     if (gemeldet)
         return;
     gemeldet = true;
+    // (what goes beyond the points held is said here once: it is not told
+    // again when it happens)
     meldungOhneWarten(QString::fromUtf8("Die Spuraufzeichnung konnte nicht geschrieben werden "
                               "(Datenträger voll oder nicht beschreibbar):\n%1\n"
                               "Die Datei bleibt bis zum letzten vollständigen Punkt lesbar; "
-                              "die Aufzeichnung geht weiter, sobald wieder Platz ist.")
-                .arg(QDir::toNativeSeparators(GpxTrackdatei)));
+                              "die Aufzeichnung geht weiter, sobald wieder Platz ist. Bis dahin werden "
+                              "höchstens die letzten %2 Punkte gehalten; ältere gehen verloren.")
+                .arg(QDir::toNativeSeparators(GpxTrackdatei), QLocale(QLocale::German).toString(GpxWartendMax)));
 }
 
 // Where the next point goes: before the closing tags. A file whose end is

@@ -70,8 +70,8 @@ constexpr int kPunktBlock = 1 << 16;
 // (a few ten thousand figures) and the point blocks of a dense one. Those
 // of a view of millions of figures (a long route seen whole) are kept for
 // the drawings that follow it (a pan, a zoom: building them afresh costs a
-// quarter of such a drawing) and go back to the system once nothing has
-// been drawn for kSpeicherRuhe.
+// quarter of such a drawing) and go back to the system once the map has
+// been idle for kSpeicherRuhe, counted from the end of the last drawing.
 constexpr std::size_t kBleibendeAuftragsBloecke = 64;
 constexpr std::size_t kBleibendePunktBloecke = 16;
 constexpr auto kSpeicherRuhe = std::chrono::milliseconds(3000);
@@ -81,6 +81,7 @@ constexpr std::uint32_t kAufEinmal = 16;
 constexpr int kGrosseFigur = 200;
 
 std::atomic<void (*)()> bandprobe{nullptr};
+std::atomic<void (*)()> rueckgabeprobe{nullptr};
 
 // The quota of the control group at `pfad` and its parents below `wurzel`
 // with the fewest processors (v2 when `v2`, else v1's cpu controller) into
@@ -213,6 +214,11 @@ int nutzbareProzessoren()
 void setzeBandprobe(void (*probe)())
 {
     bandprobe.store(probe);
+}
+
+void setzeRueckgabeprobe(void (*probe)())
+{
+    rueckgabeprobe.store(probe);
 }
 
 Bandzeichnung::Bandzeichnung(Canvas& c) : c_(c), ausnahmen_(std::uncaught_exceptions())
@@ -475,13 +481,15 @@ bool Bandzeichner::beginne(Canvas& c)
     const int aktiv = freieHelfer();
     if (aktiv == 0) return false;
     // The blocks kept from the last drawing are this one's now: they stay.
+    // (what the last drawing's figures held goes after the lock)
+    Abfall alt;
     std::lock_guard sperre(speicherSperre_);
     rueckgabeFaellig_ = false;
     aktive_.store(aktiv);
     baenderzahl_ = selbstGewaehlt_ ? aktiv + 1 : baenderEingestellt_;
     zeichenFehler_ = nullptr;
     zeichenFehlerDa_.store(false);
-    gibDatenZurueck();
+    nimmDaten(alt);
     anzahl_.store(0, std::memory_order_relaxed);
     genommen_ = 0;
     phaseAb_ = 0;
@@ -931,8 +939,13 @@ void Bandzeichner::rueckgabe()
         } else if (const auto bis = ruheAb_ + ruhe_; std::chrono::steady_clock::now() < bis) {
             speicherRuf_.wait_until(sperre, bis);
         } else {
-            gibUebermassZurueck();
+            // Taken out under the lock, freed outside it: a drawing that
+            // begins meanwhile finds the store of an ordinary one at once.
+            Abfall abfall = nimmUebermass();
             rueckgabeFaellig_ = false;
+            sperre.unlock();
+            gibZurueck(std::move(abfall));
+            sperre.lock();
         }
     }
 }
@@ -946,7 +959,7 @@ void Bandzeichner::haltRueckgabe()
     speicherRuf_.notify_one();
     if (rueckgabeFaden_.joinable()) rueckgabeFaden_.join();
     // what was still kept goes now
-    if (rueckgabeFaellig_) gibUebermassZurueck();
+    if (rueckgabeFaellig_) gibZurueck(nimmUebermass());
     rueckgabeFaellig_ = false;
 }
 
@@ -959,14 +972,14 @@ void Bandzeichner::setzeRuhe(std::chrono::milliseconds ruhe)
     speicherRuf_.notify_one();
 }
 
-void Bandzeichner::gibDatenZurueck()
+void Bandzeichner::nimmDaten(Abfall& abfall)
 {
     for (const std::uint32_t i : mitDaten_) {
         Auftrag& a = auftrag(i);
-        a.brush.bitmap = QImage();
-        a.bild = QImage();
-        a.text = QString();
-        a.schrift.reset();
+        if (!a.brush.bitmap.isNull()) abfall.bilder.push_back(std::exchange(a.brush.bitmap, QImage()));
+        if (!a.bild.isNull()) abfall.bilder.push_back(std::exchange(a.bild, QImage()));
+        if (!a.text.isNull()) abfall.texte.push_back(std::exchange(a.text, QString()));
+        if (a.schrift) abfall.schriften.push_back(std::move(a.schrift));
     }
     mitDaten_.clear();
 }
@@ -980,16 +993,27 @@ std::size_t Bandzeichner::gehalteneFiguren() const
     return n;
 }
 
-void Bandzeichner::gibUebermassZurueck()
+Bandzeichner::Abfall Bandzeichner::nimmUebermass()
 {
-    gibDatenZurueck();
-    for (std::size_t b = kBleibendeAuftragsBloecke; b < auftraege_.size(); ++b) auftraege_[b].reset();
+    Abfall abfall;
+    nimmDaten(abfall);
+    for (std::size_t b = kBleibendeAuftragsBloecke; b < auftraege_.size(); ++b)
+        if (auftraege_[b]) abfall.auftraege.push_back(std::move(auftraege_[b]));
+    for (std::size_t b = kBleibendePunktBloecke; b < punktBloecke_.size(); ++b)
+        abfall.punkte.push_back(std::move(punktBloecke_[b]));
     if (punktBloecke_.size() > kBleibendePunktBloecke) {
         punktBloecke_.resize(kBleibendePunktBloecke);
         punktBlockGroesse_.resize(kBleibendePunktBloecke);
     }
     punktBlock_ = 0;
     punktBelegt_ = 0;
+    return abfall;
+}
+
+void Bandzeichner::gibZurueck(Abfall&& abfall)
+{
+    if (void (*const probe)() = rueckgabeprobe.load()) probe();
+    { Abfall weg = std::move(abfall); }
 #ifdef __GLIBC__
     // Freed blocks in the middle of the heap stay with the process until
     // they are handed back explicitly.

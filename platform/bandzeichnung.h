@@ -75,9 +75,10 @@ private:
 // tests and measurements (a negative number of helpers: as the program
 // starts with, for this machine). Only between Bandzeichnungen.
 void setzeBandzeichnung(int helfer, int baender);
-// How long the map must have been idle (no Bandzeichnung begun) before the
-// helpers' store beyond an ordinary drawing's goes back to the system; for
-// tests and measurements (negative: as the program has it).
+// How long the map must have been idle (counted from the end of the last
+// Bandzeichnung, none begun since) before the helpers' store beyond an
+// ordinary drawing's goes back to the system; for tests and measurements
+// (negative: as the program has it).
 void setzeSpeicherruhe(std::chrono::milliseconds ruhe);
 
 // How many processors this process may use at once: `maske` (those of its
@@ -100,6 +101,9 @@ int nutzbareProzessoren();
 // For tests: called before each drawing a band draws, on the thread that
 // draws it (null: nothing).
 void setzeBandprobe(void (*probe)());
+// For tests: called by the thread that gives the store back, each time it
+// frees what it took out of it (null: nothing).
+void setzeRueckgabeprobe(void (*probe)());
 
 // The helper threads and what is handed to them: one for the program, used
 // by one Bandzeichnung at a time (of the thread that draws the map).
@@ -221,16 +225,32 @@ private:
     void haltFaeden();
     // The store holds more than an ordinary drawing needs.
     bool uebermass() const;
-    // Gives the blocks beyond those of an ordinary drawing back to the
-    // system (no helper inside a Bandzeichnung, none running).
-    void gibUebermassZurueck();
+    // What is taken out of the store to be freed: the blocks beyond those of
+    // an ordinary drawing and what the figures drawn last hold besides
+    // numbers (pictures, texts, fonts).
+    struct Abfall {
+        std::vector<std::unique_ptr<Auftrag[]>> auftraege;
+        std::vector<std::unique_ptr<QPoint[]>> punkte;
+        std::vector<QImage> bilder;
+        std::vector<QString> texte;
+        std::vector<std::unique_ptr<Font>> schriften;
+    };
+    // Takes the blocks beyond those of an ordinary drawing out of the store
+    // (no helper inside a Bandzeichnung, none running; under
+    // speicherSperre_ where the thread that gives them back runs); cheap:
+    // nothing is freed here.
+    Abfall nimmUebermass();
+    // Frees it and hands the freed memory back to the system: outside
+    // speicherSperre_, so that a drawing that begins meanwhile does not
+    // wait for it.
+    static void gibZurueck(Abfall&& abfall);
     // The thread that gives them back once the map has been idle a while.
     void rueckgabe();
     // Ends that thread; what it would give back goes now.
     void haltRueckgabe();
     // What the figures drawn last hold besides numbers (pictures, texts,
-    // fonts), given back.
-    void gibDatenZurueck();
+    // fonts), moved into `abfall`.
+    void nimmDaten(Abfall& abfall);
     // Ends the helpers as the application ends, before what it keeps per
     // thread goes.
     static void amEnde();
@@ -302,7 +322,7 @@ private:
     std::thread rueckgabeFaden_;
     bool rueckgabeFaellig_ = false; // blocks beyond an ordinary drawing's are kept
     bool rueckgabeEnde_ = false;
-    std::chrono::steady_clock::time_point ruheAb_; // the end of the last drawing
+    std::chrono::steady_clock::time_point ruheAb_; // the end of the last drawing: the idle time counts from here
     std::chrono::milliseconds ruhe_;
 };
 

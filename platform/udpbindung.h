@@ -16,6 +16,9 @@ namespace platform {
 
 // Binds `socket` (not yet open) to any IPv4 address and `port`; on failure
 // `fehler` (when given) says why in a sentence and the socket stays unbound.
+// A port held already is said with its holder, as far as the system tells
+// (the program and its process, where this process may look at them; else
+// "ein anderes Programm"; the user where it is another one).
 bool bindeUdpFeed(QUdpSocket* socket, quint16 port, QString* fehler = nullptr);
 
 } // namespace platform

@@ -68,13 +68,19 @@ aufraeumen() {
 trap aufraeumen EXIT
 trap 'exit 130' INT TERM
 
-# Monaco's XML once, not in every run
-MONACO=/work/shared/testdata/osm/monaco.osm.pbf
-[ -f "$MONACO" ] || MONACO=$(dirname "$0")/../../shared/testdata/osm/monaco.osm.pbf
-if [ -z "${PELAGOR_MONACO_OSM:-}" ] && command -v osmium >/dev/null && [ -f "$MONACO" ]; then
-  osmium cat "$MONACO" -o "$TMP/monaco.osm"
-  PELAGOR_MONACO_OSM=$TMP/monaco.osm
-  export PELAGOR_MONACO_OSM
+# Monaco's XML once, not in every run, from the test data beside the
+# checkout (../shared/testdata)
+MONACO=$(cd "$(dirname "$0")/.." && pwd)/../shared/testdata/osm/monaco.osm.pbf
+if [ -z "${PELAGOR_MONACO_OSM:-}" ]; then
+  if [ ! -f "$MONACO" ]; then
+    echo "no $MONACO (the test data belong in ../shared/testdata beside the checkout): Monaco is drawn only where the build finds them itself" >&2
+  elif ! command -v osmium >/dev/null; then
+    echo "no osmium: Monaco's XML is not made here" >&2
+  else
+    osmium cat "$MONACO" -o "$TMP/monaco.osm"
+    PELAGOR_MONACO_OSM=$TMP/monaco.osm
+    export PELAGOR_MONACO_OSM
+  fi
 fi
 
 # the variants: build:helpers|one

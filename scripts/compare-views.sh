@@ -45,8 +45,9 @@ fi
 build=$(cd "$1" && pwd) || exit 2
 mkdir -p "$2" && out=$(cd "$2" && pwd) || exit 2
 quelle=$(cd "$(dirname "$0")/.." && pwd)
-testdaten=$(cd "$quelle/../shared/testdata" 2>/dev/null && pwd || true)
-[ -n "$testdaten" ] || testdaten=/work/shared/testdata
+# the test data beside the checkout
+testdaten=$(cd "$quelle/.." && pwd)/shared/testdata
+[ -d "$testdaten" ] || echo "no $testdaten (the test data belong in ../shared/testdata beside the checkout): the scenes made from them are left out" >&2
 for t in kartenbild encconvert osmconvert encdump osmdump datdump; do
     [ -x "$build/tools/$t" ] || { echo "missing $build/tools/$t" >&2; exit 2; }
 done

@@ -7,11 +7,12 @@
 #   - the size of the working files of the data folder,
 #   - with -r N, the processor time and the peak memory of N redraws (the map
 #     moved by Ctrl+Right, one after another) and the resident memory after
-#     them and after as many idle seconds again,
+#     them and after as many idle seconds again; with -m the main window is
+#     maximised first (a double click on its title bar, as openbox has it),
 # and keeps a screenshot of the screen in the output folder (-o).
 #
 #   scripts/speicher-lauf.sh [-b BUILD] [-d :N] [-o OUTDIR] [-k FILE.kml]
-#                            [-s SECONDS] [-r N] [-h heaptrack]
+#                            [-s SECONDS] [-r N] [-m] [-h heaptrack]
 #
 # The start is over when the message window answers and the program's
 # processor use has stayed under a tenth of a processor for five seconds
@@ -29,7 +30,8 @@ kml=
 seconds=60
 vor=
 redraws=0
-while getopts b:d:o:k:s:h:r: o; do
+maximiert=0
+while getopts b:d:o:k:s:h:r:m o; do
     case $o in
     b) build=$(cd "$OPTARG" && pwd) ;;
     d) disp=$OPTARG ;;
@@ -38,7 +40,8 @@ while getopts b:d:o:k:s:h:r: o; do
     s) seconds=$OPTARG ;;
     h) vor=$OPTARG ;;
     r) redraws=$OPTARG ;;
-    *) sed -n 2,22p "$0"; exit 64 ;;
+    m) maximiert=1 ;;
+    *) sed -n 2,23p "$0"; exit 64 ;;
     esac
 done
 mkdir -p "$out"
@@ -114,6 +117,25 @@ dateien=$(find "$daten" -maxdepth 1 -type f -printf '%s\n' | awk '{s += $1} END 
 if [ "$redraws" -gt 0 ]; then
     win=$(xdotool search --onlyvisible --name '^Pelagorix' | head -1)
     eval "$(xdotool getwindowgeometry --shell "$win")"
+    if [ "$maximiert" = 1 ]; then
+        # the title bar lies just above the window's client area (where
+        # xwininfo puts it: xdotool adds the frame to its position)
+        oben=$(xwininfo -id "$win" | awk '/Absolute upper-left Y/ {print $4}')
+        xdotool mousemove $((X + WIDTH / 2)) $((oben - 8)) click --repeat 2 --delay 80 1
+        for _ in $(seq 1 100); do
+            eval "$(xdotool getwindowgeometry --shell "$win")"
+            [ "$WIDTH" -ge $(($(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1]}') - 20)) ] && break
+            sleep 0.1
+        done
+        echo "window=${WIDTH}x${HEIGHT}" | tee -a "$out/summary.txt"
+        # the redraw of the larger map is over when the program is quiet again
+        ruhig=0
+        while [ $ruhig -lt 2 ]; do
+            a=$(ticks)
+            sleep 1
+            if [ $(($(ticks) - a)) -le $((hz / 10)) ]; then ruhig=$((ruhig + 1)); else ruhig=0; fi
+        done
+    fi
     xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
     t0=$(ticks)
     for _ in $(seq 1 "$redraws"); do

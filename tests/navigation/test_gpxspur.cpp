@@ -428,8 +428,8 @@ TEST_F(GpxVoll, AHeaderWithoutRoomFollowsWithTheFirstPointThatHasRoom)
 } // namespace
 
 // A disk full for longer than the held points reach: the last ones are kept,
-// in order, and the older ones dropped; a stop while the disk is still full
-// leaves the file as it was.
+// in order, and the older ones dropped, as the one message says; a stop
+// while the disk is still full leaves the file as it was.
 TEST_F(GpxVoll, OnlyTheLastPointsAreHeld)
 {
     ASSERT_TRUE(navigation::gpxkopf(start()));
@@ -446,6 +446,10 @@ TEST_F(GpxVoll, OnlyTheLastPointsAreHeld)
         }
         EXPECT_EQ(lies(datei), vorher);
     }
+    ASSERT_EQ(gezeigt().size(), 1);
+    EXPECT_TRUE(meldungen[0].contains(
+        QString::fromUtf8("Bis dahin werden höchstens die letzten 10.000 Punkte gehalten; ältere gehen verloren.")))
+        << meldungen[0].toStdString();
     fix(30, 12, 45, 6, 0);
     addgpxpunkt();
     const QList<double> b = breiten(lies(datei));

@@ -16,15 +16,24 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
 #include <QThread>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <utility>
 
 #include <cmath>
 
@@ -116,7 +125,7 @@ TEST(UdpFeed, OneSocketHoldsThePort)
     // a further Pelagor of this user is refused, and told why
     QUdpSocket zweiter;
     EXPECT_FALSE(platform::bindeUdpFeed(&zweiter, port, &fehler));
-    EXPECT_TRUE(fehler.contains("anderen laufenden Programm")) << fehler.toStdString();
+    EXPECT_TRUE(fehler.contains(QString::fromUtf8("ihn hält das Programm"))) << fehler.toStdString();
     EXPECT_NE(zweiter.state(), QAbstractSocket::BoundState);
 
     // so is any other socket of this user, whatever options it sets
@@ -156,6 +165,160 @@ TEST(UdpFeed, OneSocketHoldsThePort)
     ASSERT_EQ(::waitpid(kind, &status, 0), kind);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: another user bound the port, 2: could not change the user";
+}
+
+// The holder of a taken port, as far as the system tells: the program and
+// its process (another program of this user, this process over IPv4 and
+// over IPv6, a program of another user with that user), else "ein anderes
+// Programm" (a socket that no process holds: one in flight between
+// processes, as the system cannot name it).
+TEST(UdpFeed, TheHolderOfAPortTakenIsNamed)
+{
+    const QString selbst = QFileInfo(QCoreApplication::applicationFilePath()).fileName().left(15); // as the system keeps it
+    const QString ich = QString::number(::getpid());
+    struct Fall {
+        const char* name;
+        // takes the port; says what the message names (empty: skipped)
+        std::function<QString(quint16)> halten;
+    };
+    std::unique_ptr<QProcess> socat;
+    std::unique_ptr<QUdpSocket> eigen;
+    pid_t kind = -1;
+    int kindRohr = -1, fluegel[2] = {-1, -1};
+    const auto aufraeumen = [&] {
+        if (socat) {
+            socat->kill();
+            socat->waitForFinished(testutil::kProzessGrenze);
+            socat.reset();
+        }
+        eigen.reset();
+        if (kind > 0) {
+            ::close(kindRohr); // the child ends when its pipe closes
+            ::waitpid(kind, nullptr, 0);
+            kind = -1;
+        }
+        for (int& f : fluegel)
+            if (f >= 0)
+                ::close(std::exchange(f, -1));
+    };
+    const Fall faelle[] = {
+        {"another program of this user",
+         [&](quint16 port) {
+             // (it says when it has bound the port and reads)
+             socat = std::make_unique<QProcess>();
+             socat->start("socat", {"-d", "-d", "-u", "UDP-RECV:" + QString::number(port), "/dev/null"});
+             QByteArray gesagt;
+             QElapsedTimer uhr;
+             uhr.start();
+             while (!gesagt.contains("starting data transfer loop") && uhr.elapsed() < testutil::kProzessGrenze &&
+                    socat->state() != QProcess::NotRunning) {
+                 socat->waitForReadyRead(100);
+                 gesagt += socat->readAllStandardError();
+             }
+             if (!gesagt.contains("starting data transfer loop"))
+                 return QString("socat did not bind: ") + gesagt;
+             return QString::fromUtf8("ihn hält das Programm „socat“ (Prozess %1).").arg(socat->processId());
+         }},
+        {"this process, IPv4",
+         [&](quint16 port) {
+             eigen = std::make_unique<QUdpSocket>();
+             eigen->bind(QHostAddress::AnyIPv4, port, QAbstractSocket::DontShareAddress);
+             return QString::fromUtf8("ihn hält das Programm „%1“ (Prozess %2).").arg(selbst, ich);
+         }},
+        {"this process, IPv6 with IPv4",
+         [&](quint16 port) {
+             eigen = std::make_unique<QUdpSocket>();
+             eigen->bind(QHostAddress::Any, port, QAbstractSocket::DontShareAddress);
+             return QString::fromUtf8("ihn hält das Programm „%1“ (Prozess %2).").arg(selbst, ich);
+         }},
+        {"a program of another user",
+         [&](quint16 port) {
+             if (::getuid() != 0)
+                 return QString(); // needs root to change the user
+             // the child binds, says so and holds the port until its pipe closes
+             int rohr[2], antwort[2];
+             if (::pipe(rohr) != 0 || ::pipe(antwort) != 0)
+                 return QString("no pipe");
+             kind = ::fork();
+             if (kind == 0) {
+                 ::close(rohr[1]);
+                 ::close(antwort[0]);
+                 if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                     ::_exit(2);
+                 const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+                 sockaddr_in a {};
+                 a.sin_family = AF_INET;
+                 a.sin_port = htons(port);
+                 const char gebunden = ::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0 ? 'j' : 'n';
+                 if (::write(antwort[1], &gebunden, 1) != 1)
+                     ::_exit(3);
+                 char c;
+                 while (::read(rohr[0], &c, 1) > 0) {
+                 }
+                 ::_exit(0);
+             }
+             ::close(rohr[0]);
+             ::close(antwort[1]);
+             kindRohr = rohr[1];
+             char gebunden = 0;
+             const bool gesagt = ::read(antwort[0], &gebunden, 1) == 1;
+             ::close(antwort[0]);
+             if (!gesagt || gebunden != 'j')
+                 return QString("the child did not bind the port");
+             const passwd* pw = ::getpwuid(65534);
+             return QString::fromUtf8("ihn hält das Programm „%1“ (Prozess %2, Benutzer „%3“).")
+                 .arg(selbst)
+                 .arg(kind)
+                 .arg(pw ? QString::fromLocal8Bit(pw->pw_name) : QString("65534"));
+         }},
+        {"a socket held by no process",
+         [&](quint16 port) {
+             // its only descriptor sent into a local socket and closed here
+             if (::socketpair(AF_UNIX, SOCK_DGRAM, 0, fluegel) != 0)
+                 return QString("no socket pair");
+             const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+             sockaddr_in a {};
+             a.sin_family = AF_INET;
+             a.sin_port = htons(port);
+             ::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a);
+             char daten = 'x';
+             iovec v {&daten, 1};
+             alignas(cmsghdr) char platz[CMSG_SPACE(sizeof(int))] = {};
+             msghdr m {};
+             m.msg_iov = &v;
+             m.msg_iovlen = 1;
+             m.msg_control = platz;
+             m.msg_controllen = sizeof platz;
+             cmsghdr* k = CMSG_FIRSTHDR(&m);
+             k->cmsg_level = SOL_SOCKET;
+             k->cmsg_type = SCM_RIGHTS;
+             k->cmsg_len = CMSG_LEN(sizeof(int));
+             std::memcpy(CMSG_DATA(k), &fd, sizeof fd);
+             const bool gesendet = ::sendmsg(fluegel[0], &m, 0) == 1;
+             ::close(fd);
+             return gesendet ? QString::fromUtf8("ihn hält ein anderes Programm.") : QString("not sent");
+         }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const quint16 port = [] {
+            QUdpSocket s;
+            return s.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress) ? s.localPort() : quint16(0);
+        }();
+        ASSERT_NE(port, 0);
+        const QString erwartet = f.halten(port);
+        if (erwartet.isEmpty()) {
+            aufraeumen();
+            continue;
+        }
+        QString fehler;
+        QUdpSocket s;
+        EXPECT_FALSE(platform::bindeUdpFeed(&s, port, &fehler));
+        EXPECT_TRUE(fehler.startsWith(QString::fromUtf8("Der Port wird schon verwendet: ") + erwartet))
+            << fehler.toStdString() << "\nexpected: " << erwartet.toStdString();
+        EXPECT_TRUE(fehler.endsWith(QString::fromUtf8("die Positionen erhält jenes Programm."))) << fehler.toStdString();
+        aufraeumen();
+    }
 }
 
 TEST(UdpFeed, PortHeldByAnotherProgramIsReported)

@@ -126,7 +126,9 @@ TEST_F(UdpPort, TheFirstProgramKeepsEveryFixAndAFurtherOneSaysSo)
     EXPECT_EQ(meldungen.size(), 1) << "nothing was said";
     const QString meldung = meldungen.value(0);
     EXPECT_TRUE(meldung.contains("UDP-Port " + QString::number(port))) << meldung.toStdString();
-    EXPECT_TRUE(meldung.contains("anderen laufenden Programm")) << meldung.toStdString();
+    EXPECT_TRUE(meldung.contains(QString::fromUtf8("ihn hält das Programm „Pelagor“ (Prozess %1).")
+                                     .arg(programm->processId())))
+        << meldung.toStdString();
     EXPECT_FALSE(q.udpAktiv());
     EXPECT_FALSE(navigation::gpxOffen());
     EXPECT_EQ(punkte().keys().join(' ').toStdString(), seine.toStdString());

@@ -3,6 +3,7 @@
 #include "platform/bandzeichnung.h"
 #include "platform/canvas.h"
 #include "rauschbild.h"
+#include "tests/common/testutil.h"
 
 #include <gtest/gtest.h>
 
@@ -549,4 +550,79 @@ TEST(Bandzeichnung, AHugeDrawingKeepsNoMemoryAfterwards)
     // and a huge drawing after that builds its store afresh
     EXPECT_EQ(geteilt(300000), gross) << "drawn after the store went back";
     EXPECT_LE(holtZurueck(), gewoehnlich) << "given back once idle";
+}
+
+namespace {
+// The give-back's probe: says that it frees the store, then lets it go on
+// once a drawing has been made meanwhile (or the bound has passed).
+struct Rueckgabe {
+    std::mutex m;
+    std::condition_variable ruf;
+    bool frei = false;       // the give-back frees what it took out
+    bool gezeichnet = false; // a drawing was made meanwhile
+    bool abgewartet = false; // the give-back saw it before going on
+    bool fertig = false;     // and went on
+} rueckgabe;
+
+void rueckgabeProbe()
+{
+    Rueckgabe& r = rueckgabe;
+    std::unique_lock l(r.m);
+    if (r.frei) return; // one give-back looked at
+    r.frei = true;
+    r.ruf.notify_all();
+    r.abgewartet = r.ruf.wait_for(l, std::chrono::milliseconds(testutil::kProzessGrenze), [&] { return r.gezeichnet; });
+    r.fertig = true;
+    r.ruf.notify_all();
+}
+} // namespace
+
+// The store goes back beside the map: a drawing that begins while the
+// give-back frees what it held neither waits for it nor meets what goes.
+TEST(Bandzeichnung, ADrawingBeginsWhileTheStoreGoesBack)
+{
+    const Einstellung e(2, 3);
+    struct Aufraeumen {
+        ~Aufraeumen()
+        {
+            setzeRueckgabeprobe(nullptr);
+            setzeSpeicherruhe(std::chrono::milliseconds(-1));
+        }
+    } aufraeumen;
+    const auto zeichne = [](int anzahl, bool geteilt) {
+        QImage bild(320, 200, QImage::Format_RGB32);
+        bild.fill(Qt::white);
+        Canvas c(bild);
+        const auto figuren = [&] {
+            QRandomGenerator g(53);
+            c.pen().width = 2;
+            c.moveTo(0, 0);
+            for (int i = 0; i < anzahl; ++i) c.lineTo(int(g.bounded(320)), int(g.bounded(200)));
+        };
+        if (geteilt) {
+            const Bandzeichnung bz(c);
+            figuren();
+        } else {
+            figuren();
+        }
+        return bild;
+    };
+    const QImage klein = zeichne(500, false);
+    setzeSpeicherruhe(std::chrono::seconds(30));
+    zeichne(200000, true); // fills the store beyond an ordinary drawing's
+    Rueckgabe& r = rueckgabe;
+    setzeRueckgabeprobe(&rueckgabeProbe);
+    setzeSpeicherruhe(std::chrono::milliseconds(1));
+    const auto grenze = std::chrono::milliseconds(testutil::kProzessGrenze);
+    {
+        std::unique_lock l(r.m);
+        ASSERT_TRUE(r.ruf.wait_for(l, grenze, [&] { return r.frei; })) << "the store did not go back";
+    }
+    // the give-back frees now, and waits for this drawing
+    EXPECT_EQ(zeichne(500, true), klein);
+    std::unique_lock l(r.m);
+    r.gezeichnet = true;
+    r.ruf.notify_all();
+    ASSERT_TRUE(r.ruf.wait_for(l, grenze, [&] { return r.fertig; }));
+    EXPECT_TRUE(r.abgewartet) << "the drawing waited for the give-back";
 }
