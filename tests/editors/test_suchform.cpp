@@ -80,6 +80,14 @@ struct SuchTest : KartenUmgebung {
         QDir(platform::ordner().EncOrdner).removeRecursively();
         KartenUmgebung::TearDown();
     }
+    // The Monaco extract as XML (osmium), converted into the cache as the
+    // program converts an .osm file.
+    static void monacoUmwandeln(const QString& pbf, const QTemporaryDir& tmp)
+    {
+        const QString xml = tmp.path() + "/monaco.osm";
+        ASSERT_EQ(QProcess::execute("osmium", {"cat", pbf, "-o", xml}), 0);
+        ASSERT_TRUE(osm::osmconvert(xml).ok);
+    }
     QStringList liste() const
     {
         QStringList l;
@@ -277,11 +285,9 @@ TEST_F(SuchTest, RueGrimaldiInMonacoLiegtAufDerStrasse)
         GTEST_SKIP() << "needs osmium-tool";
     QTemporaryDir tmp;
     const QString pbf = testutil::testdata("osm/monaco.osm.pbf");
-    const QString xml = tmp.path() + "/monaco.osm";
-    ASSERT_EQ(QProcess::execute("osmium", {"cat", pbf, "-o", xml}), 0);
     const auto knoten = testutil::osmiumWegknoten(pbf, QStringLiteral("Rue Grimaldi"), tmp.path());
     ASSERT_GE(knoten.size(), 10u);
-    ASSERT_TRUE(osm::osmconvert(xml).ok);
+    ASSERT_NO_FATAL_FAILURE(monacoUmwandeln(pbf, tmp));
 
     suche(QStringLiteral("Rue Grimaldi"));
     QStringList l = liste();
@@ -343,11 +349,9 @@ TEST_F(SuchTest, MonacoZeigtJedenTrefferAnSeinemObjekt)
         GTEST_SKIP() << "needs osmium-tool";
     QTemporaryDir tmp;
     const QString pbf = testutil::testdata("osm/monaco.osm.pbf");
-    const QString xml = tmp.path() + "/monaco.osm";
-    ASSERT_EQ(QProcess::execute("osmium", {"cat", pbf, "-o", xml}), 0);
     const std::vector<testutil::OsmiumObjekt> objekte = testutil::osmiumObjekte(pbf, tmp.path());
     ASSERT_GT(objekte.size(), 10000u);
-    ASSERT_TRUE(osm::osmconvert(xml).ok);
+    ASSERT_NO_FATAL_FAILURE(monacoUmwandeln(pbf, tmp));
 
     // the street groupings of Monaco and the names of the places after
     // which such relations stand in the cache

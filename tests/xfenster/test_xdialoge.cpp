@@ -4,6 +4,7 @@
 // window manager's stacking order, so that none of its buttons lies hidden.
 #include "tests/common/xecht.h"
 
+#include "tests/xfenster/hauptfenster.h"
 #include "app/anmeldung.h"
 #include "app/formulare.h"
 #include "app/hilfeform.h"
@@ -118,13 +119,8 @@ protected:
     void SetUp() override
     {
         REQUIRE_ECHTES_X();
-        static const bool angemeldet = (app::subsystemeAnmelden(), true);
-        (void)angemeldet;
-        formulare_ = app::erzeugeFormulare();
+        formulare_ = testutil::hauptfensterZeigen();
         ASSERT_TRUE(formulare_);
-        PelagorForm->setGeometry(40, 40, 1200, 800);
-        PelagorForm->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(PelagorForm));
         // "Ansicht > Kursfenster" (offered while a position source runs):
         // the course window stays on top
         PelagorForm->ViewKursItemClick();

@@ -3,6 +3,7 @@
 // over the window the user types in while the file stays as it is.
 #include "tests/common/xecht.h"
 
+#include "tests/xfenster/hauptfenster.h"
 #include "app/anmeldung.h"
 #include "app/formulare.h"
 #include "app/pelagorform.h"
@@ -79,13 +80,8 @@ private:
 TEST(XEinmal, ARefreshLeavesTheKeyboardInTheWaypointEditor)
 {
     REQUIRE_ECHTES_X();
-    static const bool angemeldet = (app::subsystemeAnmelden(), true);
-    (void)angemeldet;
-    auto formulare = app::erzeugeFormulare();
+    auto formulare = testutil::hauptfensterZeigen();
     ASSERT_TRUE(formulare);
-    PelagorForm->setGeometry(40, 40, 1200, 800);
-    PelagorForm->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(PelagorForm));
 
     QTemporaryDir tmp;
     const QString p95 = tmp.filePath("p95.gpx"), hafen = tmp.filePath("hafen.gpx");

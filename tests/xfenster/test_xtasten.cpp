@@ -1,6 +1,7 @@
 // Where the keys go between the program's windows on a real X server with
 // openbox: the window that should have the keyboard is the active one, as
 // the window manager and the X server see it, and real typing lands there.
+#include "tests/xfenster/hauptfenster.h"
 #include "app/anmeldung.h"
 #include "app/formulare.h"
 #include "app/pelagorform.h"
@@ -32,13 +33,8 @@ protected:
     void SetUp() override
     {
         REQUIRE_ECHTES_X();
-        static const bool angemeldet = (app::subsystemeAnmelden(), true);
-        (void)angemeldet;
-        formulare_ = app::erzeugeFormulare();
+        formulare_ = testutil::hauptfensterZeigen();
         ASSERT_TRUE(formulare_);
-        PelagorForm->setGeometry(40, 40, 1200, 800);
-        PelagorForm->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(PelagorForm));
         PelagorForm->activateWindow();
         ASSERT_TRUE(testutil::xWarte([] { return PelagorForm->isActiveWindow(); }));
     }
