@@ -166,4 +166,19 @@ QByteArray xmlkodiert(const QString& text)
     return aus;
 }
 
+bool endetMitEndtag(QByteArrayView text, QByteArrayView name)
+{
+    auto leer = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    qsizetype e = text.size();
+    while (e > 0 && leer(text[e - 1]))
+        --e;
+    if (e == 0 || text[e - 1] != '>')
+        return false;
+    --e;
+    while (e > 0 && leer(text[e - 1]))
+        --e;
+    const QByteArrayView vor = text.first(e);
+    return vor.endsWith(name) && vor.first(vor.size() - name.size()).endsWith("</");
+}
+
 } // namespace coords

@@ -41,4 +41,8 @@ QByteArray xmlentitaeten(const QByteArray& text);
 // gives one U+FFFD for its maximal valid prefix, as Unicode recommends.
 QString decodeUtf8Strict(const char* data, qsizetype len);
 
+// True when the last tag of `text` (the end of a document) is the end tag
+// "</name>": blanks may follow it and stand before its '>', nothing else.
+bool endetMitEndtag(QByteArrayView text, QByteArrayView name);
+
 } // namespace coords

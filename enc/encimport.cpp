@@ -696,10 +696,7 @@ void encdel()
 int encVerwaisteEntfernen(const QString& ordner)
 {
     const QString o = platform::mitSchraegstrich(ordner);
-    QStringList ordnerListe{o};
-    for (const QFileInfo& zelle : QDir(o).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (!zelle.isSymLink()) ordnerListe << zelle.absoluteFilePath() + '/';
-    return platform::loescheVerwaisteTemporaere(ordnerListe, [](const QString& name) {
+    return platform::loescheVerwaisteTemporaere(QStringList{o} + platform::unterordner(o), [](const QString& name) {
         return name == QLatin1String("Catalog.dat") ||
                std::any_of(std::begin(Cachedateien), std::end(Cachedateien), [&](const char* n) { return name == QLatin1String(n); });
     });

@@ -19,8 +19,6 @@ namespace osm {
 
 namespace {
 
-const char* const Geometrieendungen[] = {".osp", ".osl", ".osa", ".osk"};
-
 struct Quelle {
     QByteArray cachename;
     QString pfad;
@@ -224,7 +222,7 @@ QString entferneFassung(const QString& ordner, const QByteArray& cachename)
         QByteArray satz = katalog.mid(qsizetype(j) * OsmCatalogSatzGroesse, OsmCatalogSatzGroesse);
         if (saetze[j].Satz >= a1 && dA > 0) {
             platform::putI32(satz.data() + 224, int32_t(saetze[j].Satz - dA));
-            const QByteArray stamm = saetze[j].Name.endsWith(".osx") ? saetze[j].Name.chopped(4) : saetze[j].Name;
+            const QByteArray stamm = satzname(saetze[j].Name);
             for (const char* e : Geometrieendungen) {
                 const QString pfad = ordner + QFile::decodeName(stamm) + e;
                 if (!QFileInfo::exists(pfad))
@@ -279,7 +277,7 @@ void osmUmbauAufraeumen(const QString& ordner)
     QFile k(ordner + OsmCatalogDatei);
     if (k.open(QIODevice::ReadOnly))
         for (const TOsmCatalogSatz& s : leseCatalog(k.readAll()))
-            entferneSatz(ordner, s.Name.endsWith(".osx") ? s.Name.chopped(4) : s.Name);
+            entferneSatz(ordner, satzname(s.Name));
     k.close();
     for (const Quelle& q : leseQuellen(ordner))
         entferneSatz(ordner, q.cachename);
@@ -300,7 +298,7 @@ void osmResteEntfernen(const QString& ordner)
         return;
     std::vector<QByteArray> gelistet;
     for (const TOsmCatalogSatz& s : leseCatalog(k.isOpen() ? k.readAll() : QByteArray()))
-        gelistet.push_back(s.Name.endsWith(".osx") ? s.Name.chopped(4) : s.Name);
+        gelistet.push_back(satzname(s.Name));
     if (k.isOpen() && k.error() != QFile::NoError)
         return;
     k.close();
@@ -313,10 +311,9 @@ void osmResteEntfernen(const QString& ordner)
             QFile::remove(ordner + n);
     }
     platform::loescheVerwaisteTemporaere({ordner}, [](const QString& name) {
-        for (const char* e : {".osx", ".osp", ".osl", ".osa", ".osk"})
-            if (name.endsWith(QLatin1String(e)))
-                return true;
-        return false;
+        return name.endsWith(QLatin1String(".osx")) ||
+               std::any_of(std::begin(Geometrieendungen), std::end(Geometrieendungen),
+                           [&](const char* e) { return name.endsWith(QLatin1String(e)); });
     });
 }
 

@@ -1,5 +1,6 @@
 #include "osm/osmkonverter.h"
 
+#include "coords/xmldatei.h"
 #include "osm/osmcachepflege.h"
 #include "osm/osmdarstellung.h"
 #include "osm/osmkategorie.h"
@@ -161,18 +162,9 @@ constexpr qsizetype SchlussLaenge = 4096;
 
 Schluss schlussVon(const QByteArray& tail)
 {
-    auto leer = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    qsizetype e = tail.size();
-    while (e > 0 && leer(tail[e - 1]))
-        --e;
-    const QByteArrayView t(tail.constData(), e);
-    if (t.endsWith('>')) {
-        qsizetype i = t.size() - 1;
-        while (i > 0 && leer(t[i - 1]))
-            --i;
-        if (t.first(i).endsWith("</osm"))
-            return Schluss::Ganz;
-    }
+    if (coords::endetMitEndtag(tail, "osm"))
+        return Schluss::Ganz;
+    const QByteArrayView t = QByteArrayView(tail).trimmed();
     if (t.contains("</osm") || t.endsWith("-->") || t.endsWith("?>"))
         return Schluss::Unklar;
     return Schluss::Abgeschnitten;
@@ -418,7 +410,7 @@ private:
         for (qsizetype p = 0; p + OsmCatalogSatzGroesse <= bisher.size(); p += OsmCatalogSatzGroesse) {
             const QByteArray satz = bisher.mid(p, OsmCatalogSatzGroesse);
             const QByteArray name = leseCatalog(satz).at(0).Name;
-            const QByteArray stamm = name.endsWith(".osx") ? name.chopped(4) : name;
+            const QByteArray stamm = satzname(name);
             if (name == ersetzt || !fertig(stamm))
                 continue;
             inhalt += satz;

@@ -350,8 +350,8 @@ std::vector<bool> leseBlockanfaenge(const QString& ordner, int64_t saetze)
         return anfang;
     for (const TOsmCatalogSatz& c : leseCatalog(kat.readAll())) {
         merke(c.Satz);
-        const QByteArray stamm = c.Name.endsWith(".osx") ? c.Name.chopped(4) : c.Name;
-        for (const char* endung : {".osp", ".osl", ".osa", ".osk"}) {
+        const QByteArray stamm = satzname(c.Name);
+        for (const char* endung : Geometrieendungen) {
             QFile g(ordner + QFile::decodeName(stamm) + QString::fromLatin1(endung));
             if (!g.open(QIODevice::ReadOnly))
                 continue;

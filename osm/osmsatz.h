@@ -94,6 +94,11 @@ struct TOsmCatalogSatz {
 };
 QByteArray schreibeCatalogSatz(const TOsmCatalogSatz& c);
 std::vector<TOsmCatalogSatz> leseCatalog(const QByteArray& data);
+// The base name of the set a catalogue record names (its Name without ".osx").
+inline QByteArray satzname(const QByteArray& katalogname)
+{
+    return katalogname.endsWith(".osx") ? katalogname.chopped(4) : katalogname;
+}
 
 // One attribute text cut into 32-byte records (length 32 = continued).
 // An empty text gives no record; texts are cut to 255 characters.
@@ -145,6 +150,9 @@ inline const char* OsmWayDatei = "Osmway.osx";
 inline const char* OsmArbeitsendung = ".neu";
 // The geometry of a conversion in progress (removed when it has finished).
 inline const char* OsmGeoDatei = "Osmgeo.osx";
+// The files of one source's set: base name + ending, the points file first
+// (its presence marks the set as converted).
+inline const char* const Geometrieendungen[] = {".osp", ".osl", ".osa", ".osk"};
 
 // The base name of a source file: the file name cut to 127 characters, its
 // extension replaced by ".osx", and what stands before the last point.

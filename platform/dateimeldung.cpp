@@ -13,20 +13,18 @@ namespace platform {
 
 namespace {
 
-// What a message's file was when it was told; the time of the last status
-// change is left out, it moves without the contents (a new link, rights).
-struct Stand {
-    Dateistempel stempel;
-    bool operator==(const Stand& s) const
-    {
-        const Dateistempel &a = stempel, &b = s.stempel;
-        return a.vorhanden == b.vorhanden && a.geraet == b.geraet && a.knoten == b.knoten &&
-               a.groesse == b.groesse && a.geaendert == b.geaendert;
-    }
-};
+// What a message's file was when it was told: its stamp without the time of
+// the last status change, which moves without the contents (a new link,
+// rights).
+Dateistempel stand(const QString& pfad)
+{
+    Dateistempel s = dateistempel(pfad);
+    s.status = 0;
+    return s;
+}
 
 struct Gesagt {
-    Stand stand;
+    Dateistempel stand;
     QSet<QString> texte;
 };
 
@@ -46,11 +44,11 @@ Gedaechtnis& gedaechtnis()
 bool dateimeldungNeu(const QString& pfad, const QString& text)
 {
     const QString schluessel = QDir::cleanPath(QFileInfo(normalisierePfad(pfad)).absoluteFilePath());
-    const Stand jetzt{dateistempel(schluessel)};
+    const Dateistempel jetzt = stand(schluessel);
     Gedaechtnis& g = gedaechtnis();
     const QMutexLocker sperre(&g.schutz);
     Gesagt& gesagt = g.dateien[schluessel];
-    if (!(gesagt.stand == jetzt)) {
+    if (gesagt.stand != jetzt) {
         // the file changed: what was told about its earlier state counts no more
         gesagt.stand = jetzt;
         gesagt.texte.clear();

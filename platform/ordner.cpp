@@ -310,6 +310,27 @@ bool festschreiben(QSaveFile& f)
     return true;
 }
 
+void offeneDeskriptoren(const std::function<bool(const QString& pid, const QByteArray& ziel)>& jeder)
+{
+#ifdef Q_OS_LINUX
+    const QStringList prozesse = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& pid : prozesse) {
+        if (pid.isEmpty() || !pid[0].isDigit())
+            continue;
+        const QString fdOrdner = QStringLiteral("/proc/") + pid + QStringLiteral("/fd/");
+        for (const QString& fd : QDir(fdOrdner).entryList(QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot)) {
+            const QByteArray pfad = QFile::encodeName(fdOrdner + fd);
+            char ziel[4096];
+            const ssize_t n = ::readlink(pfad.constData(), ziel, sizeof ziel);
+            if (n > 0 && !jeder(pid, QByteArray(ziel, int(n))))
+                break;
+        }
+    }
+#else
+    (void)jeder;
+#endif
+}
+
 namespace {
 struct Schreibfehler {
     QMutex sperre;
@@ -326,16 +347,10 @@ Schreibfehler& schreibfehler()
 QSet<QString> offeneDateien()
 {
     QSet<QString> offen;
-#ifdef Q_OS_LINUX
-    const QStringList prozesse = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& pid : prozesse) {
-        if (pid.isEmpty() || !pid[0].isDigit())
-            continue;
-        const QDir fd(QStringLiteral("/proc/") + pid + QStringLiteral("/fd"));
-        for (const QFileInfo& f : fd.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
-            offen.insert(f.symLinkTarget());
-    }
-#endif
+    offeneDeskriptoren([&offen](const QString&, const QByteArray& ziel) {
+        offen.insert(QFile::decodeName(ziel));
+        return true;
+    });
     return offen;
 }
 
@@ -410,14 +425,21 @@ int loescheIn(const QStringList& ordnerListe, const std::function<bool(const QSt
 
 } // namespace
 
+QStringList unterordner(const QString& ordner)
+{
+    QStringList liste;
+    for (const QFileInfo& u : QDir(ordner).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (!u.isSymLink())
+            liste << u.absoluteFilePath() + '/';
+    return liste;
+}
+
 int loescheVerwaisteTemporaere()
 {
     const Ordner& o = ordner();
     QStringList ordnerListe{o.Datenordner, o.OsmOrdner, o.EncOrdner};
     if (loeschenErlaubt(o.EncOrdner))
-        for (const QFileInfo& zelle : QDir(o.EncOrdner).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
-            if (!zelle.isSymLink())
-                ordnerListe << zelle.absoluteFilePath() + '/';
+        ordnerListe << unterordner(o.EncOrdner);
     // only the program's own folders, and the cell folders directly in EncOrdner
     QStringList erlaubt;
     for (const QString& f : ordnerListe)

@@ -112,12 +112,21 @@ QStringList schreibfehlerSeit(int zahl);
 // no process has open (another instance may be writing one). Returns the
 // number removed.
 int loescheVerwaisteTemporaere();
+// The folders directly in `ordner` (links to folders left out), each with
+// its "/" at the end.
+QStringList unterordner(const QString& ordner);
 // The same in the folders `ordner` (each directly, not below), for a cache
 // that a tool names on its command line: only the temporary and second
 // names ("<name>.Ab12Cd", "<name>.vorher") of files that `eigene` accepts
 // by the name they stand for, so that nothing else in a folder the user
 // named is touched. The caller holds the cache's lock.
 int loescheVerwaisteTemporaere(const QStringList& ordner, const std::function<bool(const QString& name)>& eigene);
+
+// Every open descriptor of the processes whose descriptors this process may
+// look at (its user's; every one for root), as the system names its target:
+// `jeder(pid, ziel)` with "/path/of/a/file" or "socket:[4711]"; false from
+// it passes over the rest of that process's descriptors.
+void offeneDeskriptoren(const std::function<bool(const QString& pid, const QByteArray& ziel)>& jeder);
 
 // Waits until the data of the files `dateien` and the entries of the
 // folders `ordner` (the names that renames put in them) are on the disk.

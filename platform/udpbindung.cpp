@@ -1,5 +1,7 @@
 #include "platform/udpbindung.h"
 
+#include "platform/ordner.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -71,34 +73,17 @@ Halter portHalter(quint16 port)
     // The processes holding one of them: only those whose descriptors this
     // process may look at (its user's, or all for root).
     QMap<QString, QStringList> programme; // name -> process ids
-    if (!sockets.isEmpty()) {
-        const QStringList prozesse = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        for (const QString& pid : prozesse) {
-            bool zahl = false;
-            pid.toInt(&zahl);
-            if (!zahl)
-                continue;
-            const QString fdOrdner = "/proc/" + pid + "/fd";
-            const QStringList fds = QDir(fdOrdner).entryList(QDir::System | QDir::NoDotAndDotDot);
-            bool haelt = false;
-            for (const QString& fd : fds) {
-                const QByteArray pfad = QFile::encodeName(fdOrdner + '/' + fd);
-                char ziel[64];
-                const ssize_t n = ::readlink(pfad.constData(), ziel, sizeof ziel);
-                if (n > 0 && sockets.contains(QByteArray(ziel, int(n)))) {
-                    haelt = true;
-                    break;
-                }
-            }
-            if (!haelt)
-                continue;
+    if (!sockets.isEmpty())
+        offeneDeskriptoren([&](const QString& pid, const QByteArray& ziel) {
+            if (!sockets.contains(ziel))
+                return true;
             QFile comm("/proc/" + pid + "/comm");
             QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
             if (name.isEmpty())
                 name = "?";
             programme[name] << pid;
-        }
-    }
+            return false;
+        });
     QString zusatz; // the users other than this one
     QStringList fremde;
     for (const uint uid : benutzer)

@@ -1,5 +1,6 @@
 #include "project/osmdownload.h"
 
+#include "coords/xmldatei.h"
 #include "mapview/kartenzustand.h"
 #include "platform/einstellungen.h"
 #include "platform/httpholen.h"
@@ -81,13 +82,7 @@ bool istGanzeOsm(QIODevice& d)
     const QByteArray kopf = d.read(1024).trimmed();
     if (!(kopf.startsWith("<?xml") || kopf.startsWith("<osm")) || !kopf.contains("<osm"))
         return false;
-    if (!d.seek(std::max<qint64>(0, d.size() - 4096)))
-        return false;
-    QByteArray schluss = d.read(4096).trimmed();
-    if (!schluss.endsWith('>'))
-        return false;
-    schluss.chop(1);
-    return schluss.trimmed().endsWith("</osm");
+    return d.seek(std::max<qint64>(0, d.size() - 4096)) && coords::endetMitEndtag(d.read(4096), "osm");
 }
 
 } // namespace

@@ -87,7 +87,7 @@ int main(int argc, char** argv)
     if (was.isEmpty() || was == "geo") {
         for (const auto& k : katalog) {
             const QString basis = ordner + QFile::decodeName(k.Name.left(k.Name.lastIndexOf('.')));
-            for (const char* e : {".osp", ".osl", ".osa", ".osk"}) {
+            for (const char* e : osm::Geometrieendungen) {
                 std::printf("== %s%s\n", QFile::encodeName(QFileInfo(basis).fileName()).constData(), e);
                 geo(basis + e);
             }
