@@ -77,6 +77,16 @@ else
 fi
 ticks() { awk '{print $14 + $15}' "/proc/$prog/stat" 2>/dev/null || echo 0; }
 status() { awk -v k="$1:" '$1 == k {print $2}' "/proc/$prog/status"; }
+# A redraw is over when the program is quiet again: two seconds in a row of
+# less than a tenth of a second of processor time.
+ruhig_abwarten() {
+    ruhig=0
+    while [ $ruhig -lt 2 ]; do
+        a=$(ticks)
+        sleep 1
+        if [ $(($(ticks) - a)) -le $((hz / 10)) ]; then ruhig=$((ruhig + 1)); else ruhig=0; fi
+    done
+}
 
 # ready: the message window answers and the program has become quiet
 for _ in $(seq 1 240); do
@@ -128,25 +138,14 @@ if [ "$redraws" -gt 0 ]; then
             sleep 0.1
         done
         echo "window=${WIDTH}x${HEIGHT}" | tee -a "$out/summary.txt"
-        # the redraw of the larger map is over when the program is quiet again
-        ruhig=0
-        while [ $ruhig -lt 2 ]; do
-            a=$(ticks)
-            sleep 1
-            if [ $(($(ticks) - a)) -le $((hz / 10)) ]; then ruhig=$((ruhig + 1)); else ruhig=0; fi
-        done
+        # the redraw of the larger map
+        ruhig_abwarten
     fi
     xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
     t0=$(ticks)
     for _ in $(seq 1 "$redraws"); do
         xdotool key ctrl+Right
-        # the redraw is over when the program is quiet again
-        ruhig=0
-        while [ $ruhig -lt 2 ]; do
-            a=$(ticks)
-            sleep 1
-            if [ $(($(ticks) - a)) -le $((hz / 10)) ]; then ruhig=$((ruhig + 1)); else ruhig=0; fi
-        done
+        ruhig_abwarten
     done
     t1=$(ticks)
     import -window root "$out/bildschirm-verschoben.png"

@@ -158,18 +158,25 @@ struct XVerbindung {
         return da;
     }
 
+    // A client message of 32-bit data to `fenster`, its data still 0.
+    static xcb_client_message_event_t nachricht(xcb_window_t fenster, xcb_atom_t art)
+    {
+        xcb_client_message_event_t e;
+        std::memset(&e, 0, sizeof e);
+        e.response_type = XCB_CLIENT_MESSAGE;
+        e.format = 32;
+        e.window = fenster;
+        e.type = art;
+        return e;
+    }
+
     // The window manager answers _NET_REQUEST_FRAME_EXTENTS by setting the
     // property on the window; it reads its events in the order the server
     // made them, so once the answer is there, all before it is handled.
     bool fensterverwalterAbgleich()
     {
         xcb_delete_property(c, probe, rahmen);
-        xcb_client_message_event_t e;
-        std::memset(&e, 0, sizeof e);
-        e.response_type = XCB_CLIENT_MESSAGE;
-        e.format = 32;
-        e.window = probe;
-        e.type = rahmenAnfrage;
+        const xcb_client_message_event_t e = nachricht(probe, rahmenAnfrage);
         xcb_send_event(c, 0, wurzel, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&e));
         xcb_flush(c);
@@ -186,12 +193,7 @@ struct XVerbindung {
 
     void sendeAnProgramm(xcb_window_t ziel, uint32_t nummer)
     {
-        xcb_client_message_event_t e;
-        std::memset(&e, 0, sizeof e);
-        e.response_type = XCB_CLIENT_MESSAGE;
-        e.format = 32;
-        e.window = ziel;
-        e.type = abgleich;
+        xcb_client_message_event_t e = nachricht(ziel, abgleich);
         e.data.data32[0] = nummer;
         xcb_send_event(c, 0, ziel, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
         xcb_flush(c);
