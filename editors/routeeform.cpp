@@ -392,9 +392,9 @@ bool TRouteeForm::loadgpx(const QString& pfad)
             punktAusgelassen = !moeglich;
             inPunkt = true;
         } else if (z.contains("<name>")) {
-            const QString name = editors::xmlLesen(editors::elementText(z));
             if (inPunkt && punktAusgelassen)
                 continue;
+            const QString name = editors::xmlLesen(editors::elementText(z));
             if (inPunkt && PunkteListBox->count() > 1) {
                 QListWidgetItem* it = PunkteListBox->item(PunkteListBox->count() - 1);
                 it->setText(it->text() + "   " + name);
