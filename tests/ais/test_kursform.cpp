@@ -163,11 +163,10 @@ TEST_F(Kursfenster, TargetTypedAsAPersonWritesIt)
         EXPECT_EQ(Einst.Rechtswertzi, -3.25) << f.breite << " / " << f.laenge;
         EXPECT_EQ(meldungen.size(), 1) << f.breite << " / " << f.laenge;
     }
-    // The highest values are whole positions.
-    meldungen.clear();
-    // and so is what the program writes into the masks itself: minutes of
-    // 60.000 for a target just below a whole degree
+    // What the program writes into the masks itself is a whole position:
+    // minutes of 60.000 for a target just below a whole degree.
     for (const auto& [lat, lon] : {std::pair{54.999995, -8.999995}, {-0.999995, 179.999995}}) {
+        meldungen.clear();
         Einst.Hochwertzi = lat;
         Einst.Rechtswertzi = lon;
         form->ZBreiteMaskEdit->setText(QString::fromLatin1(makebreite(lat)));
@@ -178,6 +177,8 @@ TEST_F(Kursfenster, TargetTypedAsAPersonWritesIt)
         EXPECT_NEAR(Einst.Hochwertzi, lat, 1e-5);
         EXPECT_NEAR(Einst.Rechtswertzi, lon, 1e-5);
     }
+    // The highest values are whole positions.
+    meldungen.clear();
     form->ZBreiteMaskEdit->setText(QString::fromUtf8(" 90°00.000 S"));
     form->ZLaengeMaskEdit->setText(QString::fromUtf8("180°00.000 W"));
     form->OKButtonClick();

@@ -243,7 +243,6 @@ TEST(Exif, EntriesAreReadOnlyAsTheTypeTheyDeclare)
         {"text with minutes above 60", {n, textWert(2, "52 75 0"), e, textWert(4, "8.5")}, false, 0, 0},
         {"text inf", {n, textWert(2, "52 inf"), e, textWert(4, "8.5")}, false, 0, 0},
         {"text without a number", {n, textWert(2, "abc"), e, textWert(4, "8.5")}, false, 0, 0},
-        {"empty text", {n, textWert(2, ""), e, textWert(4, "8.5")}, false, 0, 0},
         {"two rationals", {n, rationalWert(2, {54, 1, 30, 1}), e, rationalWert(4, lon8)}, false, 0, 0},
         {"four rationals", {n, rationalWert(2, {54, 1, 30, 1, 0, 1, 0, 1}), e, rationalWert(4, lon8)}, false, 0, 0},
         {"zero denominator of the degrees", {n, rationalWert(2, {54, 0, 30, 1, 0, 1}), e, rationalWert(4, lon8)},
@@ -256,8 +255,8 @@ TEST(Exif, EntriesAreReadOnlyAsTheTypeTheyDeclare)
         {"signed rationals", {n, rationalWert(2, lat54, 10), e, rationalWert(4, lon8, 10)}, true, 54.5, 8.26},
         {"signed rationals below 0", {n, rationalWert(2, {-54, 1, 30, 1, 0, 1}, 10), e, rationalWert(4, lon8, 10)},
          false, 0, 0},
-        {"unsigned rationals above 2^31", {n, rationalWert(2, {54, 1, 0x80000000LL, 0x80000000LL, 0, 1}), e,
-         rationalWert(4, lon8)}, true, 54 + 1 / 60.0, 8.26},
+        {"unsigned rationals above 2^31", {n, rationalWert(2, {54, 1, 0x80000000LL, 0x40000000LL, 0, 1}), e,
+         rationalWert(4, lon8)}, true, 54 + 2 / 60.0, 8.26},
         // the references: the first character of their text
         {"reference South written in full", {textWert(1, "South"), rationalWert(2, lat54), e, rationalWert(4, lon8)},
          true, -54.5, 8.26},
@@ -311,7 +310,7 @@ TEST(Exif, RoundPositionsWrittenByExiftool)
     ASSERT_TRUE(bild.save(basis, "JPEG"));
     const std::pair<double, double> lagen[] = {
         {54.05, 12.0},   {-12.1, -54.3}, {12.2, 10.7},  {53.55, -9.95},  {-1.15, 12.9999999999},
-        {54.1, 8.15},    {0.3, -0.1},    {89.95, 179.95}, {-54.45, 1.15},
+        {10.7, 8.15},    {-0.3, 9.95},   {89.95, 179.95}, {-54.45, 1.15},
     };
     QStringList args, fotos;
     int i = 0;

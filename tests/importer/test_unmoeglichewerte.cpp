@@ -358,9 +358,11 @@ TEST_F(UnmoeglicheWerte, ValuesWritersRoundToAreReadByEveryReader)
         meldungen.clear();
         importgpx(datei("fahrt.txt", zeile + "\r\n"));
         const auto t = leseTrackDatei(dat(project::TrackDat));
-        ASSERT_EQ(arten(t), (std::vector<int>{1, 2})) << "position log " << zeile.constData();
-        EXPECT_NEAR(t[0].breite(), lat, 1e-5);
-        EXPECT_NEAR(t[0].laenge(), lon, 1e-5);
+        EXPECT_EQ(arten(t), (std::vector<int>{1, 2})) << "position log " << zeile.constData();
+        if (!t.empty()) {
+            EXPECT_NEAR(t[0].breite(), lat, 1e-5);
+            EXPECT_NEAR(t[0].laenge(), lon, 1e-5);
+        }
         EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
     }
 }
