@@ -20,7 +20,8 @@ bool parseposition(const QByteArray& text, double& lat, double& lon);
 // makelaenge write it); negative for S and W; 1e-10 for an empty or
 // incomplete field; 91 or 181 for values no latitude or longitude can have.
 // `moeglich`, when given, tells whether degrees and minutes read as numbers
-// and the minutes lie below 60 (see platform/lagepruefung.h): a reader of
+// and the minutes are at most 60 (see platform/lagepruefung.h; makebreite
+// itself writes 60.000 just below a whole degree): a reader of
 // outside data leaves the coordinate out otherwise.
 double parsemaske(QByteArrayView text, bool* moeglich = nullptr);
 

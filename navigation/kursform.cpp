@@ -25,6 +25,7 @@
 #include "platform/canvas.h"
 #include "platform/cp1252.h"
 #include "platform/einstellungen.h"
+#include "platform/lagepruefung.h"
 #include "platform/tastatur.h"
 
 TKursForm* KursForm = nullptr;
@@ -60,8 +61,10 @@ bool istLeer(const QString& t, int gradVon)
 
 // Whether the text of a target mask is a whole position as a person means
 // it: degrees (blanks only before them), both minute places, decimals with
-// blanks only after them, minutes below 60, the hemisphere letter, and no
-// more than 90 (latitude) or 180 (longitude) degrees.
+// blanks only after them, minutes up to 60 (the shared check of
+// platform/lagepruefung.h: makebreite itself writes 60.000 for a fraction
+// just below a whole degree), the hemisphere letter, and no more than 90
+// (latitude) or 180 (longitude) degrees.
 bool istGanzePosition(const QString& t, int gradVon)
 {
     if (t.size() < kBuchstabe + 1)
@@ -91,9 +94,9 @@ bool istGanzePosition(const QString& t, int gradVon)
     const int grad = t.mid(gradVon, 3 - gradVon).trimmed().toInt();
     const int minuten = t.mid(kMinuten, 2).toInt();
     const double dezimalen = QString(t.mid(kDezimalen, 3)).replace(u' ', u'0').toInt() / 1000.0;
-    if (minuten >= 60)
-        return false;
-    return grad + (minuten + dezimalen) / 60.0 <= (breite ? 90.0 : 180.0);
+    double wert = 0;
+    return platform::gradMinutenSekunden(grad, minuten + dezimalen, 0, wert) &&
+           (breite ? platform::breiteMoeglich(wert) : platform::laengeMoeglich(wert));
 }
 
 // A separator typed into a target mask, as a person writes a position
@@ -426,7 +429,7 @@ void TKursForm::setzeZiel(const QString& breite, const QString& laenge)
 void TKursForm::OKButtonClick()
 {
     // A mask left wholly empty reads as no position; a mask typed only in
-    // part (a place left out, minutes of 60, no hemisphere) is refused, as
+    // part (a place left out, minutes above 60, no hemisphere) is refused, as
     // reading it would take a position other than the one meant.
     const struct {
         platform::Maskenfeld* maske;

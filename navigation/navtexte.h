@@ -11,7 +11,7 @@ namespace navigation {
 
 // One coordinate from a text in the position mask (DDD°MM.mmmm H, the degree
 // sign as byte 0xB0): degrees, negative for S and W; exactly 0 gives 1e-10.
-// `moeglich` as parsemaske gives it (minutes below 60).
+// `moeglich` as parsemaske gives it (minutes up to 60).
 double maskeZuGrad(QByteArrayView text, bool* moeglich = nullptr);
 
 // Texts for the panels and the course window.

@@ -181,7 +181,7 @@ Kurztext spaltenText(Text z, int gradCol, int minCol, int hemiCol)
 }
 
 // Degrees of a position text without the degree sign; `moeglich` false when
-// its degrees or minutes are no numbers or the minutes are 60 or more.
+// its degrees or minutes are no numbers or the minutes are above 60.
 double grad(Kurztext t, bool& moeglich)
 {
     t.einfuegen(3, Gradzeichen);
@@ -234,7 +234,7 @@ double nmeaGrad(Text feld)
 }
 
 // The position of an RMC or GGA sentence: both fields numbers with minutes
-// below 60, and on the globe.
+// up to 60 (gpsd writes 4860.000 for 49°), and on the globe.
 Position nmeaPosition(Text latF, Text latH, Text lonF, Text lonH)
 {
     const double lat = nmeaGrad(latF), lon = nmeaGrad(lonF);

@@ -99,7 +99,7 @@ bool lageLesen(std::string_view breite, std::string_view laenge, double& lat, do
 bool gradMinutenSekunden(double grad, double minuten, double sekunden, double& wert)
 {
     // written so that NaN fails every comparison
-    if (!(grad >= 0 && minuten >= 0 && minuten < 60 && sekunden >= 0 && sekunden < 60) || !std::isfinite(grad))
+    if (!(grad >= 0 && minuten >= 0 && minuten <= 60 && sekunden >= 0 && sekunden <= 60) || !std::isfinite(grad))
         return false;
     wert = grad + minuten / 60.0 + sekunden / 3600.0;
     return true;

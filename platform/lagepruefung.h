@@ -4,8 +4,8 @@
 // videos, KML, EXIF, the position sources, the simulator's replay, world
 // files) takes its numbers through these checks, so that a value no position
 // can have is left out alike everywhere: not a finite decimal number, a
-// latitude beyond ±90°, a longitude beyond ±180°, minutes or seconds of 60
-// or more, a course outside 0 to 360°, a speed below 0 or above the limit.
+// latitude beyond ±90°, a longitude beyond ±180°, minutes or seconds above
+// 60, a course outside 0 to 360°, a speed below 0 or above the limit.
 // Nothing of Qt's libraries is used (QByteArray only inline): the sentence
 // parser links without them.
 #include <QByteArray>
@@ -44,8 +44,12 @@ inline bool lageLesen(const QByteArray& breite, const QByteArray& laenge, double
 }
 
 // A coordinate of degrees, minutes and seconds (NMEA fields, EXIF, the mask
-// layout): every part finite and not negative, minutes and seconds below 60.
-// `wert` (degrees) is written only then.
+// layout): every part finite and not negative, minutes and seconds up to 60.
+// 60 itself is a value writers round to: exiftool writes 54.05° as 54° 2'
+// 60", gpsd and this program's own mask layout (makebreite) write minutes of
+// 60.000 for a fraction just below a whole degree. Whether the sum is a
+// latitude or a longitude that can exist is the caller's check
+// (lageMoeglich). `wert` (degrees) is written only when the parts are sound.
 bool gradMinutenSekunden(double grad, double minuten, double sekunden, double& wert);
 
 // Course over ground or a direction, degrees: finite, 0 to 360.

@@ -2,12 +2,16 @@
 
 #include "platform/datumzeit.h"
 #include "platform/lagepruefung.h"
+#include "platform/zahlen.h"
 #include "project/importgpx.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 
 namespace project {
 
@@ -31,8 +35,24 @@ bool TExifDaten::position() const
 
 namespace {
 
+// One directory entry: tag, type, count and the offset of its 4-byte value
+// field.
+struct Eintrag {
+    uint16_t tag = 0, typ = 0;
+    uint32_t anzahl = 0;
+    quint64 feld = 0;
+};
+
+// The bytes of one value of each TIFF type (1 byte, 2 ASCII, 3 short,
+// 4 long, 5 rational, 6 signed byte, 7 undefined, 8 signed short, 9 signed
+// long, 10 signed rational, 11 float, 12 double, 13 IFD); 0 for a type that
+// does not exist.
+constexpr uint8_t Typgroesse[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
+
 // The TIFF structure of one EXIF segment. Offsets are relative to its header;
-// every read is checked against the end of the segment.
+// every read is checked against the end of the segment. A value is read only
+// as the type its entry declares and in the count it gives: an entry of
+// another type or count gives no value, never one made of its bytes.
 class Tiff {
 public:
     Tiff(const char* d, qsizetype n, bool mm) : d_(reinterpret_cast<const uint8_t*>(d)), n_(quint64(n)), mm_(mm) {}
@@ -56,44 +76,56 @@ public:
             swaplong(l);
         return l;
     }
-    // The value field of a directory entry as the reader holds it after
-    // converting the entry: short values of byte kinds stay as stored,
-    // shorts are swapped in pairs, everything else as one 32-bit value.
-    uint32_t wertfeld(quint64 ab, uint16_t typ, uint32_t anzahl) const
+    Eintrag eintrag(quint64 ab) const { return {wort(ab), wort(ab + 2), lang(ab + 4), ab + 8}; }
+
+    // Where an entry's values lie: in its value field when they fill at most
+    // four bytes, else at the offset that field holds. False for a type that
+    // does not exist or values that do not lie inside the segment.
+    bool werte(const Eintrag& e, quint64& ab) const
     {
-        uint32_t l = uint32_t(d_[ab]) | uint32_t(d_[ab + 1]) << 8 | uint32_t(d_[ab + 2]) << 16 |
-                     uint32_t(d_[ab + 3]) << 24;
-        if (!mm_)
-            return l;
-        const bool bytes = typ == 0 || typ == 1 || typ == 2 || typ == 6 || typ == 7;
-        if (bytes && anzahl < 5)
-            return l;
-        if ((typ == 3 || typ == 8) && anzahl < 3)
-            swapwordpair(l);
-        else
-            swaplong(l);
-        return l;
-    }
-    // n rationals (signed numerator and denominator, 0 counts as 1) at `ab`;
-    // false when they do not lie inside the segment.
-    bool rationale(quint64 ab, int n, double* aus) const
-    {
-        if (!hat(ab, quint64(8) * quint64(n)))
+        if (e.typ >= std::size(Typgroesse) || Typgroesse[e.typ] == 0)
             return false;
-        for (int i = 0; i < n; ++i) {
-            const int32_t z = int32_t(lang(ab + 8 * i));
-            int32_t nn = int32_t(lang(ab + 8 * i + 4));
+        const quint64 laenge = quint64(Typgroesse[e.typ]) * e.anzahl;
+        ab = laenge <= 4 ? e.feld : lang(e.feld);
+        return hat(ab, laenge);
+    }
+    // One unsigned number (short, long or IFD offset), as a directory
+    // pointer is written.
+    bool zahl(const Eintrag& e, uint32_t& aus) const
+    {
+        quint64 ab = 0;
+        if (e.anzahl != 1 || (e.typ != 3 && e.typ != 4 && e.typ != 13) || !werte(e, ab))
+            return false;
+        aus = e.typ == 3 ? wort(ab) : lang(ab);
+        return true;
+    }
+    // Exactly n rationals (unsigned, or signed for type 10); false for any
+    // other type or count and for a denominator of 0, which makes no number.
+    bool rationale(const Eintrag& e, uint32_t n, double* aus) const
+    {
+        quint64 ab = 0;
+        if ((e.typ != 5 && e.typ != 10) || e.anzahl != n || !werte(e, ab))
+            return false;
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint32_t z = lang(ab + 8 * i), nn = lang(ab + 8 * i + 4);
             if (nn == 0)
-                nn = 1;
-            aus[i] = double(z) / double(nn);
+                return false;
+            aus[i] = e.typ == 10 ? double(int32_t(z)) / double(int32_t(nn)) : double(z) / double(nn);
         }
         return true;
     }
-    QByteArray text(quint64 ab, qsizetype laenge) const
+    // An ASCII value up to its first zero byte, at most `hoechstens`
+    // characters; empty for an entry of another type.
+    QByteArray text(const Eintrag& e, uint32_t hoechstens) const
     {
-        if (!hat(ab, quint64(laenge)))
+        quint64 ab = 0;
+        if (e.typ != 2 || !werte(e, ab))
             return {};
-        return QByteArray(reinterpret_cast<const char*>(d_ + ab), laenge);
+        QByteArray t(reinterpret_cast<const char*>(d_ + ab), qsizetype(std::min(e.anzahl, hoechstens)));
+        const qsizetype null = t.indexOf('\0');
+        if (null >= 0)
+            t.truncate(null);
+        return t;
     }
 
 private:
@@ -101,6 +133,71 @@ private:
     quint64 n_;
     bool mm_;
 };
+
+// The numbers of a coordinate written as text, found as exiftool finds them:
+// each run of an optional sign, digits with at most one point, and an
+// exponent with its sign ("52,00000,50,00000" holds 52, 0, 50 and 0;
+// "52deg 30' 10.5\" N" 52, 30 and 10.5). A text with the word "inf" or
+// "undef" holds none. At most `n` numbers are taken; the result is how many.
+int zahlenImText(const QByteArray& t, double* aus, int n)
+{
+    const auto wortzeichen = [&t](qsizetype i) {
+        if (i < 0 || i >= t.size())
+            return false;
+        const char c = t[i];
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    };
+    for (const char* wort : {"inf", "undef"}) {
+        const qsizetype l = qsizetype(std::strlen(wort));
+        for (qsizetype i = t.indexOf(wort); i >= 0; i = t.indexOf(wort, i + 1))
+            if (!wortzeichen(i - 1) && !wortzeichen(i + l))
+                return 0;
+    }
+    const auto ziffer = [&t](qsizetype i) { return i < t.size() && t[i] >= '0' && t[i] <= '9'; };
+    int k = 0;
+    for (qsizetype i = 0; i < t.size() && k < n;) {
+        qsizetype j = i;
+        if (t[j] == '+' || t[j] == '-')
+            ++j;
+        if (!ziffer(j) && !(j < t.size() && t[j] == '.' && ziffer(j + 1))) {
+            ++i;
+            continue;
+        }
+        while (ziffer(j))
+            ++j;
+        if (j < t.size() && t[j] == '.')
+            for (++j; ziffer(j);)
+                ++j;
+        if (j + 1 < t.size() && (t[j] == 'e' || t[j] == 'E') && (t[j + 1] == '+' || t[j + 1] == '-') &&
+            ziffer(j + 2))
+            for (j += 2; ziffer(j);)
+                ++j;
+        aus[k++] = platform::val(std::string_view(t.constData() + i, size_t(j - i)));
+        i = j;
+    }
+    return k;
+}
+
+// A latitude or longitude entry (GPS tags 2 and 4): three rationals, or
+// text as some writers store it, read as exiftool reads it. Degrees,
+// minutes and seconds must pass the shared check (each finite and not
+// negative, minutes and seconds up to 60); an entry that holds none, or
+// parts that fail, is no position.
+void koordinate(const Tiff& t, const Eintrag& e, double& ziel, bool& gelesen)
+{
+    double r[3] = {0, 0, 0};
+    bool zahlen = t.rationale(e, 3, r);
+    if (!zahlen && e.typ == 2)
+        zahlen = zahlenImText(t.text(e, e.anzahl), r, 3) > 0;
+    if (!zahlen) {
+        gelesen = false;
+        return;
+    }
+    if (!platform::gradMinutenSekunden(r[0], r[1], r[2], ziel)) {
+        ziel = r[0] + r[1] / 60.0 + r[2] / 3600.0;
+        gelesen = false;
+    }
+}
 
 enum class Verzeichnis { Ifd0, Exif, Gps };
 
@@ -110,59 +207,50 @@ void leseVerzeichnis(const Tiff& t, uint32_t ab, Verzeichnis v, TExifDaten& d, u
         return;
     const uint16_t anzahl = t.wort(ab);
     for (uint32_t i = 0; i < anzahl; ++i) {
-        const quint64 e = quint64(ab) + 2 + 12 * quint64(i);
-        if (!t.hat(e, 12))
+        const quint64 ort = quint64(ab) + 2 + 12 * quint64(i);
+        if (!t.hat(ort, 12))
             return; // the directory runs past the segment: the rest is not there
-        const uint16_t tag = t.wort(e);
-        const uint16_t typ = t.wort(e + 2);
-        const uint32_t anzahlWerte = t.lang(e + 4);
-        const uint32_t wert = t.wertfeld(e + 8, typ, anzahlWerte);
-        double r[3];
+        const Eintrag e = t.eintrag(ort);
+        double r[1];
         auto zeit = [&] {
-            const double z = parsegpxzeit(t.text(wert, 20));
+            const double z = parsegpxzeit(t.text(e, 20));
             if (z != 0)
                 d.zeit = z;
         };
+        // a reference ("N", "S", "E", "W"): the first character of its
+        // text, upper-cased; blank when the entry holds no text
         auto zeichen = [&] {
-            uint16_t c = uint16_t(wert & 0xffffu);
+            const QByteArray s = t.text(e, 1);
+            uint16_t c = s.isEmpty() ? uint16_t(' ') : uint16_t(uchar(s[0]));
             if (c >= 'a' && c <= 'z')
                 c = uint16_t(c - 32);
             return c;
         };
         switch (v) {
         case Verzeichnis::Ifd0:
-            if (tag == 306)
+            if (e.tag == 306)
                 zeit();
-            else if (tag == 34665)
-                exifIfd = wert;
-            else if (tag == 34853)
-                gpsIfd = wert;
+            else if (e.tag == 34665)
+                t.zahl(e, exifIfd);
+            else if (e.tag == 34853)
+                t.zahl(e, gpsIfd);
             break;
         case Verzeichnis::Exif:
-            if (tag == 36867)
+            if (e.tag == 36867)
                 zeit();
             break;
         case Verzeichnis::Gps:
-            switch (tag) {
+            switch (e.tag) {
             case 1: d.breiteRef = zeichen(); break;
             case 3: d.laengeRef = zeichen(); break;
-            case 2:
-            case 4: {
-                // degrees, minutes, seconds: minutes or seconds of 60 or
-                // more, or a part below 0, is no position
-                double& ziel = tag == 2 ? d.breite : d.laenge;
-                if (t.rationale(wert, 3, r) && !platform::gradMinutenSekunden(r[0], r[1], r[2], ziel)) {
-                    ziel = r[0] + r[1] / 60.0 + r[2] / 3600.0;
-                    d.lageGelesen = false;
-                }
-                break;
-            }
+            case 2: koordinate(t, e, d.breite, d.lageGelesen); break;
+            case 4: koordinate(t, e, d.laenge, d.lageGelesen); break;
             case 6:
-                if (t.rationale(wert, 1, r))
+                if (t.rationale(e, 1, r))
                     d.hoehe = r[0];
                 break;
             case 17:
-                if (t.rationale(wert, 1, r))
+                if (t.rationale(e, 1, r))
                     d.richtung = platform::kursMoeglich(r[0]) ? r[0] : 0;
                 break;
             default: break;

@@ -3,6 +3,9 @@
 // block (TIFF structure in the APP1 segment, either byte order). Every
 // offset and count of the block is checked against the segment before use:
 // a truncated or hostile block gives no position, never a read past its end.
+// A value is taken only in the type and count its tag is written in
+// (rationals without a zero denominator; a latitude or longitude stored as
+// text is read as exiftool reads it), never made of another type's bytes.
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -16,8 +19,9 @@ struct TExifDaten {
     double richtung = 0;           // GPSImgDirection, degrees
     double zeit = 0;               // DateTimeOriginal, else DateTime; 0 = none
     uint16_t breiteRef = ' ', laengeRef = ' '; // reference characters, upper-cased
-    // False once a latitude or longitude had minutes or seconds of 60 or more
-    // or a part below 0 (platform/lagepruefung.h).
+    // False once a latitude or longitude entry held no value of its type and
+    // count, or minutes or seconds above 60 or a part below 0
+    // (platform/lagepruefung.h).
     bool lageGelesen = true;
     // True when latitude and longitude are set, both references valid and
     // the position one that can exist.

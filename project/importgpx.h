@@ -34,7 +34,7 @@ double zahlVorn(const QByteArray& text);
 void meldeUnmoeglicheLagen(int ausgelassen, const QString& path);
 // The position-log reading of one line: false when the line is skipped.
 // `moeglich` false when its position cannot exist (platform/lagepruefung.h:
-// minutes of 60 or more, beyond ±90° or ±180°); course and speed that cannot
+// minutes above 60, beyond ±90° or ±180°); course and speed that cannot
 // be read as 0.
 struct Logpunkt {
     double zeit = 0, breite = 0, laenge = 0, hoehe = -20000, kurs = 0, geschw = 0;

@@ -142,13 +142,13 @@ TEST_F(Kursfenster, TargetTypedAsAPersonWritesIt)
     }
     EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
 
-    // Masks left with a gap, minutes of 60, too many degrees or no
+    // Masks left with a gap, minutes above 60, too many degrees or no
     // hemisphere: a message, and the target stays where it was.
     struct Falsch {
         const char *breite, *laenge;
     } const falsch[] = {
         {" 38° 5.85  N", "076°25.200 W"}, {" 38°5 .850 N", "076°25.200 W"}, {" 38°58. 50 N", "076°25.200 W"},
-        {" 38°60.000 N", "076°25.200 W"}, {" 95°00.000 N", "076°25.200 W"}, {" 38°58.500  ", "076°25.200 W"},
+        {" 38°60.001 N", "076°25.200 W"}, {" 95°00.000 N", "076°25.200 W"}, {" 38°58.500  ", "076°25.200 W"},
         {" 38°58.500 N", "200°00.000 E"}, {" 38°58.500 N", "076°25.200 N"}, {" 38°58.500 N", "0 6°25.200 W"},
         {" 38°58.500 N", "180°00.100 E"},
     };
@@ -162,6 +162,20 @@ TEST_F(Kursfenster, TargetTypedAsAPersonWritesIt)
         EXPECT_EQ(Einst.Hochwertzi, 12.5) << f.breite << " / " << f.laenge;
         EXPECT_EQ(Einst.Rechtswertzi, -3.25) << f.breite << " / " << f.laenge;
         EXPECT_EQ(meldungen.size(), 1) << f.breite << " / " << f.laenge;
+    }
+    // What the program writes into the masks itself is a whole position:
+    // minutes of 60.000 for a target just below a whole degree.
+    for (const auto& [lat, lon] : {std::pair{54.999995, -8.999995}, {-0.999995, 179.999995}}) {
+        meldungen.clear();
+        Einst.Hochwertzi = lat;
+        Einst.Rechtswertzi = lon;
+        form->ZBreiteMaskEdit->setText(QString::fromLatin1(makebreite(lat)));
+        form->ZLaengeMaskEdit->setText(QString::fromLatin1(makelaenge(lon)));
+        ASSERT_TRUE(form->ZBreiteMaskEdit->text().contains("60.000")) << form->ZBreiteMaskEdit->text().toStdString();
+        form->OKButtonClick();
+        EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
+        EXPECT_NEAR(Einst.Hochwertzi, lat, 1e-5);
+        EXPECT_NEAR(Einst.Rechtswertzi, lon, 1e-5);
     }
     // The highest values are whole positions.
     meldungen.clear();

@@ -6,10 +6,12 @@
 #include "platform/datumzeit.h"
 #include "project/exif.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtEndian>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -122,7 +124,7 @@ TEST(Exif, HandBuiltBlocks)
     Gps nullBreite;
     nullBreite.lat[0] = 0, nullBreite.lat[2] = 0;
     Gps nenner0;
-    nenner0.lat[1] = 0; // 54/0 counts as 54/1
+    nenner0.lat[1] = 0; // 54/0 is no number
     Gps mm;
     mm.mm = true;
     Gps zeigerDraussen;
@@ -136,7 +138,7 @@ TEST(Exif, HandBuiltBlocks)
         {"MM west, lower-case ref", west, true, 54.5, -8.26},
         {"no longitude ref", ohneLonRef, false, 54.5, 8.26},
         {"latitude 0", nullBreite, false, 0, 8.26},
-        {"denominator 0", nenner0, true, 54.5, 8.26},
+        {"denominator 0", nenner0, false, 0, 8.26},
         {"GPS pointer outside", zeigerDraussen, false, 0, 0},
         {"rationals outside", werteDraussen, false, 0, 8.26},
     };
@@ -147,6 +149,193 @@ TEST(Exif, HandBuiltBlocks)
         EXPECT_NEAR(d.breite, f.lat, 1e-9) << f.was;
         EXPECT_NEAR(d.laenge, f.lon, 1e-9) << f.was;
         EXPECT_DOUBLE_EQ(d.zeit, platform::encodeDateTime(2021, 6, 30, 14, 5, 9)) << f.was;
+    }
+}
+
+// A GPS directory of any entries, in either byte order: IFD0 holds only the
+// GPS pointer; values longer than four bytes follow the directory.
+struct GpsWert {
+    uint16_t tag, typ;
+    uint32_t anzahl;             // 0: as many as the values hold
+    std::vector<int64_t> zahlen; // shorts, longs or numerator/denominator pairs
+    QByteArray text = {};        // the bytes of an ASCII value
+};
+
+GpsWert textWert(uint16_t tag, const QByteArray& text) { return {tag, 2, 0, {}, text + '\0'}; }
+GpsWert rationalWert(uint16_t tag, std::vector<int64_t> zahlen, uint16_t typ = 5)
+{
+    return {tag, typ, 0, std::move(zahlen)};
+}
+
+QByteArray gpsBlock(const std::vector<GpsWert>& werte, bool mm)
+{
+    TiffBau t;
+    t.mm = mm;
+    auto bytes = [mm](const GpsWert& w) {
+        TiffBau b;
+        b.mm = mm;
+        if (w.typ == 2)
+            return w.text;
+        for (int64_t z : w.zahlen) {
+            if (w.typ == 3)
+                b.u16(uint16_t(z));
+            else
+                b.u32(uint32_t(z));
+        }
+        return b.d;
+    };
+    auto anzahl = [](const GpsWert& w) {
+        if (w.anzahl)
+            return w.anzahl;
+        if (w.typ == 2)
+            return uint32_t(w.text.size());
+        return uint32_t(w.typ == 5 || w.typ == 10 ? w.zahlen.size() / 2 : w.zahlen.size());
+    };
+    t.d = mm ? QByteArray("MM") : QByteArray("II");
+    t.u16(42);
+    t.u32(8);
+    t.u16(1);
+    t.eintrag(34853, 4, 1, 26); // IFD0: 2 + 12 + 4 bytes, the GPS directory at 26
+    t.u32(0);
+    QByteArray daten;
+    const uint32_t datenAb = 26 + 2 + 12 * uint32_t(werte.size()) + 4;
+    t.u16(uint16_t(werte.size()));
+    for (const GpsWert& w : werte) {
+        const QByteArray b = bytes(w);
+        if (b.size() <= 4) {
+            t.eintragRoh(w.tag, w.typ, anzahl(w), b);
+        } else {
+            t.eintrag(w.tag, w.typ, anzahl(w), datenAb + uint32_t(daten.size()));
+            daten += b;
+            if (daten.size() % 2)
+                daten += '\0';
+        }
+    }
+    t.u32(0);
+    return t.d + daten;
+}
+
+// Latitude and longitude entries of other types and counts than the three
+// rationals they are written in. A value is read only as what its entry
+// declares: text as exiftool reads it, rationals of the right count without
+// a zero denominator; everything else is no position, never one made of the
+// entry's bytes. Each row in both byte orders; where a position is read,
+// exiftool (when installed) reads the same file at the same place.
+TEST(Exif, EntriesAreReadOnlyAsTheTypeTheyDeclare)
+{
+    const std::vector<int64_t> lat54{54, 1, 30, 1, 0, 1}, lon8{8, 1, 15, 1, 3600, 100};
+    const GpsWert n = textWert(1, "N"), e = textWert(3, "E");
+    struct Fall {
+        const char* was;
+        std::vector<GpsWert> werte;
+        bool position;
+        double lat, lon;
+    };
+    const Fall faelle[] = {
+        {"text, numbers between commas", {n, textWert(2, "52,00000,50,00000"), e, textWert(4, "11,00000,10,00000")},
+         true, 52 + 50 / 3600.0, 11 + 10 / 3600.0},
+        {"text, degrees minutes seconds with signs of units",
+         {n, textWert(2, "52deg 30' 10.5\" N"), e, textWert(4, "8 15 36.00")}, true, 52 + 30 / 60.0 + 10.5 / 3600,
+         8.26},
+        {"text, decimal degrees in four bytes", {n, textWert(2, "52"), e, textWert(4, "8.5")}, true, 52, 8.5},
+        {"text, seconds of 60", {n, textWert(2, "54 2 60"), e, textWert(4, "12 0 0")}, true, 54.05, 12},
+        {"text with a negative part", {n, textWert(2, "-52.5"), e, textWert(4, "8.5")}, false, 0, 0},
+        {"text with minutes above 60", {n, textWert(2, "52 75 0"), e, textWert(4, "8.5")}, false, 0, 0},
+        {"text inf", {n, textWert(2, "52 inf"), e, textWert(4, "8.5")}, false, 0, 0},
+        {"text without a number", {n, textWert(2, "abc"), e, textWert(4, "8.5")}, false, 0, 0},
+        {"two rationals", {n, rationalWert(2, {54, 1, 30, 1}), e, rationalWert(4, lon8)}, false, 0, 0},
+        {"four rationals", {n, rationalWert(2, {54, 1, 30, 1, 0, 1, 0, 1}), e, rationalWert(4, lon8)}, false, 0, 0},
+        {"zero denominator of the degrees", {n, rationalWert(2, {54, 0, 30, 1, 0, 1}), e, rationalWert(4, lon8)},
+         false, 0, 0},
+        {"zero denominator of the seconds", {n, rationalWert(2, lat54), e, rationalWert(4, {8, 1, 15, 1, 36, 0})},
+         false, 0, 0},
+        {"three shorts", {n, {2, 3, 0, {54, 30, 0}}, e, rationalWert(4, lon8)}, false, 0, 0},
+        {"three longs", {n, {2, 4, 0, {54, 30, 0}}, e, rationalWert(4, lon8)}, false, 0, 0},
+        {"six longs", {n, {2, 4, 0, lat54}, e, rationalWert(4, lon8)}, false, 0, 0},
+        {"signed rationals", {n, rationalWert(2, lat54, 10), e, rationalWert(4, lon8, 10)}, true, 54.5, 8.26},
+        {"signed rationals below 0", {n, rationalWert(2, {-54, 1, 30, 1, 0, 1}, 10), e, rationalWert(4, lon8, 10)},
+         false, 0, 0},
+        {"unsigned rationals above 2^31", {n, rationalWert(2, {54, 1, 0x80000000LL, 0x40000000LL, 0, 1}), e,
+         rationalWert(4, lon8)}, true, 54 + 2 / 60.0, 8.26},
+        // the references: the first character of their text
+        {"reference South written in full", {textWert(1, "South"), rationalWert(2, lat54), e, rationalWert(4, lon8)},
+         true, -54.5, 8.26},
+        {"reference West written in full", {n, rationalWert(2, lat54), textWert(3, "West"), rationalWert(4, lon8)},
+         true, 54.5, -8.26},
+        {"reference of one character and a stray byte", {{1, 2, 1, {}, "SX"}, rationalWert(2, lat54), e,
+         rationalWert(4, lon8)}, true, -54.5, 8.26},
+        {"reference as a short", {{1, 3, 1, {'N'}}, rationalWert(2, lat54), e, rationalWert(4, lon8)}, false, 54.5,
+         8.26},
+    };
+    const QString exiftoolDa = exiftoolPfad();
+    QTemporaryDir tmp;
+    for (const Fall& f : faelle) {
+        for (bool mm : {false, true}) {
+            SCOPED_TRACE(std::string(f.was) + (mm ? " MM" : " II"));
+            const QByteArray datei = jpeg(gpsBlock(f.werte, mm));
+            TExifDaten d;
+            ASSERT_TRUE(project::leseExif(datei, d));
+            EXPECT_EQ(d.position(), f.position);
+            if (!f.position)
+                continue;
+            EXPECT_NEAR(d.breite, f.lat, 1e-9);
+            EXPECT_NEAR(d.laenge, f.lon, 1e-9);
+            if (exiftoolDa.isEmpty())
+                continue;
+            const QString pfad = tmp.filePath(mm ? "mm.jpg" : "ii.jpg");
+            QFile out(pfad);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(datei);
+            out.close();
+            const auto lagen = exiftoolLagen({pfad});
+            ASSERT_EQ(lagen.size(), 1u) << "exiftool reads no position";
+            EXPECT_NEAR(lagen.begin()->second.first, d.breite, 1e-9) << "exiftool's latitude";
+            EXPECT_NEAR(lagen.begin()->second.second, d.laenge, 1e-9) << "exiftool's longitude";
+        }
+    }
+}
+
+// Photos exiftool writes at test time with round positions. For many round
+// values it writes seconds of 60 (54.05° as 54° 2' 60", 12.1° as 12° 5'
+// 60"); each photo is placed where exiftool itself reads it, in both byte
+// orders.
+TEST(Exif, RoundPositionsWrittenByExiftool)
+{
+    if (exiftoolPfad().isEmpty())
+        GTEST_SKIP() << "exiftool not installed (scripts/setup-debian.sh installs it)";
+    QTemporaryDir tmp;
+    const QString basis = tmp.filePath("basis.jpg");
+    QImage bild(16, 16, QImage::Format_RGB32);
+    bild.fill(0x3080c0);
+    ASSERT_TRUE(bild.save(basis, "JPEG"));
+    const std::pair<double, double> lagen[] = {
+        {54.05, 12.0},   {-12.1, -54.3}, {12.2, 10.7},  {53.55, -9.95},  {-1.15, 12.9999999999},
+        {10.7, 8.15},    {-0.3, 9.95},   {89.95, 179.95}, {-54.45, 1.15},
+    };
+    QStringList args, fotos;
+    int i = 0;
+    for (const auto& [lat, lon] : lagen) {
+        const QString foto = tmp.filePath(QStringLiteral("foto%1.jpg").arg(i));
+        ASSERT_TRUE(QFile::copy(basis, foto));
+        fotos << foto;
+        args << (i++ % 2 ? "-ExifByteOrder=MM" : "-ExifByteOrder=II")
+             << "-GPSLatitude=" + QString::number(std::fabs(lat), 'g', 15) << QStringLiteral("-GPSLatitudeRef=") + (lat < 0 ? "S" : "N")
+             << "-GPSLongitude=" + QString::number(std::fabs(lon), 'g', 15) << QStringLiteral("-GPSLongitudeRef=") + (lon < 0 ? "W" : "E")
+             << "-overwrite_original" << foto << "-execute";
+    }
+    args.removeLast();
+    ASSERT_FALSE(exiftool(args).isEmpty()) << "exiftool wrote nothing";
+    // the rows are at the edge: exiftool wrote seconds of 60 for most of them
+    EXPECT_GE(exiftool(QStringList{"-v3"} + fotos).count(" 60/1)"), 6);
+    const auto gelesen = exiftoolLagen(fotos);
+    for (const QString& foto : fotos) {
+        SCOPED_TRACE(QFileInfo(foto).fileName().toStdString());
+        const auto it = gelesen.find(QFileInfo(foto).fileName());
+        ASSERT_NE(it, gelesen.end()) << "exiftool reads no position";
+        double lat = 0, lon = 0, alt = 0, richtung = 0, zeit = 0;
+        EXPECT_TRUE(readexif(foto, lat, lon, alt, richtung, zeit));
+        EXPECT_NEAR(lat, it->second.first, 1e-9);
+        EXPECT_NEAR(lon, it->second.second, 1e-9);
     }
 }
 

@@ -167,6 +167,31 @@ TEST_F(FotoVideo, PhotoFromExifIntoFotoDat)
     EXPECT_DOUBLE_EQ(z[1].Breite, -33.85675);
 }
 
+// A photo whose position exiftool wrote with seconds of 60 (54.05° N as
+// 54° 2' 60"): placed from its EXIF block, so the time-offset dialog is not
+// asked although Track.dat is there.
+TEST_F(FotoVideo, PhotoWithSecondsOf60FromExiftoolNeedsNoDialog)
+{
+    if (exiftoolPfad().isEmpty())
+        GTEST_SKIP() << "exiftool not installed (scripts/setup-debian.sh installs it)";
+    const QString foto = tmp.filePath("f.jpg");
+    ASSERT_TRUE(QFile::copy(testutil::fixture("exif/ohne_gps.jpg"), foto));
+    QFile::setPermissions(foto, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_FALSE(exiftool({"-GPSLatitude=54.05", "-GPSLatitudeRef=N", "-GPSLongitude=12", "-GPSLongitudeRef=E",
+                           "-DateTimeOriginal=2024:05:01 10:00:00", "-overwrite_original", foto})
+                     .isEmpty());
+    track({{zeit(10, 0, 0), 50.0, 7.0}});
+    dialog(true, zeit(10, 0, 0));
+    ASSERT_TRUE(importbild(foto));
+    EXPECT_TRUE(gezeigt.empty()) << "the time-offset dialog was asked";
+    const auto s = leseObjektDatei(dat(project::FotoDat));
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_NEAR(s[0].Breite, 54.05, 1e-9);
+    EXPECT_NEAR(s[0].Laenge, 12.0, 1e-9);
+    EXPECT_DOUBLE_EQ(s[0].Zeit, platform::encodeDateTime(2024, 5, 1, 10, 0, 0));
+    EXPECT_FALSE(QFile::exists(tmp.filePath("f.gpx")));
+}
+
 TEST_F(FotoVideo, PhotoFromCompanionThenFromTrack)
 {
     // companion with two waypoints: the second counts, no dialog

@@ -7,6 +7,8 @@
 // or as a number near it, and counted where the import counts.
 #include "importtest.h"
 
+#include "app/positionkopie.h"
+#include "coords/geostring.h"
 #include "editors/gpxtext.h"
 #include "gerfa/weltdatei.h"
 #include "mapview/schiffzustand.h"
@@ -61,9 +63,9 @@ const Lage Lagen[] = {
      R{181, 1, 0, 1, 0, 1}},
     {"minutes 75", nullptr, nullptr, "5075.000", "00800.000", " 50\xB0" "75.000' N", "008\xB0" "00.000' E",
      R{50, 1, 75, 1, 0, 1}, Gut8},
-    {"longitude minutes 60", nullptr, nullptr, "5400.000", "00860.000", " 54\xB0" "00.000' N", "008\xB0" "60.000' E",
-     Gut54, R{8, 1, 60, 1, 0, 1}},
-    {"seconds 60", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, R{54, 1, 0, 1, 60, 1}, Gut8},
+    {"longitude minutes above 60", nullptr, nullptr, "5400.000", "00860.001", " 54\xB0" "00.000' N",
+     "008\xB0" "60.001' E", Gut54, R{8, 1, 60001, 1000, 0, 1}},
+    {"seconds above 60", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, R{54, 1, 0, 1, 6001, 100}, Gut8},
     {"negative minutes", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, R{54, 1, -5, 1, 0, 1}, Gut8},
 };
 
@@ -287,6 +289,82 @@ TEST_F(UnmoeglicheWerte, PositionsThatCannotExistAreLeftOutByEveryReader)
     EXPECT_TRUE(Schiff.NeuePosition);
     EXPECT_NEAR(Schiff.Hochwertsh, 50 + 59.999 / 60, 1e-9);
     EXPECT_TRUE(meldungen.isEmpty());
+}
+
+// Minutes and seconds of 60 are the edge that writers round to: exiftool
+// writes 54.05° as 54° 2' 60", gpsd 49° as 4860.000, and the program's own
+// mask layout (makebreite, in the man-overboard line and so in the position
+// log) 60.000 minutes just below a whole degree. Every reader takes them as
+// the position they mean; above 60 stays refused (the table above).
+TEST_F(UnmoeglicheWerte, ValuesWritersRoundToAreReadByEveryReader)
+{
+    struct Rand {
+        const char* was;
+        const char* nmeaLat; // ddmm.mmm N, dddmm.mmm E
+        const char* nmeaLon;
+        std::optional<R> exifLat, exifLon;
+        double lat, lon;
+    };
+    const Rand raender[] = {
+        {"gpsd: 49 degrees as 4860.000", "4860.000", "00800.000", {}, {}, 49, 8},
+        {"longitude minutes 60", "5400.000", "00860.000", Gut54, R{8, 1, 60, 1, 0, 1}, 54, 9},
+        {"exiftool: 54.05 as 54 2 60", nullptr, nullptr, R{54, 1, 2, 1, 60, 1}, R{12, 1, 0, 1, 0, 1}, 54.05, 12},
+        {"minutes and seconds 60 at the limits", "8960.000", "17960.000", R{89, 1, 59, 1, 60, 1},
+         R{179, 1, 60, 1, 0, 1}, 90, 180},
+    };
+    for (const Rand& f : raender) {
+        SCOPED_TRACE(f.was);
+        if (f.nmeaLat) {
+            for (const QByteArray& koerper :
+                 {"GPRMC,120000,A," + QByteArray(f.nmeaLat) + ",N," + f.nmeaLon + ",E,5.0,90.0,230324,,",
+                  "GPGGA,120000," + QByteArray(f.nmeaLat) + ",N," + f.nmeaLon + ",E,1,08,0.9,5.0,M,46.9,M,,"}) {
+                schiffZurueck();
+                navigation::parsezeile(nmeaSatz(koerper));
+                EXPECT_TRUE(Schiff.NeuePosition) << koerper.constData();
+                EXPECT_NEAR(Schiff.Hochwertsh, f.lat, 1e-9) << koerper.constData();
+                EXPECT_NEAR(Schiff.Rechtswertsh, f.lon, 1e-9) << koerper.constData();
+            }
+        }
+        if (f.exifLat) {
+            project::TExifDaten d;
+            ASSERT_TRUE(project::leseExif(exifJpeg(*f.exifLat, *f.exifLon), d));
+            EXPECT_TRUE(d.position()) << "EXIF";
+            EXPECT_NEAR(d.breite, f.lat, 1e-9);
+            EXPECT_NEAR(d.laenge, f.lon, 1e-9);
+        }
+    }
+
+    // The program's own man-overboard line, for positions whose mask text
+    // has minutes of 60.000: read back as a position source and from a
+    // position log, at the position it was written for.
+    const std::pair<double, double> lagen[] = {{54.999995, 8.999995}, {-12.999993, -179.999995}, {0.999995, 99.999995}};
+    for (const auto& [lat, lon] : lagen) {
+        SCOPED_TRACE(std::to_string(lat) + " " + std::to_string(lon));
+        ASSERT_TRUE(makebreite(lat).contains("60.000")) << makebreite(lat).constData();
+        ASSERT_TRUE(makelaenge(lon).contains("60.000")) << makelaenge(lon).constData();
+        schiffZurueck();
+        Schiff.Hochwertsh = lat;
+        Schiff.Rechtswertsh = lon;
+        Schiff.GpsJahr = 2021, Schiff.GpsMonat = 6, Schiff.GpsTag = 30;
+        Schiff.GpsStunde = 14, Schiff.GpsMinute = 5, Schiff.GpsSekunde = 9;
+        const QByteArray zeile = app::mobzeile();
+        schiffZurueck();
+        EXPECT_EQ(navigation::parsezeile(zeile), navigation::Zeilenart::Mob);
+        EXPECT_TRUE(Schiff.NeuePosition) << "man-overboard line " << zeile.constData();
+        EXPECT_NEAR(Schiff.Hochwertsh, lat, 1e-5);
+        EXPECT_NEAR(Schiff.Rechtswertsh, lon, 1e-5);
+
+        leereDatenordner();
+        meldungen.clear();
+        importgpx(datei("fahrt.txt", zeile + "\r\n"));
+        const auto t = leseTrackDatei(dat(project::TrackDat));
+        EXPECT_EQ(arten(t), (std::vector<int>{1, 2})) << "position log " << zeile.constData();
+        if (!t.empty()) {
+            EXPECT_NEAR(t[0].breite(), lat, 1e-5);
+            EXPECT_NEAR(t[0].laenge(), lon, 1e-5);
+        }
+        EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
+    }
 }
 
 // Courses and speeds: a value that is no finite decimal number, a course

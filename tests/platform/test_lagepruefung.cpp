@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
-#include <tuple>
 
 namespace {
 
@@ -50,15 +49,6 @@ TEST(Lagepruefung, Limits)
     EXPECT_FALSE(platform::lageMoeglich(NAN, 0));
     EXPECT_FALSE(platform::lageMoeglich(0, INFINITY));
 
-    double w = -1;
-    EXPECT_TRUE(platform::gradMinutenSekunden(54, 59.9999, 59.99, w));
-    EXPECT_NEAR(w, 54 + 59.9999 / 60 + 59.99 / 3600, 1e-12);
-    for (auto [g, m, s] : {std::tuple{54.0, 60.0, 0.0}, {54.0, 0.0, 60.0}, {54.0, -1.0, 0.0}, {-1.0, 0.0, 0.0},
-                           {54.0, double(NAN), 0.0}, {double(INFINITY), 0.0, 0.0}}) {
-        w = -1;
-        EXPECT_FALSE(platform::gradMinutenSekunden(g, m, s, w)) << g << " " << m << " " << s;
-        EXPECT_EQ(w, -1);
-    }
 
     EXPECT_TRUE(platform::kursMoeglich(0));
     EXPECT_TRUE(platform::kursMoeglich(360));
@@ -77,6 +67,46 @@ TEST(Lagepruefung, Limits)
     EXPECT_TRUE(platform::lageLesen(QByteArray(" 54.5"), QByteArray("-8"), lat, lon));
     EXPECT_EQ(lat, 54.5);
     EXPECT_EQ(lon, -8);
+}
+
+// Degrees, minutes and seconds: 60 is the edge. Writers round to it
+// (exiftool writes 54.05° as 54° 2' 60", gpsd 49° as 4860.000, makebreite
+// 60.000 minutes just below a whole degree), so it is read as what it
+// means; above it, a part below 0 or one that is no finite number is none.
+TEST(Lagepruefung, DegreesMinutesSeconds)
+{
+    struct Fall {
+        double grad, minuten, sekunden;
+        bool gut;
+        double wert;
+    };
+    const Fall faelle[] = {
+        {54, 59.9999, 59.99, true, 54 + 59.9999 / 60 + 59.99 / 3600},
+        {54, 2, 60, true, 54.05},
+        {54, 60, 0, true, 55},
+        {8, 59, 60, true, 9},
+        {89, 59, 60, true, 90},
+        {0, 0, 0, true, 0},
+        {54, 60.001, 0, false, 0},
+        {50, 75, 0, false, 0},
+        {54, 0, 60.0001, false, 0},
+        {54, -1, 0, false, 0},
+        {54, 0, -0.5, false, 0},
+        {-1, 0, 0, false, 0},
+        {54, NAN, 0, false, 0},
+        {54, 0, NAN, false, 0},
+        {INFINITY, 0, 0, false, 0},
+        {54, INFINITY, 0, false, 0},
+    };
+    for (const Fall& f : faelle) {
+        double w = -1;
+        EXPECT_EQ(platform::gradMinutenSekunden(f.grad, f.minuten, f.sekunden, w), f.gut)
+            << f.grad << " " << f.minuten << " " << f.sekunden;
+        if (f.gut)
+            EXPECT_NEAR(w, f.wert, 1e-12) << f.grad << " " << f.minuten << " " << f.sekunden;
+        else
+            EXPECT_EQ(w, -1) << "nothing written: " << f.grad << " " << f.minuten << " " << f.sekunden;
+    }
 }
 
 } // namespace
