@@ -4,8 +4,9 @@
 // videos, KML, EXIF, the position sources, the simulator's replay, world
 // files) takes its numbers through these checks, so that a value no position
 // can have is left out alike everywhere: not a finite decimal number, a
-// latitude beyond ±90°, a longitude beyond ±180°, minutes or seconds of 60
-// or more, a course outside 0 to 360°, a speed below 0 or above the limit.
+// latitude beyond ±90°, a longitude beyond ±180° (±360° for the corner of a
+// world file, below), minutes or seconds of 60 or more, a course outside 0
+// to 360°, a speed below 0 or above the limit.
 // Nothing of Qt's libraries is used (QByteArray only inline): the sentence
 // parser links without them.
 #include <QByteArray>
@@ -47,6 +48,21 @@ inline bool lageLesen(const QByteArray& breite, const QByteArray& laenge, double
 // layout): every part finite and not negative, minutes and seconds below 60.
 // `wert` (degrees) is written only then.
 bool gradMinutenSekunden(double grad, double minuten, double sekunden, double& wert);
+
+// The top-left corner of a world file (its lines 6 and 5): a latitude that
+// can exist and a longitude within ±WeltLaengeGrenze. A longitude past ±180°
+// names a meridian once more: pictures of the Pacific in the 0-360°
+// convention (GDAL writes 200° for 160° W), and frames that the world-file
+// editor moved across the date line (its fields show up to 199°59.999').
+// Pelagor's picture import and the editor PelagorGerfa read a corner only
+// through this check, and the editor writes only corners that pass it.
+inline constexpr double WeltLaengeGrenze = 360;
+bool weltEckeMoeglich(double breite, double laenge);
+
+// The longitude of the same meridian as `laenge` (laenge + k × 360°) that
+// lies nearest to `bei`, at most 180° from it; `laenge` itself when either
+// is not finite.
+double laengeBei(double laenge, double bei);
 
 // Course over ground or a direction, degrees: finite, 0 to 360.
 bool kursMoeglich(double grad);
