@@ -4,9 +4,8 @@
 // videos, KML, EXIF, the position sources, the simulator's replay, world
 // files) takes its numbers through these checks, so that a value no position
 // can have is left out alike everywhere: not a finite decimal number, a
-// latitude beyond ±90°, a longitude beyond ±180° (±360° for the corner of a
-// world file, below), minutes or seconds of 60 or more, a course outside 0
-// to 360°, a speed below 0 or above the limit.
+// latitude beyond ±90°, a longitude beyond ±180°, minutes or seconds of 60
+// or more, a course outside 0 to 360°, a speed below 0 or above the limit.
 // Nothing of Qt's libraries is used (QByteArray only inline): the sentence
 // parser links without them.
 #include <QByteArray>
