@@ -40,6 +40,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 TGerfaForm* GerfaForm = nullptr;
 TInfoBox* gerfa::AboutBox = nullptr;
@@ -49,6 +50,11 @@ namespace {
 constexpr int kStatusMs = 8000;
 const QString kUngueltig = QString::fromUtf8(
     "Unvollständige Randangabe (rot): die Weltdatei wird erst geschrieben, wenn alle vier Ränder gültig sind.");
+const QString kAusserhalb = QString::fromUtf8(
+    "Randangabe außerhalb des Bereichs (rot): Breiten gehen bis 90:00.000, Längen bis 199:59.999; die Weltdatei "
+    "wird erst geschrieben, wenn alle vier Ränder gültig sind.");
+const QString kGrenze = QString::fromUtf8(
+    "Der Rahmen steht an der Grenze: Breiten gehen bis 90:00.000, Längen bis 199:59.999.");
 
 QFont festeSchrift()
 {
@@ -269,7 +275,7 @@ void TGerfaForm::baueDateiBox(QWidget* mitte)
         e->setText(QString::fromLatin1(f.start));
         e->setMinimumWidth(120);
         e->installEventFilter(this);
-        connect(e, &QLineEdit::textChanged, this, [this] { kantenGueltig(); });
+        connect(e, &QLineEdit::textChanged, this, [this] { kantenBefund(); });
         connect(e, &QLineEdit::textEdited, this, [this, e] {
             offen_ = true;
             offenIn_ = e;
@@ -429,7 +435,8 @@ void TGerfaForm::FileNewItemClick()
     setzeBoxText(DateiGroupBox, Weltdatei, Weltdatei);
     setzeBoxText(BildGroupBox, QStringLiteral("Worldfile.bmp"), QStringLiteral("Worldfile.bmp"));
     const gerfa::KantenTexte alt = kantenTexte();
-    const double lat = std::trunc(parsekante(alt.oben) + 1);
+    // One degree north of the top edge, but no further than the pole.
+    const double lat = std::min(std::trunc(parsekante(alt.oben) + 1), gerfa::kBreiteGrenze);
     const double lon = std::trunc(parsekante(alt.links));
     Bildhoehe = 1;
     Bildbreite = 1;
@@ -504,15 +511,18 @@ bool TGerfaForm::oeffneBild(const QString& pfad)
         Weltdatei = vorhanden;
         gerfa::WeltWerte w;
         QString fehler;
-        gerfa::Rahmen r;
+        std::optional<gerfa::Rahmen> r;
         if (gerfa::leseWeltdatei(vorhanden, w, &fehler)) {
-            r = gerfa::rahmenAus(w, Bildbreite, Bildhoehe);
-            if (!gerfa::rahmenDarstellbar(r))
-                fehler = QStringLiteral("Die Ränder liegen nicht in Grad vor (Breite %1 bis %2, Länge %3 bis %4).")
-                             .arg(r.oben, 0, 'g', 10)
-                             .arg(r.unten, 0, 'g', 10)
-                             .arg(r.links, 0, 'g', 10)
-                             .arg(r.rechts, 0, 'g', 10);
+            const gerfa::Rahmen gelesen = gerfa::rahmenAus(w, Bildbreite, Bildhoehe);
+            r = gerfa::rahmenInFeldern(gelesen);
+            if (!r)
+                fehler = QStringLiteral("Die Ränder liegen nicht in Grad vor oder jenseits dessen, was die Felder "
+                                        "zeigen (Breiten bis 90:00.000, Längen bis 199:59.999): Breite %1 bis %2, "
+                                        "Länge %3 bis %4.")
+                             .arg(gelesen.oben, 0, 'g', 10)
+                             .arg(gelesen.unten, 0, 'g', 10)
+                             .arg(gelesen.links, 0, 'g', 10)
+                             .arg(gelesen.rechts, 0, 'g', 10);
         }
         if (!fehler.isEmpty()) {
             // A world file the editor cannot read (or one in metres, which
@@ -521,8 +531,8 @@ bool TGerfaForm::oeffneBild(const QString& pfad)
             meldung(QStringLiteral("Weltdatei \"%1\":\n%2\nSie wird nicht überschrieben.").arg(vorhanden, fehler));
             return true;
         }
-        setzeKantenTexte({makekantebreite(r.oben), makekantelaenge(r.links), makekantebreite(r.unten),
-                          makekantelaenge(r.rechts)});
+        setzeKantenTexte({makekantebreite(r->oben), makekantelaenge(r->links), makekantebreite(r->unten),
+                          makekantelaenge(r->rechts)});
     } else {
         Weltdatei = gerfa::weltdateiNamen(pfad).value(0);
         saveworldfile();
@@ -531,27 +541,35 @@ bool TGerfaForm::oeffneBild(const QString& pfad)
     return true;
 }
 
-bool TGerfaForm::kantenGueltig()
+gerfa::Kantenbefund TGerfaForm::kantenBefund()
 {
-    bool alle = true;
+    auto befund = gerfa::Kantenbefund::Gut;
     for (QLineEdit* e : {Lat1MaskEdit, Lon1MaskEdit, Lat2MaskEdit, Lon2MaskEdit}) {
-        if (!e) return false; // while the box is being built
-        const bool gut = gerfa::kantentextGueltig(e->displayText().toLatin1(), e == Lat1MaskEdit || e == Lat2MaskEdit);
+        if (!e) return gerfa::Kantenbefund::Unvollstaendig; // while the box is being built
+        const auto b = gerfa::pruefeKantentext(e->displayText().toLatin1(), e == Lat1MaskEdit || e == Lat2MaskEdit);
+        const bool gut = b == gerfa::Kantenbefund::Gut;
         e->setProperty("ungueltig", !gut);
         e->setStyleSheet(gut ? QString() : QStringLiteral("QLineEdit { background: #FFB0B0; color: #800000; }"));
-        alle = alle && gut;
+        // an incomplete field is named first: it is the one being typed
+        if (b == gerfa::Kantenbefund::Unvollstaendig || befund == gerfa::Kantenbefund::Gut) befund = b;
     }
-    return alle;
+    return befund;
+}
+
+bool TGerfaForm::kantenGueltig()
+{
+    const gerfa::Kantenbefund b = kantenBefund();
+    if (b != gerfa::Kantenbefund::Gut)
+        statusBar()->showMessage(b == gerfa::Kantenbefund::Ausserhalb ? kAusserhalb : kUngueltig, kStatusMs);
+    return b == gerfa::Kantenbefund::Gut;
 }
 
 void TGerfaForm::saveworldfile()
 {
     if (!(Bildhoehe > 10 && Bildbreite > 10) || weltdateiGesperrt_) return;
-    // An incomplete edge text would write a wrong frame over the good one.
-    if (!kantenGueltig()) {
-        statusBar()->showMessage(kUngueltig, kStatusMs);
-        return;
-    }
+    // An incomplete edge text would write a wrong frame over the good one, a
+    // latitude beyond the pole a corner nobody reads.
+    if (!kantenGueltig()) return;
     const gerfa::KantenTexte t = kantenTexte();
     gerfa::Rahmen r;
     r.oben = parsekante(t.oben);
@@ -654,14 +672,12 @@ void TGerfaForm::DiffScrollBarChange()
 void TGerfaForm::knopfClick(const gerfa::Knopf& k)
 {
     // A move from an incomplete field would start at zero: nothing moves.
-    if (!kantenGueltig()) {
-        statusBar()->showMessage(kUngueltig, kStatusMs);
-        return;
-    }
+    if (!kantenGueltig()) return;
     gerfa::KantenTexte t = kantenTexte();
-    gerfa::bewege(k, t, Diffgrad);
+    const bool gekuerzt = gerfa::bewege(k, t, Diffgrad);
     setzeKantenTexte(t);
     saveworldfile();
+    if (gekuerzt) statusBar()->showMessage(kGrenze, kStatusMs);
 }
 
 bool TGerfaForm::eventFilter(QObject* o, QEvent* e)

@@ -3,6 +3,7 @@
 // bottom edges and the longitudes of its left and right edges. After every
 // change the picture's world file is written again and a running Pelagor is
 // asked to re-read its project.
+#include "gerfa/kantentext.h"
 #include "gerfa/verschieben.h"
 
 #include <QMainWindow>
@@ -51,9 +52,13 @@ public:
     // Posts WM_INFOBEFEHL with `code` to the main program's message window.
     void sendaktualisieren(int code);
 
-    // True when all four fields hold complete edge texts; a field that does
-    // not is marked (red) until it does.
+    // True when all four fields hold complete edge texts within the fields'
+    // limits; a field that does not is marked (red) until it does, and the
+    // status bar says why.
     bool kantenGueltig();
+    // The marking alone: what is wrong with the fields, an incomplete one
+    // named before one out of range.
+    gerfa::Kantenbefund kantenBefund();
 
     // The frame as the four fields show it.
     gerfa::KantenTexte kantenTexte() const;

@@ -1,10 +1,14 @@
 #include "gerfa/kantentext.h"
 
+#include "platform/lagepruefung.h"
 #include "platform/zahlen.h"
 
 #include <cmath>
 
 namespace gerfa {
+
+// What the fields hold lies within what a world file's corner may be.
+static_assert(kLaengeGrenze <= platform::WeltLaengeGrenze);
 
 bool strengeZahl(const QByteArray& text, double& wert)
 {
@@ -57,7 +61,8 @@ double parsekante(const QByteArray& text)
     if (gerfa::strengeZahl(s.left(3), grad) && gerfa::strengeZahl(s.mid(4, 7), minuten)) v = grad + minuten / 60.0;
     if (!std::isfinite(v)) v = 0;
     if (v > 91 && (s.contains('N') || s.contains('S'))) v = 91;
-    if (v > 181) v = 181;
+    // Longitudes as far as the fields show them (a frame past the date line).
+    if (v > gerfa::kLaengeGrenze) v = gerfa::kLaengeGrenze;
     if (s.contains('S') || s.contains('W')) v = -v;
     if (v == 0) v = 1e-10;
     return v;
@@ -78,23 +83,28 @@ QByteArray formatreal119(double x) { return platform::strFixed(x, 11, 9).left(kM
 
 namespace gerfa {
 
-bool kantentextGueltig(const QByteArray& t, bool breite)
+Kantenbefund pruefeKantentext(const QByteArray& t, bool breite)
 {
+    constexpr Kantenbefund nein = Kantenbefund::Unvollstaendig;
     if (t.size() != 12)
-        return false;
+        return nein;
     auto ziffer = [&t](int i) { return t[i] >= '0' && t[i] <= '9'; };
     const char erstes = t[0];
     if (!(erstes == ' ' || (!breite && (erstes == '0' || erstes == '1'))))
-        return false;
+        return nein;
     for (int i : {1, 2, 4, 5, 7, 8, 9})
         if (!ziffer(i))
-            return false;
+            return nein;
     if (t[3] != ':' || t[6] != '.' || t[10] != ' ')
-        return false;
+        return nein;
     if ((t[4] - '0') * 10 + (t[5] - '0') >= 60)
-        return false;
+        return nein;
     const char b = t[11];
-    return breite ? (b == 'N' || b == 'S') : (b == 'E' || b == 'W');
+    if (!(breite ? (b == 'N' || b == 'S') : (b == 'E' || b == 'W')))
+        return nein;
+    // A complete text reads as its value (a latitude beyond 91° as 91).
+    return std::fabs(parsekante(t)) > (breite ? kBreiteGrenze : kLaengeGrenze) ? Kantenbefund::Ausserhalb
+                                                                                 : Kantenbefund::Gut;
 }
 
 } // namespace gerfa

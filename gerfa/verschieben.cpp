@@ -3,6 +3,10 @@
 #include "gerfa/kantentext.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <utility>
 
 namespace gerfa {
 
@@ -52,40 +56,70 @@ const Knopf kKnoepfe[32] = {
     {"KRSpeedButton", "Kachel nach rechts verschieben", 128, 240, 0, 0, 0, 0, Kachel::Rechts},
 };
 
-void bewege(const Knopf& k, KantenTexte& t, double d)
+bool bewege(const Knopf& k, KantenTexte& t, double d)
 {
+    // The edges in the order top, left, bottom, right; `neu` is set for the
+    // edges the button changes, from the values read at the start.
+    QByteArray* feld[4] = {&t.oben, &t.links, &t.unten, &t.rechts};
+    const bool breite[4] = {true, false, true, false};
+    double alt[4] = {};
+    std::optional<double> neu[4];
+    auto lies = [&](int i) { return alt[i] = parsekante(*feld[i]); };
     switch (k.kachel) {
     case Kachel::Oben: {
-        const double n = parsekante(t.oben), s = parsekante(t.unten);
-        t.oben = makekantebreite(n + (n - s));
-        t.unten = makekantebreite(n);
-        return;
+        const double n = lies(0), s = lies(2);
+        neu[0] = n + (n - s);
+        neu[2] = n;
+        break;
     }
     case Kachel::Unten: {
-        const double n = parsekante(t.oben), s = parsekante(t.unten);
-        t.oben = makekantebreite(s);
-        t.unten = makekantebreite(s - (n - s));
-        return;
+        const double n = lies(0), s = lies(2);
+        neu[0] = s;
+        neu[2] = s - (n - s);
+        break;
     }
     case Kachel::Links: {
-        const double w = parsekante(t.links), e = parsekante(t.rechts);
-        t.links = makekantelaenge(w - (e - w));
-        t.rechts = makekantelaenge(w);
-        return;
+        const double w = lies(1), e = lies(3);
+        neu[1] = w - (e - w);
+        neu[3] = w;
+        break;
     }
     case Kachel::Rechts: {
-        const double w = parsekante(t.links), e = parsekante(t.rechts);
-        t.links = makekantelaenge(e);
-        t.rechts = makekantelaenge(e + (e - w));
-        return;
+        const double w = lies(1), e = lies(3);
+        neu[1] = e;
+        neu[3] = e + (e - w);
+        break;
     }
-    case Kachel::Keine: break;
+    case Kachel::Keine: {
+        const int schritte[4] = {k.dOben, k.dLinks, k.dUnten, k.dRechts};
+        for (int i = 0; i < 4; ++i)
+            if (schritte[i]) neu[i] = lies(i) + schritte[i] * d;
+        break;
     }
-    // Latitudes first, then longitudes; each field read just before it is written.
-    if (k.dOben) t.oben = makekantebreite(parsekante(t.oben) + k.dOben * d);
-    if (k.dUnten) t.unten = makekantebreite(parsekante(t.unten) + k.dUnten * d);
-    if (k.dLinks) t.links = makekantelaenge(parsekante(t.links) + k.dLinks * d);
-    if (k.dRechts) t.rechts = makekantelaenge(parsekante(t.rechts) + k.dRechts * d);
+    }
+
+    // Each axis on its own (a corner moves one edge of each): when an edge
+    // would pass the limit, the edges the button moves on that axis go
+    // together only as far as the limit lets them (a frame keeps its size).
+    bool gekuerzt = false;
+    for (const auto& [a, b] : {std::pair{0, 2}, std::pair{1, 3}}) {
+        const double grenze = breite[a] ? kBreiteGrenze : kLaengeGrenze;
+        auto drin = [grenze](double v) { return std::fabs(v) <= grenze; };
+        if ((!neu[a] || drin(*neu[a])) && (!neu[b] || drin(*neu[b]))) continue;
+        gekuerzt = true;
+        const int erste = neu[a] ? a : b;
+        const double weg = *neu[erste] - alt[erste];
+        double raum = std::numeric_limits<double>::infinity();
+        for (int i : {a, b})
+            if (neu[i]) raum = std::min(raum, weg > 0 ? grenze - alt[i] : grenze + alt[i]);
+        const double gekuerzterWeg = std::copysign(std::clamp(raum, 0.0, std::fabs(weg)), weg);
+        for (int i : {a, b})
+            if (neu[i]) neu[i] = std::clamp(alt[i] + gekuerzterWeg, -grenze, grenze);
+    }
+
+    for (int i : {0, 2, 1, 3}) // latitudes first, then longitudes
+        if (neu[i]) *feld[i] = breite[i] ? makekantebreite(*neu[i]) : makekantelaenge(*neu[i]);
+    return gekuerzt;
 }
 
 } // namespace gerfa

@@ -35,7 +35,12 @@ struct Knopf {
 extern const Knopf kKnoepfe[32];
 
 // Applies a button to the texts with step `d` degrees. Only the fields the
-// button changes are read and written again.
-void bewege(const Knopf& k, KantenTexte& t, double d);
+// button changes are read and written again. Nothing wraps at 180°: the
+// edges stop at what the fields hold (kBreiteGrenze, kLaengeGrenze). The
+// edges a button moves on one axis go by one amount (an edge, the frame by a
+// step, the frame by its own height or width to the next tile), cut short
+// where the limit comes first, so a frame keeps its size. True when a move
+// was cut short.
+bool bewege(const Knopf& k, KantenTexte& t, double d);
 
 } // namespace gerfa

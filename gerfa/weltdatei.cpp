@@ -100,11 +100,26 @@ Rahmen rahmenAus(const WeltWerte& w, int breite, int hoehe)
     return r;
 }
 
-bool rahmenDarstellbar(const Rahmen& r)
+std::optional<Rahmen> rahmenInFeldern(const Rahmen& r)
 {
-    auto in = [](double v, double grenze) { return std::isfinite(v) && std::fabs(v) < grenze; };
-    // the top-left corner is a position the file gives: one that can exist
-    return platform::lageMoeglich(r.oben, r.links) && in(r.unten, 100) && in(r.rechts, 200);
+    if (!platform::weltEckeMoeglich(r.oben, r.links) || !std::isfinite(r.unten) || !std::isfinite(r.rechts))
+        return std::nullopt;
+    // What the fields would show, checked as the fields check what is typed.
+    auto passt = [](const Rahmen& x) {
+        return kantentextGueltig(makekantebreite(x.oben), true) && kantentextGueltig(makekantebreite(x.unten), true) &&
+               kantentextGueltig(makekantelaenge(x.links), false) && kantentextGueltig(makekantelaenge(x.rechts), false);
+    };
+    if (passt(r))
+        return r;
+    // The same meridians 360° away: the copy whose middle lies nearest 0°.
+    const double mitte = (r.links + r.rechts) / 2;
+    const double versatz = platform::laengeBei(mitte, 0) - mitte;
+    Rahmen s = r;
+    s.links += versatz;
+    s.rechts += versatz;
+    if (versatz != 0 && passt(s))
+        return s;
+    return std::nullopt;
 }
 
 QStringList weltdateiNamen(const QString& bildPfad)
@@ -124,8 +139,8 @@ QStringList weltdateiNamen(const QString& bildPfad)
         endungen = {QString(endung.front()) + endung.back() + "w", endung + "w"};
     else if (endung.size() == 1)
         endungen = {endung + "w"};
-    else
-        endungen = {"wld"};
+    // Last the name GDAL gives every picture's world file (-co WORLDFILE=YES).
+    endungen << "wld";
     // The stem: the path without ".extension" (a name without extension keeps all of it).
     const QString stamm = endung.isEmpty() ? bildPfad : bildPfad.left(bildPfad.size() - endung.size() - 1);
     QStringList namen;

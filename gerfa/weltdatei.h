@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace gerfa {
 
 // The frame in degrees: top and bottom latitude, left and right longitude.
@@ -36,13 +38,19 @@ bool leseWeltdatei(const QString& pfad, WeltWerte& w, QString* fehler = nullptr)
 // The frame that a world file gives to a picture of the given size.
 Rahmen rahmenAus(const WeltWerte& w, int breite, int hoehe);
 
-// Whether the edge fields can show the frame: a top-left corner that can
-// exist (latitude within ±90°, longitude within ±180°), the other edges
-// below 100 and 200 degrees (a world file in metres, say, gives others).
-bool rahmenDarstellbar(const Rahmen& r);
+// The frame as the edge fields show it. The world file's corner must be one
+// that both programs read (platform::weltEckeMoeglich: latitude within ±90°,
+// longitude within ±360°), and every edge must lie within what the fields
+// hold (kantentext.h: latitudes to 90°, longitudes to 199°59.999'). A frame
+// past that in longitude is shown 360° further west or east when it fits
+// there: a world file of 200° E to 201° E (the 0-360° convention) shows as
+// 160° W to 159° W. Nothing when the fields cannot show the frame (a world
+// file in metres, say, or a frame wider than the fields reach).
+std::optional<Rahmen> rahmenInFeldern(const Rahmen& r);
 
 // World-file names of a picture, in the order they are looked for; the first
-// is the name of a new world file. Never the picture's own name.
+// is the name of a new world file, the last ".wld", the name GDAL writes.
+// Never the picture's own name.
 QStringList weltdateiNamen(const QString& bildPfad);
 // The existing world file of a picture (names compared without regard to
 // case, first name of the list first); empty when there is none.

@@ -86,6 +86,18 @@ bool laengeMoeglich(double grad) { return std::fabs(grad) <= 180; }
 
 bool lageMoeglich(double breite, double laenge) { return breiteMoeglich(breite) && laengeMoeglich(laenge); }
 
+bool weltEckeMoeglich(double breite, double laenge)
+{
+    return breiteMoeglich(breite) && std::fabs(laenge) <= WeltLaengeGrenze; // false for NaN too
+}
+
+double laengeBei(double laenge, double bei)
+{
+    if (!std::isfinite(laenge) || !std::isfinite(bei))
+        return laenge;
+    return laenge + 360.0 * std::nearbyint((bei - laenge) / 360.0);
+}
+
 bool lageLesen(std::string_view breite, std::string_view laenge, double& lat, double& lon)
 {
     double b = 0, l = 0;

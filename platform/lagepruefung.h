@@ -52,6 +52,21 @@ inline bool lageLesen(const QByteArray& breite, const QByteArray& laenge, double
 // (lageMoeglich). `wert` (degrees) is written only when the parts are sound.
 bool gradMinutenSekunden(double grad, double minuten, double sekunden, double& wert);
 
+// The top-left corner of a world file (its lines 6 and 5): a latitude that
+// can exist and a longitude within ±WeltLaengeGrenze. A longitude past ±180°
+// names a meridian once more: pictures of the Pacific in the 0-360°
+// convention (GDAL writes 200° for 160° W), and frames that the world-file
+// editor moved across the date line (its fields show up to 199°59.999').
+// Pelagor's picture import and the editor PelagorGerfa read a corner only
+// through this check, and the editor writes only corners that pass it.
+inline constexpr double WeltLaengeGrenze = 360;
+bool weltEckeMoeglich(double breite, double laenge);
+
+// The longitude of the same meridian as `laenge` (laenge + k × 360°) that
+// lies nearest to `bei`, at most 180° from it; `laenge` itself when either
+// is not finite.
+double laengeBei(double laenge, double bei);
+
 // Course over ground or a direction, degrees: finite, 0 to 360.
 bool kursMoeglich(double grad);
 // Speed over ground, knots: finite, 0 to GeschwGrenze, the speed above which

@@ -4,6 +4,7 @@
 #include "mapview/einstellungen.h"
 #include "mapview/kartenzustand.h"
 #include "platform/canvas.h"
+#include "platform/lagepruefung.h"
 #include "project/datensaetze.h"
 
 #include <QImageReader>
@@ -18,9 +19,16 @@ void zeichnebilder(platform::Canvas& c, int32_t ebene)
         // The cheap tests first: scale range, then the frame against the picture.
         if (!(double(s.MinNenner) <= nenner && nenner <= double(s.MaxNenner)))
             continue;
+        // A frame past the date line (a world file's 200° for 160° W, a frame
+        // moved across 180°) names the same place as 360° further west or
+        // east, and the map does not wrap: the frame is drawn at the copy
+        // whose middle lies nearest the view's centre, so that a picture by
+        // the date line shows next to it whichever side the view is on.
+        const double mitte = (s.Laenge + s.Ost) / 2;
+        const double versatz = platform::laengeBei(mitte, Karte.Rechtswert) - mitte;
         int32_t x1, y1, x2, y2;
-        geotopixel(s.Nord, s.Laenge, x1, y1);
-        geotopixel(s.Breite, s.Ost, x2, y2);
+        geotopixel(s.Nord, s.Laenge + versatz, x1, y1);
+        geotopixel(s.Breite, s.Ost + versatz, x2, y2);
         if (y1 == y2)
             continue;
         if (x1 >= Karte.KartenXMax - 5 || x2 <= 5 || y1 >= Karte.KartenYMax - 5 || y2 <= 5)

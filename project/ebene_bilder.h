@@ -8,6 +8,7 @@
 namespace platform { class Canvas; }
 
 // Draws every picture of level 1..3 whose scale range holds the current
-// scale and whose frame reaches into the picture. A missing file draws
-// nothing; a missing or unreadable picture is skipped.
+// scale and whose frame reaches into the picture, at the copy of its frame
+// (its longitudes ± 360°) whose middle lies nearest the view's centre. A
+// missing file draws nothing; a missing or unreadable picture is skipped.
 void zeichnebilder(platform::Canvas& c, int32_t ebene);

@@ -19,11 +19,14 @@ struct Weltendung {
     int code;
 };
 
+// ".wld" last: the name GDAL gives the world file of every picture it
+// writes (gdal_translate -co WORLDFILE=YES), read when none of the others is
+// there.
 const Weltendung Weltendungen[] = {
-    {".BMP", {".bpw", ".bmpw"}, 1},
-    {".JPG", {".jgw", ".jpgw", ".jpegw"}, 2},
-    {".JPEG", {".jgw", ".jpgw", ".jpegw"}, 2},
-    {".PNG", {".pgw", ".pngw"}, 3},
+    {".BMP", {".bpw", ".bmpw", ".wld"}, 1},
+    {".JPG", {".jgw", ".jpgw", ".jpegw", ".wld"}, 2},
+    {".JPEG", {".jgw", ".jpgw", ".jpegw", ".wld"}, 2},
+    {".PNG", {".pgw", ".pngw", ".wld"}, 3},
 };
 
 const Weltendung* endungZu(const QString& bild)
@@ -118,9 +121,11 @@ int readworldfile(const QString& path, double& xsize, double& ysize, double& lon
             return 0;
     }
     // Pixel sizes of zero (a picture of no extent) or beyond any map (more
-    // than 10,000 km), a corner that cannot exist: the picture cannot be placed.
+    // than 10,000 km), a corner no world file can give (platform/lagepruefung.h:
+    // a latitude beyond ±90°, a longitude beyond ±360°): the picture cannot be
+    // placed. A corner past the date line (200° for 160° W) is taken as it is.
     auto groesse = [](double v) { return v != 0 && std::fabs(v) <= 1e7; };
-    if (!groesse(werte[0]) || !groesse(werte[3]) || !platform::lageMoeglich(werte[5], werte[4]))
+    if (!groesse(werte[0]) || !groesse(werte[3]) || !platform::weltEckeMoeglich(werte[5], werte[4]))
         return 0;
     xsize = werte[0];
     ysize = werte[3];

@@ -6,18 +6,21 @@
 // degrees; the corner is always in degrees.
 //
 // The world file has the picture's name with another extension, matched
-// without regard to case:
-//   .bmp          -> .bpw, .bmpw           code 1
-//   .jpg, .jpeg   -> .jgw, .jpgw, .jpegw   code 2
-//   .png          -> .pgw, .pngw           code 3
+// without regard to case, the first that exists in this order:
+//   .bmp          -> .bpw, .bmpw, .wld           code 1
+//   .jpg, .jpeg   -> .jgw, .jpgw, .jpegw, .wld   code 2
+//   .png          -> .pgw, .pngw, .wld           code 3
+// (.wld is the name GDAL writes.)
 #include <QString>
 
 // 1 BMP, 2 JPEG, 3 PNG; 0 when the picture is missing, its extension has no
 // world file, no world file exists or can be opened, one of lines 1, 4, 5, 6
 // is missing or not a finite decimal number in full ("." as decimal point),
 // or the values place the picture nowhere (a pixel size of 0 or beyond 1e7,
-// a corner latitude beyond ±90° or longitude beyond ±180°). The out values are set only when
-// the result is not 0.
+// a corner latitude beyond ±90° or longitude beyond ±360°: the corner of a
+// world file, platform::weltEckeMoeglich). A longitude past ±180° is given
+// as it stands (the picture layer draws the frame where the view shows that
+// meridian). The out values are set only when the result is not 0.
 int readworldfile(const QString& path, double& xsize, double& ysize, double& lon0, double& lat0);
 
 namespace project {

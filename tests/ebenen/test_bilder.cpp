@@ -86,3 +86,43 @@ TEST_F(Bilder, ScaleRangeVisibilityTransparencyAndMissingFiles)
     EXPECT_EQ(farbe(schwarz), platform::clYellow);
     EXPECT_EQ(farbe(pixel(53.995, 12.005)), platform::clRed);
 }
+
+TEST_F(Bilder, PicturesByTheDateLineAreDrawnBesideItFromEitherSide)
+{
+    // The map does not wrap longitudes: a view just west of the date line
+    // has its centre near 180, one just east of it near -180. A frame past
+    // the date line (a world file of 180.01 or of 200 for 160 W) shows at
+    // the copy nearest the view, 360 degrees away from its own numbers when
+    // the view is on the other side.
+    const QString p = bmp("karte.bmp");
+    struct Ansicht {
+        double mitte, westen; // the view's centre, where the frame's west edge is drawn
+    };
+    struct Fall {
+        const char* was;
+        double w, o;
+        std::vector<Ansicht> ansichten;
+    };
+    const Fall faelle[] = {
+        {"past 180 E", 180.01, 180.05, {{179.99, 180.01}, {-179.97, -179.99}}},
+        {"past 180 W", -180.05, -180.01, {{-179.99, -180.05}, {179.97, 179.95}}},
+        {"across 180", 179.98, 180.02, {{179.99, 179.98}, {-179.99, -180.02}}},
+        {"0-360: 200 E is 160 W", 200.0, 200.04, {{-159.98, -160.0}}},
+        {"east of the date line, seen from its west", -179.99, -179.95, {{-179.97, -179.99}, {179.99, 180.01}}},
+    };
+    for (int projektion : {0, 1}) {
+        for (const Fall& f : faelle) {
+            schreibeObjekte(project::bildrahmenDat(2), {rahmen(9.98, f.w, 10.02, f.o, p)});
+            for (const Ansicht& a : f.ansichten) {
+                SCOPED_TRACE(testing::Message() << f.was << ", view at " << a.mitte << ", projection " << projektion);
+                ansicht(10.0, a.mitte, 20, projektion);
+                bild.fill(Qt::white);
+                zeichnebilder(*c, 2);
+                const double breit = f.o - f.w;
+                EXPECT_EQ(farbe(pixel(10.0, a.westen + breit / 4)), platform::clRed);
+                EXPECT_EQ(farbe(pixel(10.0, a.westen + breit * 3 / 4)), platform::clBlack);
+                EXPECT_EQ(farbe(pixel(10.0, a.westen - breit / 4)), platform::clWhite);
+            }
+        }
+    }
+}

@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     gerfa::WeltWerte w;
     QString fehler;
     if (gerfa::leseWeltdateiText(welt, w, &fehler))
-        (void)gerfa::rahmenDarstellbar(gerfa::rahmenAus(w, 16, 12));
+        (void)gerfa::rahmenInFeldern(gerfa::rahmenAus(w, 16, 12));
     (void)gerfa::leseWeltdatei(weltpfad, w, &fehler);
     (void)gerfa::findeWeltdatei(projektordner + "b.jpg");
 

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -395,6 +396,15 @@ TEST(GerfaForm, FileNewPutsTheCornerOnWholeDegrees)
     EXPECT_EQ(t.links, " 12:00.000 W");  // -12.75 cut toward zero
     EXPECT_EQ(t.unten, " 53:00.100 S");
     EXPECT_EQ(t.rechts, " 11:59.900 W");
+
+    // At the pole the corner stays at 90 degrees, past the date line the
+    // longitude stays where it is.
+    e.setze(" 90:00.000 N", "199:30.000 E", " 89:00.000 N", "199:59.999 E");
+    e.form->FileNewItemClick();
+    EXPECT_EQ(e.texte().oben, " 90:00.000 N");
+    EXPECT_EQ(e.texte().links, "199:00.000 E");
+    EXPECT_EQ(e.texte().unten, " 89:59.900 N");
+    EXPECT_EQ(e.texte().rechts, "199:00.100 E");
 }
 
 TEST(GerfaForm, PastingThePositionTextOfTheMainProgram)
@@ -539,6 +549,62 @@ TEST(GerfaForm, IncompleteEdgeTextLeavesTheWorldFileAsItWas)
     gerfa::WeltWerte w;
     ASSERT_TRUE(gerfa::leseWeltdatei(welt, w));
     EXPECT_NEAR(w.C + 600 * w.A, 12.5, 1e-6);
+}
+
+TEST(GerfaForm, EdgesBeyondWhatTheFieldsHoldAreNotWritten)
+{
+    // A latitude beyond the pole would give a corner that neither program
+    // reads: typed, it is marked and written nowhere, and no move starts
+    // from it. A longitude past the date line is an edge like any other.
+    loescheEinstellungen();
+    QTemporaryDir dir;
+    Editor e;
+    ASSERT_TRUE(e.form->oeffneBild(bild(dir.path() + "/chart.png", 600, 300)));
+    ASSERT_EQ(e.nachrichten(1), 1u);
+    const QString welt = dir.path() + "/chart.pgw";
+    const QByteArray gut = lies(welt);
+
+    struct Fall {
+        QLineEdit* TGerfaForm::*feld;
+        const char* text;
+    };
+    const Fall faelle[] = {
+        {&TGerfaForm::Lat1MaskEdit, " 95:00.000 N"},
+        {&TGerfaForm::Lat1MaskEdit, " 90:00.100 N"},
+        {&TGerfaForm::Lat2MaskEdit, " 91:00.000 S"},
+    };
+    for (const Fall& f : faelle) {
+        QLineEdit* feld = e.form.get()->*f.feld;
+        const QString vorher = feld->text();
+        feld->setText(QString::fromLatin1(f.text));
+        EXPECT_TRUE(feld->property("ungueltig").toBool()) << f.text;
+        QFocusEvent weiter(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(feld, &weiter);
+        EXPECT_EQ(lies(welt), gut) << f.text;
+        EXPECT_TRUE(e.form->statusBar()->currentMessage().contains(QString::fromUtf8("außerhalb"))) << f.text;
+        const gerfa::KantenTexte davor = e.texte();
+        e.druecke("RSpeedButton");
+        EXPECT_EQ(e.texte().links, davor.links) << f.text;
+        EXPECT_EQ(lies(welt), gut) << f.text;
+        feld->setText(vorher);
+    }
+    EXPECT_EQ(e.nachrichten(1), 1u);
+
+    // Past the date line: written, and read back as typed.
+    e.form->Lon1MaskEdit->setText("180:30.000 E");
+    e.form->Lon2MaskEdit->setText("199:59.999 E");
+    EXPECT_FALSE(e.form->Lon2MaskEdit->property("ungueltig").toBool());
+    e.form->Lat1MaskEditExit();
+    EXPECT_EQ(e.nachrichten(2), 2u);
+    gerfa::WeltWerte w;
+    ASSERT_TRUE(gerfa::leseWeltdatei(welt, w));
+    EXPECT_NEAR(w.C, 180.5, 1e-6);
+    EXPECT_NEAR(w.C + 600 * w.A, 199 + 59.999 / 60, 1e-6);
+    // A move against the limit stays there and says so.
+    e.druecke("RESpeedButton");
+    EXPECT_EQ(e.texte().rechts, "199:59.999 E");
+    EXPECT_TRUE(e.form->statusBar()->currentMessage().contains("Grenze"))
+        << e.form->statusBar()->currentMessage().toStdString();
 }
 
 TEST(GerfaForm, MenuShortcutsWinOverTheEdgeField)

@@ -22,8 +22,9 @@ TEST(GerfaKantentext, ParseEdgeTexts)
         {" 95:00.000 N", 91},     // latitudes beyond 91 degrees
         {" 95:00.000 S", -91},
         {" 91:00.000 N", 91},     // exactly 91 passes
-        {"199:00.000 E", 181},
-        {"199:00.000 W", -181},
+        {"199:00.000 E", 199},    // longitudes as far as the field shows them
+        {"199:00.000 W", -199},
+        {"199:99.999 E", 199 + 59.999 / 60}, // beyond that: the largest the field shows
         {" 00:00.000 S", 1e-10},  // zero is never exactly zero
         {" 5_:00.000 N", 1e-10},  // an empty place of the mask
         {"", 1e-10},
@@ -83,7 +84,8 @@ TEST(GerfaKantentext, MakeEdgeTexts)
 
 TEST(GerfaKantentext, RoundTripRoundsToThousandthsOfAMinute)
 {
-    for (long long i = -181 * 6000; i <= 181 * 6000; i += 7) { // every 7th 1/100 minute
+    // Every longitude a field shows, past the date line up to 199:59.999.
+    for (long long i = -199 * 6000 - 5999; i <= 199 * 6000 + 5999; i += 7) { // every 7th 1/100 minute
         const double v = double(i) / 6000.0 + 0.0000031;        // a little off the grid
         const double zurueck = parsekante(makekantelaenge(v));
         const double erwartet = std::round(v * 60000.0) / 60000.0;
@@ -91,6 +93,27 @@ TEST(GerfaKantentext, RoundTripRoundsToThousandthsOfAMinute)
             EXPECT_EQ(zurueck, 1e-10);
         else
             ASSERT_NEAR(zurueck, erwartet, 1e-9) << v;
+    }
+}
+
+TEST(GerfaKantentext, EdgeTextsWithinWhatTheFieldsHold)
+{
+    // A latitude field holds up to the pole: the text at the limit is an
+    // edge, the one beyond is none (it would write a corner nobody reads).
+    // Longitudes hold every complete text, up to 199:59.999 (the round trip
+    // in test_datumsgrenze.cpp writes and reads them).
+    struct Fall {
+        const char *bis, *jenseits;
+    };
+    const Fall faelle[] = {
+        {" 90:00.000 N", " 90:00.001 N"},
+        {" 90:00.000 S", " 91:00.000 S"},
+        {" 89:59.999 N", " 95:00.000 N"},
+        {" 90:00.000 N", " 99:59.999 N"},
+    };
+    for (const Fall& f : faelle) {
+        EXPECT_TRUE(gerfa::kantentextGueltig(f.bis, true)) << f.bis;
+        EXPECT_FALSE(gerfa::kantentextGueltig(f.jenseits, true)) << f.jenseits;
     }
 }
 

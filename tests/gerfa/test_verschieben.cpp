@@ -105,16 +105,6 @@ TEST(GerfaVerschieben, EdgeCasesOfTheMoves)
     bewege(knopf("LWSpeedButton"), t, stufe(8));
     EXPECT_EQ(t.links, " 00:00.050 W");
 
-    // Past 91 degrees a top edge stops at 91 plus one step; past 181 a right
-    // edge at 181 plus one step, and it never turns west.
-    t = {" 91:00.000 N", " 12:00.000 E", " 54:00.000 N", "181:00.000 E"};
-    for (int i = 0; i < 3; ++i) {
-        bewege(knopf("ONSpeedButton"), t, stufe(5));
-        EXPECT_EQ(t.oben, " 91:01.000 N");
-        bewege(knopf("RESpeedButton"), t, stufe(8));
-        EXPECT_EQ(t.rechts, "181:00.100 E");
-    }
-
     // The smallest step.
     t = {" 54:00.000 N", " 12:00.000 E", " 53:00.000 N", " 13:00.000 E"};
     bewege(knopf("RSpeedButton"), t, stufe(14));
@@ -134,4 +124,69 @@ TEST(GerfaVerschieben, EdgeCasesOfTheMoves)
     bewege(knopf("KLSpeedButton"), t, stufe(8));
     EXPECT_EQ(t.links, " 71:00.000 W");
     EXPECT_EQ(t.rechts, " 70:30.000 W");
+}
+
+TEST(GerfaVerschieben, MovesGoAcrossTheDateLineAndStopAtTheFieldLimits)
+{
+    // Nothing wraps at 180 degrees: a frame goes on past the date line as
+    // far as the fields show (199:59.999) and stops there, as a latitude
+    // stops at the pole (the moves across 180 are rows of the round trip in
+    // test_datumsgrenze.cpp). The edges a button moves together keep their
+    // distance: the frame keeps its size. Each row presses its button
+    // `mal` times from the frame `vorher`.
+    struct Fall {
+        const char* was;
+        const char* knopf;
+        int stufe, mal;
+        KantenTexte vorher, nachher;
+    };
+    const Fall faelle[] = {
+        {"tile east to the limit", "KRSpeedButton", 8, 30,
+         {" 10:00.000 N", "179:30.000 E", " 09:15.000 N", "180:30.000 E"},
+         {" 10:00.000 N", "198:59.999 E", " 09:15.000 N", "199:59.999 E"}},
+        {"tile west to the limit", "KLSpeedButton", 8, 30,
+         {" 10:00.000 N", "179:30.000 W", " 09:15.000 N", "178:30.000 W"},
+         {" 10:00.000 N", "199:59.999 W", " 09:15.000 N", "198:59.999 W"}},
+        {"picture east to the limit", "RSpeedButton", 0, 3,
+         {" 10:00.000 N", "197:30.000 E", " 09:15.000 N", "198:30.000 E"},
+         {" 10:00.000 N", "198:59.999 E", " 09:15.000 N", "199:59.999 E"}},
+        {"picture west to the limit", "LSpeedButton", 0, 3,
+         {" 10:00.000 N", "198:30.000 W", " 09:15.000 N", "197:30.000 W"},
+         {" 10:00.000 N", "199:59.999 W", " 09:15.000 N", "198:59.999 W"}},
+        {"right edge east to the limit", "RESpeedButton", 8, 3,
+         {" 10:00.000 N", "179:30.000 E", " 09:15.000 N", "199:59.950 E"},
+         {" 10:00.000 N", "179:30.000 E", " 09:15.000 N", "199:59.999 E"}},
+        {"back from the limit", "RWSpeedButton", 0, 1,
+         {" 10:00.000 N", "179:30.000 E", " 09:15.000 N", "199:59.999 E"},
+         {" 10:00.000 N", "179:30.000 E", " 09:15.000 N", "198:59.999 E"}},
+        {"top edge to the pole", "ONSpeedButton", 5, 3,
+         {" 89:59.500 N", " 12:00.000 E", " 89:00.000 N", " 13:00.000 E"},
+         {" 90:00.000 N", " 12:00.000 E", " 89:00.000 N", " 13:00.000 E"}},
+        {"bottom edge to the south pole", "USSpeedButton", 5, 3,
+         {" 89:00.000 S", " 12:00.000 E", " 89:59.500 S", " 13:00.000 E"},
+         {" 89:00.000 S", " 12:00.000 E", " 90:00.000 S", " 13:00.000 E"}},
+        {"tile north to the pole", "KOSpeedButton", 8, 2,
+         {" 89:30.000 N", " 12:00.000 E", " 89:00.000 N", " 13:00.000 E"},
+         {" 90:00.000 N", " 12:00.000 E", " 89:30.000 N", " 13:00.000 E"}},
+        {"picture south to the pole", "USpeedButton", 0, 2,
+         {" 88:30.000 S", " 12:00.000 E", " 89:30.000 S", " 13:00.000 E"},
+         {" 89:00.000 S", " 12:00.000 E", " 90:00.000 S", " 13:00.000 E"}},
+        {"corner: each axis stops on its own", "LONWSpeedButton", 0, 1,
+         {" 89:30.000 N", "199:30.000 W", " 89:00.000 N", "198:00.000 W"},
+         {" 90:00.000 N", "199:59.999 W", " 89:00.000 N", "198:00.000 W"}},
+        {"corner: one axis at the limit, the other moves", "RUSESpeedButton", 0, 1,
+         {" 10:00.000 S", "170:00.000 E", " 90:00.000 S", "199:59.999 E"},
+         {" 10:00.000 S", "170:00.000 E", " 90:00.000 S", "199:59.999 E"}},
+        {"corner: latitude moves beside a longitude at the limit", "RONESpeedButton", 0, 1,
+         {" 10:00.000 N", "170:00.000 E", " 09:00.000 N", "199:59.999 E"},
+         {" 11:00.000 N", "170:00.000 E", " 09:00.000 N", "199:59.999 E"}},
+    };
+    for (const Fall& f : faelle) {
+        KantenTexte t = f.vorher;
+        for (int i = 0; i < f.mal; ++i) bewege(knopf(f.knopf), t, stufe(f.stufe));
+        EXPECT_EQ(t.oben, f.nachher.oben) << f.was;
+        EXPECT_EQ(t.links, f.nachher.links) << f.was;
+        EXPECT_EQ(t.unten, f.nachher.unten) << f.was;
+        EXPECT_EQ(t.rechts, f.nachher.rechts) << f.was;
+    }
 }

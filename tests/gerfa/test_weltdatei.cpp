@@ -51,6 +51,42 @@ TEST(GerfaWeltdatei, ReadBackGivesTheFrame)
     EXPECT_NEAR(r.rechts, s.rechts, 1e-6);
 }
 
+TEST(GerfaWeltdatei, FramesPastTheDateLineAsTheFieldsShowThem)
+{
+    // A frame is shown as it is when the fields can hold it, else 360
+    // degrees further west or east when it fits there (the 0-360 convention
+    // of pictures of the Pacific); else not at all.
+    struct Fall {
+        const char* was;
+        Rahmen gelesen;
+        std::optional<Rahmen> gezeigt;
+    };
+    const Fall faelle[] = {
+        {"across 180", {10, 179.5, 9.25, 180.5}, Rahmen{10, 179.5, 9.25, 180.5}},
+        {"past 180", {10, 180.5, 9.25, 181.5}, Rahmen{10, 180.5, 9.25, 181.5}},
+        {"as far as the fields show", {10, 198.5, 9.25, 199.5}, Rahmen{10, 198.5, 9.25, 199.5}},
+        {"Pacific, 170 E to 170 W", {10, 170, 9, 190}, Rahmen{10, 170, 9, 190}},
+        {"0-360: 200 E is 160 W", {-10, 200, -11, 201}, Rahmen{-10, -160, -11, -159}},
+        {"right edge past the fields", {-10, 199.5, -11, 200.5}, Rahmen{-10, -160.5, -11, -159.5}},
+        {"west past the fields", {10, -200.5, 9, -199.5}, Rahmen{10, 159.5, 9, 160.5}},
+        {"across 360", {10, 359.5, 9, 360.5}, Rahmen{10, -0.5, 9, 0.5}},
+        {"wider than the fields reach", {10, 0, 9, 360}, std::nullopt},
+        {"corner beyond 360", {10, 360.5, 9, 361.5}, std::nullopt},
+        {"corner beyond the pole", {90.5, 10, 89, 11}, std::nullopt},
+        {"bottom beyond the pole", {-89, 10, -90.5, 11}, std::nullopt},
+        {"metres of UTM", {6000000, 500000, 5999000, 501000}, std::nullopt},
+    };
+    for (const Fall& f : faelle) {
+        const std::optional<Rahmen> r = rahmenInFeldern(f.gelesen);
+        ASSERT_EQ(r.has_value(), f.gezeigt.has_value()) << f.was;
+        if (!r) continue;
+        EXPECT_NEAR(r->oben, f.gezeigt->oben, 1e-9) << f.was;
+        EXPECT_NEAR(r->links, f.gezeigt->links, 1e-9) << f.was;
+        EXPECT_NEAR(r->unten, f.gezeigt->unten, 1e-9) << f.was;
+        EXPECT_NEAR(r->rechts, f.gezeigt->rechts, 1e-9) << f.was;
+    }
+}
+
 TEST(GerfaWeltdatei, LinesAsOtherProgramsWriteThem)
 {
     struct Fall {
@@ -122,15 +158,16 @@ TEST(GerfaWeltdatei, NamesBesideThePicture)
         const char* bild;
         QStringList namen;
     };
+    // Last ".wld", the name GDAL writes (gdal_translate -co WORLDFILE=YES).
     const Fall faelle[] = {
-        {"/k/chart.bmp", {"/k/chart.bpw", "/k/chart.bmpw"}},
-        {"/k/chart.JPG", {"/k/chart.jgw", "/k/chart.jpgw", "/k/chart.jpegw"}},
-        {"/k/chart.jpeg", {"/k/chart.jgw", "/k/chart.jpgw", "/k/chart.jpegw"}},
-        {"/k/chart.Png", {"/k/chart.pgw", "/k/chart.pngw"}},
-        {"/k/a.b/chart.tif", {"/k/a.b/chart.tfw", "/k/a.b/chart.tifw"}},
+        {"/k/chart.bmp", {"/k/chart.bpw", "/k/chart.bmpw", "/k/chart.wld"}},
+        {"/k/chart.JPG", {"/k/chart.jgw", "/k/chart.jpgw", "/k/chart.jpegw", "/k/chart.wld"}},
+        {"/k/chart.jpeg", {"/k/chart.jgw", "/k/chart.jpgw", "/k/chart.jpegw", "/k/chart.wld"}},
+        {"/k/chart.Png", {"/k/chart.pgw", "/k/chart.pngw", "/k/chart.wld"}},
+        {"/k/a.b/chart.tif", {"/k/a.b/chart.tfw", "/k/a.b/chart.tifw", "/k/a.b/chart.wld"}},
         {"/k/chart", {"/k/chart.wld"}},
         // Never the picture's own name.
-        {"/k/chart.aww", {"/k/chart.awww"}},
+        {"/k/chart.aww", {"/k/chart.awww", "/k/chart.wld"}},
     };
     for (const Fall& f : faelle) EXPECT_EQ(weltdateiNamen(f.bild), f.namen) << f.bild;
 }

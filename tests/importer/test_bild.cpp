@@ -66,6 +66,17 @@ TEST_F(Bild, WorldFileNamesAndLines)
         {"r1.jpg", "r1.jgw", "0.5\n0\n0\n-0.25\n-180\n90\n", 2, 0.5, -0.25, -180, 90},
         {"r2.jpg", "r2.jgw", "1e-9\n0\n0\n1e-9\n0\n0\n", 2, 1e-9, 1e-9, 0, 0},
         {"r3.jpg", "r3.jgw", "10000000\n0\n0\n-10000000\n8\n-90\n", 2, 1e7, -1e7, 8, -90},
+        // corners past the date line: a frame moved across 180 in PelagorGerfa,
+        // the 0-360 convention of pictures of the Pacific (GDAL's form, .wld)
+        {"d1.jpg", "d1.jgw", "0.0025\r\n0.0\r\n0.0\r\n-0.0025\r\n180.200000\r\n10.000000\r\n", 2, 0.0025, -0.0025,
+         180.2, 10},
+        {"d2.bmp", "d2.bpw", "0.0025\r\n0.0\r\n0.0\r\n-0.0025\r\n-180.200000\r\n10.000000\r\n", 1, 0.0025,
+         -0.0025, -180.2, 10},
+        {"d3.png", "d3.wld",
+         "0.002500000000\n0.000000000000\n0.000000000000\n-0.003333333333\n200.001250000000\n-10.001666666667\n", 3,
+         0.0025, -0.003333333333, 200.00125, -10.001666666667},
+        {"d4.jpg", "d4.wld", " 0.0025 \r\n0\r\n0\r\n\t-0.0025\r\n 359.9\r\n-10 \r\n", 2, 0.0025, -0.0025, 359.9, -10},
+        {"d5.png", "d5.pgw", "0.0025\n0\n0\n-0.0025\n-360\n90\n", 3, 0.0025, -0.0025, -360, 90},
     };
     for (const Fall& f : faelle) {
         datei(f.bild, "picture");
@@ -90,6 +101,37 @@ TEST_F(Bild, WorldFileNamesAndLines)
     // a world file without its picture is nothing
     datei("o.jgw", gut);
     EXPECT_EQ(readworldfile(tmp.filePath("o.jpg"), x, y, lon, lat), 0);
+    // GDAL's .wld is read, after the program's own names
+    datei("q.png", "picture");
+    datei("q.wld", "0.5\n0\n0\n-0.25\n9.0\n55.0\n");
+    ASSERT_EQ(readworldfile(tmp.filePath("q.png"), x, y, lon, lat), 3);
+    EXPECT_EQ(lon, 9.0);
+    datei("q.pgw", gut);
+    ASSERT_EQ(readworldfile(tmp.filePath("q.png"), x, y, lon, lat), 3);
+    EXPECT_EQ(lon, 8.0);
+}
+
+TEST_F(Bild, CornerLongitudesReachTo360)
+{
+    // A corner past the date line names a meridian up to a whole turn away
+    // (the 0-360 convention): taken up to 360, refused beyond.
+    struct Fall {
+        const char *bis, *jenseits;
+    };
+    const Fall faelle[] = {
+        {"360", "360.5"},
+        {"359.999999", "360.000001"},
+        {"-360", "-360.001"},
+    };
+    datei("w.png", "picture");
+    for (const Fall& f : faelle) {
+        double x, y, lon = 0, lat;
+        datei("w.pgw", "0.5\n0\n0\n-0.25\n" + QByteArray(f.bis) + "\n10\n");
+        EXPECT_EQ(readworldfile(tmp.filePath("w.png"), x, y, lon, lat), 3) << f.bis;
+        EXPECT_EQ(lon, QByteArray(f.bis).toDouble()) << f.bis;
+        datei("w.pgw", "0.5\n0\n0\n-0.25\n" + QByteArray(f.jenseits) + "\n10\n");
+        EXPECT_EQ(readworldfile(tmp.filePath("w.png"), x, y, lon, lat), 0) << f.jenseits;
+    }
 }
 
 TEST_F(Bild, FrameRecordsByValue)

@@ -45,6 +45,7 @@ struct Lage {
     const char* maskeLat; // the mask layout of the man-overboard line and the position log (13 characters)
     const char* maskeLon;
     std::optional<std::array<int32_t, 6>> exifLat, exifLon; // degrees, minutes, seconds as rationals
+    bool weltEcke = false; // a corner a world file may give all the same: a longitude past the date line
 };
 
 using R = std::array<int32_t, 6>;
@@ -60,7 +61,7 @@ const Lage Lagen[] = {
     {"95 N 200 E", "95", "200", "9500.000", "20000.000", " 95\xB0" "00.000' N", "200\xB0" "00.000' E",
      R{95, 1, 0, 1, 0, 1}, R{200, 1, 0, 1, 0, 1}},
     {"longitude 181", "54", "181", "5400.000", "18100.000", " 54\xB0" "00.000' N", "181\xB0" "00.000' E", Gut54,
-     R{181, 1, 0, 1, 0, 1}},
+     R{181, 1, 0, 1, 0, 1}, true},
     {"minutes 75", nullptr, nullptr, "5075.000", "00800.000", " 50\xB0" "75.000' N", "008\xB0" "00.000' E",
      R{50, 1, 75, 1, 0, 1}, Gut8},
     {"longitude minutes above 60", nullptr, nullptr, "5400.000", "00860.001", " 54\xB0" "00.000' N",
@@ -229,15 +230,17 @@ TEST_F(UnmoeglicheWerte, PositionsThatCannotExistAreLeftOutByEveryReader)
             EXPECT_FALSE(abspieler.oeffne(datei("replay.gpx", "<trkpt " + lage + ">\n</trkpt>\n"), &fehler))
                 << "replay";
 
-            // world files of the program and of PelagorGerfa: the corner
+            // world files of the program and of PelagorGerfa: the corner (one
+            // past the date line is a world file's all the same)
             const QString bild = tmp.filePath("karte.png");
             QImage(4, 4, QImage::Format_RGB32).save(bild);
             const QByteArray welt = "0.001\n0\n0\n-0.001\n" + lon + "\n" + lat + "\n";
             datei("karte.pgw", welt);
             double xs = 0, ys = 0, lon0 = 0, lat0 = 0;
-            EXPECT_EQ(readworldfile(bild, xs, ys, lon0, lat0), 0) << "world file";
+            EXPECT_EQ(readworldfile(bild, xs, ys, lon0, lat0), f.weltEcke ? 3 : 0) << "world file";
             gerfa::WeltWerte w;
-            EXPECT_FALSE(gerfa::leseWeltdateiText(welt, w) && gerfa::rahmenDarstellbar(gerfa::rahmenAus(w, 4, 4)))
+            EXPECT_EQ(gerfa::leseWeltdateiText(welt, w) && gerfa::rahmenInFeldern(gerfa::rahmenAus(w, 4, 4)),
+                      f.weltEcke)
                 << "PelagorGerfa's world file";
         }
         if (f.nmeaLat) {
