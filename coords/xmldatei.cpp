@@ -1,6 +1,7 @@
 #include "coords/xmldatei.h"
 
 #include <QIODevice>
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -166,9 +167,36 @@ QByteArray xmlkodiert(const QString& text)
     return aus;
 }
 
+namespace {
+bool leer(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The position after the last byte of `b` that is no blank (0: none).
+qsizetype ohneLeerAmEnde(QByteArrayView b)
+{
+    qsizetype e = b.size();
+    while (e > 0 && leer(b[e - 1]))
+        --e;
+    return e;
+}
+
+// `ziel` followed by `stueck`, of which only the last `laenge` bytes are kept.
+void anhaengen(QByteArray& ziel, QByteArrayView stueck, qsizetype laenge)
+{
+    if (stueck.size() >= laenge) {
+        ziel = stueck.last(laenge).toByteArray();
+        return;
+    }
+    ziel += stueck;
+    if (ziel.size() > laenge)
+        ziel.remove(0, ziel.size() - laenge);
+}
+} // namespace
+
 bool endetMitEndtag(QByteArrayView text, QByteArrayView name)
 {
-    auto leer = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     qsizetype e = text.size();
     while (e > 0 && leer(text[e - 1]))
         --e;
@@ -179,6 +207,56 @@ bool endetMitEndtag(QByteArrayView text, QByteArrayView name)
         --e;
     const QByteArrayView vor = text.first(e);
     return vor.endsWith(name) && vor.first(vor.size() - name.size()).endsWith("</");
+}
+
+std::optional<QByteArray> dokumentende(QIODevice& d, qsizetype laenge)
+{
+    laenge = std::max<qsizetype>(laenge, 0);
+    if (d.isSequential()) {
+        // what stands before the blanks read last, and those blanks (only
+        // their last `laenge` bytes can reach the result)
+        QByteArray schluss, blanks;
+        QByteArray puffer(1 << 20, Qt::Uninitialized);
+        qint64 n;
+        while ((n = d.read(puffer.data(), puffer.size())) > 0) {
+            const QByteArrayView stueck(puffer.constData(), n);
+            const qsizetype e = ohneLeerAmEnde(stueck);
+            if (e == 0) {
+                anhaengen(blanks, stueck, laenge);
+                continue;
+            }
+            anhaengen(schluss, blanks, laenge);
+            anhaengen(schluss, stueck.first(e), laenge);
+            blanks = stueck.sliced(e).toByteArray();
+            if (blanks.size() > laenge)
+                blanks.remove(0, blanks.size() - laenge);
+        }
+        if (n < 0)
+            return std::nullopt;
+        return schluss;
+    }
+    // backwards from the end, a block at a time, over the blanks
+    constexpr qint64 Block = 64 * 1024;
+    qint64 ende = d.size();
+    while (ende > 0) {
+        const qint64 von = std::max<qint64>(0, ende - Block);
+        if (!d.seek(von))
+            return std::nullopt;
+        const QByteArray b = d.read(ende - von);
+        if (b.size() != ende - von)
+            return std::nullopt;
+        const qsizetype e = ohneLeerAmEnde(b);
+        ende = von + e;
+        if (e > 0)
+            break;
+    }
+    const qint64 anfang = std::max<qint64>(0, ende - laenge);
+    if (!d.seek(anfang))
+        return std::nullopt;
+    QByteArray schluss = d.read(ende - anfang);
+    if (schluss.size() != ende - anfang)
+        return std::nullopt;
+    return schluss;
 }
 
 } // namespace coords

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 class QIODevice;
 
 // Reads the next piece from the device's current position: every byte up to
@@ -44,5 +46,12 @@ QString decodeUtf8Strict(const char* data, qsizetype len);
 // True when the last tag of `text` (the end of a document) is the end tag
 // "</name>": blanks may follow it and stand before its '>', nothing else.
 bool endetMitEndtag(QByteArrayView text, QByteArrayView name);
+
+// The end of a document as its checks read it: the last `laenge` bytes of
+// the device's data before the blanks (space, tab, CR, LF) at their end,
+// however long that run of blanks is. A device that can seek is read from
+// its end backwards; a sequential one (a stream being inflated) is read to
+// its end. Empty when reading fails.
+std::optional<QByteArray> dokumentende(QIODevice& d, qsizetype laenge);
 
 } // namespace coords

@@ -153,18 +153,22 @@ QString folgtNachDemEnde(const QString& quelle)
                                       "oder beschädigt");
 }
 
-// The tail of a document (its last bytes) as read before the conversion:
-// Ganz when it ends with the root's end tag, Abgeschnitten when that tag is
-// nowhere in it, Unklar when something else follows it or a comment or
-// instruction closes the text (the reading itself then decides).
-enum class Schluss { Ganz, Abgeschnitten, Unklar };
+// The end of a document as read before the conversion (its last bytes
+// before the blanks at its end, coords::dokumentende): Ganz when it ends with
+// the root's end tag, Abgeschnitten when that tag is nowhere in it, Unklar
+// when something else follows it or a comment or instruction closes the text
+// (the reading itself then decides); Unlesbar when it cannot be read.
+enum class Schluss { Ganz, Abgeschnitten, Unklar, Unlesbar };
 constexpr qsizetype SchlussLaenge = 4096;
 
-Schluss schlussVon(const QByteArray& tail)
+Schluss schlussVon(QIODevice& d)
 {
-    if (coords::endetMitEndtag(tail, "osm"))
+    const std::optional<QByteArray> ende = coords::dokumentende(d, SchlussLaenge);
+    if (!ende)
+        return Schluss::Unlesbar;
+    if (coords::endetMitEndtag(*ende, "osm"))
         return Schluss::Ganz;
-    const QByteArrayView t = QByteArrayView(tail).trimmed();
+    const QByteArrayView t = QByteArrayView(*ende).trimmed();
     if (t.contains("</osm") || t.endsWith("-->") || t.endsWith("?>"))
         return Schluss::Unklar;
     return Schluss::Abgeschnitten;
@@ -209,17 +213,14 @@ public:
         Entpacker e(quelle, grenze);
         if (!e.oeffnen())
             return e.fehler();
-        QByteArray puffer(1 << 20, Qt::Uninitialized);
-        QByteArray schluss;
-        for (qint64 n; (n = e.read(puffer.data(), puffer.size())) > 0;) {
-            // only the last bytes of the piece can belong to the tail
-            const qint64 rest = std::min<qint64>(n, SchlussLaenge);
-            schluss += QByteArrayView(puffer.constData() + n - rest, rest);
-            schluss = schluss.right(SchlussLaenge);
-        }
-        if (e.fehler().isEmpty() && schlussVon(schluss) == Schluss::Abgeschnitten)
+        const Schluss s = schlussVon(e);
+        if (!e.fehler().isEmpty())
+            return e.fehler();
+        if (s == Schluss::Abgeschnitten)
             return endetVorzeitig(quelle);
-        return e.fehler();
+        if (s == Schluss::Unlesbar)
+            return quelle + QString::fromUtf8(" kann nicht gelesen werden");
+        return {};
     }
 
 protected:
@@ -1280,14 +1281,16 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
             return erg_;
         }
         // a file cut short is refused before the cache is touched
-        const qint64 groesse = ein->size();
-        if (!ein->seek(std::max<qint64>(0, groesse - SchlussLaenge))) {
+        switch (schlussVon(*ein)) {
+        case Schluss::Unlesbar:
             erg_.fehler = pfad + QString::fromUtf8(" kann nicht gelesen werden");
             return erg_;
-        }
-        if (schlussVon(ein->read(SchlussLaenge)) == Schluss::Abgeschnitten) {
+        case Schluss::Abgeschnitten:
             erg_.fehler = endetVorzeitig(pfad);
             return erg_;
+        case Schluss::Ganz:
+        case Schluss::Unklar:
+            break;
         }
         if (!ein->seek(0)) {
             erg_.fehler = pfad + QString::fromUtf8(" kann nicht gelesen werden");

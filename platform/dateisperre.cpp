@@ -3,12 +3,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QMutex>
 #include <map>
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -189,6 +192,44 @@ void Dateisperre::freigeben()
     ::flock(it->second.fd, LOCK_UN);
     ::close(it->second.fd);
     gehalten().erase(it);
+}
+
+bool sperrdateiOhneHalterEntfernen(const QString& datei)
+{
+    // one remover at a time, as QLockFile itself removes a stale lock
+    QLockFile entfernen(datei + QStringLiteral(".rmlock"));
+    if (!entfernen.tryLock(0))
+        return false;
+    const QByteArray pfad = QFile::encodeName(datei);
+    int fd;
+    do
+        fd = ::open(pfad.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    struct Schliessen {
+        int fd;
+        ~Schliessen() { ::close(fd); }
+    } schliessen{fd};
+    // A process that holds the file is alive, whatever the file says; so
+    // is one that cannot be asked (a file system without flock).
+    if (!flockVersuch(fd, false))
+        return false;
+    struct stat offen {}, benannt {};
+    if (::fstat(fd, &offen) != 0 || !S_ISREG(offen.st_mode) || ::stat(pfad.constData(), &benannt) != 0 ||
+        benannt.st_dev != offen.st_dev || benannt.st_ino != offen.st_ino)
+        return false;
+    // Fresh: the instance that made it may not have taken its flock yet.
+    timespec jetzt {};
+    ::clock_gettime(CLOCK_REALTIME, &jetzt);
+    const long long alter = static_cast<long long>(jetzt.tv_sec) - static_cast<long long>(offen.st_mtim.tv_sec);
+    if (alter < SperrdateiFrische && alter > -SperrdateiFrische)
+        return false;
+    qint64 pid = 0;
+    QString rechner, programm;
+    if (QLockFile(datei).getLockInfo(&pid, &rechner, &programm))
+        return false;
+    return ::unlink(pfad.constData()) == 0;
 }
 
 } // namespace platform

@@ -1,4 +1,6 @@
 #pragma once
+// Locks between processes.
+//
 // A lock on a shared folder between processes: an exclusive flock on the
 // folder's lock file "Cache.lock". Every process that writes into or clears
 // a chart or OSM cache (the program, the command-line tools converting into
@@ -69,5 +71,19 @@ private:
     QString ordner_;
     bool gesperrt_ = false;
 };
+
+// A lock file of QLockFile's kind (the instance lock "Pelagor.lock") whose
+// holder QLockFile cannot read: empty, as a power cut right after a start
+// leaves it (its holder written but not yet on the disk), or junk. QLockFile
+// takes such a file as stale only by its age, and never with a stale time of
+// 0. It is left over when it is not fresh (last changed SperrdateiFrische
+// seconds ago or longer) and no process holds it: QLockFile holds its file
+// under an flock from right after making it, before it writes its holder
+// into it, for as long as it holds the lock. Such a file is removed (under
+// QLockFile's own "<file>.rmlock", so that no two processes remove at once),
+// so that the next tryLock() takes it; any other file stays as it is (a
+// holder that can be read is QLockFile's to judge). True when it was removed.
+inline constexpr int SperrdateiFrische = 30;
+bool sperrdateiOhneHalterEntfernen(const QString& datei);
 
 } // namespace platform

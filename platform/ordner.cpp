@@ -146,11 +146,16 @@ int sperreDatenordner()
         const QString ordnerN = n == 1 ? basis : basis + QStringLiteral("Instanz%1/").arg(n);
         if (!QDir().mkpath(ordnerN))
             return 0;
-        auto s = std::make_unique<QLockFile>(ordnerN + QStringLiteral("Pelagor.lock"));
+        const QString datei = ordnerN + QStringLiteral("Pelagor.lock");
+        auto s = std::make_unique<QLockFile>(datei);
         // A running instance holds its lock however long it runs; only the
-        // lock of a process that has ended counts as left over.
+        // lock of a process that has ended counts as left over, and one
+        // whose holder cannot be read and that no process holds.
         s->setStaleLockTime(0);
-        if (!s->tryLock(0))
+        bool genommen = s->tryLock(0);
+        if (!genommen && s->error() == QLockFile::LockFailedError && sperrdateiOhneHalterEntfernen(datei))
+            genommen = s->tryLock(0);
+        if (!genommen)
             continue;
         sperre = std::move(s);
         nummer = n;
@@ -437,15 +442,25 @@ QStringList unterordner(const QString& ordner)
 int loescheVerwaisteTemporaere()
 {
     const Ordner& o = ordner();
-    QStringList ordnerListe{o.Datenordner, o.OsmOrdner, o.EncOrdner};
-    if (loeschenErlaubt(o.EncOrdner))
-        ordnerListe << unterordner(o.EncOrdner);
-    // only the program's own folders, and the cell folders directly in EncOrdner
-    QStringList erlaubt;
-    for (const QString& f : ordnerListe)
-        if (!f.isEmpty() && (loeschenErlaubt(f) || (loeschenErlaubt(o.EncOrdner) && f.startsWith(o.EncOrdner))))
-            erlaubt << f;
-    return loescheIn(erlaubt, {});
+    int n = 0;
+    // Only the program's own folders, and the cell folders directly in
+    // EncOrdner. The caches are cleaned under their locks: a converter that
+    // writes into one meanwhile keeps the earlier files of a set under
+    // second names that no process has open. A cache whose wait was given
+    // up keeps what is left in it until the next time.
+    if (loeschenErlaubt(o.EncOrdner)) {
+        const Dateisperre sperre(o.EncOrdner);
+        if (sperre.gesperrt())
+            n += loescheIn(QStringList{o.EncOrdner} + unterordner(o.EncOrdner), {});
+    }
+    if (loeschenErlaubt(o.OsmOrdner)) {
+        const Dateisperre sperre(o.OsmOrdner);
+        if (sperre.gesperrt())
+            n += loescheIn({o.OsmOrdner}, {});
+    }
+    if (loeschenErlaubt(o.Datenordner))
+        n += loescheIn({o.Datenordner}, {});
+    return n;
 }
 
 int loescheVerwaisteTemporaere(const QStringList& ordner, const std::function<bool(const QString& name)>& eigene)

@@ -36,8 +36,10 @@ void initOrdner();
 // caches of its own instance and never the files another instance draws
 // from. The weather folder stays shared. Each folder is held by a lock file
 // for the life of the process (a lock left by a process that no longer runs
-// is taken over). Returns the instance number, 1 for the first, 0 when no
-// folder could be locked (the folders then stay).
+// is taken over, and so is one whose holder cannot be read that is not fresh
+// and that no process holds: sperrdateiOhneHalterEntfernen). Returns the
+// instance number, 1 for the first, 0 when no folder could be locked (the
+// folders then stay).
 int sperreDatenordner();
 // The data folder shared by all instances (the parent of the weather
 // folder); the same as Datenordner in the first instance.
@@ -109,8 +111,10 @@ QStringList schreibfehlerSeit(int zahl);
 // temporary name leave when the program is killed during them: in
 // Datenordner, OsmOrdner, EncOrdner and EncOrdner's cell folders, only files
 // of that form that were last written before this process started and that
-// no process has open (another instance may be writing one). Returns the
-// number removed.
+// no process has open (another instance may be writing one). A cache is
+// cleaned under its lock (Dateisperre: the wait goes through its hook);
+// when the wait is given up, that cache stays as it is. Returns the number
+// removed.
 int loescheVerwaisteTemporaere();
 // The folders directly in `ordner` (links to folders left out), each with
 // its "/" at the end.

@@ -82,7 +82,8 @@ bool istGanzeOsm(QIODevice& d)
     const QByteArray kopf = d.read(1024).trimmed();
     if (!(kopf.startsWith("<?xml") || kopf.startsWith("<osm")) || !kopf.contains("<osm"))
         return false;
-    return d.seek(std::max<qint64>(0, d.size() - 4096)) && coords::endetMitEndtag(d.read(4096), "osm");
+    const std::optional<QByteArray> ende = coords::dokumentende(d, 4096);
+    return ende && coords::endetMitEndtag(*ende, "osm");
 }
 
 } // namespace

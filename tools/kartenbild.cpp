@@ -214,7 +214,9 @@ int main(int argc, char** argv)
         Einst.Projekt = fi.absoluteFilePath();
         platform::ordner().Projektordner = platform::mitSchraegstrich(fi.absolutePath());
         // the loading writes the program's caches: what killed runs left in
-        // them goes first, as at the program's start
+        // them goes first, as at the program's start (both wait for a cache
+        // that another process writes, and say so)
+        werkzeug::wartenSagen("kartenbild");
         platform::loescheVerwaisteTemporaere();
         TProjektForm form;
         form.loaddaten();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -37,10 +38,11 @@ struct Wartefenster : QObject {
 } // namespace
 
 // While a conversion tool holds the chart cache, the program starts with a
-// project that lists a chart: the start checks the cache and opens the
-// project, and both wait for it. One click on "Abbrechen" gives the wait up
-// for the whole start: no second wait window comes, and the project opens
-// without the chart and says which file it left out.
+// project that lists a chart: the start cleans and checks the cache and
+// opens the project, and all of them wait for it. One click on "Abbrechen"
+// gives the wait up for the whole start: no second wait window comes, the
+// project opens without the chart and says which file it left out, and the
+// files the tool keeps under second names meanwhile stay.
 TEST(CacheWarten, OneCancelEndsTheWaitForTheWholeStart)
 {
     QTemporaryDir tmp;
@@ -56,6 +58,16 @@ TEST(CacheWarten, OneCancelEndsTheWaitForTheWholeStart)
     platform::sperreDatenordner(); // the folders this process works in
     testutil::FremdeSperre fremd(platform::ordner().EncOrdner);
     ASSERT_TRUE(fremd.haelt);
+    // the earlier file of a cell that the tool puts in place, kept by it
+    const QString behalten = platform::ordner().EncOrdner + "GB4XXXX1/Linien.dat.vorher";
+    {
+        QDir().mkpath(QFileInfo(behalten).absolutePath());
+        QFile f(behalten);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("frueher");
+        ASSERT_TRUE(f.flush());
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
 
     QStringList meldungen;
     const auto vorher = project::meldungsfunktion();
@@ -93,4 +105,6 @@ TEST(CacheWarten, OneCancelEndsTheWaitForTheWholeStart)
     EXPECT_TRUE(meldungen[0].contains(QDir::toNativeSeparators(zelle))) << meldungen[0].toStdString();
     EXPECT_TRUE(meldungen[0].contains("abgebrochen")) << meldungen[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(platform::ordner().EncOrdner + "GB4GDAL1/Linien.dat"));
+    EXPECT_TRUE(QFileInfo::exists(behalten)) << "the start's cleaning took a file of the tool that held the cache";
+    QDir(platform::ordner().EncOrdner + "GB4XXXX1").removeRecursively();
 }

@@ -1,7 +1,8 @@
 // Two running programs, each with a project of its own: neither one's opening
 // touches the chart and OSM cache files the other draws from, and opening a
-// project again converts nothing that has not changed. End to end with two
-// real processes of the program.
+// project again converts nothing that has not changed; which data folder a
+// start takes, by the lock it finds there. End to end with real processes of
+// the program.
 #include "platform/dateistempel.h"
 #include "tests/common/testutil.h"
 
@@ -13,10 +14,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,14 +88,15 @@ struct Heim {
 
 struct Instanz {
     QProcess p;
-    Instanz(const Heim& heim, const QString& projektdatei)
+    Instanz(const Heim& heim, const QString& projektdatei) : Instanz(heim, QStringList{"/S800X600", projektdatei}) {}
+    Instanz(const Heim& heim, const QStringList& argumente)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         heim.setze(env);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(testutil::programm("Pelagor"), {"/S800X600", projektdatei});
+        p.start(testutil::programm("Pelagor"), argumente);
     }
     ~Instanz()
     {
@@ -163,4 +173,112 @@ TEST(Instanzen, SecondInstanceLeavesTheFirstOnesCachesAlone)
         << "the OSM cache was converted again";
     EXPECT_EQ(dateienUnter(basis + "Enc_data"), encA);
     EXPECT_EQ(dateienUnter(basis + "Osm_data"), osmA);
+}
+
+namespace {
+
+// Sets the modification time of `pfad` to `sekunden` ago (0: now).
+bool zurueckdatieren(const QString& pfad, int sekunden)
+{
+    timespec t[2];
+    ::clock_gettime(CLOCK_REALTIME, &t[1]);
+    t[1].tv_sec -= sekunden;
+    t[0] = t[1];
+    return ::utimensat(AT_FDCWD, QFile::encodeName(pfad).constData(), t, 0) == 0;
+}
+
+} // namespace
+
+// The lock of the data folder as an earlier run or another process left it:
+// a start takes the data folder itself when no process holds the lock and its
+// holder has ended or cannot be read (an empty lock, as a power cut right
+// after a start leaves it, or one of junk) and it is not fresh. Beside a live
+// holder it starts as a further instance in Instanz2/, also beside a process
+// that holds an empty lock, and beside a lock just made, which the instance
+// that made it may not have written yet.
+TEST(Instanzen, AStartTakesTheDataFolderUnlessALiveProgramHoldsIt)
+{
+    enum Halter { Keiner, Beendet, LebendeSperre, LebenderFlock };
+    const struct {
+        const char* was;
+        QByteArray inhalt;
+        int alter; // seconds; 0: kept fresh while the program starts
+        Halter halter;
+        int instanz; // the folder the start takes: 1 the data folder, 2 Instanz2/
+    } faelle[] = {
+        {"empty, an hour old", "", 3600, Keiner, 1},
+        {"zeros where the holder was, an hour old", QByteArray(81, '\0'), 3600, Keiner, 1},
+        {"text that names no process, a day old", "Pelagor\nhost\n", 86400, Keiner, 1},
+        {"empty, just made", "", 0, Keiner, 2},
+        {"a holder that has ended, an hour old", {}, 3600, Beendet, 1},
+        {"a live holder's", {}, 3600, LebendeSperre, 2},
+        {"empty, an hour old, held by a live process", "", 3600, LebenderFlock, 2},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const Heim heim;
+        const QString basis = heim.datenordner();
+        ASSERT_TRUE(QDir().mkpath(basis));
+        const QString sperre = basis + "Pelagor.lock";
+        std::optional<QLockFile> lebend;
+        int flockFd = -1;
+        switch (f.halter) {
+        case Keiner:
+        case LebenderFlock: {
+            QFile d(sperre);
+            ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+            d.write(f.inhalt);
+            d.close();
+            if (f.halter == LebenderFlock) {
+                flockFd = ::open(QFile::encodeName(sperre).constData(), O_RDONLY | O_CLOEXEC);
+                ASSERT_EQ(::flock(flockFd, LOCK_EX | LOCK_NB), 0);
+            }
+            break;
+        }
+        case Beendet: {
+            // a process that takes the lock as the program does and ends
+            // without letting go of it
+            const pid_t kind = ::fork();
+            if (kind == 0) {
+                QLockFile l(sperre);
+                ::_exit(l.tryLock(0) ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            ASSERT_TRUE(QFile(sperre).size() > 0);
+            break;
+        }
+        case LebendeSperre:
+            lebend.emplace(sperre);
+            ASSERT_TRUE(lebend->tryLock(0));
+            break;
+        }
+        if (f.alter > 0)
+            ASSERT_TRUE(zurueckdatieren(sperre, f.alter));
+
+        Instanz i(heim, QStringList{"/S800X600"});
+        ASSERT_TRUE(i.p.waitForStarted(testutil::kProzessGrenze));
+        // the folder whose lock names the new process
+        const QByteArray pid = QByteArray::number(i.p.processId()) + '\n';
+        auto haelt = [&pid](const QString& datei) {
+            QFile d(datei);
+            return d.open(QIODevice::ReadOnly) && d.readAll().startsWith(pid);
+        };
+        int genommen = 0;
+        ASSERT_TRUE(warteBis(
+            [&] {
+                if (f.alter == 0 && f.halter == Keiner)
+                    zurueckdatieren(sperre, 0);
+                genommen = haelt(sperre) ? 1 : haelt(basis + "Instanz2/Pelagor.lock") ? 2 : 0;
+                return genommen > 0 || i.p.state() == QProcess::NotRunning;
+            },
+            testutil::kProzessGrenze));
+        EXPECT_EQ(genommen, f.instanz) << i.p.readAll().toStdString();
+        if (f.instanz == 1)
+            EXPECT_FALSE(QFileInfo::exists(basis + "Instanz2")) << "a further instance's folder was made";
+        EXPECT_FALSE(QFileInfo::exists(sperre + ".rmlock"));
+        if (flockFd >= 0)
+            ::close(flockFd);
+    }
 }

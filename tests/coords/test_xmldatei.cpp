@@ -3,6 +3,8 @@
 
 #include <QBuffer>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -109,4 +111,76 @@ TEST(DecodeXmlText, Utf8WithReplacementOfMalformedSequences)
     };
     for (const auto& c : cases)
         EXPECT_EQ(decodexmltext(c.in), c.out) << c.in.toHex().constData();
+}
+
+namespace {
+
+// Data given out a few bytes at a time, as a stream that cannot seek; -1
+// after `fehlerNach` bytes when that is set.
+class Stueckweise : public QIODevice {
+public:
+    Stueckweise(const QByteArray& daten, qint64 stueck, qint64 fehlerNach = -1)
+        : daten_(daten), stueck_(stueck), fehlerNach_(fehlerNach)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* ziel, qint64 max) override
+    {
+        if (fehlerNach_ >= 0 && pos_ >= fehlerNach_)
+            return -1;
+        const qint64 n = std::min({max, stueck_, qint64(daten_.size()) - pos_});
+        std::memcpy(ziel, daten_.constData() + pos_, std::size_t(n));
+        pos_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray daten_;
+    qint64 stueck_, fehlerNach_, pos_ = 0;
+};
+
+} // namespace
+
+// The end of a document as its checks read it: the last bytes before the
+// blanks at the end, whatever their length, the same from a file read
+// backwards in blocks and from a stream read in pieces of any size.
+TEST(Dokumentende, TheLastBytesBeforeTheBlanksAtTheEnd)
+{
+    const QByteArray lang(150000, ' ');
+    const QByteArray daten[] = {
+        "",
+        " \r\n\t ",
+        "</osm>",
+        "<osm>\n</osm>\n",
+        "abc" + QByteArray(20, ' ') + "def" + QByteArray(30, '\n'),
+        "</osm>" + lang + "<!-- -->" + lang + "\t\r\n",
+        "x" + lang + lang,
+        QByteArray(70000, 'a') + "\n" + QByteArray(70000, 'b') + " \t" + lang,
+        QByteArray("a\0b\0\0\0", 6) + lang, // NUL is no blank
+    };
+    for (const QByteArray& d : daten) {
+        qsizetype e = d.size();
+        while (e > 0 && QByteArrayView(" \t\r\n").contains(d[e - 1]))
+            --e;
+        for (const qsizetype laenge : {qsizetype(0), qsizetype(5), qsizetype(4096)}) {
+            SCOPED_TRACE(testing::Message() << "data of " << d.size() << " bytes, " << laenge << " bytes wanted");
+            const QByteArray soll = d.left(e).right(laenge);
+            QBuffer datei;
+            datei.setData(d);
+            ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+            EXPECT_EQ(coords::dokumentende(datei, laenge), soll);
+            for (const qint64 stueck : {1, 7, 65536, 1 << 20}) {
+                if (stueck == 1 && d.size() > 1000)
+                    continue;
+                Stueckweise strom(d, stueck);
+                EXPECT_EQ(coords::dokumentende(strom, laenge), soll) << "pieces of " << stueck;
+            }
+        }
+    }
+    Stueckweise kaputt("<osm>" + lang, 1000, 5000);
+    EXPECT_EQ(coords::dokumentende(kaputt, 10), std::nullopt);
 }

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -341,7 +342,8 @@ TEST_F(SuchTest, RueGrimaldiInMonacoLiegtAufDerStrasse)
 // node and way of that name is found once. Street groupings, bus routes and
 // boundaries (relations that write no geometry of their own) stand in the
 // cache right before other objects; the name line is often an object's first,
-// so searching on must begin right after the end mark.
+// so searching on must begin right after the end mark. The names of ways that
+// yield no object are found nowhere.
 TEST_F(SuchTest, MonacoZeigtJedenTrefferAnSeinemObjekt)
 {
     REQUIRE_TESTDATA("osm/monaco.osm.pbf");
@@ -405,6 +407,19 @@ TEST_F(SuchTest, MonacoZeigtJedenTrefferAnSeinemObjekt)
             form->OKBitBtn->click();
         }
         EXPECT_EQ(unterDemNamen, int(benannt.size()));
+    }
+
+    // Ways that yield no object (a ferry route, a bare area=yes): their
+    // lines, closed by no end mark, stand right before those of a street in
+    // the cache, and only the street's block start in the line file parts
+    // them. Their names are found nowhere, and no street is shown for them.
+    for (const char* n : {"Bateau Bus", "Place d'Alba"}) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(std::any_of(objekte.begin(), objekte.end(), [n](const testutil::OsmiumObjekt& o) {
+            return o.typ == "way" && o.tag("name") == QString::fromUtf8(n);
+        }));
+        suche(QString::fromUtf8(n));
+        EXPECT_EQ(liste().join(" | ").toStdString(), "Not found");
     }
 }
 } // namespace

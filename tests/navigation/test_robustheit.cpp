@@ -25,6 +25,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <grp.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <sys/wait.h>
@@ -167,19 +168,64 @@ TEST(UdpFeed, OneSocketHoldsThePort)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: another user bound the port, 2: could not change the user";
 }
 
+// What binding the feed to `port` says when a process of the user `uid`
+// tries it: that process is forked from this one (root) and tells the
+// message through a pipe. Empty when it cannot be run.
+QString fehlerAlsBenutzer(quint16 port, uid_t uid)
+{
+    int rohr[2];
+    if (::pipe(rohr) != 0)
+        return {};
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        ::close(rohr[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)
+            ::_exit(2);
+        QString fehler;
+        QUdpSocket s;
+        platform::bindeUdpFeed(&s, port, &fehler);
+        const QByteArray text = fehler.toUtf8();
+        for (qsizetype n = 0; n < text.size();) {
+            const ssize_t k = ::write(rohr[1], text.constData() + n, std::size_t(text.size() - n));
+            if (k <= 0)
+                ::_exit(3);
+            n += k;
+        }
+        ::_exit(0);
+    }
+    ::close(rohr[1]);
+    QByteArray text;
+    char puffer[512];
+    for (ssize_t k; kind > 0 && (k = ::read(rohr[0], puffer, sizeof puffer)) > 0;)
+        text.append(puffer, k);
+    ::close(rohr[0]);
+    int status = 0;
+    if (kind > 0)
+        ::waitpid(kind, &status, 0);
+    return kind > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? QString::fromUtf8(text) : QString();
+}
+
 // The holder of a taken port, as far as the system tells: the program and
 // its process (another program of this user, this process over IPv4 and
 // over IPv6, a program of another user with that user), else "ein anderes
-// Programm" (a socket that no process holds: one in flight between
-// processes, as the system cannot name it).
+// Programm": a socket that no process holds (one in flight between
+// processes), or one of a program of another user as a third user sees it,
+// who may not look at that program's descriptors: then with its user.
+// The rows of another user need root to make the users; without it they are
+// skipped and say so.
 TEST(UdpFeed, TheHolderOfAPortTakenIsNamed)
 {
     const QString selbst = QFileInfo(QCoreApplication::applicationFilePath()).fileName().left(15); // as the system keeps it
     const QString ich = QString::number(::getpid());
+    const bool root = ::getuid() == 0;
+    const passwd* pw = ::getpwuid(65534);
+    const QString niemand = pw ? QString::fromLocal8Bit(pw->pw_name) : QString("65534");
     struct Fall {
         const char* name;
         // takes the port; says what the message names (empty: skipped)
         std::function<QString(quint16)> halten;
+        // the user who binds and reads the message; -1: this process
+        int schauender = -1;
     };
     std::unique_ptr<QProcess> socat;
     std::unique_ptr<QUdpSocket> eigen;
@@ -200,6 +246,49 @@ TEST(UdpFeed, TheHolderOfAPortTakenIsNamed)
         for (int& f : fluegel)
             if (f >= 0)
                 ::close(std::exchange(f, -1));
+    };
+    // A child of user 65534 binds the port, says so and holds it until its
+    // pipe closes. `programm`: the holder's name as root sees it, empty for
+    // what a third user sees.
+    const auto fremdHalten = [&](quint16 port, const QString& programm) {
+        // the child binds, says so and holds the port until its pipe closes
+        int rohr[2], antwort[2];
+        if (::pipe(rohr) != 0 || ::pipe(antwort) != 0)
+            return QString("no pipe");
+        kind = ::fork();
+        if (kind == 0) {
+            ::close(rohr[1]);
+            ::close(antwort[0]);
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(2);
+            const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+            sockaddr_in a {};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(port);
+            const char gebunden = ::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0 ? 'j' : 'n';
+            if (::write(antwort[1], &gebunden, 1) != 1)
+                ::_exit(3);
+            char c;
+            while (::read(rohr[0], &c, 1) > 0) {
+            }
+            ::_exit(0);
+        }
+        ::close(rohr[0]);
+        ::close(antwort[1]);
+        kindRohr = rohr[1];
+        char gebunden = 0;
+        const bool gesagt = ::read(antwort[0], &gebunden, 1) == 1;
+        ::close(antwort[0]);
+        if (!gesagt || gebunden != 'j')
+            return QString("the child did not bind the port");
+        // root looks at every process; a third user may not look at
+        // another's descriptors and learns only the socket's user
+        if (programm.isEmpty())
+            return QString::fromUtf8("ihn hält ein anderes Programm (Benutzer „%1“).").arg(niemand);
+        return QString::fromUtf8("ihn hält das Programm „%1“ (Prozess %2, Benutzer „%3“).")
+            .arg(programm)
+            .arg(kind)
+            .arg(niemand);
     };
     const Fall faelle[] = {
         {"another program of this user",
@@ -232,45 +321,9 @@ TEST(UdpFeed, TheHolderOfAPortTakenIsNamed)
              return QString::fromUtf8("ihn hält das Programm „%1“ (Prozess %2).").arg(selbst, ich);
          }},
         {"a program of another user",
-         [&](quint16 port) {
-             if (::getuid() != 0)
-                 return QString(); // needs root to change the user
-             // the child binds, says so and holds the port until its pipe closes
-             int rohr[2], antwort[2];
-             if (::pipe(rohr) != 0 || ::pipe(antwort) != 0)
-                 return QString("no pipe");
-             kind = ::fork();
-             if (kind == 0) {
-                 ::close(rohr[1]);
-                 ::close(antwort[0]);
-                 if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-                     ::_exit(2);
-                 const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-                 sockaddr_in a {};
-                 a.sin_family = AF_INET;
-                 a.sin_port = htons(port);
-                 const char gebunden = ::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0 ? 'j' : 'n';
-                 if (::write(antwort[1], &gebunden, 1) != 1)
-                     ::_exit(3);
-                 char c;
-                 while (::read(rohr[0], &c, 1) > 0) {
-                 }
-                 ::_exit(0);
-             }
-             ::close(rohr[0]);
-             ::close(antwort[1]);
-             kindRohr = rohr[1];
-             char gebunden = 0;
-             const bool gesagt = ::read(antwort[0], &gebunden, 1) == 1;
-             ::close(antwort[0]);
-             if (!gesagt || gebunden != 'j')
-                 return QString("the child did not bind the port");
-             const passwd* pw = ::getpwuid(65534);
-             return QString::fromUtf8("ihn hält das Programm „%1“ (Prozess %2, Benutzer „%3“).")
-                 .arg(selbst)
-                 .arg(kind)
-                 .arg(pw ? QString::fromLocal8Bit(pw->pw_name) : QString("65534"));
-         }},
+         [&](quint16 port) { return root ? fremdHalten(port, selbst) : QString(); }},
+        {"a program of another user, seen by a third one",
+         [&](quint16 port) { return root ? fremdHalten(port, QString()) : QString(); }, 65533},
         {"a socket held by no process",
          [&](quint16 port) {
              // its only descriptor sent into a local socket and closed here
@@ -299,6 +352,7 @@ TEST(UdpFeed, TheHolderOfAPortTakenIsNamed)
              return gesendet ? QString::fromUtf8("ihn hält ein anderes Programm.") : QString("not sent");
          }},
     };
+    QStringList uebersprungen;
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         const quint16 port = [] {
@@ -308,17 +362,25 @@ TEST(UdpFeed, TheHolderOfAPortTakenIsNamed)
         ASSERT_NE(port, 0);
         const QString erwartet = f.halten(port);
         if (erwartet.isEmpty()) {
+            uebersprungen << f.name;
             aufraeumen();
             continue;
         }
         QString fehler;
-        QUdpSocket s;
-        EXPECT_FALSE(platform::bindeUdpFeed(&s, port, &fehler));
+        if (f.schauender >= 0) {
+            fehler = fehlerAlsBenutzer(port, uid_t(f.schauender));
+            EXPECT_FALSE(fehler.isEmpty()) << "the process of user " << f.schauender << " told nothing";
+        } else {
+            QUdpSocket s;
+            EXPECT_FALSE(platform::bindeUdpFeed(&s, port, &fehler));
+        }
         EXPECT_TRUE(fehler.startsWith(QString::fromUtf8("Der Port wird schon verwendet: ") + erwartet))
             << fehler.toStdString() << "\nexpected: " << erwartet.toStdString();
         EXPECT_TRUE(fehler.endsWith(QString::fromUtf8("die Positionen erhält jenes Programm."))) << fehler.toStdString();
         aufraeumen();
     }
+    if (!uebersprungen.isEmpty())
+        GTEST_SKIP() << "needs root to run as other users: " << uebersprungen.join("; ").toStdString();
 }
 
 TEST(UdpFeed, PortHeldByAnotherProgramIsReported)

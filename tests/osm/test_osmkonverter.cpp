@@ -588,7 +588,8 @@ QByteArray gepackt(const QByteArray& xml)
 // it reaches the cache; so is one where anything but blanks and comments
 // follows the root's end (a second copy glued on). The files are larger than
 // the window at the end that is read before the conversion, so that the
-// window must be the last bytes.
+// window must be the last bytes; blanks after the end, of any length, are
+// not what the window must hold.
 TEST(OsmKonverter, AbgeschnitteneQuellenWerdenAbgelehnt)
 {
     QByteArray vorne;
@@ -598,6 +599,8 @@ TEST(OsmKonverter, AbgeschnitteneQuellenWerdenAbgelehnt)
                                      knoten(2, 54, 10, tag("shop", "bakery")) + knoten(3, 54.1, 10.1));
     ASSERT_GT(ganz.indexOf("shop"), 2 * 4096);
     const QByteArray ohneEnde = ganz.left(ganz.indexOf("</osm>"));
+    // blanks of every kind, longer than any window read at the end
+    const QByteArray leer = QByteArray(5000, ' ') + QByteArray(3000, '\n') + QByteArray(70000, '\t') + "\r\n";
     enum Ergebnis { Ganz, Vorzeitig, Danach };
     const struct {
         const char* name;
@@ -614,9 +617,12 @@ TEST(OsmKonverter, AbgeschnitteneQuellenWerdenAbgelehnt)
         {"behind a comment", ohneEnde + "<!-- </osm> -->\n", false, Vorzeitig},
         {"packed, inside an element", ganz.left(ganz.indexOf("shop") + 2), true, Vorzeitig},
         {"packed, between elements", ohneEnde, true, Vorzeitig},
+        {"between elements, long blanks behind it", ohneEnde + leer, false, Vorzeitig},
+        {"packed, between elements, long blanks behind it", ohneEnde + leer, true, Vorzeitig},
         {"a second copy behind it", ganz + ganz, false, Danach},
         {"part of a copy and an end tag behind it", ganz + ohneEnde.mid(ganz.size() * 2 / 5) + "</osm>\n", false, Danach},
         {"text behind it", ganz + "Rest\n", false, Danach},
+        {"text and long blanks behind it", ganz + "Rest" + leer, false, Danach},
         {"bytes behind it", ganz + QByteArray(3, '\0'), false, Danach},
         {"an instruction behind it", ganz + "<?ende?>\n", false, Danach},
         {"a comment not closed behind it", ganz + "<!-- Ende\n", false, Danach},
@@ -628,6 +634,9 @@ TEST(OsmKonverter, AbgeschnitteneQuellenWerdenAbgelehnt)
         {"whole, a long comment and blanks behind it",
          ganz + "<!--" + QByteArray(600 << 10, 'x') + "-->" + QByteArray(300 << 10, ' ') + "<!-- -->", false, Ganz},
         {"whole, blanks in the end tag", ohneEnde + "</osm  >", false, Ganz},
+        {"whole, long blanks behind it", ganz + leer, false, Ganz},
+        {"whole, packed, long blanks behind it", ganz + leer, true, Ganz},
+        {"whole, long blanks, a comment and long blanks behind it", ganz + leer + "<!-- Ende -->" + leer, false, Ganz},
         {"whole, packed", ganz, true, Ganz},
     };
     for (const auto& f : faelle) {

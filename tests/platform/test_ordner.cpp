@@ -1,7 +1,9 @@
 // The program's folders: temporary files left by a kill are cleared at the
 // next start, and write failures are noted for the operation's message.
+#include "platform/dateisperre.h"
 #include "platform/ordner.h"
 #include "tests/common/testutil.h"
+#include "tests/common/zweiprozesse.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -76,6 +78,52 @@ TEST(VerwaisteTemporaere, OnlyOldClosedTemporaryFilesOfTheProgramsFoldersGo)
         QFile::remove(f.pfad);
     QDir(o.EncOrdner + "GB4GDAL1").removeRecursively();
     QFile::remove(ziel);
+}
+
+// A converter that puts a set in place keeps the earlier files under second
+// names (".vorher") that no process has open, and holds the cache's lock
+// meanwhile: the start's cleaning waits for that lock and leaves a cache whose
+// wait the user gave up as it is, while the other cache and the working files
+// are cleaned; once the lock is free, the next cleaning takes the rest.
+TEST(VerwaisteTemporaere, ACacheThatAnotherProcessHoldsIsCleanedOnlyWhenItIsFree)
+{
+    platform::initOrdner();
+    const platform::Ordner& o = platform::ordner();
+    for (const QString& gehalten : {o.EncOrdner, o.OsmOrdner}) {
+        SCOPED_TRACE(gehalten.toStdString());
+        const bool enc = gehalten == o.EncOrdner;
+        const QStringList imGehaltenen = enc ? QStringList{o.EncOrdner + "GB4GDAL1/Linien.dat.vorher",
+                                                           o.EncOrdner + "Catalog.dat.vorher"}
+                                             : QStringList{o.OsmOrdner + "Osmcatalog.osx.vorher",
+                                                           o.OsmOrdner + "Osmattrs.osx.x9Y8z7"};
+        const QStringList anderswo = {enc ? o.OsmOrdner + "Osmcatalog.osx.vorher"
+                                          : o.EncOrdner + "GB4GDAL1/Linien.dat.vorher",
+                                      o.Datenordner + "Track.dat.QWErty"};
+        for (const QString& p : imGehaltenen + anderswo)
+            lege(p, true);
+        testutil::FremdeSperre konverter(gehalten);
+        ASSERT_TRUE(konverter.haelt);
+        QStringList gewartet;
+        platform::Dateisperre::setzeWarten([&gewartet](const QString& ordner, const std::function<bool()>&) {
+            gewartet << ordner;
+            return false; // "Abbrechen"
+        });
+        {
+            const platform::Dateisperre::Wartebereich start;
+            EXPECT_EQ(platform::loescheVerwaisteTemporaere(), 2);
+        }
+        platform::Dateisperre::setzeWarten({});
+        EXPECT_EQ(gewartet.join('|').toStdString(), gehalten.toStdString()) << "one wait, for the held cache";
+        for (const QString& p : imGehaltenen)
+            EXPECT_TRUE(QFileInfo::exists(p)) << p.toStdString() << ": removed while its converter held the cache";
+        for (const QString& p : anderswo)
+            EXPECT_FALSE(QFileInfo::exists(p)) << p.toStdString();
+        konverter.freigeben();
+        EXPECT_EQ(platform::loescheVerwaisteTemporaere(), 2);
+        for (const QString& p : imGehaltenen)
+            EXPECT_FALSE(QFileInfo::exists(p)) << p.toStdString();
+    }
+    QDir(o.EncOrdner + "GB4GDAL1").removeRecursively();
 }
 
 TEST(Schreibfehler, FailedSafeWritesAreNotedWithTheirFile)

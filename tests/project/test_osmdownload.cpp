@@ -163,6 +163,60 @@ TEST_F(DownloadTest, FehlerWerdenGemeldetUndNichtsGeschrieben)
     EXPECT_EQ(meldungen, QStringList{"Dowmloadfehler"});
 }
 
+// The end of a map answer decides whether it came whole: blanks of any
+// length after "</osm>" leave it whole, and it becomes the result file and a
+// project line; anything else after the end (a comment, other data) or an
+// answer that stops before it is refused as a download error, also behind a
+// run of blanks longer than any window read at the end.
+TEST_F(DownloadTest, TheEndOfAnAnswerDecidesWhetherItCameWhole)
+{
+    Karte.Hochwert = 54.0833333;
+    Karte.Rechtswert = 12.0833333;
+    Einst.Projekt = tmp.filePath("Pelagor.txt");
+    const QString ziel = platform::ordner().Benutzerordner + "N54083E12083.osm";
+    const QByteArray leer = QByteArray(5000, ' ') + QByteArray(3000, '\n') + QByteArray(70000, '\t') + "\r\n";
+    const QByteArray ohneEnde = OsmXml.left(OsmXml.indexOf("</osm>"));
+    const struct {
+        const char* was;
+        QByteArray karte;
+        bool ganz;
+    } faelle[] = {
+        {"long blanks behind the end", OsmXml + leer, true},
+        {"a megabyte of blanks behind the end", OsmXml + QByteArray(1 << 20, ' '), true},
+        {"a comment behind the end", OsmXml + "<!-- Ende -->\n", false},
+        {"a comment behind long blanks", OsmXml + leer + "<!-- Ende -->" + leer, false},
+        {"other data behind the end", OsmXml + "Rest\n", false},
+        {"other data behind long blanks", OsmXml + leer + "Rest" + leer, false},
+        {"cut before the end, long blanks behind it", ohneEnde + leer, false},
+        {"cut inside an element, long blanks behind it", OsmXml.left(OsmXml.indexOf("lon=")) + leer, false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        QFile::remove(ziel);
+        QFile::remove(Einst.Projekt);
+        form->datdel();
+        form->loadliste();
+        meldungen.clear();
+        osm.clear();
+        server.handler = [&f](const QByteArray& pfad) {
+            return TestServer::Antwort{200, pfad.startsWith("/api/map") ? f.karte : QByteArray("1\n")};
+        };
+        form->downloadosm();
+        if (f.ganz) {
+            EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('|').toStdString();
+            EXPECT_EQ(lies(ziel), f.karte);
+            EXPECT_EQ(osm, QStringList{ziel});
+            EXPECT_EQ(form->projektliste(), QStringList{ziel});
+        } else {
+            EXPECT_EQ(meldungen, QStringList{"Dowmloadfehler"});
+            EXPECT_FALSE(QFileInfo::exists(ziel));
+            EXPECT_TRUE(osm.isEmpty()) << osm.join('|').toStdString();
+            EXPECT_TRUE(form->projektliste().isEmpty());
+        }
+        EXPECT_TRUE(QDir(platform::ordner().Benutzerordner).entryList({"*.part"}).isEmpty());
+    }
+}
+
 // A map answer cut short, by the connection or inside the document, is told
 // once and goes nowhere: no result file, no project line, no conversion; an
 // earlier download of the same place and the project stay as they were.
