@@ -182,6 +182,10 @@ std::unique_ptr<Formulare> erzeugeFormulare(const QStringList& argumente)
 {
     // every dialog above the windows that stay on top, from the first on
     platform::dialogeUeberAllenFenstern();
+    // a dialog shown again starts where it started, Enter presses the
+    // focused button, drawn as the default
+    platform::dialogeBeginnenWieNeu();
+    platform::enterDruecktKnoepfe();
     std::unique_ptr<Formulare> f(new Formulare);
     f->erzeuge(PelagorForm, argumente);
     if (PelagorForm->andereInstanzGefunden()) return nullptr;
@@ -196,7 +200,6 @@ std::unique_ptr<Formulare> erzeugeFormulare(const QStringList& argumente)
     // what writes through a temporary name left when a run was killed
     platform::loescheVerwaisteTemporaere();
     fensterDemHauptfensterZuordnen();
-    platform::enterDruecktKnoepfe();
     f->erzeuge(ProjektForm);
     f->erzeuge(HinweisForm);
     f->erzeuge(LegendeForm);
