@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -305,9 +306,9 @@ bool festschreiben(QSaveFile& f)
         return false;
     // The file is in place (the commit waited for its data); its new name
     // goes to the disk as well. A folder that cannot be synced leaves the
-    // file as written: nothing of it can be taken back any more.
-    aufDenDatentraeger({}, {ordner});
-    return true;
+    // file as written (nothing of it can be taken back any more), but the
+    // write is not known to last: it counts as failed.
+    return aufDenDatentraeger({}, {ordner}).isEmpty();
 }
 
 void offeneDeskriptoren(const std::function<bool(const QString& pid, const QByteArray& ziel)>& jeder)
@@ -464,13 +465,30 @@ bool dateiSichern(int fd)
     return r == 0;
 }
 
-bool ordnerSichern(const QString& ordner)
+int oeffne(const QString& pfad, int flags)
 {
-    const QByteArray pfad = QFile::encodeName(ordner.isEmpty() ? QStringLiteral(".") : ordner);
+    const QByteArray p = QFile::encodeName(pfad.isEmpty() ? QStringLiteral(".") : pfad);
     int fd;
     do
-        fd = ::open(pfad.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        fd = ::open(p.constData(), flags | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// A file named by its path: opened for its sync only.
+bool dateiSichern(const QString& pfad)
+{
+    const int fd = oeffne(pfad, O_RDONLY);
+    if (fd < 0)
+        return false;
+    const bool gut = dateiSichern(fd);
+    ::close(fd);
+    return gut;
+}
+
+bool ordnerSichern(const QString& ordner)
+{
+    const int fd = oeffne(ordner, O_RDONLY | O_DIRECTORY);
     if (fd < 0)
         return false;
     int r;
@@ -487,9 +505,17 @@ bool ordnerSichern(const QString& ordner)
 
 QString aufDenDatentraeger(const std::vector<QFileDevice*>& dateien, const QStringList& ordner)
 {
+    return aufDenDatentraeger(dateien, {}, ordner);
+}
+
+QString aufDenDatentraeger(const std::vector<QFileDevice*>& dateien, const QStringList& dateinamen,
+                           const QStringList& ordner)
+{
+    enum class Art { Offen, Benannt, Ordner };
     struct Auftrag {
         QString name;
-        int fd = -1; // a file's, or -1 for a folder
+        Art art;
+        int fd = -1; // an open file's
     };
     std::vector<Auftrag> auftraege;
     for (QFileDevice* f : dateien) {
@@ -499,27 +525,38 @@ QString aufDenDatentraeger(const std::vector<QFileDevice*>& dateien, const QStri
         if (f->isOpen() && !f->flush())
             return f->fileName();
         if (f->handle() >= 0)
-            auftraege.push_back({f->fileName(), f->handle()});
+            auftraege.push_back({f->fileName(), Art::Offen, f->handle()});
     }
+    for (const QString& d : dateinamen)
+        auftraege.push_back({d, Art::Benannt});
     for (const QString& o : ordner)
-        if (std::none_of(auftraege.begin(), auftraege.end(), [&](const Auftrag& a) { return a.fd < 0 && a.name == o; }))
-            auftraege.push_back({o, -1});
+        if (std::none_of(auftraege.begin(), auftraege.end(),
+                         [&](const Auftrag& a) { return a.art == Art::Ordner && a.name == o; }))
+            auftraege.push_back({o, Art::Ordner});
     if (auftraege.empty())
         return {};
-    auto erledige = [](const Auftrag& a) { return a.fd >= 0 ? dateiSichern(a.fd) : ordnerSichern(a.name); };
-    // One thread per sync beside this one, which takes the first: the
-    // system writes them out together, and a journal commits them at once.
+    // A few syncs at a time: the system writes them out together and a
+    // journal commits them at once, and at most one file per thread is open
+    // for it, however many the set holds. This thread is one of them.
+    constexpr std::size_t Faeden = 4;
     std::vector<char> gut(auftraege.size(), 0);
+    std::atomic<std::size_t> naechster{0};
+    auto arbeite = [&] {
+        for (std::size_t i; (i = naechster.fetch_add(1)) < auftraege.size();) {
+            const Auftrag& a = auftraege[i];
+            gut[i] = a.art == Art::Offen ? dateiSichern(a.fd) : a.art == Art::Benannt ? dateiSichern(a.name)
+                                                                                        : ordnerSichern(a.name);
+        }
+    };
     std::vector<std::thread> helfer;
-    helfer.reserve(auftraege.size() - 1);
-    for (std::size_t i = 1; i < auftraege.size(); ++i) {
+    for (std::size_t i = 1; i < std::min(Faeden, auftraege.size()); ++i) {
         try {
-            helfer.emplace_back([&, i] { gut[i] = erledige(auftraege[i]); });
+            helfer.emplace_back(arbeite);
         } catch (const std::system_error&) {
-            gut[i] = erledige(auftraege[i]); // no thread to be had: here
+            break; // no further thread to be had: those there do the rest
         }
     }
-    gut[0] = erledige(auftraege[0]);
+    arbeite();
     for (std::thread& t : helfer)
         t.join();
     for (std::size_t i = 0; i < auftraege.size(); ++i)
