@@ -168,10 +168,13 @@ QString entferneFassung(const QString& ordner, const QByteArray& cachename)
     std::size_t i = 0;
     while (i < saetze.size() && saetze[i].Name != katalogname(cachename))
         ++i;
-    if (i == saetze.size()) {
-        entferneSatz(ordner, cachename);
-        return {};
-    }
+    // (a set whose files cannot all go fails as a renumbering that cannot
+    // be put in place: the caller's kept state brings the cache back)
+    auto satzWeg = [&]() -> QString {
+        return entferneSatz(ordner, cachename) ? QString() : QString::fromStdString(nichtGeschrieben(ordner));
+    };
+    if (i == saetze.size())
+        return satzWeg();
 
     const QString attrsPfad = ordner + OsmAttrsDatei;
     const QString heliPfad = ordner + OsmHeliDatei;
@@ -183,8 +186,7 @@ QString entferneFassung(const QString& ordner, const QByteArray& cachename)
     const qint64 a1 = i + 1 < saetze.size() ? saetze[i + 1].Satz : attrZahl;
     if (a0 < 1 || a1 < a0 || a1 > attrZahl) {
         // numbers that do not fit together: take out the set, leave the records
-        entferneSatz(ordner, cachename);
-        return {};
+        return satzWeg();
     }
     // Its highlight records run from its first "li " number to the first of
     // the sets after it.
@@ -204,10 +206,8 @@ QString entferneFassung(const QString& ordner, const QByteArray& cachename)
         h1 = heliZahl;
     if (h0 < 0)
         h0 = h1;
-    if (h0 < 2 || h1 < h0 || h1 > heliZahl) {
-        entferneSatz(ordner, cachename);
-        return {};
-    }
+    if (h0 < 2 || h1 < h0 || h1 > heliZahl)
+        return satzWeg();
     const qint64 dA = a1 - a0, dH = h1 - h0;
 
     // Everything is written aside first and put in place together.
@@ -278,8 +278,7 @@ QString entferneFassung(const QString& ordner, const QByteArray& cachename)
     // renumbering would find.
     switch (dateien.einsetzen(ordner + OsmUmbauDatei)) {
     case platform::Einsetzung::Ganz:
-        entferneSatz(ordner, cachename); // (what stays of it goes at the next run)
-        return {};
+        return satzWeg();
     case platform::Einsetzung::Unveraendert:
         // the cache as it was
         return fehler;

@@ -166,13 +166,17 @@ Einsetzung Dateisatz::zurueck(std::size_t bis, const QString& fehler, const Zust
 {
     fehler_ = fehler;
     const std::size_t letzte = eintraege_.size() - 1;
-    // 1. the places [0, bis) get their earlier files back, the latest first;
-    // the last place of a set that its last file marks complete stays empty
     bool gut = true;
-    for (std::size_t j = bis; j-- > 0;)
-        if (eintraege_[j]->eingesetzt && !platzZurueck(*eintraege_[j], z.letzteMarktGanz && j == letzte))
+    // 1. the last place of a set that its last file marks complete is
+    // emptied first, and so on the disk before any other place changes back
+    if (z.letzteMarktGanz && bis > letzte && eintraege_[letzte]->eingesetzt)
+        gut = platzZurueck(*eintraege_[letzte], true) &&
+              platform::aufDenDatentraeger({}, {QFileInfo(eintraege_[letzte]->ziel).absolutePath()}).isEmpty();
+    // 2. the places [0, bis) get their earlier files back, the latest first
+    for (std::size_t j = bis; gut && j-- > 0;)
+        if (eintraege_[j]->eingesetzt && !platzZurueck(*eintraege_[j], false))
             gut = false;
-    // 2. those on the disk before the file that says the set is complete
+    // 3. those on the disk before the file that says the set is complete
     // comes back, and before the mark goes
     bool aufDerPlatte = bis == 0;
     auto sichereOrdner = [&] {
@@ -180,7 +184,7 @@ Einsetzung Dateisatz::zurueck(std::size_t bis, const QString& fehler, const Zust
     };
     if (bis > 0)
         sichereOrdner();
-    // 3. that file back, last
+    // 4. that file back, last
     if (gut && z.letzteWeg) {
         Eintrag& l = *eintraege_[letzte];
         gut = umbenennen(l.sicherung, l.ziel);
@@ -190,7 +194,7 @@ Einsetzung Dateisatz::zurueck(std::size_t bis, const QString& fehler, const Zust
         sichereOrdner();
     sicherungenEntfernen();
     if (!gut)
-        // mixed: the mark stays, and the last place is empty (steps 3 and 1)
+        // mixed: the mark stays, and the last place is empty
         return Einsetzung::Gemischt;
     if (z.eigeneMarke)
         QFile::remove(z.umbauMarke);

@@ -1,4 +1,5 @@
 #include "platform/ordner.h"
+#include "platform/dateisatz.h"
 #include "platform/dateisperre.h"
 
 #include <QCoreApplication>
@@ -297,18 +298,33 @@ bool schreibeSicher(const QString& path, const QByteArray& data)
 
 bool festschreiben(QSaveFile& f)
 {
-    if (!f.flush()) {
+    // The data on the disk before the file is named: the commit syncs them
+    // too, but gives the file its name even when that fails.
+    if (!f.flush() || !aufDenDatentraeger({&f}).isEmpty()) {
         f.cancelWriting(); // the temporary file goes with the object
         return false;
     }
-    const QString ordner = QFileInfo(f.fileName()).absolutePath();
-    if (!f.commit())
+    const QString ziel = f.fileName(), ordner = QFileInfo(ziel).absolutePath();
+    // the earlier file keeps a second name until the new one is named on the
+    // disk too
+    const QString vorher = ziel + QStringLiteral(".vorher");
+    QFile::remove(vorher); // one that a killed run left
+    const bool hatteVorher = QFileInfo::exists(ziel);
+    if (hatteVorher && !zweitenNamenGeben(ziel, vorher)) {
+        f.cancelWriting();
         return false;
-    // The file is in place (the commit waited for its data); its new name
-    // goes to the disk as well. A folder that cannot be synced leaves the
-    // file as written (nothing of it can be taken back any more), but the
-    // write is not known to last: it counts as failed.
-    return aufDenDatentraeger({}, {ordner}).isEmpty();
+    }
+    bool gut = f.commit();
+    if (gut && !aufDenDatentraeger({}, {ordner}).isEmpty()) {
+        // not known on the disk: the earlier file comes back (or the new one
+        // goes where there was none), and so on the disk as far as it can be
+        gut = false;
+        if (hatteVorher ? umbenennen(vorher, ziel) : QFile::remove(ziel))
+            aufDenDatentraeger({}, {ordner});
+    }
+    if (hatteVorher)
+        QFile::remove(vorher);
+    return gut;
 }
 
 void offeneDeskriptoren(const std::function<bool(const QString& pid, const QByteArray& ziel)>& jeder)

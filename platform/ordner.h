@@ -85,13 +85,13 @@ int loescheMitMaske(const QString& folder, const QString& mask);
 bool loeschenErlaubt(const QString& folder);
 
 // Puts a file written through a temporary name in place: its data on the
-// disk first (the commit waits for them), then its new name, and the
-// folder's entries after the rename, so that a power loss leaves the earlier
-// file or the whole new one. False, with the temporary file dropped, when
-// any of its data could not be written: the commit alone misses a write that
-// a full disk cut short while the last buffered data were written out. False
-// too when the folder could not be synced after the rename: the new file is
-// then in place, but a power loss may still take it back.
+// disk first, then its new name, and the folder's entries after the rename,
+// so that a power loss leaves the earlier file or the whole new one. False,
+// with the temporary file dropped and the earlier file in place, when any of
+// its data could not be written (the commit alone misses a write that a
+// full disk cut short while the last buffered data were written out, and a
+// sync that fails) or its name not be put on the disk (the earlier file,
+// kept under a second name "<name>.vorher" meanwhile, is then renamed back).
 bool festschreiben(QSaveFile& f);
 
 // Writes `data` to `path` through a temporary file and a rename, so that an
