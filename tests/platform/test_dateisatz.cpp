@@ -230,7 +230,7 @@ TEST(Dateisatz, AMarkThatWasThereStaysWhateverBecomesOfTheSet)
 // the set can be put in place again later.
 TEST(Dateisatz, AFileMovedInGoesBackWhereItCameFromWhenTheSetIsNotPutInPlace)
 {
-    for (const int fehler : {1, 2, 3})
+    for (const int fehler : {2, 3}) // (a first rename failing has moved nothing)
         for (const bool letzteMarktGanz : {false, true}) {
             SCOPED_TRACE("failing rename " + std::to_string(fehler) + (letzteMarktGanz ? " with" : " without") +
                          " completeness mark");
