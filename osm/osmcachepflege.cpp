@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace osm {
 
 namespace {
@@ -150,6 +152,14 @@ bool entferneSaetze(const QString& ordner, const std::vector<QByteArray>& namen)
 bool entferneSatz(const QString& ordner, const QByteArray& cachename)
 {
     return entferneSaetze(ordner, {cachename});
+}
+
+// True when both names lead to the same file (two links to its data).
+bool dieselbeDatei(const QString& a, const QString& b)
+{
+    struct stat x, y;
+    return ::stat(QFile::encodeName(a).constData(), &x) == 0 && ::stat(QFile::encodeName(b).constData(), &y) == 0 &&
+           x.st_dev == y.st_dev && x.st_ino == y.st_ino;
 }
 
 QByteArray katalogname(const QByteArray& cachename) { return cachename + ".osx"; }
@@ -406,10 +416,15 @@ bool osmVorherZurueck(const QString& ordner)
     // mark stays when the set is left mixed (or the run is cut off), and the
     // next run clears the cache. When nothing could be put back, the cache
     // stays as the failed run left it: without the earlier set.
+    // (a place that holds the kept file itself, a link to the same data,
+    // needs nothing: the records a run appended to it are cut off already)
+    QStringList namen;
+    for (const QString& n : QDir(vorher).entryList(QDir::Files | QDir::Hidden))
+        if (!dieselbeDatei(vorher + n, ordner + n))
+            namen << n;
     // A try that changed nothing (a rename or a sync that failed, every
     // file back in the folder) is made once more before the kept state is
     // given up.
-    const QStringList namen = QDir(vorher).entryList(QDir::Files | QDir::Hidden);
     platform::Einsetzung e = platform::Einsetzung::Unveraendert;
     for (int versuch = 0; versuch < 2 && e == platform::Einsetzung::Unveraendert; ++versuch) {
         platform::Dateisatz satz;

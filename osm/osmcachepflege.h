@@ -63,8 +63,9 @@ void osmSatzEntfernen(const QString& ordner, const QByteArray& cachename);
 inline const char* OsmVorherOrdner = "Osmvorher";
 // Keeps the state. False when it cannot be kept (nothing is then changed).
 bool osmVorherSichern(const QString& ordner);
-// Puts the kept files back in place as one set and removes the folder. A
-// try that changes nothing (a rename or a sync failed, and every file went
+// Puts the kept files back in place as one set and removes the folder (a
+// place that holds the kept file itself stays as it is). A try that changes
+// nothing (a rename or a sync failed, and every file went
 // back to the folder) is made once more. False when they could not all be
 // put back: the cache then stays without the earlier set (its source is
 // converted again), or, when not even that could be had, keeps the
