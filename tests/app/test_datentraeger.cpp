@@ -175,7 +175,7 @@ QByteArray osmQuelle(double lat, int wege)
     return x + "</osm>\n";
 }
 
-// The working stores of the OSM converter: no part of what is drawn, and a
+// The working stores of the OSM converter: nothing of them is drawn, and a
 // run may keep the earlier ones when the new ones cannot be put in place.
 Inhalt ohneArbeitsdateien(Inhalt m)
 {
