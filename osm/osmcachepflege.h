@@ -65,11 +65,11 @@ inline const char* OsmVorherOrdner = "Osmvorher";
 bool osmVorherSichern(const QString& ordner);
 // Puts the kept files back in place as one set and removes the folder (a
 // place that holds the kept file itself stays as it is). A try that changes
-// nothing (a rename or a sync failed, and every file went
-// back to the folder) is made once more. False when they could not all be
-// put back: the cache then stays without the earlier set (its source is
-// converted again), or, when not even that could be had, keeps the
-// renumbering's mark (OsmUmbauDatei), so that the next run clears it.
+// nothing (a rename or a sync failed, and every file went back to the
+// folder) is made once more. False when they could not all be put back: the
+// cache then stays without the earlier set (its source is converted again),
+// or, when not even that could be had, keeps the renumbering's mark
+// (OsmUmbauDatei), so that the next run clears it.
 bool osmVorherZurueck(const QString& ordner);
 // Removes the folder with what it holds.
 void osmVorherVerwerfen(const QString& ordner);
