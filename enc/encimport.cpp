@@ -156,8 +156,11 @@ bool schreibe(const std::vector<Cachedatei>& dateien, const QString& neuerOrdner
 
 // Takes out a cell folder that a conversion made and could not complete:
 // the cache files it may hold, then the folder (only when it is empty then).
+// Linien.dat goes first, and so on the disk before the others go (when the
+// folder cannot be synced they stay: a cell without it is converted again).
 void zellordnerEntfernen(const QString& zellordner)
 {
+    if (QFile::remove(zellordner + "Linien.dat") && !platform::aufDenDatentraeger({}, {zellordner}).isEmpty()) return;
     for (const char* n : Cachedateien) QFile::remove(zellordner + n);
     QDir().rmdir(zellordner);
 }

@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace osm {
 
 namespace {
@@ -119,17 +121,45 @@ bool kopiereOhne(const QString& pfad, int groesse, qint64 von, qint64 bis,
     return gelesen && gut;
 }
 
-void entferneSatz(const QString& ordner, const QByteArray& cachename)
+// Takes out the files of the sets `namen`: every points file first, and
+// their going on the disk before any other file of them goes (without its
+// points file a set counts as unfinished, on the disk too). False when the
+// folder could not be synced: the other files then stay, and the next
+// run's cleaning takes out the unfinished sets. A set whose points file
+// cannot be removed stays whole.
+bool entferneSaetze(const QString& ordner, const std::vector<QByteArray>& namen)
 {
-    // the points file first: without it the set counts as unfinished (on the
-    // disk too, before the others go)
-    const QString stamm = ordner + QFile::decodeName(cachename);
-    if (QFile::remove(stamm + Geometrieendungen[0]) &&
-        std::any_of(std::begin(Geometrieendungen) + 1, std::end(Geometrieendungen),
-                    [&](const char* e) { return QFileInfo::exists(stamm + e); }))
-        platform::aufDenDatentraeger({}, {ordner});
-    for (const char* e : Geometrieendungen)
-        QFile::remove(stamm + e);
+    std::vector<QString> staemme;
+    for (const QByteArray& n : namen) {
+        const QString stamm = ordner + QFile::decodeName(n);
+        if (QFile::remove(stamm + Geometrieendungen[0]) || !QFileInfo::exists(stamm + Geometrieendungen[0]))
+            staemme.push_back(stamm);
+    }
+    const bool weitere = std::any_of(staemme.begin(), staemme.end(), [](const QString& stamm) {
+        return std::any_of(std::begin(Geometrieendungen) + 1, std::end(Geometrieendungen),
+                           [&](const char* e) { return QFileInfo::exists(stamm + e); });
+    });
+    if (!weitere)
+        return true;
+    if (!platform::aufDenDatentraeger({}, {ordner}).isEmpty())
+        return false;
+    for (const QString& stamm : staemme)
+        for (const char* e : Geometrieendungen)
+            QFile::remove(stamm + e);
+    return true;
+}
+
+bool entferneSatz(const QString& ordner, const QByteArray& cachename)
+{
+    return entferneSaetze(ordner, {cachename});
+}
+
+// True when both names lead to the same file (two links to its data).
+bool dieselbeDatei(const QString& a, const QString& b)
+{
+    struct stat x, y;
+    return ::stat(QFile::encodeName(a).constData(), &x) == 0 && ::stat(QFile::encodeName(b).constData(), &y) == 0 &&
+           x.st_dev == y.st_dev && x.st_ino == y.st_ino;
 }
 
 QByteArray katalogname(const QByteArray& cachename) { return cachename + ".osx"; }
@@ -148,10 +178,13 @@ QString entferneFassung(const QString& ordner, const QByteArray& cachename)
     std::size_t i = 0;
     while (i < saetze.size() && saetze[i].Name != katalogname(cachename))
         ++i;
-    if (i == saetze.size()) {
-        entferneSatz(ordner, cachename);
-        return {};
-    }
+    // (a set whose files cannot all go fails as a renumbering that cannot
+    // be put in place: the caller's kept state brings the cache back)
+    auto satzWeg = [&]() -> QString {
+        return entferneSatz(ordner, cachename) ? QString() : QString::fromStdString(nichtGeschrieben(ordner));
+    };
+    if (i == saetze.size())
+        return satzWeg();
 
     const QString attrsPfad = ordner + OsmAttrsDatei;
     const QString heliPfad = ordner + OsmHeliDatei;
@@ -163,8 +196,7 @@ QString entferneFassung(const QString& ordner, const QByteArray& cachename)
     const qint64 a1 = i + 1 < saetze.size() ? saetze[i + 1].Satz : attrZahl;
     if (a0 < 1 || a1 < a0 || a1 > attrZahl) {
         // numbers that do not fit together: take out the set, leave the records
-        entferneSatz(ordner, cachename);
-        return {};
+        return satzWeg();
     }
     // Its highlight records run from its first "li " number to the first of
     // the sets after it.
@@ -184,10 +216,8 @@ QString entferneFassung(const QString& ordner, const QByteArray& cachename)
         h1 = heliZahl;
     if (h0 < 0)
         h0 = h1;
-    if (h0 < 2 || h1 < h0 || h1 > heliZahl) {
-        entferneSatz(ordner, cachename);
-        return {};
-    }
+    if (h0 < 2 || h1 < h0 || h1 > heliZahl)
+        return satzWeg();
     const qint64 dA = a1 - a0, dH = h1 - h0;
 
     // Everything is written aside first and put in place together.
@@ -195,6 +225,8 @@ QString entferneFassung(const QString& ordner, const QByteArray& cachename)
     const QString fehler = QString::fromUtf8("Der OSM-Zwischenspeicher in ") + ordner +
                            QString::fromUtf8(" kann nicht neu nummeriert werden (Datenträger voll oder schreibgeschützt?)");
 
+    // (each file is closed once written: however many sets follow, the
+    // renumbering holds one of them open)
     QFileDevice* attrs = dateien.neu(attrsPfad);
     anfang = true;
     if (!attrs ||
@@ -207,11 +239,12 @@ QString entferneFassung(const QString& ordner, const QByteArray& cachename)
                              std::memcpy(satz, attrSatzKurz("li " + QByteArray::number(n - dH)).constData(),
                                          OsmAttrSatzGroesse);
                      },
-                     *attrs))
+                     *attrs) ||
+        !dateien.abschliessen(attrs))
         return fehler;
     if (dH > 0) {
         QFileDevice* heli = dateien.neu(heliPfad);
-        if (!heli || !kopiereOhne(heliPfad, 4, h0, h1, {}, *heli))
+        if (!heli || !kopiereOhne(heliPfad, 4, h0, h1, {}, *heli) || !dateien.abschliessen(heli))
             return fehler;
     }
     // The headers of the later sets point at their attribute records.
@@ -237,7 +270,8 @@ QString entferneFassung(const QString& ordner, const QByteArray& cachename)
                                      if (alt >= a1)
                                          platform::putI32(s + 8, int32_t(alt - dA));
                                  },
-                                 *g))
+                                 *g) ||
+                    !dateien.abschliessen(g))
                     return fehler;
             }
         }
@@ -247,13 +281,16 @@ QString entferneFassung(const QString& ordner, const QByteArray& cachename)
     if (!kat || kat->write(neuerKatalog) != neuerKatalog.size())
         return fehler;
 
-    entferneSatz(ordner, cachename);
+    // The shared files and the catalogue without the set first, then its own
+    // files: a run cut off between them leaves a set that no catalogue
+    // record lists, which the next run's cleaning takes out, and never a
+    // record of the set without its files, whose attribute records no later
+    // renumbering would find.
     switch (dateien.einsetzen(ordner + OsmUmbauDatei)) {
     case platform::Einsetzung::Ganz:
-        return {};
+        return satzWeg();
     case platform::Einsetzung::Unveraendert:
-        // the shared files as they were, the set's own files gone (the
-        // caller's kept state brings them back)
+        // the cache as it was
         return fehler;
     case platform::Einsetzung::Gemischt:
         break;
@@ -274,18 +311,21 @@ void osmUmbauAufraeumen(const QString& ordner)
 {
     if (!QFileInfo::exists(ordner + OsmUmbauDatei))
         return;
+    std::vector<QByteArray> saetze;
     QFile k(ordner + OsmCatalogDatei);
     if (k.open(QIODevice::ReadOnly))
         for (const TOsmCatalogSatz& s : leseCatalog(k.readAll()))
-            entferneSatz(ordner, satzname(s.Name));
+            saetze.push_back(satzname(s.Name));
     k.close();
     for (const Quelle& q : leseQuellen(ordner))
-        entferneSatz(ordner, q.cachename);
+        saetze.push_back(q.cachename);
+    entferneSaetze(ordner, saetze);
     for (const char* n : {OsmCatalogDatei, OsmAttrsDatei, OsmHeliDatei, OsmFilterDatei, OsmLaufDatei, OsmQuellenDatei})
         QFile::remove(ordner + n);
-    // the mark goes last, also on the disk
-    platform::aufDenDatentraeger({}, {ordner});
-    QFile::remove(ordner + OsmUmbauDatei);
+    // the mark goes last, once the rest is gone on the disk too (else it
+    // stays for the next run)
+    if (platform::aufDenDatentraeger({}, {ordner}).isEmpty())
+        QFile::remove(ordner + OsmUmbauDatei);
 }
 
 void osmResteEntfernen(const QString& ordner)
@@ -305,11 +345,14 @@ void osmResteEntfernen(const QString& ordner)
     QStringList muster;
     for (const char* e : Geometrieendungen)
         muster << QString::fromLatin1("*") + e;
+    std::vector<QByteArray> reste;
     for (const QString& n : QDir(ordner).entryList(muster, QDir::Files | QDir::Hidden)) {
         const QByteArray stamm = QFile::encodeName(n.left(n.lastIndexOf('.')));
-        if (!hatPunkte(ordner, stamm) || std::find(gelistet.begin(), gelistet.end(), stamm) == gelistet.end())
-            QFile::remove(ordner + n);
+        if ((!hatPunkte(ordner, stamm) || std::find(gelistet.begin(), gelistet.end(), stamm) == gelistet.end()) &&
+            std::find(reste.begin(), reste.end(), stamm) == reste.end())
+            reste.push_back(stamm);
     }
+    entferneSaetze(ordner, reste);
     platform::loescheVerwaisteTemporaere({ordner}, [](const QString& name) {
         return name.endsWith(QLatin1String(".osx")) ||
                std::any_of(std::begin(Geometrieendungen), std::end(Geometrieendungen),
@@ -373,12 +416,24 @@ bool osmVorherZurueck(const QString& ordner)
     // mark stays when the set is left mixed (or the run is cut off), and the
     // next run clears the cache. When nothing could be put back, the cache
     // stays as the failed run left it: without the earlier set.
-    platform::Dateisatz satz;
+    // (a place that holds the kept file itself, a link to the same data,
+    // needs nothing: the records a run appended to it are cut off already)
+    QStringList namen;
     for (const QString& n : QDir(vorher).entryList(QDir::Files | QDir::Hidden))
-        satz.verschiebe(vorher + n, ordner + n);
-    const bool ganz = satz.einsetzen(ordner + OsmUmbauDatei) == platform::Einsetzung::Ganz;
+        if (!dieselbeDatei(vorher + n, ordner + n))
+            namen << n;
+    // A try that changed nothing (a rename or a sync that failed, every
+    // file back in the folder) is made once more before the kept state is
+    // given up.
+    platform::Einsetzung e = platform::Einsetzung::Unveraendert;
+    for (int versuch = 0; versuch < 2 && e == platform::Einsetzung::Unveraendert; ++versuch) {
+        platform::Dateisatz satz;
+        for (const QString& n : namen)
+            satz.verschiebe(vorher + n, ordner + n);
+        e = satz.einsetzen(ordner + OsmUmbauDatei);
+    }
     osmVorherVerwerfen(ordner);
-    return ganz;
+    return e == platform::Einsetzung::Ganz;
 }
 
 void osmVorherVerwerfen(const QString& ordner)

@@ -7,6 +7,11 @@
 // highlight files are reclaimed. The record numbers that later sets carry
 // (the header's `Satz`, the numbers of the "li " lines, the catalogue's
 // `Satz`) are moved down by as many records, so every later set stays valid.
+// The shared files and the catalogue without the set are put in place first
+// (as one set of files, under the mark OsmUmbauDatei), the set's own files
+// go after: a run cut off at any point leaves the cache marked, or a set
+// that no catalogue record lists (taken out by the next run's cleaning),
+// never records of a set that is gone.
 //
 // All of this runs while the caller holds the cache's lock.
 #include <QByteArray>
@@ -33,7 +38,9 @@ QString osmAlteFassungEntfernen(const QString& ordner, const QString& pfad);
 // points file is gone are dropped).
 QByteArray osmQuellenMit(const QString& ordner, const QByteArray& cachename, const QString& pfad);
 
-// Clears a cache whose renumbering was cut off (see OsmUmbauDatei).
+// Clears a cache whose renumbering was cut off (see OsmUmbauDatei). The mark
+// goes once the rest is gone on the disk; when the folder cannot be synced
+// it stays, and the next run clears the cache again.
 void osmUmbauAufraeumen(const QString& ordner);
 // What runs that were cut off or failed left in the cache, taken out before
 // anything of it is taken as converted (the caller holds the lock): a cache
@@ -44,7 +51,8 @@ void osmUmbauAufraeumen(const QString& ordner);
 // as the program's start removes them in its own folders.
 void osmResteEntfernen(const QString& ordner);
 // Takes out the files of one set (the points file first: without it the set
-// counts as unfinished).
+// counts as unfinished; the others only once that is on the disk, else they
+// stay for the next run's cleaning).
 void osmSatzEntfernen(const QString& ordner, const QByteArray& cachename);
 
 // The state of the cache before a conversion, so that a conversion that
@@ -55,11 +63,13 @@ void osmSatzEntfernen(const QString& ordner, const QByteArray& cachename);
 inline const char* OsmVorherOrdner = "Osmvorher";
 // Keeps the state. False when it cannot be kept (nothing is then changed).
 bool osmVorherSichern(const QString& ordner);
-// Puts the kept files back in place as one set and removes the folder.
-// False when they could not all be put back: the cache then stays without
-// the earlier set (its source is converted again), or, when not even that
-// could be had, keeps the renumbering's mark (OsmUmbauDatei), so that the
-// next run clears it.
+// Puts the kept files back in place as one set and removes the folder (a
+// place that holds the kept file itself stays as it is). A try that changes
+// nothing (a rename or a sync failed, and every file went back to the
+// folder) is made once more. False when they could not all be put back: the
+// cache then stays without the earlier set (its source is converted again),
+// or, when not even that could be had, keeps the renumbering's mark
+// (OsmUmbauDatei), so that the next run clears it.
 bool osmVorherZurueck(const QString& ordner);
 // Removes the folder with what it holds.
 void osmVorherVerwerfen(const QString& ordner);

@@ -374,11 +374,13 @@ private:
     // Undoes a run that did not finish (its run file is there, its points
     // file is not): the attribute and highlight files go back to the lengths
     // they had before it. Records of finished sources all lie below those.
-    void rueckgaengig()
+    // False when they could not be cut back, or not on the disk: the run
+    // file then stays for the next run.
+    bool rueckgaengig()
     {
         QFile lauf(datei(OsmLaufDatei));
         if (!lauf.exists())
-            return;
+            return true;
         const QList<QByteArray> z = lauf.open(QIODevice::ReadOnly) ? lauf.read(4096).split('\n') : QList<QByteArray>();
         lauf.close();
         bool okA = false, okH = false;
@@ -388,13 +390,27 @@ private:
             // cut back, and so on the disk before the run file goes
             QFile a(datei(OsmAttrsDatei)), h(datei(OsmHeliDatei));
             std::vector<QFileDevice*> gekuerzt;
-            for (auto [f, laenge] : {std::pair{&a, laengeA}, std::pair{&h, laengeH}})
-                if (laenge >= 0 && f->exists() && f->size() > laenge && f->open(QIODevice::ReadWrite) &&
-                    f->resize(laenge))
-                    gekuerzt.push_back(f);
-            platform::aufDenDatentraeger(gekuerzt);
+            for (auto [f, laenge] : {std::pair{&a, laengeA}, std::pair{&h, laengeH}}) {
+                if (laenge < 0 || !f->exists() || f->size() <= laenge)
+                    continue;
+                if (!f->open(QIODevice::ReadWrite) || !f->resize(laenge))
+                    return false;
+                gekuerzt.push_back(f);
+            }
+            if (!platform::aufDenDatentraeger(gekuerzt).isEmpty())
+                return false;
         }
-        QFile::remove(datei(OsmLaufDatei));
+        return QFile::remove(datei(OsmLaufDatei)) || !QFileInfo::exists(datei(OsmLaufDatei));
+    }
+
+    // Marks the cache as one whose records cannot be trusted (the mark of a
+    // renumbering cut off): the next run clears it.
+    void markieren()
+    {
+        QFile m(datei(OsmUmbauDatei));
+        if (m.open(QIODevice::WriteOnly | QIODevice::Append))
+            m.close();
+        platform::aufDenDatentraeger({}, {ordner_});
     }
 
     // The catalogue without records of sources that have no points file and
@@ -1322,7 +1338,8 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         // highlight records and its catalogue record.
         osmVorherVerwerfen(ordner_);
         osmResteEntfernen(ordner_);
-        rueckgaengig();
+        if (!rueckgaengig())
+            throw OsmDateiFehler(nichtGeschrieben(datei(OsmAttrsDatei)));
         katalogBereinigen();
         // One set per source: an earlier conversion of this file goes, and
         // comes back when this run fails.
@@ -1456,7 +1473,7 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
         // (its points file first: a run that got as far as that is cut back too)
         if (eigeneDateien)
             osmSatzEntfernen(ordner_, erg_.cachename);
-        rueckgaengig();
+        const bool zurueckgeschnitten = rueckgaengig();
         if (geo_)
             geo_->entfernen();
         arbeitsdateienSchliessen();
@@ -1473,8 +1490,16 @@ OsmKonvertErgebnis Konverter::lauf(const QString& pfad)
             QFile::remove(datei(OsmAttrsDatei));
         if (!heliDa)
             QFile::remove(datei(OsmHeliDatei));
-        // and what taking out the earlier set replaced or deleted comes back
-        if (vorherGesichert && !osmVorherZurueck(ordner_))
+        // and what taking out the earlier set replaced or deleted comes back.
+        // (Not while records of this run may be left in the shared files:
+        // the run file stays for them, and its lengths are those of the
+        // files this run appended to, not of the kept ones. The cache is
+        // then marked, and the next run clears it.)
+        if (vorherGesichert && !zurueckgeschnitten) {
+            osmVorherVerwerfen(ordner_);
+            markieren();
+        }
+        if (vorherGesichert && (!zurueckgeschnitten || !osmVorherZurueck(ordner_)))
             erg_.fehler += QString::fromUtf8("\nDie frühere Umwandlung der Datei konnte nicht zurückgeholt werden, sie "
                                              "wird beim nächsten Laden neu erstellt.");
     }

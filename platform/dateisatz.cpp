@@ -78,29 +78,40 @@ void Dateisatz::ordnerDazu(const QString& ordner)
     ordnerDazu_ << ordner;
 }
 
+bool Dateisatz::abschliessen(QFileDevice* datei)
+{
+    for (auto& e : eintraege_)
+        if (e->datei.get() == datei) {
+            if (!datei->isOpen())
+                return true;
+            if (!datei->flush()) {
+                fehler_ = e->ziel;
+                return false;
+            }
+            datei->close();
+            return true;
+        }
+    return false;
+}
+
 bool Dateisatz::sichern(const QStringList& ordner)
 {
-    std::vector<QFileDevice*> dateien = dazu_;
-    // a file moved in is synced through a handle of its own
-    std::vector<std::unique_ptr<QFile>> verschobene;
+    std::vector<QFileDevice*> offen = dazu_;
+    // a file moved in, or one of the set already closed, is opened for its
+    // sync only
+    QStringList benannt;
     for (auto& e : eintraege_) {
-        if (e->datei) {
+        if (e->datei && e->datei->isOpen()) {
             if (!e->datei->flush()) {
                 fehler_ = e->ziel;
                 return false;
             }
-            dateien.push_back(e->datei.get());
+            offen.push_back(e->datei.get());
         } else {
-            auto f = std::make_unique<QFile>(e->quelle);
-            if (!f->open(QIODevice::ReadOnly)) {
-                fehler_ = e->ziel;
-                return false;
-            }
-            dateien.push_back(f.get());
-            verschobene.push_back(std::move(f));
+            benannt << e->quelle;
         }
     }
-    const QString fehlt = platform::aufDenDatentraeger(dateien, ordner);
+    const QString fehlt = platform::aufDenDatentraeger(offen, benannt, ordner);
     if (fehlt.isEmpty())
         return true;
     fehler_ = fehlt;
@@ -125,40 +136,83 @@ void Dateisatz::sicherungenEntfernen()
             QFile::remove(e->sicherung); // (gone already where it was put back)
 }
 
-bool Dateisatz::zuruecknehmen(std::size_t bis, bool letzteMarktGanz)
+QStringList Dateisatz::ordnerDerPlaetze() const
 {
-    bool gut = true;
-    for (std::size_t j = bis; j-- > 0;) {
-        Eintrag& e = *eintraege_[j];
-        if (e.hatteVorher ? umbenennen(e.sicherung, e.ziel) : (QFile::remove(e.ziel) || !QFileInfo::exists(e.ziel)))
-            e.eingesetzt = false;
-        else
-            gut = false;
+    QStringList ordner = ordnerDazu_;
+    for (auto& e : eintraege_) {
+        const QString o = QFileInfo(e->ziel).absolutePath();
+        if (!ordner.contains(o))
+            ordner << o;
     }
-    // the file that says the set is complete comes back only to a set that
-    // is whole again
-    Eintrag& l = *eintraege_.back();
-    if (letzteMarktGanz && l.hatteVorher && !l.eingesetzt && (!gut || !umbenennen(l.sicherung, l.ziel)))
-        gut = false;
+    return ordner;
+}
+
+bool Dateisatz::platzZurueck(Eintrag& e, bool leer)
+{
+    // A file moved in goes back where it came from: a second link there
+    // first, so that the place gives it up only when it has one.
+    if (!e.datei) {
+        const QByteArray z = QFile::encodeName(e.ziel), q = QFile::encodeName(e.quelle);
+        ::link(z.constData(), q.constData()); // (where it cannot, the place comes first)
+    }
+    const bool gut = e.hatteVorher && !leer ? umbenennen(e.sicherung, e.ziel)
+                                            : (QFile::remove(e.ziel) || !QFileInfo::exists(e.ziel));
+    if (gut)
+        e.eingesetzt = false;
     return gut;
+}
+
+Einsetzung Dateisatz::zurueck(std::size_t bis, const QString& fehler, const Zustand& z)
+{
+    fehler_ = fehler;
+    const std::size_t letzte = eintraege_.size() - 1;
+    bool gut = true;
+    // 1. the last place of a set that its last file marks complete is
+    // emptied first, and so on the disk before any other place changes back
+    if (z.letzteMarktGanz && bis > letzte && eintraege_[letzte]->eingesetzt)
+        gut = platzZurueck(*eintraege_[letzte], true) &&
+              platform::aufDenDatentraeger({}, {QFileInfo(eintraege_[letzte]->ziel).absolutePath()}).isEmpty();
+    // 2. the places [0, bis) get their earlier files back, the latest first
+    for (std::size_t j = bis; gut && j-- > 0;)
+        if (eintraege_[j]->eingesetzt && !platzZurueck(*eintraege_[j], false))
+            gut = false;
+    // 3. those on the disk before the file that says the set is complete
+    // comes back, and before the mark goes
+    bool aufDerPlatte = bis == 0;
+    auto sichereOrdner = [&] {
+        aufDerPlatte = gut = gut && platform::aufDenDatentraeger({}, ordnerDerPlaetze()).isEmpty();
+    };
+    if (bis > 0)
+        sichereOrdner();
+    // 4. that file back, last
+    if (gut && z.letzteWeg) {
+        Eintrag& l = *eintraege_[letzte];
+        gut = umbenennen(l.sicherung, l.ziel);
+        aufDerPlatte = false;
+    }
+    if (gut && z.eigeneMarke && !aufDerPlatte)
+        sichereOrdner();
+    sicherungenEntfernen();
+    if (!gut)
+        // mixed: the mark stays, and the last place is empty
+        return Einsetzung::Gemischt;
+    if (z.eigeneMarke)
+        QFile::remove(z.umbauMarke);
+    return Einsetzung::Unveraendert;
 }
 
 Einsetzung Dateisatz::einsetzen(const QString& umbauMarke, bool letzteMarktGanz)
 {
     fehler_.clear();
-    // the mark goes again only when this set made it
-    bool eigeneMarke = false;
-    auto nichts = [&](const QString& pfad) {
-        fehler_ = pfad;
-        sicherungenEntfernen();
-        if (eigeneMarke)
-            QFile::remove(umbauMarke);
-        return Einsetzung::Unveraendert;
-    };
     if (eintraege_.empty())
         return Einsetzung::Ganz;
+    Zustand z;
+    z.umbauMarke = umbauMarke;
+    z.letzteMarktGanz = letzteMarktGanz;
+    // nothing changed yet: the earlier state stays as it is
+    auto nichts = [&](const QString& pfad) { return zurueck(0, pfad, z); };
     for (auto& e : eintraege_)
-        if (e->datei && !e->datei->flush())
+        if (e->datei && e->datei->isOpen() && !e->datei->flush())
             return nichts(e->ziel);
     // 1. what is replaced keeps a second name
     for (auto& e : eintraege_) {
@@ -181,7 +235,7 @@ Einsetzung Dateisatz::einsetzen(const QString& umbauMarke, bool letzteMarktGanz)
         while (fd < 0 && errno == EINTR);
         if (fd >= 0) {
             ::close(fd);
-            eigeneMarke = true;
+            z.eigeneMarke = true;
             markenordner << QFileInfo(umbauMarke).absolutePath();
         } else if (errno != EEXIST || !QFileInfo(umbauMarke).isFile()) {
             return nichts(umbauMarke);
@@ -189,26 +243,18 @@ Einsetzung Dateisatz::einsetzen(const QString& umbauMarke, bool letzteMarktGanz)
     }
     // 3. the set counts as incomplete from here on
     Eintrag& letzte = *eintraege_.back();
-    const bool letzteWeg = letzteMarktGanz && letzte.hatteVorher;
-    if (letzteWeg) {
+    if (letzteMarktGanz && letzte.hatteVorher) {
         if (!QFile::remove(letzte.ziel))
             return nichts(letzte.ziel);
+        z.letzteWeg = true;
         markenordner << QFileInfo(letzte.ziel).absolutePath();
     }
     // 4. the new files, the mark's name and the last place emptied on the
     // disk before any new name is given
     if (!gesichert_ || !markenordner.isEmpty()) {
         const bool gut = gesichert_ ? platform::aufDenDatentraeger({}, markenordner).isEmpty() : sichern(markenordner);
-        if (!gut) {
-            const QString pfad = fehler_.isEmpty() ? markenordner.value(0) : fehler_;
-            // (a set whose last file cannot come back stays marked as incomplete)
-            if (letzteWeg && !umbenennen(letzte.sicherung, letzte.ziel)) {
-                fehler_ = pfad;
-                sicherungenEntfernen();
-                return Einsetzung::Gemischt;
-            }
-            return nichts(pfad);
-        }
+        if (!gut)
+            return nichts(fehler_.isEmpty() ? markenordner.value(0) : fehler_);
         gesichert_ = true;
     }
     for (auto& e : eintraege_)
@@ -217,29 +263,18 @@ Einsetzung Dateisatz::einsetzen(const QString& umbauMarke, bool letzteMarktGanz)
     // 5. the new files into their places
     for (std::size_t i = 0; i < eintraege_.size(); ++i) {
         Eintrag& e = *eintraege_[i];
-        if (!umbenennen(e.quelle, e.ziel)) {
-            const bool zurueck = zuruecknehmen(i, letzteMarktGanz);
-            if (zurueck)
-                return nichts(e.ziel);
-            fehler_ = e.ziel;
-            sicherungenEntfernen();
-            return Einsetzung::Gemischt;
-        }
+        if (!umbenennen(e.quelle, e.ziel))
+            return zurueck(i, e.ziel, z);
         e.eingesetzt = true;
         if (e.datei)
-            e.datei->setAutoRemove(false);
+            e.datei->setAutoRemove(false); // (its temporary name is gone)
     }
     // 6. the new names on the disk: the folders of the places (and those the
-    // caller names), all at once
-    QStringList ordner = ordnerDazu_;
-    for (auto& e : eintraege_) {
-        const QString o = QFileInfo(e->ziel).absolutePath();
-        if (!ordner.contains(o))
-            ordner << o;
-    }
-    platform::aufDenDatentraeger({}, ordner);
+    // caller names), all at once; the set is in place only when they are
+    if (const QString o = platform::aufDenDatentraeger({}, ordnerDerPlaetze()); !o.isEmpty())
+        return zurueck(eintraege_.size(), o, z);
     sicherungenEntfernen();
-    if (eigeneMarke)
+    if (z.eigeneMarke)
         QFile::remove(umbauMarke);
     return Einsetzung::Ganz;
 }

@@ -16,18 +16,20 @@
 //     file whose presence says the set is complete) is taken away;
 //  4. the data of every new file (and of the files written in place that
 //     belong to the set) go to the disk, and the folder with the mark and
-//     the emptied last place: the syncs start together and are waited for
-//     once;
+//     the emptied last place: the syncs run together on a few threads and
+//     are waited for once;
 //  5. the new files are renamed into their places in the order given;
 //  6. the folders of the places go to the disk.
-// When a rename fails, every file already moved is put back (the kept file
-// renamed over it, or the new one removed where there was none), the last
-// place's file last. When a step of that fails too, the set is mixed: the
-// mark of step 2 stays and the last place stays empty (step 3), and the
-// caller's next start knows it. Every rename goes through umbenennen(), and
-// every result is checked. A mark that was there before the set began
-// (another set's, left mixed) is not the set's own: it stays whatever
-// happens.
+// A sync that fails fails the set as a rename does: the set is not in place.
+// When a step fails, every file already moved is put back (the kept file
+// renamed over it, or the new one removed where there was none; a file
+// moved in goes back where it came from), then the folders go to the disk,
+// then the last place's file comes back, and only then the mark goes. When a
+// step of that fails too, the set is mixed: the mark of step 2 stays and
+// the last place stays empty (step 3), and the caller's next start knows it.
+// Every rename goes through umbenennen(), and every result is checked. A
+// mark that was there before the set began (another set's, left mixed) is
+// not the set's own: it stays whatever happens.
 //
 // A run killed meanwhile leaves the mark (or the missing last file) and
 // "<place>.vorher" files; the latter have the form of a temporary name and
@@ -61,9 +63,15 @@ public:
     // name beside it ("<ziel>.XXXXXX"), with the permissions of the file it
     // replaces. nullptr when it cannot be made.
     QFileDevice* neu(const QString& ziel);
+    // Writes out and closes a file that neu() gave, once it is complete: its
+    // data go to the disk with the set all the same (it is opened again for
+    // that alone), and a set of many files does not hold them all open.
+    // False when its data could not be written (fehlerdatei() names it).
+    bool abschliessen(QFileDevice* datei);
     // A complete file that exists already (in the same file system) is moved
     // to `ziel` as it is. When the set is not put in place it stays where it
-    // is, unless it was moved and then replaced by the earlier file.
+    // is, or goes back there (in a file system without hard links it may be
+    // lost where an earlier file took its place again).
     void verschiebe(const QString& datei, const QString& ziel);
     // A file that belongs to the set but is written in place (records
     // appended to it): its data go to the disk with the new files. It must
@@ -73,16 +81,16 @@ public:
     // parent of a folder made for the set).
     void ordnerDazu(const QString& ordner);
 
-    // Writes the new files out and waits until they are on the disk (all
-    // started together, then waited for once). False when one cannot be put
-    // there (a full disk); fehlerdatei() names it. einsetzen() does this
-    // itself when it was not called.
+    // Writes the new files out and waits until they are on the disk (a few
+    // at a time, waited for once). False when one cannot be put there (a
+    // full disk); fehlerdatei() names it. einsetzen() does this itself when
+    // it was not called.
     bool aufDenDatentraeger();
 
     // Puts the set in place as described above. `umbauMarke`: a file made
     // before the first rename and removed once every place is new or every
-    // place as before. `letzteMarktGanz`: the last place's file says the set
-    // is complete. Call once.
+    // place as before, on the disk. `letzteMarktGanz`: the last place's file
+    // says the set is complete. Call once.
     Einsetzung einsetzen(const QString& umbauMarke = {}, bool letzteMarktGanz = false);
 
     // The place of the step that failed, empty when none did.
@@ -90,7 +98,16 @@ public:
 
 private:
     struct Eintrag;
-    bool zuruecknehmen(std::size_t bis, bool letzteMarktGanz);
+    // what einsetzen() did so far, for putting back
+    struct Zustand {
+        QString umbauMarke;
+        bool letzteMarktGanz = false;
+        bool eigeneMarke = false; // the mark was made by this set
+        bool letzteWeg = false;   // the last place's earlier file was taken away
+    };
+    Einsetzung zurueck(std::size_t bis, const QString& fehler, const Zustand& z);
+    bool platzZurueck(Eintrag& e, bool leer);
+    QStringList ordnerDerPlaetze() const;
     void sicherungenEntfernen();
     bool sichern(const QStringList& ordner);
 

@@ -1,4 +1,5 @@
 #include "platform/ordner.h"
+#include "platform/dateisatz.h"
 #include "platform/dateisperre.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -301,18 +303,33 @@ bool schreibeSicher(const QString& path, const QByteArray& data)
 
 bool festschreiben(QSaveFile& f)
 {
-    if (!f.flush()) {
+    // The data on the disk before the file is named: the commit syncs them
+    // too, but gives the file its name even when that fails.
+    if (!f.flush() || !aufDenDatentraeger({&f}).isEmpty()) {
         f.cancelWriting(); // the temporary file goes with the object
         return false;
     }
-    const QString ordner = QFileInfo(f.fileName()).absolutePath();
-    if (!f.commit())
+    const QString ziel = f.fileName(), ordner = QFileInfo(ziel).absolutePath();
+    // the earlier file keeps a second name until the new one is named on the
+    // disk too
+    const QString vorher = ziel + QStringLiteral(".vorher");
+    QFile::remove(vorher); // one that a killed run left
+    const bool hatteVorher = QFileInfo::exists(ziel);
+    if (hatteVorher && !zweitenNamenGeben(ziel, vorher)) {
+        f.cancelWriting();
         return false;
-    // The file is in place (the commit waited for its data); its new name
-    // goes to the disk as well. A folder that cannot be synced leaves the
-    // file as written: nothing of it can be taken back any more.
-    aufDenDatentraeger({}, {ordner});
-    return true;
+    }
+    bool gut = f.commit();
+    if (gut && !aufDenDatentraeger({}, {ordner}).isEmpty()) {
+        // not known on the disk: the earlier file comes back (or the new one
+        // goes where there was none), and so on the disk as far as it can be
+        gut = false;
+        if (hatteVorher ? umbenennen(vorher, ziel) : QFile::remove(ziel))
+            aufDenDatentraeger({}, {ordner});
+    }
+    if (hatteVorher)
+        QFile::remove(vorher);
+    return gut;
 }
 
 void offeneDeskriptoren(const std::function<bool(const QString& pid, const QByteArray& ziel)>& jeder)
@@ -479,13 +496,30 @@ bool dateiSichern(int fd)
     return r == 0;
 }
 
-bool ordnerSichern(const QString& ordner)
+int oeffne(const QString& pfad, int flags)
 {
-    const QByteArray pfad = QFile::encodeName(ordner.isEmpty() ? QStringLiteral(".") : ordner);
+    const QByteArray p = QFile::encodeName(pfad.isEmpty() ? QStringLiteral(".") : pfad);
     int fd;
     do
-        fd = ::open(pfad.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        fd = ::open(p.constData(), flags | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// A file named by its path: opened for its sync only.
+bool dateiSichern(const QString& pfad)
+{
+    const int fd = oeffne(pfad, O_RDONLY);
+    if (fd < 0)
+        return false;
+    const bool gut = dateiSichern(fd);
+    ::close(fd);
+    return gut;
+}
+
+bool ordnerSichern(const QString& ordner)
+{
+    const int fd = oeffne(ordner, O_RDONLY | O_DIRECTORY);
     if (fd < 0)
         return false;
     int r;
@@ -502,9 +536,17 @@ bool ordnerSichern(const QString& ordner)
 
 QString aufDenDatentraeger(const std::vector<QFileDevice*>& dateien, const QStringList& ordner)
 {
+    return aufDenDatentraeger(dateien, {}, ordner);
+}
+
+QString aufDenDatentraeger(const std::vector<QFileDevice*>& dateien, const QStringList& dateinamen,
+                           const QStringList& ordner)
+{
+    enum class Art { Offen, Benannt, Ordner };
     struct Auftrag {
         QString name;
-        int fd = -1; // a file's, or -1 for a folder
+        Art art;
+        int fd = -1; // an open file's
     };
     std::vector<Auftrag> auftraege;
     for (QFileDevice* f : dateien) {
@@ -514,27 +556,38 @@ QString aufDenDatentraeger(const std::vector<QFileDevice*>& dateien, const QStri
         if (f->isOpen() && !f->flush())
             return f->fileName();
         if (f->handle() >= 0)
-            auftraege.push_back({f->fileName(), f->handle()});
+            auftraege.push_back({f->fileName(), Art::Offen, f->handle()});
     }
+    for (const QString& d : dateinamen)
+        auftraege.push_back({d, Art::Benannt});
     for (const QString& o : ordner)
-        if (std::none_of(auftraege.begin(), auftraege.end(), [&](const Auftrag& a) { return a.fd < 0 && a.name == o; }))
-            auftraege.push_back({o, -1});
+        if (std::none_of(auftraege.begin(), auftraege.end(),
+                         [&](const Auftrag& a) { return a.art == Art::Ordner && a.name == o; }))
+            auftraege.push_back({o, Art::Ordner});
     if (auftraege.empty())
         return {};
-    auto erledige = [](const Auftrag& a) { return a.fd >= 0 ? dateiSichern(a.fd) : ordnerSichern(a.name); };
-    // One thread per sync beside this one, which takes the first: the
-    // system writes them out together, and a journal commits them at once.
+    // A few syncs at a time: the system writes them out together and a
+    // journal commits them at once, and at most one file per thread is open
+    // for it, however many the set holds. This thread is one of them.
+    constexpr std::size_t Faeden = 4;
     std::vector<char> gut(auftraege.size(), 0);
+    std::atomic<std::size_t> naechster{0};
+    auto arbeite = [&] {
+        for (std::size_t i; (i = naechster.fetch_add(1)) < auftraege.size();) {
+            const Auftrag& a = auftraege[i];
+            gut[i] = a.art == Art::Offen ? dateiSichern(a.fd) : a.art == Art::Benannt ? dateiSichern(a.name)
+                                                                                        : ordnerSichern(a.name);
+        }
+    };
     std::vector<std::thread> helfer;
-    helfer.reserve(auftraege.size() - 1);
-    for (std::size_t i = 1; i < auftraege.size(); ++i) {
+    for (std::size_t i = 1; i < std::min(Faeden, auftraege.size()); ++i) {
         try {
-            helfer.emplace_back([&, i] { gut[i] = erledige(auftraege[i]); });
+            helfer.emplace_back(arbeite);
         } catch (const std::system_error&) {
-            gut[i] = erledige(auftraege[i]); // no thread to be had: here
+            break; // no further thread to be had: those there do the rest
         }
     }
-    gut[0] = erledige(auftraege[0]);
+    arbeite();
     for (std::thread& t : helfer)
         t.join();
     for (std::size_t i = 0; i < auftraege.size(); ++i)

@@ -87,11 +87,13 @@ int loescheMitMaske(const QString& folder, const QString& mask);
 bool loeschenErlaubt(const QString& folder);
 
 // Puts a file written through a temporary name in place: its data on the
-// disk first (the commit waits for them), then its new name, and the
-// folder's entries after the rename, so that a power loss leaves the earlier
-// file or the whole new one. False, with the temporary file dropped, when
-// any of its data could not be written: the commit alone misses a write that
-// a full disk cut short while the last buffered data were written out.
+// disk first, then its new name, and the folder's entries after the rename,
+// so that a power loss leaves the earlier file or the whole new one. False,
+// with the temporary file dropped and the earlier file in place, when any of
+// its data could not be written (the commit alone misses a write that a
+// full disk cut short while the last buffered data were written out, and a
+// sync that fails) or its name not be put on the disk (the earlier file,
+// kept under a second name "<name>.vorher" meanwhile, is then renamed back).
 bool festschreiben(QSaveFile& f);
 
 // Writes `data` to `path` through a temporary file and a rename, so that an
@@ -134,12 +136,20 @@ void offeneDeskriptoren(const std::function<bool(const QString& pid, const QByte
 
 // Waits until the data of the files `dateien` and the entries of the
 // folders `ordner` (the names that renames put in them) are on the disk.
-// The syncs start together, each on a thread of its own, and the call waits
-// once, for the last of them: a set of files costs about the time of one
-// sync, not the sum. Returns the file or folder whose sync failed (a full
-// disk that the buffered writes did not see yet), empty when all are there.
-// A file system that cannot sync a folder counts as done for it.
+// The syncs run a few at a time on a small pool of threads (this one among
+// them), so that the system writes them out together and a journal commits
+// them at once: a set of files costs about the time of a few syncs, not the
+// sum, and however many files a set holds, the threads and descriptors the
+// call takes stay bounded. Returns the file or folder whose sync failed (a
+// full disk that the buffered writes did not see yet), empty when all are
+// there. A file system that cannot sync a folder counts as done for it.
 QString aufDenDatentraeger(const std::vector<QFileDevice*>& dateien, const QStringList& ordner = {});
+// The same with further files named by their paths (`dateinamen`), each
+// opened only for its own sync, so that a set of many closed files never
+// holds all of them open at once. A file that cannot be opened counts as
+// failed.
+QString aufDenDatentraeger(const std::vector<QFileDevice*>& dateien, const QStringList& dateinamen,
+                           const QStringList& ordner);
 // Keeps the file `quelle` also under `ziel` (a new name): a second link to
 // the same data where the file system has them, elsewhere a copy with the
 // same time of last change. False when neither could be made.

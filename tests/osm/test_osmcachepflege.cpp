@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sys/resource.h>
+
 using namespace osm;
 using namespace osmtest;
 
@@ -107,4 +109,40 @@ TEST(OsmCachepflege, ACutOffRenumberingClearsTheCache)
     EXPECT_EQ(k[0].Satz, 1);
     EXPECT_FALSE(QFileInfo::exists(cache + e.cachename + ".osp"));
     EXPECT_FALSE(QFileInfo::exists(cache + OsmUmbauDatei));
+}
+
+// Putting back the kept state of a cache of many sets holds only a few files
+// open at once: the state of three hundred sets (1,205 files) goes back
+// within a limit of 64 descriptors for the whole process.
+TEST(OsmCachepflege, TheKeptStateOfHundredsOfSetsGoesBackWithFewDescriptors)
+{
+    QTemporaryDir tmp;
+    const QString cache = tmp.path() + "/cache/";
+    ASSERT_TRUE(QDir().mkpath(cache));
+    for (const char* n : {OsmCatalogDatei, OsmAttrsDatei, OsmHeliDatei, OsmFilterDatei, OsmQuellenDatei})
+        schreibe(cache + n, QByteArray("vorher ") + n);
+    for (int i = 0; i < 300; ++i)
+        for (const char* e : Geometrieendungen)
+            schreibe(cache + QStringLiteral("s%1").arg(i) + e, "Satz " + QByteArray::number(i) + e);
+    const auto vorher = inhalt(cache);
+    ASSERT_TRUE(osmVorherSichern(cache));
+    // what a failed run leaves: sets taken out, shared files rewritten
+    for (int i = 0; i < 300; i += 3)
+        for (const char* e : Geometrieendungen)
+            QFile::remove(cache + QStringLiteral("s%1").arg(i) + e);
+    for (const char* n : {OsmAttrsDatei, OsmCatalogDatei}) {
+        QFile::remove(cache + n); // (the kept one is a link to it)
+        schreibe(cache + n, "nachher");
+    }
+
+    rlimit alt{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &alt), 0);
+    rlimit eng = alt;
+    eng.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &eng), 0);
+    const bool zurueck = osmVorherZurueck(cache);
+    setrlimit(RLIMIT_NOFILE, &alt);
+    EXPECT_TRUE(zurueck);
+    EXPECT_TRUE(inhalt(cache) == vorher) << "the kept state back, nothing else";
+    EXPECT_FALSE(QFileInfo::exists(cache + OsmVorherOrdner));
 }

@@ -224,3 +224,33 @@ TEST(Dateisatz, AMarkThatWasThereStaysWhateverBecomesOfTheSet)
         EXPECT_TRUE(QFileInfo::exists(s.marke)) << "the mark of the mixed cache was taken away";
     }
 }
+
+// A file moved into the set (as a kept earlier state is put back) that ends
+// up not in place goes back where it came from, whatever place it took: so
+// the set can be put in place again later.
+TEST(Dateisatz, AFileMovedInGoesBackWhereItCameFromWhenTheSetIsNotPutInPlace)
+{
+    for (const int fehler : {2, 3}) // (a first rename failing has moved nothing)
+        for (const bool letzteMarktGanz : {false, true}) {
+            SCOPED_TRACE("failing rename " + std::to_string(fehler) + (letzteMarktGanz ? " with" : " without") +
+                         " completeness mark");
+            Satzlauf s;
+            platform::Einsetzung ist;
+            {
+                EigenerUmbenenner u({fehler});
+                ist = s.lauf(true, letzteMarktGanz);
+            }
+            EXPECT_STREQ(name(ist), "Unveraendert");
+            EXPECT_EQ(testutil::ordnerinhalt(s.beiseite),
+                      (std::map<QString, QByteArray>{
+                          {"eins.dat", "neu eins.dat"}, {"zwei.dat", "neu zwei.dat"}, {"drei.dat", "neu drei.dat"}}));
+            // and a second try puts it in place
+            platform::Dateisatz noch;
+            for (const QString& n : s.namen)
+                noch.verschiebe(s.beiseite + n, s.ordner + n);
+            EXPECT_STREQ(name(noch.einsetzen(s.marke, letzteMarktGanz)), "Ganz");
+            EXPECT_EQ(testutil::ordnerinhalt(s.ordner),
+                      (std::map<QString, QByteArray>{
+                          {"eins.dat", "neu eins.dat"}, {"zwei.dat", "neu zwei.dat"}, {"drei.dat", "neu drei.dat"}}));
+        }
+}
