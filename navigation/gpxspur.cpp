@@ -134,8 +134,9 @@ qsizetype punkteEnde(QByteArrayView t, qsizetype ab)
     return ende;
 }
 
-// The last bytes of a recording whose points are checked: they reach over
-// the two last pages of the file, all that a cut write can have left torn.
+// The last bytes of a recording whose points are checked: the two last
+// pages of the file. A write that a kill cuts short leaves its tear in the
+// last page; a power loss while a point is written, in the last two.
 constexpr qint64 Endfenster = 2 * 4096;
 
 // Where a recording's closing tags belong (`stelle`, -1 when that cannot be
