@@ -1,7 +1,9 @@
 #pragma once
 // The GPX 1.1 recording of the own track in the tracks folder. The file is
 // opened and closed for every write and ends with its closing tags after
-// every point, so a crash leaves a well-formed file.
+// every point. A crash, a kill or a power loss while a point is written can
+// leave its end torn (the system cuts a write short at a page of the file);
+// the next start of the navigation completes such a recording.
 #include <QDateTime>
 #include <QString>
 
@@ -40,6 +42,18 @@ void gpxNachtragen();
 // of the program ends the recording this way too (it stops the navigation).
 void gpxfuss();
 bool gpxOffen();
+// Completes the recordings in the tracks folder that a crash, a kill or a
+// power loss broke off while a point was written: a recording of this
+// program whose end is torn is cut back behind its last complete point, and
+// its closing tags follow there; no other point is lost. A recording whose
+// header never reached the disk (a power loss as it began; the file named as
+// the recordings are holds the header's beginning at most) gets its header
+// and closing tags: a track without points. Left as they are:
+// files that read as XML, files that are not recordings of this program,
+// and recordings that a process still writes (another instance of the
+// program). Run at every start of the navigation, before a new recording
+// begins. The result is the number of recordings completed.
+int gpxAbgebrocheneAbschliessen();
 QString gpxKeineAufnahme(); // Trackordner + "Track.gpx"
 
 } // namespace navigation

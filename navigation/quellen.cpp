@@ -250,6 +250,8 @@ void startnavigation()
 {
     using namespace navigation;
     stopnavigation();
+    // what a crash left of a recording, before the next one begins
+    gpxAbgebrocheneAbschliessen();
     NavEinstellungen& e = navEinstellungen();
     NavQuellen& q = NavQuellen::instanz();
     q.sammler().beginne("X");

@@ -19,11 +19,13 @@
 #              the sample project): after the kill and a restart the working
 #              files Track.dat, Route.dat and Poi.dat are the whole files
 #   recording  GPX recording of the own track (Pelagor fed over UDP), killed
-#              at random or on entering its k-th write into the recording
-#              (strace attached): after the kill the recording is well-formed
-#              XML (xmllint), and
-#              importing it together with another track file gives both
-#              tracks apart, none joined to the other
+#              at random, on entering its k-th write into the recording
+#              (strace attached) or in the middle of its k-th write that
+#              reaches over a page boundary of the file, cut there
+#              (build/tests/schreibschnitt.so preloaded): importing it
+#              together with another track file at the next start gives both
+#              tracks apart, none joined to the other, and after that start
+#              the recording is well-formed XML (xmllint)
 #
 # Pelagor runs headless (QT_QPA_PLATFORM=offscreen) with a home folder of its
 # own. Needs strace, xmllint (libxml2-utils) and python3.
@@ -57,6 +59,11 @@ trap aufraeumen EXIT
 mkdir -p "$work/bin/tools"
 cp "$build/Pelagor" "$work/bin/"
 for t in encconvert encdump osmconvert osmdump datdump; do cp "$build/tools/$t" "$work/bin/tools/"; done
+schnitt=""
+if [ -f "$build/tests/schreibschnitt.so" ]; then
+    schnitt=$work/bin/schreibschnitt.so
+    cp "$build/tests/schreibschnitt.so" "$schnitt"
+fi
 build=$work/bin
 
 ergebnis() { # case mode good runs
@@ -414,11 +421,18 @@ fall_recording() {
     stopp
     ende_andere=$("$build/tools/datdump" "$(daten "$h")/Track.dat" | grep -c ' art=0$')
     echo "recording: $andere gives $ende_andere track(s); port $port"
-    for modus in random exact; do
+    local modi=(random exact)
+    if [ -n "$schnitt" ]; then modi+=(cut); else echo "recording: no schreibschnitt.so in the build, no cut runs"; fi
+    for modus in "${modi[@]}"; do
     gut=0
     for r in $(seq 1 "$runs"); do
         pelagor_heim "$h" Com=101 Udpport=$port
-        pelagor_start "$h" || { echo "recording run $r: Pelagor does not start"; continue; }
+        if [ "$modus" = cut ]; then
+            LD_PRELOAD=$schnitt PELAGOR_SCHREIBSCHNITT=/Tracks/Tr PELAGOR_SCHREIBSCHNITT_NR=$(((r - 1) % 3 + 1)) \
+                pelagor_start "$h" || { echo "recording run $r: Pelagor does not start"; continue; }
+        else
+            pelagor_start "$h" || { echo "recording run $r: Pelagor does not start"; continue; }
+        fi
         # RMC sentences at 40 a second whose time runs 10 s a sentence: a
         # track point on every tick of the navigation timer
         python3 - "$port" <<'PY' &
@@ -455,6 +469,10 @@ PY
             kill "$st" 2>/dev/null
             { wait "$st"; } 2>/dev/null
             s="at write $k"
+        elif [ "$modus" = cut ]; then
+            for _ in $(seq 1 300); do kill -0 "$prog" 2>/dev/null || break; sleep 0.05; done
+            s="in page-crossing write $(((r - 1) % 3 + 1))"
+            kill -0 "$prog" 2>/dev/null && s="$s, never cut"
         else
             s=$(awk -v z="$(date +%N)" 'BEGIN {srand(z); printf "%.3f", 3 + rand() * 7}')
             sleep "$s"
@@ -465,14 +483,15 @@ PY
         wait "$sender" 2>/dev/null
         spur=$(ls "$h/Documents/Pelagor/Tracks/"Tr*.gpx 2>/dev/null | head -1)
         grund=""
+        case $s in *"never cut") grund=" the write was never cut;" ;; esac
         local punkte=0
         if [ -z "$spur" ]; then
             grund=" no recording;"
         else
-            punkte=$(grep -c '<trkpt' "$spur")
-            xmllint --noout "$spur" 2>/dev/null || grund="$grund not well-formed ($(tail -c 60 "$spur" | tr -d '\r\n'));"
-            cp "$spur" "$out/recording-$r.gpx"
-            # import: the recording and the other track file in one project
+            cp "$spur" "$out/recording-$modus-$r.gpx"
+            # the next start, with an import of the recording and the other
+            # track file in one project; it completes a recording whose end
+            # the kill left torn
             rm -f "$(daten "$h")/Track.dat"
             mkdir -p "$h/imp"
             printf 'Gpx1=%s\nGpx1=%s\n' "$spur" "$andere" >"$h/imp/PelagorImport.txt"
@@ -485,6 +504,9 @@ PY
                 grund="$grund import did not finish;"
             fi
             stopp
+            punkte=$(grep -c '<trkpt' "$spur")
+            xmllint --noout "$spur" 2>/dev/null ||
+                grund="$grund not well-formed after the next start ($(tail -c 60 "$spur" | tr -d '\r\n'));"
         fi
         if [ -z "$grund" ]; then
             gut=$((gut + 1))

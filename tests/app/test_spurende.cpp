@@ -24,26 +24,11 @@
 #include <QUdpSocket>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
-#include <cstdio>
 #include <optional>
 
 namespace {
 
-// An RMC sentence of fix number `i` (ten GPS seconds apart); its time text.
-QByteArray rmc(int i, QString& zeit)
-{
-    const int sekunde = (i % 6) * 10, minute = i / 6;
-    char koerper[96];
-    std::snprintf(koerper, sizeof koerper, "GPRMC,10%02d%02d,A,5400.%03d,N,01000.000,E,6.0,90.0,010611,,", minute,
-                  sekunde, i);
-    int x = 0;
-    for (const char* c = koerper; *c; ++c)
-        x ^= uchar(*c);
-    char satz[128];
-    std::snprintf(satz, sizeof satz, "$%s*%02X\r\n", koerper, x);
-    zeit = QString::asprintf("2011-06-01T10:%02d:%02dZ", minute, sekunde);
-    return satz;
-}
+using testutil::rmc;
 
 TEST(SpurEnde, ClosingTheMainWindowWritesThePointsHeldByAFullDisk)
 {

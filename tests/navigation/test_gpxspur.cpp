@@ -4,7 +4,9 @@
 
 #include "navigation/gpxspur.h"
 #include "navigation/navanzeige.h"
+#include "navigation/quellen.h"
 #include "platform/ordner.h"
+#include "quellentest.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -237,34 +239,257 @@ TEST_F(Gpx, FileIsWellFormedAfterEveryPoint)
     EXPECT_EQ(lies(alt).count("</gpx>"), 1);
 }
 
-// A recording process killed at random moments while it writes points:
-// the file it leaves is well-formed every time.
-TEST_F(Gpx, KilledRecordingLeavesAWellFormedFile)
+// The recording file that a start at `t` makes in `ordner`.
+QString aufnahmeVon(const QString& ordner, const QDateTime& t)
+{
+    return ordner + "Tr" + t.toString("yyyyMMddHHmm") + ".gpx";
+}
+
+// A child process that starts a recording at `t` and then writes points
+// without end, each one further north; returns once its recording has begun.
+pid_t schreibendesKind(const QDateTime& t)
+{
+    int rohr[2];
+    if (::pipe(rohr) != 0)
+        return -1;
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        ::close(rohr[0]);
+        navigation::gpxkopf(t);
+        const char c = 'k';
+        (void)!::write(rohr[1], &c, 1);
+        for (int i = 0;; ++i) {
+            Schiff.Hochwertsh = 54 + (i % 1000) * 0.0001;
+            Schiff.Rechtswertsh = 12;
+            Schiff.SchiffKurs = M_PI / 4;
+            Schiff.SchiffGeschw = 6;
+            Schiff.GpsSekunde = int16_t(i % 60);
+            addgpxpunkt();
+        }
+    }
+    ::close(rohr[1]);
+    char c = 0;
+    if (kind > 0 && ::read(rohr[0], &c, 1) != 1) {
+        ::kill(kind, SIGKILL);
+        ::waitpid(kind, nullptr, 0);
+        ::close(rohr[0]);
+        return -1;
+    }
+    ::close(rohr[0]);
+    return kind;
+}
+
+// What the next start of the navigation (startnavigation, without a source
+// here) does with the recordings in the tracks folder.
+class GpxNaechsterStart : public navtest::QuellenTest {
+protected:
+    static QString ordner() { return platform::ordner().Trackordner; }
+    static QDateTime start() { return QDateTime(QDate(2024, 3, 23), QTime(12, 35, 40)); }
+
+    // One recording, as the writer leaves it after each of its points
+    // (zustand[k]: k points), made until the write of a point reaches over a
+    // page boundary of the file and three points more; `ueber` is the number
+    // of points before that write.
+    std::vector<QByteArray> zustand;
+    int ueber = 0;
+    void aufnehmen()
+    {
+        ASSERT_TRUE(navigation::gpxkopf(start()));
+        const QString datei = GpxTrackdatei;
+        zustand = {lies(datei)};
+        for (int i = 0; ueber == 0 || i < ueber + 4; ++i) {
+            Schiff.Hochwertsh = 54 + i * 0.001;
+            Schiff.Rechtswertsh = 12;
+            Schiff.SchiffKurs = 1;
+            Schiff.SchiffGeschw = i % 3 == 0 ? 0.2 : 6; // every third point without a description
+            Schiff.GpsSekunde = int16_t(i % 60);
+            addgpxpunkt();
+            zustand.push_back(lies(datei));
+            if (ueber == 0 && stelle(i) / 4096 != (zustand.back().size() - 1) / 4096)
+                ueber = i;
+        }
+        navigation::gpxfuss();
+        QFile::remove(datei);
+    }
+    // Where the point after the first `k` goes: where the closing tags stand.
+    qsizetype stelle(int k) const { return zustand[k].size() - Fuss.size(); }
+    // The file that a write from `k` to `m` points, cut at byte `schnitt`,
+    // leaves: the new bytes before the cut, what stood there before after it.
+    QByteArray geschnitten(int k, int m, qsizetype schnitt) const
+    {
+        return zustand[m].left(schnitt) + zustand[k].mid(schnitt);
+    }
+    // The recording with the points that such a write wrote whole.
+    QByteArray ganzBis(int k, int m, qsizetype schnitt) const
+    {
+        while (m > k && stelle(m) > schnitt)
+            --m;
+        return zustand[m];
+    }
+    const QByteArray Fuss = "  </trkseg>\r\n </trk>\r\n</gpx>";
+};
+
+// A recording process killed at random moments while it writes points: the
+// kill may cut the write of a point at a page boundary of the file and leave
+// its end torn; what the next start of the navigation does with it leaves a
+// well-formed file with every point that was written whole, none missing.
+TEST_F(GpxNaechsterStart, AKilledRecordingIsCompletedWithEveryWholePoint)
 {
     QRandomGenerator zufall(testutil::zufallsSeed());
     for (int lauf = 0; lauf < 8; ++lauf) {
-        ASSERT_TRUE(navigation::gpxkopf(start().addSecs(60 * lauf)));
-        const QString datei = GpxTrackdatei;
-        const pid_t kind = ::fork();
-        if (kind == 0) {
-            for (int i = 0;; ++i) {
-                fix(54 + (i % 1000) * 0.0001, 12, 45, 6, i % 60);
-                addgpxpunkt();
-            }
-        }
+        const QDateTime t = start().addSecs(60 * lauf);
+        const QString datei = aufnahmeVon(ordner(), t);
+        const pid_t kind = schreibendesKind(t);
         ASSERT_GT(kind, 0);
         // moments spread from the first points to some thousand of them
-        const int us = 2000 + zufall.bounded(3000 * (lauf + 1));
-        SCOPED_TRACE("killed after " + std::to_string(us) + " us");
+        const int us = 1000 + zufall.bounded(3000 * (lauf + 1));
+        SCOPED_TRACE("run " + std::to_string(lauf) + ", killed after " + std::to_string(us) + " us");
         ::usleep(useconds_t(us));
         ::kill(kind, SIGKILL);
         ::waitpid(kind, nullptr, 0);
-        const int n = punkteWohlgeformt(lies(datei));
-        EXPECT_GE(n, 0) << "run " << lauf << ": not well-formed";
-        GpxTrackdatei = navigation::gpxKeineAufnahme();
+        const QByteArray hinterlassen = lies(datei);
+        const int ganze = int(hinterlassen.count("   </trkpt>\r\n"));
+
+        startnavigation();
+        const QByteArray inhalt = lies(datei);
+        EXPECT_EQ(punkteWohlgeformt(inhalt), ganze) << hinterlassen.right(120).toStdString();
+        const QList<double> b = breiten(inhalt);
+        for (int i = 0; i < b.size(); ++i)
+            ASSERT_NEAR(b[i], 54 + (i % 1000) * 0.0001, 1e-9) << "point " << i;
+        EXPECT_TRUE(inhalt.endsWith("  </trkseg>\r\n </trk>\r\n</gpx>"));
     }
 }
 
+TEST_F(GpxNaechsterStart, TornRecordingsAreCutBackBehindTheirLastWholePoint)
+{
+    aufnehmen();
+    const int k = ueber;
+    const qsizetype p = stelle(k);
+    const qsizetype punkt = stelle(k + 1) - p; // the length of point k + 1
+    const qsizetype seite = (p / 4096 + 1) * 4096;
+    ASSERT_GT(p + punkt + Fuss.size(), seite);
+    struct Fall {
+        const char* was;
+        QByteArray kaputt, erwartet;
+        QString datei = {}; // the file's name when it matters
+    };
+    auto schnitt = [&](const char* was, int m, qsizetype s) { return Fall{was, geschnitten(k, m, s), ganzBis(k, m, s)}; };
+    // a recording without points, named `datei`
+    auto leer = [&](const QString& datei) {
+        return QByteArray(zustand[0]).replace("Tr202403231235.gpx", datei.toUtf8());
+    };
+    QByteArray mitLeere = zustand[k]; // a power loss: the page before the boundary as it was, the one after written
+    mitLeere.append(seite - mitLeere.size(), '\0');
+    mitLeere += zustand[k + 1].mid(seite);
+    QByteArray ohneFuss = zustand[k];
+    ohneFuss.chop(Fuss.size());
+    const Fall faelle[] = {
+        // a point's write cut at the page boundary, wherever it falls
+        schnitt("at the page boundary", k + 1, seite),
+        schnitt("inside the start tag, the old closing tags' end behind it", k + 1, p + 20),
+        schnitt("after the start tag's line", k + 1, zustand[k + 1].indexOf("\r\n", p) + 2),
+        schnitt("inside the end tag", k + 1, p + punkt - 5),
+        schnitt("after the point, before its closing tags", k + 1, p + punkt),
+        schnitt("inside the closing tags", k + 1, p + punkt + 12),
+        // held points written in one go, cut in the third of them
+        schnitt("in the third of three points", k + 3, stelle(k + 2) + 30),
+        {"a page of zeros between the old end and the written page", mitLeere, zustand[k]},
+        {"zeros after a cut point", zustand[k + 1].left(p + 30) + QByteArray(50, '\0'), zustand[k]},
+        {"no closing tags (written so by an older version)", ohneFuss, zustand[k]},
+        {"torn in the first point", zustand[1].left(stelle(0) + 25), zustand[0]},
+        // its header cut short as the recording began
+        {"empty", QByteArray(), leer("Tr202403231236.gpx"), "Tr202403231236.gpx"},
+        {"the header's beginning", zustand[0].left(200), leer("Tr202403231237-2.gpx"), "Tr202403231237-2.gpx"},
+    };
+    QStringList namen;
+    for (const Fall& f : faelle) {
+        ASSERT_LT(punkteWohlgeformt(f.kaputt), 0) << f.was;
+        namen << ordner() + (f.datei.isEmpty() ? QString("Tr20240323%1.gpx").arg(namen.size() + 1000) : f.datei);
+        QFile d(namen.back());
+        ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+        d.write(f.kaputt);
+    }
+    startnavigation();
+    for (qsizetype i = 0; i < namen.size(); ++i) {
+        const QByteArray inhalt = lies(namen[i]);
+        EXPECT_EQ(inhalt.right(300).toStdString(), faelle[i].erwartet.right(300).toStdString()) << faelle[i].was;
+        EXPECT_EQ(inhalt.size(), faelle[i].erwartet.size()) << faelle[i].was;
+        EXPECT_GE(punkteWohlgeformt(inhalt), 0) << faelle[i].was;
+    }
+}
+
+TEST_F(GpxNaechsterStart, FilesThatAreNoTornRecordingStayAsTheyAre)
+{
+    aufnehmen();
+    const QByteArray ganz = zustand.back();
+    QByteArray mitZeilenumbruch = ganz; // saved by an editor with other line ends
+    mitZeilenumbruch.replace("\r\n", "\n");
+    QByteArray mitHoehe = ganz; // changed by hand: a line the writer never writes
+    mitHoehe.insert(mitHoehe.lastIndexOf("   </trkpt>"), "    <ele>3.5</ele>\r\n");
+    QByteArray fremd = ganz; // another program's file, torn
+    fremd.replace("Pelagorix", "Fremdling");
+    fremd.chop(40);
+    const std::pair<QString, QByteArray> faelle[] = {
+        {"Tr202403231235.gpx", ganz},
+        {"Tr202403231236.gpx", mitZeilenumbruch},
+        {"Tr202403231237.gpx", mitHoehe},
+        {"Tr202403231238.gpx", fremd},
+        // empty, or the beginning of a header, under another name than a recording's
+        {"Fahrt.gpx", QByteArray()},
+        {"Tr2024.gpx", ganz.left(200)},
+        {"Tr202403231239.gpx.gpx", ganz.left(200)},
+    };
+    for (const auto& [name, inhalt] : faelle) {
+        QFile d(ordner() + name);
+        ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+        d.write(inhalt);
+    }
+    startnavigation();
+    for (const auto& [name, inhalt] : faelle)
+        EXPECT_EQ(lies(ordner() + name), inhalt) << name.toStdString();
+}
+
+// A recording that another process of the program still writes (another
+// instance) is not cut back while its end is torn for the moment of a write;
+// once that process is gone, it is.
+TEST_F(GpxNaechsterStart, ARecordingStillBeingWrittenIsLeftAlone)
+{
+    const QString datei = aufnahmeVon(ordner(), start());
+    int rohr[2];
+    ASSERT_EQ(::pipe(rohr), 0);
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        navigation::gpxkopf(start());
+        addgpxpunkt();
+        const char c = 'k';
+        (void)!::write(rohr[1], &c, 1);
+        for (;;)
+            ::pause();
+    }
+    ASSERT_GT(kind, 0);
+    char c = 0;
+    ASSERT_EQ(::read(rohr[0], &c, 1), 1);
+    ::close(rohr[0]);
+    ::close(rohr[1]);
+    const QByteArray ganz = lies(datei);
+    ASSERT_EQ(punkteWohlgeformt(ganz), 1);
+    {
+        // the end of the file as in the middle of the next point's write
+        QFile f(datei);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.resize(ganz.size() - Fuss.size());
+        f.seek(f.size());
+        f.write("   <trkpt lat=\"54.01");
+    }
+    const QByteArray mittendrin = lies(datei);
+    startnavigation();
+    EXPECT_EQ(lies(datei), mittendrin);
+
+    ::kill(kind, SIGKILL);
+    ::waitpid(kind, nullptr, 0);
+    startnavigation();
+    EXPECT_EQ(lies(datei), ganz);
+}
 
 using testutil::Dateigrenze;
 
