@@ -69,21 +69,8 @@ QString projekt(const QString& ordner, const QString& zelle, const QString& osm)
 // process (which may hold the lock of its own data folder for its lifetime).
 struct Heim {
     QTemporaryDir dir;
-    Heim()
-    {
-        QDir().mkpath(dir.filePath("run"));
-        QFile::setPermissions(dir.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
     QString datenordner() const { return dir.filePath(".local/share/Halvorix/Pelagor/"); }
-    void setze(QProcessEnvironment& env) const
-    {
-        env.insert("HOME", dir.path());
-        env.insert("XDG_CONFIG_HOME", dir.filePath(".config"));
-        env.insert("XDG_DATA_HOME", dir.filePath(".local/share"));
-        env.insert("XDG_CACHE_HOME", dir.filePath(".cache"));
-        env.insert("XDG_DOCUMENTS_DIR", dir.filePath("Documents"));
-        env.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
-    }
+    void setze(QProcessEnvironment& env) const { testutil::eigenesHeim(env, dir.path()); }
 };
 
 struct Instanz {

@@ -45,8 +45,6 @@ struct Heim {
     quint16 port = 0;
     Heim()
     {
-        QDir().mkpath(dir.filePath("run"));
-        QFile::setPermissions(dir.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QUdpSocket frei;
         frei.bind(QHostAddress::LocalHost, 0);
         port = frei.localPort();
@@ -60,12 +58,7 @@ struct Heim {
     void starte(QProcess& p, const QString& schnitt = {}) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", dir.path());
-        env.insert("XDG_CONFIG_HOME", dir.filePath(".config"));
-        env.insert("XDG_DATA_HOME", dir.filePath(".local/share"));
-        env.insert("XDG_CACHE_HOME", dir.filePath(".cache"));
-        env.insert("XDG_DOCUMENTS_DIR", dir.filePath("Documents"));
-        env.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
+        testutil::eigenesHeim(env, dir.path());
         env.insert("QT_QPA_PLATFORM", "offscreen");
         if (!schnitt.isEmpty()) {
             env.insert("LD_PRELOAD", testutil::programm("tests/schreibschnitt.so"));

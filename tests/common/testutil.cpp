@@ -39,6 +39,19 @@ QString programm(const QString& name)
     return QStringLiteral(PELAGOR_BIN_DIR) + "/" + name;
 }
 
+void eigenesHeim(QProcessEnvironment& env, const QString& home)
+{
+    const QString h = QDir(home).absolutePath();
+    QDir().mkpath(h + "/run");
+    QFile::setPermissions(h + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert("HOME", h);
+    env.insert("XDG_CONFIG_HOME", h + "/.config");
+    env.insert("XDG_DATA_HOME", h + "/.local/share");
+    env.insert("XDG_CACHE_HOME", h + "/.cache");
+    env.insert("XDG_DOCUMENTS_DIR", h + "/Documents");
+    env.insert("XDG_RUNTIME_DIR", h + "/run");
+}
+
 struct Dateigrenze::Alt {
     rlimit grenze{};
     void (*signal)(int) = nullptr;

@@ -10,6 +10,7 @@
 
 class QImage;
 class QProcess;
+class QProcessEnvironment;
 
 namespace testutil {
 
@@ -27,6 +28,12 @@ QString quelle(const QString& rel);
 
 // A program of the build folder (Pelagor, PelagorGerfa).
 QString programm(const QString& name);
+
+// A home folder of its own for a program the test starts: HOME and the XDG
+// folders of `env` inside `home`, its run folder made (only the user may
+// enter it), so that the program's data folder, locks, caches and settings
+// owe nothing to what this test process or the tests before it did.
+void eigenesHeim(QProcessEnvironment& env, const QString& home);
 
 // The longest a test waits for another process to start, answer or end
 // (ms): a program's start takes seconds beside a few dozen busy processes.

@@ -175,14 +175,8 @@ TEST_F(Beispiel, ProgramOpensTheSampleProject)
     ASSERT_TRUE(QFile::exists(programm));
     const QString projekt = testutil::quelle("samples/PelagorBeispiel.txt");
     const QString home = tmp.filePath("home");
-    QDir().mkpath(home + "/run");
-    QFile::setPermissions(home + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home);
-    env.insert("XDG_CONFIG_HOME", home + "/.config");
-    env.insert("XDG_DATA_HOME", home + "/.local/share");
-    env.insert("XDG_CACHE_HOME", home + "/.cache");
-    env.insert("XDG_RUNTIME_DIR", home + "/run");
+    testutil::eigenesHeim(env, home);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     // The program says when its start, the import of the project included,
     // is over.

@@ -19,6 +19,8 @@
  *     the call whose line is the 12th that it writes down (counted whether
  *     or not a log is written): a run cut off at a chosen point. */
 #define _GNU_SOURCE
+#include "../nummernliste.h"
+
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -31,22 +33,6 @@
 #include <unistd.h>
 
 static int zeilen, syncs;
-
-/* true when the number `nr` stands in the list of the variable `name` */
-static int genannt(const char* name, int nr)
-{
-    const char* liste = getenv(name);
-    while (liste && *liste) {
-        char* ende;
-        const long n = strtol(liste, &ende, 10);
-        if (ende == liste)
-            break;
-        if (n == nr)
-            return 1;
-        liste = *ende == ',' ? ende + 1 : ende;
-    }
-    return 0;
-}
 
 /* writes a line down; returns its number (from 1) */
 static int schreibe(const char* zeile)
@@ -69,7 +55,7 @@ static int schreibe(const char* zeile)
 /* after the call of the line `nr` */
 static void abbruch(int nr)
 {
-    if (genannt("PELAGOR_ABBRUCH", nr))
+    if (nummerGenannt("PELAGOR_ABBRUCH", nr))
         kill(getpid(), SIGKILL);
 }
 
@@ -118,7 +104,7 @@ static int gesichert(int fd, const char* was)
 /* true when this sync is one that is to fail (and says so) */
 static int syncFaellt(int fd)
 {
-    if (!genannt("PELAGOR_SYNCFEHLER", __atomic_add_fetch(&syncs, 1, __ATOMIC_SEQ_CST)))
+    if (!nummerGenannt("PELAGOR_SYNCFEHLER", __atomic_add_fetch(&syncs, 1, __ATOMIC_SEQ_CST)))
         return 0;
     abbruch(gesichert(fd, "fail"));
     errno = EIO;

@@ -5,6 +5,8 @@
  * PELAGOR_UMBENENNLOG set, every call is appended to that file as
  * "number TAB old name TAB new name TAB ok|EIO". */
 #define _GNU_SOURCE
+#include "../nummernliste.h"
+
 #include <dlfcn.h>
 #include <errno.h>
 #include <stdio.h>
@@ -13,20 +15,7 @@
 
 static int zaehler;
 
-static int schlaegtFehl(int nr)
-{
-    const char* liste = getenv("PELAGOR_UMBENENNFEHLER");
-    while (liste && *liste) {
-        char* ende;
-        const long n = strtol(liste, &ende, 10);
-        if (ende == liste)
-            break;
-        if (n == nr)
-            return 1;
-        liste = *ende == ',' ? ende + 1 : ende;
-    }
-    return 0;
-}
+static int schlaegtFehl(int nr) { return nummerGenannt("PELAGOR_UMBENENNFEHLER", nr); }
 
 int rename(const char* alt, const char* neu)
 {
