@@ -197,15 +197,10 @@ void anhaengen(QByteArray& ziel, QByteArrayView stueck, qsizetype laenge)
 
 bool endetMitEndtag(QByteArrayView text, QByteArrayView name)
 {
-    qsizetype e = text.size();
-    while (e > 0 && leer(text[e - 1]))
-        --e;
+    const qsizetype e = ohneLeerAmEnde(text);
     if (e == 0 || text[e - 1] != '>')
         return false;
-    --e;
-    while (e > 0 && leer(text[e - 1]))
-        --e;
-    const QByteArrayView vor = text.first(e);
+    const QByteArrayView vor = text.first(ohneLeerAmEnde(text.first(e - 1)));
     return vor.endsWith(name) && vor.first(vor.size() - name.size()).endsWith("</");
 }
 

@@ -37,8 +37,7 @@ testutil::Werkzeuglauf starte(const QString& name, const QStringList& args, cons
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LD_PRELOAD", testutil::programm("tests/sicherungslog.so"));
-    env.insert("ASAN_OPTIONS", "verify_asan_link_order=0");
+    testutil::vorladen(env, "sicherungslog");
     env.insert("PELAGOR_SICHERUNGSLOG", log);
     env.insert("PELAGOR_SYNCFEHLER", syncfehler);
     env.insert("PELAGOR_ABBRUCH", abbruch > 0 ? QString::number(abbruch) : QString());

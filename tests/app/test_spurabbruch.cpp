@@ -61,8 +61,7 @@ struct Heim {
         testutil::eigenesHeim(env, dir.path());
         env.insert("QT_QPA_PLATFORM", "offscreen");
         if (!schnitt.isEmpty()) {
-            env.insert("LD_PRELOAD", testutil::programm("tests/schreibschnitt.so"));
-            env.insert("ASAN_OPTIONS", "verify_asan_link_order=0");
+            testutil::vorladen(env, "schreibschnitt");
             env.insert("PELAGOR_SCHREIBSCHNITT", schnitt);
         }
         p.setProcessEnvironment(env);

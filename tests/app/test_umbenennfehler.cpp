@@ -27,8 +27,7 @@ Lauf starte(const QString& name, const QStringList& args, const QString& fehlsch
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LD_PRELOAD", testutil::programm("tests/umbenennfehler.so"));
-    env.insert("ASAN_OPTIONS", "verify_asan_link_order=0");
+    testutil::vorladen(env, "umbenennfehler");
     env.insert("PELAGOR_UMBENENNFEHLER", fehlschritte);
     env.insert("PELAGOR_UMBENENNLOG", log);
     p.setProcessEnvironment(env);

@@ -39,6 +39,12 @@ QString programm(const QString& name)
     return QStringLiteral(PELAGOR_BIN_DIR) + "/" + name;
 }
 
+void vorladen(QProcessEnvironment& env, const QString& name)
+{
+    env.insert("LD_PRELOAD", programm("tests/" + name + ".so"));
+    env.insert("ASAN_OPTIONS", "verify_asan_link_order=0");
+}
+
 void eigenesHeim(QProcessEnvironment& env, const QString& home)
 {
     const QString h = QDir(home).absolutePath();

@@ -35,6 +35,11 @@ QString programm(const QString& name);
 // owe nothing to what this test process or the tests before it did.
 void eigenesHeim(QProcessEnvironment& env, const QString& home);
 
+// The preloaded test library `name` (tests/common/NAME, built as
+// tests/NAME.so) in the environment of a program the test starts; a
+// sanitizer build's runtime leaves it in place.
+void vorladen(QProcessEnvironment& env, const QString& name);
+
 // The longest a test waits for another process to start, answer or end
 // (ms): a program's start takes seconds beside a few dozen busy processes.
 // Waits end as soon as what they wait for is there; this bound only ends a

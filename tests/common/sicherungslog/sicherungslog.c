@@ -131,9 +131,10 @@ static int name(int altfd, const char* alt, int neufd, const char* neu)
     if (!echt)                                                                                                    \
     echt = (__typeof__(fn)*)dlsym(RTLD_NEXT, #fn)
 
-int fsync(int fd)
+/* a sync through the C library's `echt`: failed when it is to fail,
+ * written down when it succeeds */
+static int sichere(int fd, int (*echt)(int))
 {
-    ECHT(fsync);
     if (syncFaellt(fd))
         return -1;
     const int r = echt(fd);
@@ -142,15 +143,16 @@ int fsync(int fd)
     return r;
 }
 
+int fsync(int fd)
+{
+    ECHT(fsync);
+    return sichere(fd, echt);
+}
+
 int fdatasync(int fd)
 {
     ECHT(fdatasync);
-    if (syncFaellt(fd))
-        return -1;
-    const int r = echt(fd);
-    if (r == 0)
-        abbruch(gesichert(fd, "sync"));
-    return r;
+    return sichere(fd, echt);
 }
 
 int rename(const char* alt, const char* neu)
