@@ -206,6 +206,16 @@ struct Laeufe {
     };
     std::vector<Lauf> laeufe;
 
+    // The renumbering (the last run) from its earlier cache, once without a
+    // fault, its calls written down in `log`.
+    void umbauMitLog(const QString& log)
+    {
+        const Lauf& l = laeufe.back();
+        ASSERT_NO_FATAL_FAILURE(ordnerKopieren(l.vorher, cache));
+        QFile::remove(log);
+        ASSERT_EQ(starte(l.werkzeug, l.args(cache), log).code, 0);
+    }
+
     void aufbauen()
     {
         const QDateTime t0 = QDateTime::currentDateTime().addDays(-10);
@@ -381,9 +391,7 @@ TEST(Datentraeger, ASecondSyncFailingWhileTheEarlierSetComesBackLosesNothing)
     const QString log = t.tmp.path() + "/log";
     // the syncs of a run that fails at the first sync of the new set's data,
     // and at the folder's sync after its names
-    ASSERT_NO_FATAL_FAILURE(ordnerKopieren(l.vorher, t.cache));
-    QFile::remove(log);
-    ASSERT_EQ(starte(l.werkzeug, l.args(t.cache), log).code, 0);
+    ASSERT_NO_FATAL_FAILURE(t.umbauMitLog(log));
     int datenDesSatzes = 0, ordnerDesSatzes = 0, n = 0;
     {
         QFile f(log);
@@ -451,9 +459,7 @@ TEST(Datentraeger, AKillAtAnyPointOfARenumberingLeavesNoRecordsOfTheDroppedSet)
     ASSERT_NO_FATAL_FAILURE(t.aufbauen());
     const Laeufe::Lauf& l = t.laeufe.back();
     const QString log = t.tmp.path() + "/log";
-    ASSERT_NO_FATAL_FAILURE(ordnerKopieren(l.vorher, t.cache));
-    QFile::remove(log);
-    ASSERT_EQ(starte(l.werkzeug, l.args(t.cache), log).code, 0);
+    ASSERT_NO_FATAL_FAILURE(t.umbauMitLog(log));
     const int zeilen = pruefe(log, QDir::cleanPath(t.cache)).zeilen;
     ASSERT_GT(zeilen, 20);
     int wieNeu = 0, geleert = 0;
